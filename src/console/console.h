@@ -1,0 +1,103 @@
+#pragma once
+// The console: screen areas and their writer, the message routine, the key
+// readers, the BIOS video routines, choice prompts and line entry, filename
+// entry with the directory browser, and the disk error reporter.
+#include <cstdint>
+#include <string_view>
+
+#include "program.h"
+
+namespace pt {
+
+// --- Fixed texts.
+inline constexpr std::string_view TitlePrefix = "PARCELTRON 1.1 - ";
+inline constexpr std::string_view PressAnyKeyText = "Press any key to continue...";
+inline constexpr std::string_view HelpLineText =
+    "Press ^U for editor key assignments  Press ^I for other edit key assignments";
+inline constexpr std::string_view BlankLineText =
+    "                                                                               ";
+inline constexpr std::string_view PleaseWaitText = " please wait...";
+inline constexpr std::string_view LineEnd = "\r\n";
+
+// --- Screen areas and the writer.
+void SelectArea(Program& p, Area area);
+void SelectFullScreenArea(Program& p);
+void SelectEditArea(Program& p);
+void SelectFileNameArea(Program& p);
+void SelectStatusArea(Program& p);
+void SelectMessageArea(Program& p);
+// Fills the current area with blanks; cursor to its column 1, row 1.
+void ClearArea(Program& p);
+// Column and row within the current area, from 1.
+void GotoXY(Program& p, int column, int row);
+void GetCursorPosition(Program& p, Byte& column, Byte& row);
+// Writes at the cursor: CR, LF, BS and BEL are controls, every other code
+// its glyph; past the last column or row the area wraps and scrolls.
+void WriteChar(Program& p, Byte c);
+void Write(Program& p, std::string_view s);
+void Write(Program& p, const Text& t);
+void Write(Program& p, const char* s);
+void WriteLineEnd(Program& p);
+// Inserts an empty row at the top of the current area; its last row is lost.
+void InsertTopRow(Program& p);
+
+// --- The message routine.
+struct SavedPosition {
+  Byte column = 1;
+  Byte row = 1;
+};
+
+enum MessageOption : uint16_t {
+  SaveCursor = 0x200,
+  SelectMessageAreaOption = 0x100,
+  ClearBefore = 0x080,
+  ShowText = 0x040,
+  NewLine = 0x020,
+  WaitKey = 0x010,
+  ClearAfter = 0x008,
+  ShowHelpLine = 0x004,
+  SelectEditAreaOption = 0x002,
+  RestoreCursor = 0x001,
+};
+
+// Carries out the steps of the options present, always in the order of the
+// bits from 0x200 down to 0x001.
+void ShowMessage(Program& p, const Text& text, uint16_t options, SavedPosition& position);
+
+// --- Keys.
+// Reads a waiting key into first; an extended key (first byte 0) also brings
+// its scan code into second. A variable not read keeps its value.
+void ReadKeyPair(Program& p, Byte& first, Byte& second);
+// Waits until a key is waiting, then ReadKeyPair.
+void WaitKeyPair(Program& p, Byte& first, Byte& second);
+// Whether a key is waiting, without waiting.
+bool KeyIsWaiting(Program& p);
+
+// --- BIOS video routines.
+uint16_t SaveVideoMode(Program& p);
+void RestoreVideoMode(Program& p, uint16_t mode);
+void ReadCursorShape(Program& p, Byte& start, Byte& end);
+void SetCursorShape(Program& p, Byte start, Byte end);
+
+// --- Choice prompts and line entry.
+const Text& FilenameKeysSet();
+const Text& AllKeysSet();
+// "\r" first makes Enter stand for the set's second character.
+Byte AskChoice(Program& p, const Text& prompt, const Text& allowed);
+Text EnterLine(Program& p, Byte maxLength, const Text& allowed);
+Text UpperCase(const Text& t);
+Byte UpperCaseChar(Byte c);
+
+// --- Filename entry and directory browser.
+// Empty on entry: the user is asked. Sets BrowseResult and SelectedFileSize.
+void EnterFilename(Program& p, Text& filename);
+
+// --- Disk errors.
+void ReportDiskError(Program& p, Byte code, const Text& filename);
+Text DriveName(const Text& filename);
+void CloseSharedFiles(Program& p);
+
+// Restores video mode, cursor shape and start directory; ends the process.
+[[noreturn]] void RestoreAndExit(Program& p, int code);
+
+}  // namespace pt

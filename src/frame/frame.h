@@ -1,0 +1,24 @@
+#pragma once
+// Start-up, command line, main menu and exit; the packed-text decoder and the
+// unpack option.
+#include <vector>
+
+#include "console/console.h"
+#include "frame/packed_texts.h"
+
+namespace pt {
+
+// Runs the program with its command-line arguments (without the program
+// name). Never returns: every end goes through RestoreAndExit.
+[[noreturn]] void RunProgram(Program& p, const std::vector<Text>& arguments);
+
+// Decodes a packed text onto the screen (InteractiveMode true) or into a new
+// file of the given name (InteractiveMode false); see EchoPackedText.
+void ExpandPackedText(Program& p, const Text& filename, const PackedText& text);
+void ShowFirstBanner(Program& p);
+void ShowSecondBanner(Program& p);
+
+// Menu key U: writes the eight embedded files into the current directory.
+void UnpackFiles(Program& p);
+
+}  // namespace pt

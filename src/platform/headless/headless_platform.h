@@ -1,0 +1,122 @@
+#pragma once
+// The test platform: scripted keys, an in-memory DOS file system with several
+// drives, fault hooks, and helpers that read the screen. Exit throws
+// ExitRequest so a test can catch the exit code; a key read past the end of
+// the script throws KeyScriptEnded so no test can hang.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pt {
+
+struct ExitRequest {
+  int code;
+};
+struct KeyScriptEnded {};
+
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform();
+  ~HeadlessPlatform() override;
+
+  // --- Keys. Each byte of bytes is one key byte.
+  void PushKeys(std::string_view bytes);
+  // A key that is seen as waiting only after `afterPolls` calls of KeyWaiting.
+  void PushKey(Byte key, int afterPolls = 0);
+  // An extended key: 0 then its scan code, arriving together.
+  void PushExtendedKey(Byte scanCode);
+  size_t PendingKeys() const;
+  int KeyWaitingPolls() const;
+
+  // --- Screen.
+  std::string Row(int row) const;         // screen row 1-25, 80 bytes
+  std::string RowTrimmed(int row) const;  // without trailing spaces
+  std::string ScreenText() const;         // all rows trimmed, joined by '\n'
+  int CursorColumn() const;               // screen column 1-80
+  int CursorRow() const;                  // screen row 1-25
+  const std::string& StreamText() const;  // what went to StreamOutput
+  void ClearStreamText();
+  int BeepCount() const;
+  Byte CursorShapeStart() const;
+  Byte CursorShapeEnd() const;
+  bool SnowSuppression() const;
+  bool BreakCheck() const;
+
+  // --- Machine settings.
+  void SetVideoModeValue(Byte mode);  // without clearing, as found at start
+  void SetDosVersionValue(Byte major, Byte minor);
+  void SetChildResult(Byte code);
+  const std::vector<std::string>& ChildrenRun() const;
+
+  // --- In-memory file system. Paths are DOS paths, "A:\DIR\FILE.EXT";
+  // without a drive they are on the default drive (C:, current directory \).
+  void AddDrive(char letter, int32_t freeSpace = 1'000'000);
+  void SetFreeSpace(char letter, int32_t freeSpace);
+  void SetWriteProtected(char letter, bool on);
+  void SetNotReady(char letter, bool on);
+  void SetVolumeLabel(char letter, const std::string& label);
+  void AddFile(const std::string& path, const std::string& contents,
+               Byte attributes = kAttrArchive, uint32_t time = 0);
+  void AddDirectory(const std::string& path, Byte attributes = kAttrDirectory);
+  void RemoveFile(const std::string& path);
+  bool Exists(const std::string& path) const;
+  std::string FileContents(const std::string& path) const;
+  Byte FileAttributes(const std::string& path) const;
+  uint32_t FileTime(const std::string& path) const;
+  int OpenFileCount() const;
+
+  // --- Faults.
+  // The nth call of WriteFile from now on (1 = the next) stores only
+  // `stored` bytes and returns code.
+  void FailWrite(int nth, Byte code = kOk, uint32_t stored = 0);
+  // Every read delivers at most this many bytes (0 = no limit).
+  void LimitReads(uint32_t maxBytes);
+  // The nth call of ReadFile from now on fails with code.
+  void FailRead(int nth, Byte code);
+  // The next close of a file written since it was opened fails with code.
+  void FailNextClose(Byte code = kDiskFullAtClose);
+  void SetPrinterOutOfPaper(bool on);
+  const std::string& PrinterOutput() const;
+
+  // --- Platform.
+  Byte* VideoMemory() override;
+  void SetCursor(int column, int row) override;
+  void Beep() override;
+  void StreamOutput(Byte c) override;
+  Byte VideoMode() override;
+  void SetVideoMode(Byte mode) override;
+  void ReadCursorShape(Byte& start, Byte& end) override;
+  void SetCursorShape(Byte start, Byte end) override;
+  void SetSnowSuppression(bool on) override;
+  void SetBreakCheck(bool on) override;
+  bool KeyWaiting() override;
+  Byte ReadKeyByte() override;
+  void WaitForKey() override;
+  void DosVersion(Byte& major, Byte& minor) override;
+  Byte CurrentDrive() override;
+  Byte GetCurrentDirectory(Byte drive, Text& path) override;
+  Byte ChangeDirectory(const Text& path) override;
+  int32_t FreeSpace(Byte drive) override;
+  Byte FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,
+                 DirEntryInfo& found) override;
+  Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) override;
+  Byte OpenFile(const Text& name, OpenMode mode, FileHandle& handle) override;
+  Byte ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) override;
+  Byte WriteFile(FileHandle handle, const Byte* buffer, uint32_t count, uint32_t& done) override;
+  Byte SeekFile(FileHandle handle, uint32_t position) override;
+  Byte FileSize(FileHandle handle, uint32_t& size) override;
+  Byte TruncateFile(FileHandle handle) override;
+  Byte SetFileTime(FileHandle handle, uint32_t dosTime) override;
+  Byte CloseFile(FileHandle handle) override;
+  Byte RunChild(const Text& path) override;
+  [[noreturn]] void Exit(int code) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace pt

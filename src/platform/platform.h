@@ -1,0 +1,173 @@
+#pragma once
+// The services of the machine the program runs on: the text screen, the
+// keyboard, the BIOS video state and the DOS file, directory, device and
+// program services, with DOS-style 8-bit result codes. Two implementations:
+// host/ (POSIX and a terminal) and headless/ (tests).
+#include <cstdint>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace pt {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kVideoBytes = kScreenColumns * kScreenRows * 2;  // 4000
+inline constexpr Byte kDefaultAttribute = 0x07;
+
+// DOS directory entry attributes.
+enum : Byte {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolumeLabel = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrAll = 0x3F,
+};
+
+// Result codes shared by both implementations.
+enum : Byte {
+  kOk = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kInvalidDrive = 15,
+  kNoMoreFiles = 18,
+  kDiskFullAtClose = 101,
+  kWriteProtected = 150,
+  kUnknownUnit = 151,
+  kDriveNotReady = 152,
+  kDataError = 154,
+  kOutOfPaper = 159,
+  kWriteFault = 160,
+  kReadFault = 161,
+};
+
+// One entry found by a directory search.
+struct DirEntryInfo {
+  Text name;             // as DOS shows it: upper case
+  Byte attributes = 0;   // kAttr* bits
+  int32_t size = 0;      // bytes
+  uint32_t time = 0;     // DOS packed date (high word) and time (low word)
+};
+
+// The state of a directory search between first and next.
+struct DirSearch {
+  std::vector<DirEntryInfo> entries;
+  size_t next = 0;
+};
+
+using FileHandle = int;
+inline constexpr FileHandle kNoFile = -1;
+
+enum class OpenMode { Read, Write, ReadWrite };
+
+enum class CreateMode {
+  Truncate,   // an existing file is cut to length 0
+  Exclusive,  // fails with kAccessDenied when the name exists (never overwrite)
+  Replace,    // written beside the old file and put in its place at close,
+              // only if every write and the close succeeded; devices and files
+              // that cannot be replaced that way are written in place
+};
+
+// Where writes to the CON device go: the program's own console writer.
+class ConsoleSink {
+ public:
+  virtual ~ConsoleSink() = default;
+  virtual void WriteConsoleBytes(const Byte* bytes, uint32_t count) = 0;
+};
+
+// DOS packed date and time from calendar values (seconds in 2-second steps).
+uint32_t PackDosTime(int year, int month, int day, int hour, int minute, int second);
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- Text screen: 80 x 25 cells of character and attribute, row by row.
+  virtual Byte* VideoMemory() = 0;
+  // Hardware cursor, screen column 1-80 and row 1-25.
+  virtual void SetCursor(int column, int row) = 0;
+  virtual void Beep() = 0;
+  // A character as the console writes it, for stream mode (a script reading
+  // standard output); the full-screen presenter ignores it.
+  virtual void StreamOutput(Byte c) = 0;
+
+  // --- BIOS video and console settings.
+  virtual Byte VideoMode() = 0;
+  virtual void SetVideoMode(Byte mode) = 0;  // clears the screen
+  virtual void ReadCursorShape(Byte& start, Byte& end) = 0;
+  virtual void SetCursorShape(Byte start, Byte end) = 0;
+  virtual void SetSnowSuppression(bool on) = 0;
+  virtual void SetBreakCheck(bool on) = 0;
+
+  // --- Keyboard: one key byte at a time; an extended key is 0 then its scan
+  // code.
+  virtual bool KeyWaiting() = 0;
+  virtual Byte ReadKeyByte() = 0;  // waits when no byte is waiting
+  virtual void WaitForKey() = 0;   // blocks, without using the processor
+  // How many Enter keys were handed out after the input ended (stream mode);
+  // the console ends the program when this grows too large.
+  virtual int KeysAfterInputEnded() const { return 0; }
+
+  // --- DOS.
+  virtual void DosVersion(Byte& major, Byte& minor) = 0;
+  virtual Byte CurrentDrive() = 0;  // 0 = A
+  // Current directory of a drive (0 = default, 1 = A, ...), as
+  // drive letter, colon, backslash and path: "C:\HOME\ANN".
+  virtual Byte GetCurrentDirectory(Byte drive, Text& path) = 0;
+  // Makes path the current directory; a leading drive letter and colon makes
+  // that drive current first.
+  virtual Byte ChangeDirectory(const Text& path) = 0;
+  // Free bytes of a drive (0 = default, 1 = A, ...); -1 for an invalid drive.
+  virtual int32_t FreeSpace(Byte drive) = 0;
+
+  // Search for a name (DOS wildcards * and ? in its last component) with an
+  // attribute mask: 0 and the first entry, or 18 when nothing matches, or an
+  // error code. Devices CON, PRN and NUL are found by name.
+  virtual Byte FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,
+                         DirEntryInfo& found) = 0;
+  Byte FindNext(DirSearch& search, DirEntryInfo& found);
+
+  virtual Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) = 0;
+  virtual Byte OpenFile(const Text& name, OpenMode mode, FileHandle& handle) = 0;
+  virtual Byte ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) = 0;
+  virtual Byte WriteFile(FileHandle handle, const Byte* buffer, uint32_t count,
+                         uint32_t& done) = 0;
+  virtual Byte SeekFile(FileHandle handle, uint32_t position) = 0;
+  virtual Byte FileSize(FileHandle handle, uint32_t& size) = 0;
+  virtual Byte TruncateFile(FileHandle handle) = 0;  // at the current position
+  virtual Byte SetFileTime(FileHandle handle, uint32_t dosTime) = 0;
+  virtual Byte CloseFile(FileHandle handle) = 0;
+
+  // Runs a program file as a child with the program's environment and no
+  // arguments, handing the terminal over for its run: 0 or a DOS error.
+  virtual Byte RunChild(const Text& path) = 0;
+
+  // Ends the process (the caller has restored the display and directory).
+  [[noreturn]] virtual void Exit(int code) = 0;
+
+  void SetConsoleSink(ConsoleSink* sink) { consoleSink_ = sink; }
+
+ protected:
+  ConsoleSink* consoleSink_ = nullptr;
+};
+
+// The device a name stands for: its last path component is CON, PRN or NUL,
+// with or without an extension, in any case.
+enum class Device { None, Con, Prn, Nul };
+Device DeviceOf(const Text& name);
+
+// Attribute filtering of a directory search: hidden, system and directory
+// entries only when their bit is in the mask; a volume label only when its
+// bit is.
+bool MatchesAttributeMask(Byte attributes, Byte mask);
+
+// DOS wildcard match of one name (upper-cased by the caller) against a
+// pattern such as "*.*", "A?C.ADR" or an exact name.
+bool MatchesDosPattern(const Text& name, const Text& pattern);
+
+}  // namespace pt

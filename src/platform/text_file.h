@@ -1,0 +1,56 @@
+#pragma once
+// Text files read and written line by line through a buffer. A line ends at
+// CR LF, at a lone LF or at a lone CR; the byte 26 ends the file; a reader
+// keeps at most 255 characters of a line and skips the rest; written lines
+// end with CR LF.
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pt {
+
+class TextReader {
+ public:
+  bool IsOpen() const { return handle_ != kNoFile; }
+  // Opens an existing file for reading with a buffer of bufferSize bytes.
+  Byte Open(Platform& platform, const Text& name, uint32_t bufferSize);
+  // True when no further line can be read.
+  bool AtEnd();
+  // Reads the next line into line (without its line end): a result code.
+  Byte ReadLine(Text& line);
+  Byte Close();
+
+ private:
+  bool Fill();  // false at the end of the file or on an error
+  bool PeekByte(Byte& c);
+
+  Platform* platform_ = nullptr;
+  FileHandle handle_ = kNoFile;
+  std::vector<Byte> buffer_;
+  uint32_t pos_ = 0, filled_ = 0;
+  bool endOfData_ = false;  // byte 26 seen, or the file is exhausted
+  Byte error_ = kOk;
+};
+
+class TextWriter {
+ public:
+  bool IsOpen() const { return handle_ != kNoFile; }
+  // Creates the file; mode decides what an existing one does.
+  Byte Create(Platform& platform, const Text& name, CreateMode mode, uint32_t bufferSize);
+  // Writes line and CR LF.
+  Byte WriteLine(const Text& line);
+  Byte Write(const Text& text);
+  Byte Flush();
+  // Flushes and closes: a failed flush at close is 101.
+  Byte Close();
+
+ private:
+  Byte Put(const Byte* bytes, uint32_t count);
+
+  Platform* platform_ = nullptr;
+  FileHandle handle_ = kNoFile;
+  std::vector<Byte> buffer_;
+  uint32_t used_ = 0;
+};
+
+}  // namespace pt

@@ -1,0 +1,120 @@
+#pragma once
+// The program's state for the whole run: one object, created by main.cpp (or
+// a test) around a platform and passed by reference to every routine.
+#include <array>
+#include <cstdint>
+
+#include "platform/memory_budget.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "platform/text_file.h"
+
+namespace pt {
+
+// Positions 0 to 60003: the editor's text and the work area of the decoder,
+// the generator and the converters, one user at a time.
+inline constexpr int BufferLimit = 60003;
+using TextBufferArray = std::array<Byte, BufferLimit + 1>;
+
+enum class Area { FullScreen, Edit, FileName, Status, Message };
+
+struct ConsoleState {
+  Area current = Area::FullScreen;
+  int top = 1, bottom = kScreenRows;  // screen rows of the current area
+  int column = 1, row = 1;            // cursor, screen coordinates
+  bool snowSuppression = false;
+};
+
+// The four shared files; every error report closes all of them.
+struct SharedFiles {
+  FileHandle BinaryInputFile = kNoFile;
+  TextReader TextInputFile;
+  FileHandle BinaryOutputFile = kNoFile;
+  TextWriter TextOutputFile;
+};
+
+inline constexpr int FieldWidth = 41;
+
+struct MailerState {
+  uint16_t LinesRead = 0;
+  uint16_t ItemsWritten = 0;
+  uint16_t JacketCount = 0;
+  uint16_t Label35Count = 0;
+  uint16_t Label525Count = 0;
+  Text CurrentRecordLine;
+  std::array<Text, 5> AddressLines = {Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
+                                      Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
+                                      Text::WithMax(FieldWidth)};
+};
+
+struct EditorState {
+  uint16_t TextEnd = 3;
+  uint16_t CurLineStart = 1;
+  uint16_t CurLineNo = 1;
+  uint16_t TopLineStart = 1;
+  uint16_t BlockBegin = 0;
+  uint16_t BlockEnd = 0;
+  uint16_t BlockBeginLineNo = 0;
+  uint16_t BlockEndLineNo = 0;
+  Text LineText;
+  bool LineChanged = false;
+  bool InsertMode = true;
+  uint8_t CursorColumn = 1;
+  uint8_t FirstShownColumn = 1;
+  Text EditFileName;
+  Text WorkText;
+  // Find and replace.
+  Text FindText = Text::WithMax(79);
+  Text ReplaceText = Text::WithMax(79);
+  uint16_t ChangeCount = 0;
+  bool ReplaceAll = false;
+  // Block and file transfer.
+  Text TransferFileName;
+};
+
+// Outcome of EnterFilename.
+enum : Byte {
+  FileChosen = 252,
+  ListNoMemory = 253,
+  RootEmpty = 254,
+  BrowseFailed = 255,
+};
+
+struct Program {
+  explicit Program(Platform& p) : platform(p) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Platform& platform;
+  MemoryBudget Memory;
+  ConsoleState console;
+  SharedFiles files;
+
+  // Mode flags: whether a user is at the keyboard, and whether packed text
+  // being decoded is shown.
+  bool InteractiveMode = true;
+  bool EchoPackedText = true;
+
+  // Saved at start, put back at the end.
+  Text StartDirectory;
+  uint16_t SavedVideoMode = 3;
+  Byte SavedCursorShape[2] = {6, 7};
+
+  // The three files of a generation run.
+  Text TemplateFileName;
+  Text AddressFileName;
+  Text OutputFileName;
+
+  Text CommandProcessorName;
+
+  // Filename entry.
+  Byte BrowseResult = FileChosen;
+  int32_t SelectedFileSize = 0;
+
+  MailerState mailer;
+  EditorState editor;
+
+  TextBufferArray TextBuffer{};
+};
+
+}  // namespace pt
