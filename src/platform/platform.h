@@ -36,6 +36,7 @@ enum : Byte {
   kInvalidHandle = 6,
   kInvalidDrive = 15,
   kNoMoreFiles = 18,
+  kFileExists = 80,  // an exclusive create found the name taken
   kDiskFullAtClose = 101,
   kWriteProtected = 150,
   kUnknownUnit = 151,
@@ -67,7 +68,7 @@ enum class OpenMode { Read, Write, ReadWrite };
 
 enum class CreateMode {
   Truncate,   // an existing file is cut to length 0
-  Exclusive,  // fails with kAccessDenied when the name exists (never overwrite)
+  Exclusive,  // fails with kFileExists when the name exists (never overwrite)
   Replace,    // written beside the old file and put in its place at close,
               // only if every write and the close succeeded; devices and files
               // that cannot be replaced that way are written in place
