@@ -80,12 +80,28 @@ enum : Byte {
   BrowseFailed = 255,
 };
 
+struct Program;
+
+// Writes to the CON device go through the program's own console writer.
+class ProgramConsoleSink : public ConsoleSink {
+ public:
+  explicit ProgramConsoleSink(Program& program) : program_(program) {}
+  void WriteConsoleBytes(const Byte* bytes, uint32_t count) override;
+
+ private:
+  Program& program_;
+};
+
 struct Program {
-  explicit Program(Platform& p) : platform(p) {}
+  explicit Program(Platform& p) : platform(p), consoleSink(*this) {
+    platform.SetConsoleSink(&consoleSink);
+  }
+  ~Program() { platform.SetConsoleSink(nullptr); }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   Platform& platform;
+  ProgramConsoleSink consoleSink;
   MemoryBudget Memory;
   ConsoleState console;
   SharedFiles files;

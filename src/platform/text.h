@@ -83,6 +83,7 @@ class Text {
 
 Text operator+(const Text& a, const Text& b);
 Text operator+(const Text& a, std::string_view b);
+inline Text operator+(const Text& a, const char* b) { return a + std::string_view(b); }
 
 // Decimal digits of n, no leading spaces.
 Text NumberText(long n);

@@ -1,0 +1,25 @@
+#include <cstdlib>
+
+#include "console/console.h"
+
+namespace pt {
+
+uint16_t SaveVideoMode(Program& p) { return p.platform.VideoMode(); }
+
+void RestoreVideoMode(Program& p, uint16_t mode) {
+  p.platform.SetVideoMode(static_cast<Byte>(mode & 0xFF));
+}
+
+void ReadCursorShape(Program& p, Byte& start, Byte& end) { p.platform.ReadCursorShape(start, end); }
+
+void SetCursorShape(Program& p, Byte start, Byte end) { p.platform.SetCursorShape(start, end); }
+
+[[noreturn]] void RestoreAndExit(Program& p, int code) {
+  RestoreVideoMode(p, p.SavedVideoMode);
+  SetCursorShape(p, p.SavedCursorShape[0], p.SavedCursorShape[1]);
+  if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
+  p.platform.Exit(code);
+  std::abort();  // Exit never returns
+}
+
+}  // namespace pt

@@ -1,0 +1,93 @@
+#include <vector>
+
+#include "console/console.h"
+
+namespace pt {
+
+namespace {
+
+std::vector<Text> MessageRows(Byte code, const Text& file, const Text& drive) {
+  const Text onDisk = Text("ON THE DISK IN THE ") + drive + " DRIVE";
+  const Text damaged =
+      Text("THE DISK IN THE ") + drive + " DRIVE IS EITHER DAMAGED, COPY-PROTECTED, OR UNFORMATTED";
+  switch (code) {
+    case 2: return {"I CANNOT FIND THE FILE NAMED ", file, onDisk};
+    case 3: return {"I CANNOT FIND THE PATH/FILE NAMED ", file, onDisk};
+    case 5: return {"I CANNOT ACCESS THE FILE NAMED ", file, onDisk};
+    case 101:
+      return {Text("THE DISK IN THE ") + drive + " DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED ",
+              file};
+    case 150:
+      return {"I CANNOT WRITE THE FILE NAMED ", file,
+              Text("ON THE WRITE-PROTECTED DISK IN THE ") + drive + " DRIVE"};
+    case 151:
+      return {"I CANNOT ACCESS AN UNKNOWN UNIT FOR THE FILE NAMED ", file,
+              Text("ON THE UNKNOWN ") + drive + " DRIVE"};
+    case 152:
+      return {"I CANNOT ACCESS THE FILE NAMED ", file,
+              Text("BECAUSE THERE IS NO DISK IN THE ") + drive + " DRIVE"};
+    case 153:
+      return {"I CANNOT EXECUTE AN UNKNOWN COMMAND FOR THE FILE NAMED ", file, onDisk};
+    case 154:
+      return {"A DATA ERROR OCCURRED WHEN ACCESSING ", "THE FILE NAMED ", file, onDisk, damaged};
+    case 159:
+      return {"THE PRINTER RAN OUT OF PAPER WHILE", "PRINTING THE PARCELTRON TEMPLATES TO IT"};
+    case 160:
+      return {"AN ERROR OCCURRED WRITING THE FILE NAMED ", file, onDisk,
+              Text("OR THE DISK IN THE ") + drive + " DRIVE HAS INSUFFICIENT SPACE ON IT"};
+    case 161:
+      return {"AN ERROR OCCURRED READING THE FILE NAMED ", file, onDisk,
+              "OR THE FILE IS POSSIBLY A PARCELTRON TEMPLATE FILE AND IT IS TOO SMALL"};
+    case 254:
+      return {"TWO OR ALL THREE OF THE FILENAMES SPECIFIED,",
+              "WHETHER INVALID OR NOT, ARE IDENTICAL TO EACH OTHER.",
+              "ALL THREE FILENAMES SPECIFIED MUST BE DIFFERENT FROM EACH OTHER"};
+    case 255: return {"I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED ", file, onDisk};
+    default: return {"AN ERROR OCCURRED WHEN ACCESSING THE FILE NAMED ", file, onDisk, damaged};
+  }
+}
+
+}  // namespace
+
+Text DriveName(const Text& filename) {
+  if (filename.size() >= 2 && filename[1] == ':') {
+    const Byte letter = UpperCaseChar(filename[0]);
+    if (letter >= 'A' && letter <= 'Z') return Text::OfChar(letter);
+  }
+  return Text("DEFAULT");
+}
+
+void CloseSharedFiles(Program& p) {
+  SharedFiles& f = p.files;
+  if (f.BinaryInputFile != kNoFile) p.platform.CloseFile(f.BinaryInputFile);
+  f.BinaryInputFile = kNoFile;
+  f.TextInputFile.Close();
+  if (f.BinaryOutputFile != kNoFile) p.platform.CloseFile(f.BinaryOutputFile);
+  f.BinaryOutputFile = kNoFile;
+  f.TextOutputFile.Close();
+}
+
+void ReportDiskError(Program& p, Byte code, const Text& filename) {
+  if (code == kOk || code == kNoMoreFiles) return;
+  Write(p, LineEnd);
+  Write(p, LineEnd);
+  Write(p, TitlePrefix);
+  for (const Text& row : MessageRows(code, filename, DriveName(filename))) {
+    Write(p, row);
+    WriteLineEnd(p);
+  }
+  CloseSharedFiles(p);
+  if (p.InteractiveMode) {
+    Write(p, PressAnyKeyText);
+    SavedPosition unused;
+    ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
+    return;
+  }
+  WriteLineEnd(p);
+  Write(p, PressAnyKeyText);
+  Byte first = 0, second = 0;
+  WaitKeyPair(p, first, second);
+  RestoreAndExit(p, 1);
+}
+
+}  // namespace pt

@@ -1,0 +1,87 @@
+#include "console/console.h"
+
+namespace pt {
+
+namespace {
+constexpr Byte kBs = 8, kBel = 7, kLf = 10, kCr = 13;
+constexpr std::string_view kConfirmQuestion = "\r\nIs this string correct [cr]|(Y)es/(N)o?";
+}  // namespace
+
+Byte UpperCaseChar(Byte c) { return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c; }
+
+Text UpperCase(const Text& t) {
+  Text r = t;
+  for (int i = 0; i < r.size(); ++i) r[i] = UpperCaseChar(r[i]);
+  return r;
+}
+
+const Text& FilenameKeysSet() {
+  static const Text set = [] {
+    Text s;
+    s += Byte{kBs};
+    s += Byte{kCr};
+    s += "abcdefghijklmnopqrstuvwxyz";
+    s += "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    s += "0123456789";
+    s += "!@#$%&-_(){}`':\\.";
+    return s;
+  }();
+  return set;
+}
+
+const Text& AllKeysSet() {
+  static const Text set = [] {
+    Text s;
+    for (int c = 1; c <= 255; ++c) s += static_cast<Byte>(c);
+    return s;
+  }();
+  return set;
+}
+
+Byte AskChoice(Program& p, const Text& prompt, const Text& allowed) {
+  if (!prompt.empty()) Write(p, prompt);
+  Byte key = 0, second = 0;
+  for (;;) {
+    key = 0;
+    WaitKeyPair(p, key, second);
+    if (key != 0 && allowed.Contains(key)) break;
+  }
+  if (key == kCr && allowed.size() > 1) key = allowed[1];
+  return UpperCaseChar(key);
+}
+
+Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
+  Text entry;
+  for (;;) {
+    Byte key = 0, second = 0;
+    WaitKeyPair(p, key, second);
+    if (key == 0 || !allowed.Contains(key)) continue;
+    if (key == kBel || key == kLf) continue;
+    if (key == kBs) {
+      if (!entry.empty()) {
+        entry.Truncate(entry.size() - 1);
+        Write(p, "\b \b");
+      }
+      continue;
+    }
+    if (key == kCr) {
+      Byte column = 0, row = 0;
+      GetCursorPosition(p, column, row);
+      const Byte answer = AskChoice(p, Text(kConfirmQuestion), Text("\rYyNn"));
+      if (answer == 'Y') return entry;
+      entry.clear();
+      WriteChar(p, kCr);
+      Write(p, BlankLineText);
+      GotoXY(p, 1, row);
+      Write(p, BlankLineText);
+      WriteChar(p, kCr);
+      continue;
+    }
+    if (entry.size() < maxLength) {
+      entry += key;
+      WriteChar(p, key);
+    }
+  }
+}
+
+}  // namespace pt
