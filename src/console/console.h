@@ -2,6 +2,7 @@
 // The console: screen areas and their writer, the message routine, the key
 // readers, the BIOS video routines, choice prompts and line entry, filename
 // entry with the directory browser, and the disk error reporter.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -18,6 +19,9 @@ inline constexpr std::string_view BlankLineText =
     "                                                                               ";
 inline constexpr std::string_view PleaseWaitText = " please wait...";
 inline constexpr std::string_view LineEnd = "\r\n";
+// Months 1 to 12 at indexes 0 to 11; callers check the range first.
+inline constexpr std::array<std::string_view, 12> MonthNames = {
+    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // --- Screen areas and the writer.
 void SelectArea(Program& p, Area area);
