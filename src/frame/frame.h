@@ -18,6 +18,13 @@ void ExpandPackedText(Program& p, const Text& filename, const PackedText& text);
 void ShowFirstBanner(Program& p);
 void ShowSecondBanner(Program& p);
 
+// The decoder's parts, usable without a console: ReadBits reads count (1-8)
+// bits at bitCursor, the first bit read the most significant, and advances
+// it; DecodePackedText builds the decoded text in p.TextBuffer from position
+// 1 and returns the position of its end marker.
+Byte ReadBits(const PackedText& text, uint32_t& bitCursor, int count);
+int DecodePackedText(Program& p, const PackedText& text);
+
 // Menu key U: writes the eight embedded files into the current directory.
 void UnpackFiles(Program& p);
 
