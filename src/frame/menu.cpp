@@ -1,0 +1,53 @@
+#include "editor/editor.h"
+#include "frame/frame.h"
+#include "frame/runs.h"
+
+namespace pt {
+
+namespace {
+
+// The keys of the options built so far; the others are ignored like any
+// other key until their options arrive.
+constexpr std::string_view kMenuKeys = "EeUuQq";
+
+void DrawMenu(Program& p) {
+  SelectFullScreenArea(p);
+  ClearArea(p);
+  ShowFirstBanner(p);
+  WriteLineEnd(p);
+  WriteLineEnd(p);
+  ShowSecondBanner(p);
+  WriteLineEnd(p);
+  ExpandPackedText(p, Text(), MenuScreen);
+}
+
+Byte WaitMenuKey(Program& p) {
+  for (;;) {
+    Byte key = 0, second = 0;
+    WaitKeyPair(p, key, second);
+    if (key != 0 && kMenuKeys.find(static_cast<char>(key)) != std::string_view::npos)
+      return UpperCaseChar(key);
+  }
+}
+
+}  // namespace
+
+void RunMenu(Program& p) {
+  for (;;) {
+    DrawMenu(p);
+    const Byte key = WaitMenuKey(p);
+    WriteLineEnd(p);
+    switch (key) {
+      case 'E': RunEditor(p); break;
+      case 'U': UnpackFiles(p); break;
+      case 'Q':
+        if (AskChoice(p, Text("Are you sure you want to quit (Y)es/(N)o?"), Text("YyNn")) == 'Y') {
+          ClearArea(p);
+          RestoreAndExit(p, 0);
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace pt

@@ -1,0 +1,101 @@
+#include "editor/editor.h"
+#include "frame/frame.h"
+#include "frame/runs.h"
+#include "mailer/mailer.h"
+
+namespace pt {
+
+namespace {
+
+enum class RunKind { Introduction, Menu, Generation };
+
+RunKind ChooseRun(const std::vector<Text>& arguments) {
+  if (arguments.size() == 3) return RunKind::Generation;
+  if (arguments.size() == 1 && arguments[0].view().starts_with("/MENU")) return RunKind::Menu;
+  return RunKind::Introduction;
+}
+
+void WaitForAnyKey(Program& p) {
+  Byte first = 0, second = 0;
+  WaitKeyPair(p, first, second);
+}
+
+}  // namespace
+
+void RunIntroduction(Program& p) {
+  ShowFirstBanner(p);
+  ExpandPackedText(p, Text(), IntroPage1);
+  ShowSecondBanner(p);
+  WriteLineEnd(p);
+  Write(p, PressAnyKeyText);
+  WaitForAnyKey(p);
+  for (const PackedText* page : {&IntroPage2, &IntroPage3}) {
+    ExpandPackedText(p, Text(), *page);
+    WriteLineEnd(p);
+    Write(p, PressAnyKeyText);
+    WaitForAnyKey(p);
+  }
+  ExpandPackedText(p, Text(), IntroPage4);
+  WriteLineEnd(p);
+  WriteLineEnd(p);
+  Write(p, PressAnyKeyText);
+  WaitForAnyKey(p);
+  WriteLineEnd(p);
+  WriteLineEnd(p);
+  RestoreAndExit(p, 0);
+}
+
+void RunGeneration(Program& p, const std::vector<Text>& arguments) {
+  p.InteractiveMode = true;
+  p.EchoPackedText = true;
+  p.TemplateFileName = arguments[0];
+  p.AddressFileName = arguments[1];
+  p.OutputFileName = arguments[2];
+  ShowFirstBanner(p);
+  WriteLineEnd(p);
+  WriteLineEnd(p);
+  ShowSecondBanner(p);
+  WriteLineEnd(p);
+  WriteLineEnd(p);
+  p.InteractiveMode = false;
+  GenerateMailers(p);
+  RestoreAndExit(p, 0);  // the generator ends the program itself
+}
+
+[[noreturn]] void RunProgram(Program& p, const std::vector<Text>& rawArguments) {
+  std::vector<Text> arguments;
+  for (const Text& a : rawArguments) arguments.push_back(UpperCase(a));
+
+  p.InteractiveMode = true;
+  p.EchoPackedText = true;
+  p.platform.SetBreakCheck(false);
+  p.console.snowSuppression = arguments.size() == 1 && arguments[0] == "/MENUC";
+  p.platform.SetSnowSuppression(p.console.snowSuppression);
+  ReadCursorShape(p, p.SavedCursorShape[0], p.SavedCursorShape[1]);
+  Text start;
+  if (p.platform.GetCurrentDirectory(0, start) == kOk) p.StartDirectory = start;
+  p.CommandProcessorName.clear();
+  p.SavedVideoMode = SaveVideoMode(p);
+  if ((p.SavedVideoMode & 0xFF) != 7) RestoreVideoMode(p, 3);
+  SelectFullScreenArea(p);
+
+  Byte major = 0, minor = 0;
+  p.platform.DosVersion(major, minor);
+  if (major < 2) {
+    ShowFirstBanner(p);
+    ExpandPackedText(p, Text(), DosVersionScreen);
+    WriteLineEnd(p);
+    Write(p, PressAnyKeyText);
+    WaitForAnyKey(p);
+    RestoreAndExit(p, 1);
+  }
+
+  switch (ChooseRun(arguments)) {
+    case RunKind::Generation: RunGeneration(p, arguments); break;
+    case RunKind::Menu: RunMenu(p); break;
+    case RunKind::Introduction: RunIntroduction(p); break;
+  }
+  RestoreAndExit(p, 0);
+}
+
+}  // namespace pt
