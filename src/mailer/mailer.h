@@ -1,21 +1,67 @@
 #pragma once
 // Address fields, the five-line address block, and the mailer generator.
+#include <array>
+#include <string_view>
+
 #include "console/console.h"
 
 namespace pt {
 
+// --- Address file fields.
 inline constexpr char EmptyFieldMark = '~';
+// Whole values stored as one-character codes; expanded again only in the
+// attention field.
+inline constexpr std::string_view AuthorAttentionText = "AUTHOR SUBMISSIONS & UPDATES";
+inline constexpr std::string_view LibraryAttentionText = "SHAREWARE LIBRARY SUBMISSION";
+inline constexpr int AttentionField = 9;
+inline constexpr int PlaceNameField = 6;
 
 // The stored word of one value.
 Text EncodeField(const Text& value);
-// Field n (0-255) of a record line, decoded, at most FieldWidth characters.
+// Field n (0-255) of a record line, decoded, at most FieldWidth characters;
+// a non-empty result ends in one space (field 6: two, while it fits).
 Text GetField(const Text& line, int n);
 
-// The 52 two-letter state codes, "AL" to "WY".
+// --- The address block.
+inline constexpr std::array<std::string_view, 52> StateCodes = {
+    "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID",
+    "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO",
+    "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
+    "PR", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
 bool IsStateCode(const Text& twoLetters);
 
 // Builds mailer.AddressLines from mailer.CurrentRecordLine.
 void AssembleAddress(Program& p);
+
+// --- The template image: positions 1..TemplateImageSize of TextBuffer.
+inline constexpr int TemplateImageSize = 32886;
+inline constexpr int TemplatePageSize = 4698;  // 58 lines of 81 bytes
+inline constexpr int TemplateLineSize = 81;
+inline constexpr int AddressPlaceLines = 5;
+// Column 13 of page 1 line 42, page 2 lines 6 and 33, pages 3 and 4 line 11.
+inline constexpr std::array<int, 5> AddressPlace = {3334, 5116, 7303, 10219, 14917};
+// The address file is read through a buffer of this size.
+inline constexpr uint32_t AddressBufferSize = 13839;
+
+// The program's own result codes of a generation run.
+inline constexpr Byte NamesNotDistinct = 254;
+inline constexpr Byte WillNotOverwrite = 255;
+
+// First image position of template page 1..7.
+constexpr int PagePosition(int page) { return TemplatePageSize * (page - 1) + 1; }
+
+// Copies a non-empty line into the image at position and moves position to
+// the next line; an empty line leaves both alone, so the next line takes its
+// room.
+void PlaceAddressLine(Program& p, const Text& line, int& position);
+
+// After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
+// (3.5" label pages), kind 3 page 7 (5.25" label pages), count times, with
+// a status row of its own. code is 0, or the code already reported.
+enum SummaryKind { DiskJackets = 1, Label35Pages = 2, Label525Pages = 3 };
+void WriteSummaryPages(Program& p, int kind, int count, Byte& code);
+// One label page holds ten labels.
+int LabelPagesFor(int count);
 
 // Generates the mailers for TemplateFileName, AddressFileName and
 // OutputFileName. Returns when InteractiveMode is true; otherwise ends the

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mailer/mailer.h"
+
+namespace pt {
+namespace {
+
+struct EncodeCase {
+  const char* value;
+  const char* stored;
+};
+
+TEST(EncodeField, StoresEachValueAsOneUpperCaseWord) {
+  const EncodeCase cases[] = {
+      {"", "~"},
+      {"    ", "~"},
+      {" john  smith ", "JOHN_SMITH"},
+      {"a   b    c", "A_B_C"},
+      {"author submissions & updates", "!"},
+      {" Author  Submissions & Updates ", "!"},
+      {"SHAREWARE LIBRARY SUBMISSION", "#"},
+      {"shareware library submissions", "SHAREWARE_LIBRARY_SUBMISSIONS"},
+      {"already_joined", "ALREADY_JOINED"},
+      {"~", "~"},
+      {"a\tb", "A\tB"},
+      {"\x84rger", "\x84RGER"},  // only a-z change case
+  };
+  for (const auto& c : cases) EXPECT_EQ(EncodeField(c.value).str(), c.stored) << '"' << c.value << '"';
+}
+
+// A record line whose fields 1..n are the given words.
+Text RecordLine(std::initializer_list<std::string> words, char marker = '*') {
+  std::string line(1, marker);
+  for (const auto& w : words) line += " " + w;
+  return Text(line);
+}
+
+struct GetCase {
+  std::string line;
+  int n;
+  std::string field;
+};
+
+TEST(GetField, DecodesTheNthWordWithItsTrailingSeparator) {
+  const std::string w39(39, 'P'), w40(40, 'Q'), w41(41, 'R'), w45 = std::string(41, 'S') + "TAIL";
+  const GetCase cases[] = {
+      {"* ALPHA BETA", 1, "ALPHA "},
+      {"* ALPHA BETA", 2, "BETA "},
+      {"  ALPHA BETA", 1, "ALPHA "},
+      {"*  ALPHA BETA", 1, "ALPHA "},
+      {"* ALPHA     BETA", 2, "BETA "},
+      {"* ALPHA BETA", 3, ""},
+      {"* ALPHA BETA   ", 3, ""},
+      {"*", 1, ""},
+      {"", 4, ""},
+      {"* ~ BETA", 1, ""},
+      {"* ~X BETA", 1, ""},
+      {"* X~ BETA", 1, "X~ "},
+      {"* NEW_YORK", 1, "NEW YORK "},
+      {"* a_b c", 1, "A B "},
+      {"* A\tB C", 1, "A\tB "},
+      {"* " + w40, 1, w40 + " "},
+      {"* " + w41, 1, w41},
+      {"* " + w45 + " NEXT", 1, w45.substr(0, 41)},
+      {"* " + w45 + " NEXT", 2, "NEXT "},
+      {"* " + w39 + "_", 1, w39 + "  "},  // a trailing "_" is a space like any other
+      {"* MARK", 0, "* "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GetField(Text(c.line), c.n).str(), c.field) << '"' << c.line << "\" field " << c.n;
+}
+
+TEST(GetField, GivesThePlaceNameFieldTwoSpacesWhileTheyFit) {
+  const std::string w38(38, 'A'), w39(39, 'B'), w40(40, 'C'), w41(41, 'D');
+  EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", "5", w38}), 6).str(), w38 + "  ");
+  EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", "5", w39}), 6).str(), w39 + "  ");
+  EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", "5", w40}), 6).str(), w40 + " ");
+  EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", "5", w41}), 6).str(), w41);
+  EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", w39}), 5).str(), w39 + " ");
+  EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", "5", "~"}), 6).str(), "");
+}
+
+TEST(GetField, ExpandsTheAttentionCodesOnlyInField9) {
+  const Text line = RecordLine({"!", "#", "3", "4", "5", "6", "7", "#", "#"});
+  EXPECT_EQ(GetField(line, 9).str(), "SHAREWARE LIBRARY SUBMISSION ");
+  EXPECT_EQ(GetField(line, 8).str(), "# ");
+  EXPECT_EQ(GetField(line, 1).str(), "! ");
+  EXPECT_EQ(GetField(line, 2).str(), "# ");
+  EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", "5", "6", "7", "8", "!"}), 9).str(),
+            "AUTHOR SUBMISSIONS & UPDATES ");
+  EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", "5", "6", "7", "8", "!!"}), 9).str(), "!! ");
+}
+
+TEST(FieldEncoding, ReadsBackWhatWasStored) {
+  const char* values[] = {"  Suite 200, Main St. ", "tom_jones", "", "~", "Shareware library submission"};
+  const char* expected[] = {"SUITE 200, MAIN ST. ", "TOM JONES ", "", "", "SHAREWARE LIBRARY SUBMISSION "};
+  for (int i = 0; i < 5; ++i) {
+    std::initializer_list<std::string> words = {"1", "2", "3", "4", "5", "6", "7", "8",
+                                                EncodeField(values[i]).str()};
+    EXPECT_EQ(GetField(RecordLine(words), 9).str(), expected[i]) << values[i];
+  }
+}
+
+}  // namespace
+}  // namespace pt
