@@ -19,6 +19,10 @@ struct KeyScriptEnded {};
 
 class HeadlessPlatform : public Platform {
  public:
+  // The time given to new and written files and to files added without one:
+  // 1 January 2000, 12:00:00.
+  static constexpr uint32_t kDefaultFileTime = 0x28216000;
+
   HeadlessPlatform();
   ~HeadlessPlatform() override;
 
@@ -53,6 +57,11 @@ class HeadlessPlatform : public Platform {
 
   // --- In-memory file system. Paths are DOS paths, "A:\DIR\FILE.EXT";
   // without a drive they are on the default drive (C:, current directory \).
+  // The helpers below are the test's hand on the disk: they do not change
+  // the free space, and AddFile and AddDirectory make missing parent
+  // directories. A time of 0 gives kDefaultFileTime. The readers throw
+  // std::out_of_range for a missing name, so a test cannot mistake a missing
+  // file for an empty one. A volume label is listed first in the root.
   void AddDrive(char letter, int32_t freeSpace = 1'000'000);
   void SetFreeSpace(char letter, int32_t freeSpace);
   void SetWriteProtected(char letter, bool on);
@@ -87,6 +96,8 @@ class HeadlessPlatform : public Platform {
   void Beep() override;
   void StreamOutput(Byte c) override;
   Byte VideoMode() override;
+  // Clears the screen, homes the cursor and sets the mode's cursor shape, as
+  // the BIOS does.
   void SetVideoMode(Byte mode) override;
   void ReadCursorShape(Byte& start, Byte& end) override;
   void SetCursorShape(Byte start, Byte end) override;
@@ -114,8 +125,10 @@ class HeadlessPlatform : public Platform {
   Byte RunChild(const Text& path) override;
   [[noreturn]] void Exit(int code) override;
 
- private:
+  // The platform's insides, known only to its own sources.
   struct State;
+
+ private:
   std::unique_ptr<State> s_;
 };
 
