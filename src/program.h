@@ -47,6 +47,12 @@ struct MailerState {
                                       Text::WithMax(FieldWidth)};
 };
 
+// A cursor position that the message routine saves and restores.
+struct SavedPosition {
+  Byte column = 1;
+  Byte row = 1;
+};
+
 struct EditorState {
   uint16_t TextEnd = 3;
   uint16_t CurLineStart = 1;
@@ -61,6 +67,8 @@ struct EditorState {
   bool InsertMode = true;
   uint8_t CursorColumn = 1;
   uint8_t FirstShownColumn = 1;
+  // The cursor that the editor's messages save and restore.
+  SavedPosition Position;
   Text EditFileName;
   Text WorkText;
   // Find and replace.

@@ -45,12 +45,7 @@ void WriteLineEnd(Program& p);
 // Inserts an empty row at the top of the current area; its last row is lost.
 void InsertTopRow(Program& p);
 
-// --- The message routine.
-struct SavedPosition {
-  Byte column = 1;
-  Byte row = 1;
-};
-
+// --- The message routine. (SavedPosition is in program.h.)
 enum MessageOption : uint16_t {
   SaveCursor = 0x200,
   SelectMessageAreaOption = 0x100,
