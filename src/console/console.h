@@ -4,6 +4,7 @@
 // entry with the directory browser, and the disk error reporter.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "program.h"
@@ -41,6 +42,7 @@ void WriteChar(Program& p, Byte c);
 void Write(Program& p, std::string_view s);
 void Write(Program& p, const Text& t);
 void Write(Program& p, const char* s);
+void Write(Program& p, const std::string& s);
 void WriteLineEnd(Program& p);
 // Inserts an empty row at the top of the current area; its last row is lost.
 void InsertTopRow(Program& p);

@@ -1,0 +1,99 @@
+#include "console/console.h"
+#include "support/program_fixture.h"
+
+namespace pt {
+namespace {
+
+using PromptsTest = ProgramTest;
+
+TEST_F(PromptsTest, AskChoiceTakesOnlyAllowedKeysAndEnterAsTheDefault) {
+  struct Case {
+    const char* allowed;
+    std::string keys;
+    Byte expected;
+  } cases[] = {
+      {"YyNn", "\r\x1bq n", 'N'},  // Enter, Esc and other keys are ignored
+      {"YyNn", "y", 'Y'},
+      {"\rYyNn", "\r", 'Y'},
+      {"\rNnYy", "\r", 'N'},
+      {"\rCcQq", "\r", 'C'},
+      {"YyNnAaQq", "a", 'A'},
+  };
+  for (const Case& c : cases) {
+    platform.PushKeys(c.keys);
+    EXPECT_EQ(AskChoice(p, Text(), Text(c.allowed)), c.expected) << c.allowed << " " << c.keys;
+    EXPECT_EQ(platform.PendingKeys(), 0u);
+  }
+}
+
+TEST_F(PromptsTest, AskChoiceIgnoresCursorKeysAndDoesNotEcho) {
+  SelectMessageArea(p);
+  platform.PushExtendedKey(80);
+  platform.PushKeys("N");
+  EXPECT_EQ(AskChoice(p, Text("Quit (Y)es/(N)o?"), Text("YyNn")), 'N');
+  EXPECT_EQ(Row(20), "Quit (Y)es/(N)o?");
+}
+
+TEST_F(PromptsTest, EnterLineStopsAtTheMaximumAndBackspaceFreesAPlace) {
+  SelectMessageArea(p);
+  platform.PushKeys("abcdX\bE\r\r");
+  EXPECT_EQ(EnterLine(p, 4, FilenameKeysSet()), "abcE");
+  EXPECT_EQ(Row(20), "abcE");
+  EXPECT_EQ(Row(21), "Is this string correct [cr]|(Y)es/(N)o?");
+}
+
+TEST_F(PromptsTest, EnterLineTakesControlCharactersWithAllKeysButNotBelOrLf) {
+  SelectMessageArea(p);
+  platform.PushKeys("a\x01\x1b\x07\nb\ry");
+  EXPECT_EQ(EnterLine(p, 79, AllKeysSet()), "a\x01\x1b" "b");
+  EXPECT_EQ(Row(20), "a\x01\x1b" "b");
+}
+
+TEST_F(PromptsTest, EnterLineDropsKeysOutsideTheSet) {
+  SelectMessageArea(p);
+  platform.PushKeys("a *?/^b\r\r");
+  EXPECT_EQ(EnterLine(p, 79, FilenameKeysSet()), "ab");
+}
+
+TEST_F(PromptsTest, BackspaceOnAnEmptyEntryChangesNothing) {
+  SelectMessageArea(p);
+  Write(p, ">");
+  platform.PushKeys("\b\bz\r\r");
+  EXPECT_EQ(EnterLine(p, 10, FilenameKeysSet()), "z");
+  EXPECT_EQ(Row(20), ">z");
+}
+
+TEST_F(PromptsTest, AnsweringNoStartsAgainFromEmptyOnTheSameRow) {
+  SelectMessageArea(p);
+  Write(p, "Type it:\r\n");
+  platform.PushKeys("wrong\rnright\r\r");
+  EXPECT_EQ(EnterLine(p, 20, FilenameKeysSet()), "right");
+  EXPECT_EQ(Row(20), "Type it:");
+  EXPECT_EQ(Row(21), "right");
+  EXPECT_EQ(Row(22), "Is this string correct [cr]|(Y)es/(N)o?");
+}
+
+TEST_F(PromptsTest, EmptyEntryCanBeConfirmed) {
+  platform.PushKeys("\ry");
+  EXPECT_EQ(EnterLine(p, 5, FilenameKeysSet()), "");
+}
+
+TEST_F(PromptsTest, UpperCaseChangesOnlyLettersAToZ) {
+  EXPECT_EQ(UpperCase(Text("abc xyz 09!\x81\xe4")), "ABC XYZ 09!\x81\xe4");
+}
+
+TEST_F(PromptsTest, KeySetsHoldTheirCharactersInOrder) {
+  const Text& f = FilenameKeysSet();
+  ASSERT_EQ(f.size(), 81);
+  EXPECT_EQ(f[0], 8);
+  EXPECT_EQ(f[1], 13);
+  EXPECT_EQ(f.Sub(64, 17), "!@#$%&-_(){}`':\\.");
+  for (Byte c : {' ', '*', '?', '/', '^'}) EXPECT_FALSE(f.Contains(c));
+  const Text& all = AllKeysSet();
+  ASSERT_EQ(all.size(), 255);
+  EXPECT_EQ(all[0], 1);
+  EXPECT_EQ(all[254], 255);
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,106 @@
+#include "console/console.h"
+#include "support/program_fixture.h"
+
+namespace pt {
+namespace {
+
+using WriterTest = ProgramTest;
+
+TEST_F(WriterTest, WritingPastTheLastColumnContinuesOnTheNextRow) {
+  SelectFullScreenArea(p);
+  Write(p, std::string(80, 'a') + "b");
+  EXPECT_EQ(Row(1), std::string(80, 'a'));
+  EXPECT_EQ(Row(2), "b");
+}
+
+TEST_F(WriterTest, LineEndOnTheLastRowScrollsOnlyTheCurrentArea) {
+  SelectFullScreenArea(p);
+  Write(p, "frame row");  // row 1, outside the message area
+  SelectMessageArea(p);
+  for (int i = 1; i <= 6; ++i) {
+    Write(p, "line " + std::to_string(i));
+    if (i < 6) WriteLineEnd(p);
+  }
+  WriteLineEnd(p);
+  Write(p, "line 7");
+  EXPECT_EQ(Row(1), "frame row");
+  EXPECT_EQ(Row(19), "");
+  EXPECT_EQ(Row(20), "line 2");
+  EXPECT_EQ(Row(25), "line 7");
+}
+
+TEST_F(WriterTest, ControlCodesAndGlyphs) {
+  SelectFullScreenArea(p);
+  Write(p, "abc\rX");  // CR alone: column 1 of the same row
+  EXPECT_EQ(Row(1), "Xbc");
+  Write(p, "\b\b\bY");  // BS stops at column 1
+  EXPECT_EQ(Row(1), "Ybc");
+  Write(p, "\a");
+  EXPECT_EQ(platform.BeepCount(), 1);
+  GotoXY(p, 1, 2);
+  WriteChar(p, 12);  // a form feed is shown as its glyph
+  WriteChar(p, 26);
+  EXPECT_EQ(Row(2), std::string("\x0c\x1a"));
+}
+
+TEST_F(WriterTest, AreasPutTheCursorAtTheirTopLeftAndCountFromThere) {
+  SelectStatusArea(p);
+  EXPECT_EQ(platform.CursorRow(), 18);
+  Write(p, "status");
+  Byte column = 0, row = 0;
+  GetCursorPosition(p, column, row);
+  EXPECT_EQ(column, 7);
+  EXPECT_EQ(row, 1);
+  SelectEditArea(p);
+  GotoXY(p, 1, 14);
+  EXPECT_EQ(platform.CursorRow(), 15);
+}
+
+TEST_F(WriterTest, InsertTopRowPushesTheAreaDown) {
+  SelectEditArea(p);
+  for (int r = 1; r <= 14; ++r) {
+    GotoXY(p, 1, r);
+    Write(p, "row " + std::to_string(r));
+  }
+  InsertTopRow(p);
+  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(Row(3), "row 1");
+  EXPECT_EQ(Row(15), "row 13");
+  EXPECT_EQ(Row(16), "");
+}
+
+TEST_F(WriterTest, ClearingFillsOnlyTheAreaAndHomesTheCursor) {
+  SelectFullScreenArea(p);
+  Write(p, std::string(80 * 25 - 1, 'z'));
+  SelectMessageArea(p);
+  GotoXY(p, 10, 3);
+  ClearArea(p);
+  EXPECT_EQ(Row(19), std::string(80, 'z'));
+  EXPECT_EQ(Row(20), "");
+  EXPECT_EQ(Row(25), "");
+  EXPECT_EQ(platform.CursorColumn(), 1);
+  EXPECT_EQ(platform.CursorRow(), 20);
+}
+
+TEST_F(WriterTest, StreamOutputGetsEveryCharacterInOrder) {
+  SelectFullScreenArea(p);
+  Write(p, "ab\r\nc\b");
+  GotoXY(p, 5, 5);  // positioning writes nothing
+  ClearArea(p);
+  EXPECT_EQ(platform.StreamText(), "ab\r\nc\b");
+}
+
+TEST_F(WriterTest, ConDeviceWritesGoThroughTheConsoleWriter) {
+  SelectFullScreenArea(p);
+  FileHandle h = kNoFile;
+  ASSERT_EQ(platform.CreateFile(Text("CON"), CreateMode::Truncate, h), kOk);
+  uint32_t done = 0;
+  const Byte bytes[] = {'h', 'i', 13, 10, 'x'};
+  ASSERT_EQ(platform.WriteFile(h, bytes, 5, done), kOk);
+  platform.CloseFile(h);
+  EXPECT_EQ(Row(1), "hi");
+  EXPECT_EQ(Row(2), "x");
+}
+
+}  // namespace
+}  // namespace pt
