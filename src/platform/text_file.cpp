@@ -54,7 +54,9 @@ bool TextReader::PeekByte(Byte& c) {
 
 bool TextReader::AtEnd() {
   Byte c;
-  return !PeekByte(c);
+  if (PeekByte(c)) return false;
+  // A failed read is not the end: the next ReadLine hands its code over.
+  return error_ == kOk;
 }
 
 Byte TextReader::ReadLine(Text& line) {
