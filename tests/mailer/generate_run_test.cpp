@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "mailer/mailer.h"
+#include "mailer/mailer_pages.h"
+#include "support/program_fixture.h"
+
+namespace pt {
+namespace {
+
+using namespace mailer_pages;
+
+const std::string kTem = Template();
+const std::string kStatusGap(22, ' ');
+
+class GenerationRun : public ProgramTest {
+ protected:
+  GenerationRun() {
+    platform.AddFile("C:\\MAIL.TEM", kTem);
+    platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
+    p.TemplateFileName = "MAIL.TEM";
+    p.AddressFileName = "LIST.ADR";
+    p.OutputFileName = "MAILERS.OUT";
+  }
+
+  // Runs unattended; the exit code, or -1 if the run returned.
+  int RunUnattended() {
+    platform.PushKeys(" ");
+    p.InteractiveMode = false;
+    return ExitCodeOf([&] { GenerateMailers(p); });
+  }
+
+  std::string Output() { return platform.FileContents("C:\\MAILERS.OUT"); }
+  bool Shown(const std::string& s) { return platform.StreamText().find(s) != std::string::npos; }
+};
+
+TEST_F(GenerationRun, ShowsOneStatusRowRewrittenInPlaceAndTheSuccessMessage) {
+  platform.PushKeys(" ");
+  GenerateMailers(p);
+  EXPECT_EQ(platform.StreamText(),
+            "\rREAD LINE #1\r" + kStatusGap + "W/P ITM #1 FRM ADDRESS DATA FILE LN #1" +
+                "\rREAD LINE #2"
+                "\rREAD LINE #3\r" +
+                kStatusGap + "W/P ITM #2 FRM ADDRESS DATA FILE LN #3" +
+                "\r\n\rWRITTEN/PRINTED DISK JACKET #1"
+                "\r\n\rWRITTEN/PRINTED 3.5\" LABEL PAGE #1"
+                "\r\n\r\nPARCELTRON 1.1 - OPERATION SUCCESSFUL\r\nPress any key to continue..." +
+                std::string(HelpLineText));
+}
+
+TEST_F(GenerationRun, LeavesTheRowsOnTheScreenWhileWaitingForTheKey) {
+  // A skipped line at the end rewrites only the left part of the row.
+  platform.AddFile("C:\\LIST.ADR",
+                   "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n  C13 C14\r\n");
+  p.InteractiveMode = false;
+  EXPECT_THROW(GenerateMailers(p), KeyScriptEnded);
+  EXPECT_EQ(Row(1), "READ LINE #4          W/P ITM #2 FRM ADDRESS DATA FILE LN #3");
+  EXPECT_EQ(Row(2), "WRITTEN/PRINTED DISK JACKET #1");
+  EXPECT_EQ(Row(3), "WRITTEN/PRINTED 3.5\" LABEL PAGE #1");
+  EXPECT_EQ(Row(4), "");
+  EXPECT_EQ(Row(5), "PARCELTRON 1.1 - OPERATION SUCCESSFUL");
+  EXPECT_EQ(Row(6), "Press any key to continue...");
+}
+
+TEST_F(GenerationRun, EndsTheProgramWithCode0AfterTheKeyWhenUnattended) {
+  EXPECT_EQ(RunUnattended(), 0);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_EQ(Output().size(), 1u + 4u * kPageBytes + 2u * kPageBytes);
+}
+
+TEST_F(GenerationRun, ReturnsToTheEditorWithTheHelpLineWhenInteractive) {
+  platform.PushKeys(" ");
+  GenerateMailers(p);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_EQ(Row(1), std::string(HelpLineText));
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+}
+
+TEST_F(GenerationRun, AnAddressFileWithNoSelectedRecordGivesOnlyAFormFeed) {
+  platform.AddFile("C:\\LIST.ADR", "  TEXT\r\n\r\n");
+  EXPECT_EQ(RunUnattended(), 0);
+  EXPECT_EQ(Output(), "\f");
+  EXPECT_FALSE(Shown("WRITTEN/PRINTED"));
+  EXPECT_TRUE(Shown("\rREAD LINE #2\r\n\r\nPARCELTRON 1.1 - OPERATION SUCCESSFUL\r\n"));
+}
+
+TEST_F(GenerationRun, StartsEveryRunWithItsCountersAtZero) {
+  p.mailer.LinesRead = 7;
+  p.mailer.JacketCount = 3;
+  p.mailer.Label525Count = 40;
+  platform.PushKeys(" ");
+  GenerateMailers(p);
+  EXPECT_EQ(p.mailer.LinesRead, 3);
+  EXPECT_EQ(p.mailer.ItemsWritten, 2);
+  EXPECT_EQ(p.mailer.JacketCount, 1);
+  EXPECT_EQ(p.mailer.Label525Count, 0);
+}
+
+// The first rows of the report for a code, as the console writes them.
+std::string Report(Byte code, const std::string& name) {
+  std::string row;
+  switch (code) {
+    case 2: row = "I CANNOT FIND THE FILE NAMED "; break;
+    case 3: row = "I CANNOT FIND THE PATH/FILE NAMED "; break;
+    case 5: row = "I CANNOT ACCESS THE FILE NAMED "; break;
+    case 101: row = "THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED "; break;
+    case 150: row = "I CANNOT WRITE THE FILE NAMED "; break;
+    case 152: row = "I CANNOT ACCESS THE FILE NAMED "; break;
+    case 154: row = "A DATA ERROR OCCURRED WHEN ACCESSING \r\nTHE FILE NAMED "; break;
+    case 160: row = "AN ERROR OCCURRED WRITING THE FILE NAMED "; break;
+    case 161: row = "AN ERROR OCCURRED READING THE FILE NAMED "; break;
+    case 254:
+      return "\r\n\r\nPARCELTRON 1.1 - TWO OR ALL THREE OF THE FILENAMES SPECIFIED,\r\n";
+    case 255: row = "I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED "; break;
+  }
+  return "\r\n\r\nPARCELTRON 1.1 - " + row + "\r\n" + name + "\r\n";
+}
+
+// Makes the output name appear between the search and the create.
+class RacingPlatform : public HeadlessPlatform {
+ public:
+  Byte FindFirst(const Text& pattern, Byte mask, DirSearch& search, DirEntryInfo& found) override {
+    const Byte code = HeadlessPlatform::FindFirst(pattern, mask, search, found);
+    if (pattern == "MAILERS.OUT") AddFile("C:\\MAILERS.OUT", "SOMEONE ELSE'S");
+    return code;
+  }
+};
+
+struct FailureCase {
+  const char* condition;
+  std::function<void(HeadlessPlatform&, Program&)> arrange;
+  Byte code;
+  const char* reported;
+  // What the output holds after the report; null: it was never created.
+  std::function<std::string()> output;
+};
+
+std::vector<FailureCase> FailureCases() {
+  const auto none = nullptr;
+  const auto formFeed = [] { return std::string("\f"); };
+  return {
+      {"template and address file named alike",
+       [](HeadlessPlatform&, Program& p) { p.AddressFileName = "MAIL.TEM"; }, 254, "MAIL.TEM", none},
+      {"template and output named alike",
+       [](HeadlessPlatform&, Program& p) { p.OutputFileName = "MAIL.TEM"; }, 254, "MAIL.TEM", none},
+      {"address file and output named alike",
+       [](HeadlessPlatform& d, Program& p) { p.OutputFileName = "LIST.ADR"; }, 254, "MAIL.TEM",
+       none},
+      {"template missing", [](HeadlessPlatform& d, Program&) { d.RemoveFile("C:\\MAIL.TEM"); }, 2,
+       "MAIL.TEM", none},
+      {"template read-only",
+       [](HeadlessPlatform& d, Program&) { d.AddFile("C:\\MAIL.TEM", kTem, kAttrReadOnly); }, 5,
+       "MAIL.TEM", none},
+      {"template one byte short, before the address file is opened",
+       [](HeadlessPlatform& d, Program&) {
+         d.AddFile("C:\\MAIL.TEM", kTem.substr(0, kTemplateBytes - 1));
+         d.RemoveFile("C:\\LIST.ADR");
+       },
+       161, "MAIL.TEM", none},
+      {"template read fails", [](HeadlessPlatform& d, Program&) { d.FailRead(1, 154); }, 161,
+       "MAIL.TEM", none},
+      {"address file missing", [](HeadlessPlatform& d, Program&) { d.RemoveFile("C:\\LIST.ADR"); },
+       2, "LIST.ADR", none},
+      {"address file read fails at the start",
+       [](HeadlessPlatform& d, Program&) { d.FailRead(2, 154); }, 154, "LIST.ADR", formFeed},
+      {"address file read fails after the records",
+       [](HeadlessPlatform& d, Program&) { d.FailRead(3, 154); }, 154, "LIST.ADR",
+       [] {
+         return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress);
+       }},
+      {"output exists as a file",
+       [](HeadlessPlatform& d, Program&) { d.AddFile("C:\\MAILERS.OUT", "KEEP"); }, 255,
+       "MAILERS.OUT", [] { return std::string("KEEP"); }},
+      {"output exists as a hidden file",
+       [](HeadlessPlatform& d, Program&) { d.AddFile("C:\\MAILERS.OUT", "KEEP", kAttrHidden); },
+       255, "MAILERS.OUT", [] { return std::string("KEEP"); }},
+      {"output exists as a directory",
+       [](HeadlessPlatform& d, Program& p) {
+         d.AddDirectory("C:\\OUTDIR");
+         p.OutputFileName = "OUTDIR";
+       },
+       255, "OUTDIR", none},
+      {"output a device name with an extension",
+       [](HeadlessPlatform&, Program& p) { p.OutputFileName = "PRN.TXT"; }, 255, "PRN.TXT", none},
+      {"output path does not exist",
+       [](HeadlessPlatform&, Program& p) { p.OutputFileName = "C:\\NOWHERE\\MAILERS.OUT"; }, 3,
+       "C:\\NOWHERE\\MAILERS.OUT", none},
+      {"output drive write-protected",
+       [](HeadlessPlatform& d, Program& p) {
+         d.AddDrive('A');
+         d.SetWriteProtected('A', true);
+         p.OutputFileName = "A:MAILERS.OUT";
+       },
+       150, "A:MAILERS.OUT", none},
+      {"output close fails",
+       [](HeadlessPlatform& d, Program&) { d.FailNextClose(kDiskFullAtClose); }, 101,
+       "MAILERS.OUT",
+       [] {
+         return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress) +
+                Page(kTem, 5) + Page(kTem, 6);
+       }},
+      {"form feed not written",
+       [](HeadlessPlatform& d, Program&) { d.FailWrite(1, kWriteProtected, 0); }, 160,
+       "MAILERS.OUT", [] { return std::string(); }},
+      {"record pages stored short",
+       [](HeadlessPlatform& d, Program&) { d.FailWrite(2, kOk, 100); }, 160, "MAILERS.OUT",
+       [] { return "\f" + Pages(kTem, 1, 2, kLongAddress).substr(0, 100); }},
+      {"summary page not written", [](HeadlessPlatform& d, Program&) { d.FailWrite(4, 0, 0); },
+       160, "MAILERS.OUT",
+       [] { return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress); }},
+      {"printer out of paper",
+       [](HeadlessPlatform& d, Program& p) {
+         d.SetPrinterOutOfPaper(true);
+         p.OutputFileName = "PRN";
+       },
+       160, "PRN", none},
+  };
+}
+
+TEST(GenerationFailures, EachIsReportedWithItsCodeAndFileAndEndsTheRunWithCode1) {
+  for (const FailureCase& c : FailureCases()) {
+    SCOPED_TRACE(c.condition);
+    HeadlessPlatform platform;
+    Program p(platform);
+    platform.AddFile("C:\\MAIL.TEM", kTem);
+    platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
+    p.TemplateFileName = "MAIL.TEM";
+    p.AddressFileName = "LIST.ADR";
+    p.OutputFileName = "MAILERS.OUT";
+    c.arrange(platform, p);
+    p.InteractiveMode = false;
+    platform.PushKeys(" ");
+    int code = -1;
+    try {
+      GenerateMailers(p);
+    } catch (const ExitRequest& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, 1);
+    const std::string& shown = platform.StreamText();
+    EXPECT_NE(shown.find(Report(c.code, c.reported)), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("OPERATION SUCCESSFUL"), std::string::npos);
+    EXPECT_EQ(platform.OpenFileCount(), 0);
+    if (c.output) {
+      EXPECT_TRUE(platform.FileContents("C:\\MAILERS.OUT") == c.output());
+    } else {
+      EXPECT_FALSE(platform.Exists("C:\\MAILERS.OUT"));
+    }
+  }
+}
+
+TEST(GenerationFailures, InteractiveRunReturnsAfterTheReportAndItsKey) {
+  HeadlessPlatform platform;
+  Program p(platform);
+  platform.AddFile("C:\\MAIL.TEM", kTem.substr(0, 100));
+  p.TemplateFileName = "MAIL.TEM";
+  p.AddressFileName = "LIST.ADR";
+  p.OutputFileName = "MAILERS.OUT";
+  platform.PushKeys(" ");
+  GenerateMailers(p);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_NE(platform.StreamText().find(Report(161, "MAIL.TEM")), std::string::npos);
+  EXPECT_EQ(platform.RowTrimmed(1), std::string(HelpLineText));
+}
+
+TEST(GenerationFailures, AnOutputThatAppearsAfterTheSearchIsNotOverwritten) {
+  RacingPlatform platform;
+  Program p(platform);
+  platform.AddFile("C:\\MAIL.TEM", kTem);
+  platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
+  p.TemplateFileName = "MAIL.TEM";
+  p.AddressFileName = "LIST.ADR";
+  p.OutputFileName = "MAILERS.OUT";
+  platform.PushKeys(" ");
+  GenerateMailers(p);
+  EXPECT_NE(platform.StreamText().find(Report(255, "MAILERS.OUT")), std::string::npos);
+  EXPECT_EQ(platform.FileContents("C:\\MAILERS.OUT"), "SOMEONE ELSE'S");
+}
+
+TEST(GenerationFailures, ADiskThatFillsKeepsWhatWasWritten) {
+  HeadlessPlatform platform;
+  Program p(platform);
+  platform.AddFile("C:\\MAIL.TEM", kTem);
+  platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n* " + kShortRecord + "\r\n");
+  platform.SetFreeSpace('C', 12000);
+  p.TemplateFileName = "MAIL.TEM";
+  p.AddressFileName = "LIST.ADR";
+  p.OutputFileName = "MAILERS.OUT";
+  p.InteractiveMode = false;
+  platform.PushKeys(" ");
+  try {
+    GenerateMailers(p);
+    ADD_FAILURE() << "the run did not end the program";
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_NE(platform.StreamText().find(Report(160, "MAILERS.OUT")), std::string::npos);
+  const std::string kept = platform.FileContents("C:\\MAILERS.OUT");
+  EXPECT_EQ(kept.size(), 12000u);
+  EXPECT_TRUE(kept == ("\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress))
+                          .substr(0, 12000));
+}
+
+TEST(GenerationFailures, DevicesAreAcceptedThoughTheSearchFindsThem) {
+  for (const char* device : {"PRN", "CON", "NUL"}) {
+    SCOPED_TRACE(device);
+    HeadlessPlatform platform;
+    Program p(platform);
+    platform.AddFile("C:\\MAIL.TEM", kTem);
+    platform.AddFile("C:\\LIST.ADR", "- " + kShortRecord + "\r\n");
+    p.TemplateFileName = "MAIL.TEM";
+    p.AddressFileName = "LIST.ADR";
+    p.OutputFileName = device;
+    platform.PushKeys(" ");
+    GenerateMailers(p);
+    EXPECT_NE(platform.StreamText().find("OPERATION SUCCESSFUL"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace pt
