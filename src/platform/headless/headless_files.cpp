@@ -106,14 +106,13 @@ Byte HeadlessPlatform::OpenFile(const Text& name, OpenMode mode, FileHandle& han
 Byte HeadlessPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count,
                                 uint32_t& done) {
   done = 0;
+  const bool failing = s_->failReadAt > 0 && ++s_->readCalls == s_->failReadAt;
+  if (failing) s_->failReadAt = 0;
   auto it = s_->open.find(handle);
   if (it == s_->open.end()) return kInvalidHandle;
   headless::OpenFile& file = it->second;
   if (file.mode == OpenMode::Write) return kAccessDenied;
-  if (s_->failReadAt > 0 && ++s_->readCalls == s_->failReadAt) {
-    s_->failReadAt = 0;
-    return s_->failReadCode;
-  }
+  if (failing) return s_->failReadCode;
   if (file.device != Device::None) return kOk;  // devices read as empty
   if (s_->DriveAt(file.drive)->notReady) return kDriveNotReady;
   const std::string& contents = file.node->contents;
@@ -130,6 +129,8 @@ Byte HeadlessPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count,
 Byte HeadlessPlatform::WriteFile(FileHandle handle, const Byte* buffer, uint32_t count,
                                  uint32_t& done) {
   done = 0;
+  const bool failing = s_->failWriteAt > 0 && ++s_->writeCalls == s_->failWriteAt;
+  if (failing) s_->failWriteAt = 0;
   auto it = s_->open.find(handle);
   if (it == s_->open.end()) return kInvalidHandle;
   headless::OpenFile& file = it->second;
@@ -137,8 +138,7 @@ Byte HeadlessPlatform::WriteFile(FileHandle handle, const Byte* buffer, uint32_t
 
   uint32_t n = count;
   Byte result = kOk;
-  if (s_->failWriteAt > 0 && ++s_->writeCalls == s_->failWriteAt) {
-    s_->failWriteAt = 0;
+  if (failing) {
     n = std::min(count, s_->failWriteStored);
     result = s_->failWriteCode;
   }
