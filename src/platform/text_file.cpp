@@ -10,6 +10,7 @@ constexpr Byte kCr = 13, kLf = 10, kEof = 26;
 }
 
 Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize) {
+  Close();  // a file still open would otherwise keep its handle for good
   platform_ = &platform;
   buffer_.assign(std::max<uint32_t>(bufferSize, 16), 0);
   pos_ = filled_ = 0;
@@ -87,6 +88,7 @@ Byte TextReader::Close() {
 
 Byte TextWriter::Create(Platform& platform, const Text& name, CreateMode mode,
                         uint32_t bufferSize) {
+  Close();
   platform_ = &platform;
   buffer_.assign(std::max<uint32_t>(bufferSize, 16), 0);
   used_ = 0;

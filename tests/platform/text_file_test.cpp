@@ -92,6 +92,23 @@ TEST(TextReader, AFailedReadIsHandedToTheCallerAndNotTakenForTheEnd) {
   EXPECT_EQ(p.OpenFileCount(), 0);
 }
 
+TEST(TextFiles, OpeningAgainClosesTheFileStillOpen) {
+  HeadlessPlatform p;
+  p.AddFile("A.ADR", "a\r\n");
+  TextReader reader;
+  ASSERT_EQ(reader.Open(p, "A.ADR", 64), kOk);
+  ASSERT_EQ(reader.Open(p, "A.ADR", 64), kOk);
+  EXPECT_EQ(p.OpenFileCount(), 1);
+  reader.Close();
+  TextWriter writer;
+  ASSERT_EQ(writer.Create(p, "B.ADR", CreateMode::Truncate, 64), kOk);
+  writer.WriteLine("kept");
+  ASSERT_EQ(writer.Create(p, "C.ADR", CreateMode::Truncate, 64), kOk);
+  EXPECT_EQ(p.OpenFileCount(), 1);
+  writer.Close();
+  EXPECT_EQ(p.FileContents("B.ADR"), "kept\r\n") << "the first file was flushed";
+}
+
 TEST(TextReader, OpeningAMissingFileGivesTheCode) {
   HeadlessPlatform p;
   TextReader reader;

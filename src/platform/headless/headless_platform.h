@@ -28,7 +28,8 @@ class HeadlessPlatform : public Platform {
 
   // --- Keys. Each byte of bytes is one key byte.
   void PushKeys(std::string_view bytes);
-  // A key that is seen as waiting only after `afterPolls` calls of KeyWaiting.
+  // A key that is seen as waiting only after `afterPolls` calls of KeyWaiting
+  // (ReadKeyByte and WaitForKey wait for it, so it arrives at once there).
   void PushKey(Byte key, int afterPolls = 0);
   // An extended key: 0 then its scan code, arriving together.
   void PushExtendedKey(Byte scanCode);
@@ -62,6 +63,10 @@ class HeadlessPlatform : public Platform {
   // directories. A time of 0 gives kDefaultFileTime. The readers throw
   // std::out_of_range for a missing name, so a test cannot mistake a missing
   // file for an empty one. A volume label is listed first in the root.
+  // A file written through a handle gets kDefaultFileTime at its close,
+  // unless SetFileTime gave it another. A replacement (CreateMode::Replace)
+  // with a failed or short write is dropped at close, which then gives 160.
+  // At most 15 files are open at once; one more gives 4.
   void AddDrive(char letter, int32_t freeSpace = 1'000'000);
   void SetFreeSpace(char letter, int32_t freeSpace);
   void SetWriteProtected(char letter, bool on);
