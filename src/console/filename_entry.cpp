@@ -1,0 +1,184 @@
+#include "console/browser.h"
+#include "console/console.h"
+
+namespace pt {
+
+namespace {
+
+constexpr Byte kCr = 13, kCtrlE = 5, kCtrlX = 24;
+constexpr Byte kMaxTypedName = 79;
+// What fits on one row of the area without wrapping into the next: the
+// dialog's rows stay put even when a host path or name is long.
+constexpr int kRowWidth = 79;
+
+void WipeRow(Program& p) {
+  WriteChar(p, kCr);
+  Write(p, BlankLineText);
+}
+
+// Column 1, `rows` rows above the cursor (not above the area's top).
+void MoveUp(Program& p, int rows) {
+  Byte column = 0, row = 0;
+  GetCursorPosition(p, column, row);
+  GotoXY(p, 1, row > rows ? row - rows : 1);
+}
+
+bool IsDriveOnly(const Text& name) {
+  return name.size() == 2 && name[0] >= 'A' && name[0] <= 'Z' && name[1] == ':';
+}
+
+// A long directory is shown by its end, which says where the user is.
+Text FitPath(const Text& path) {
+  if (path.size() <= kRowWidth) return path;
+  return Text("...") + path.Sub(path.size() - (kRowWidth - 3), kRowWidth - 3);
+}
+
+void ShowEntry(Program& p, const DirEntry& entry) {
+  WipeRow(p);
+  WriteChar(p, kCr);
+  Text row = DirEntryRow(entry);
+  row.Truncate(kRowWidth);
+  Write(p, row);
+}
+
+// Appends name with a "\" between unless the path already ends in one. False
+// when the result would not fit in a text: a cut path could name another
+// file or directory.
+bool AppendName(Text& path, const Text& name) {
+  const bool needsSeparator = path.empty() || path.back() != '\\';
+  if (path.size() + (needsSeparator ? 1 : 0) + name.size() > path.max()) return false;
+  if (needsSeparator) path += "\\";
+  path += name;
+  return true;
+}
+
+void ShowBrowserMessage(Program& p, std::string_view text) {
+  SavedPosition position;
+  ShowMessage(p, Text(text), ShowText | NewLine | WaitKey | ClearAfter | ShowHelpLine,
+              position);
+}
+
+// Reports code for filename when it is not a success; true when it failed.
+bool Failed(Program& p, Byte code, const Text& filename) {
+  ReportDiskError(p, code, filename);
+  return code != kOk;
+}
+
+enum class PassOutcome { EnterDirectory, Done };
+
+// One directory pass: make filename current, list it, let the user pick.
+PassOutcome BrowseDirectory(Program& p, Text& filename) {
+  if (Failed(p, p.platform.ChangeDirectory(filename), filename)) {
+    p.BrowseResult = BrowseFailed;
+    return PassOutcome::Done;
+  }
+  Text current;
+  const Byte drive = static_cast<Byte>(filename[0] - 'A' + 1);
+  if (Failed(p, p.platform.GetCurrentDirectory(drive, current), filename)) {
+    p.BrowseResult = BrowseFailed;
+    return PassOutcome::Done;
+  }
+  filename = current;
+
+  WipeRow(p);
+  WriteChar(p, kCr);
+  Write(p, "READING THE (SUB)DIRECTORY OF");
+  WriteLineEnd(p);
+  Write(p, BlankLineText);
+  WriteChar(p, kCr);
+  Write(p, FitPath(filename));
+  WriteLineEnd(p);
+
+  DirSearch search;
+  DirEntryInfo found;
+  Byte code = p.platform.FindFirst(Text("*.*"), kAttrAll, search, found);
+  ReportDiskError(p, code, filename);
+  if (code == kNoMoreFiles) {
+    ShowBrowserMessage(p, "NO FILES IN THE ROOT DIRECTORY");
+    p.BrowseResult = RootEmpty;
+    return PassOutcome::Done;
+  }
+  if (code != kOk) {
+    p.BrowseResult = BrowseFailed;
+    return PassOutcome::Done;
+  }
+
+  DirectoryList list(p.Memory);
+  while (code == kOk) {
+    if (!list.Append(found)) {
+      list.Discard();
+      ShowBrowserMessage(p, "I CANNOT READ ALL FILENAMES IN (SUB)DIRECTORY FROM DISK");
+      p.BrowseResult = ListNoMemory;
+      return PassOutcome::Done;
+    }
+    code = p.platform.FindNext(search, found);
+  }
+  if (code != kNoMoreFiles) {
+    ReportDiskError(p, code, filename);
+    p.BrowseResult = BrowseFailed;
+    return PassOutcome::Done;
+  }
+
+  int shown = 0;
+  ShowEntry(p, list[shown]);
+  for (;;) {
+    Byte key = 0, second = 0;
+    WaitKeyPair(p, key, second);
+    if (key == kCr) break;
+    if (key == kCtrlE)
+      shown = list.Previous(shown);
+    else if (key == kCtrlX)
+      shown = list.Next(shown);
+    else
+      continue;
+    ShowEntry(p, list[shown]);
+  }
+
+  const DirEntry chosen = list[shown];
+  list.Discard();
+  if (!AppendName(filename, chosen.name)) {
+    ReportDiskError(p, kPathNotFound, filename);
+    p.BrowseResult = BrowseFailed;
+    return PassOutcome::Done;
+  }
+  if (chosen.attributes & kAttrDirectory) {
+    MoveUp(p, 2);
+    return PassOutcome::EnterDirectory;
+  }
+  p.SelectedFileSize = chosen.size;
+  WriteLineEnd(p);
+  p.BrowseResult = FileChosen;
+  return PassOutcome::Done;
+}
+
+}  // namespace
+
+void EnterFilename(Program& p, Text& filename) {
+  p.SelectedFileSize = 0;
+  if (filename.empty()) {
+    Write(p, "Type complete filename or drive letter and colon & press enter or bksp to fix");
+    WriteLineEnd(p);
+    for (;;) {
+      filename = UpperCase(EnterLine(p, kMaxTypedName, FilenameKeysSet()));
+      if (!filename.empty()) break;
+      WipeRow(p);
+      MoveUp(p, 1);
+    }
+  }
+  if (!IsDriveOnly(filename)) return;
+
+  filename += "\\";
+  WipeRow(p);
+  MoveUp(p, 2);
+  Write(p, BlankLineText);
+  WriteChar(p, kCr);
+  Write(p, "Use ^E and ^X to browse filenames and press enter to select it");
+  WriteLineEnd(p);
+  Write(p, "{selecting a directory file changes the current directory}");
+  WriteLineEnd(p);
+
+  while (BrowseDirectory(p, filename) == PassOutcome::EnterDirectory) {
+  }
+}
+
+}  // namespace pt
