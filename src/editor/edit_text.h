@@ -30,9 +30,15 @@ void NextLine(const Program& p, uint16_t& position);
 void PreviousLine(const Program& p, uint16_t& position);
 void DeleteCurrentLine(Program& p);
 // Makes TextBuffer[first..last] (just read from a file, plus two spare bytes
-// at its end) into well-formed lines. Needs ConformedGrowth(first, last)
-// more bytes of room above TextEnd.
-void ConformText(Program& p, uint16_t first, uint16_t last);
+// at its end) into well-formed lines: CR LF, a lone CR and a lone LF each
+// become one line end, a line longer than MaxLineLength is broken after its
+// MaxLineLength-th character, 0, 7 and 8 become spaces. The text after the
+// stretch moves with the growth (TextEnd too). Data ending with CR LF gets one
+// more, empty, line; a lone CR or LF at its end is completed by the spare
+// bytes. Needs ConformedGrowth(first, last) more bytes of room above TextEnd
+// (without it, it falls back to cutting in place and loses characters).
+// Returns the position of the line feed that ends the stretch's last line.
+uint16_t ConformText(Program& p, uint16_t first, uint16_t last);
 // How many bytes ConformText adds to the stretch [first, last].
 uint32_t ConformedGrowth(const Program& p, uint16_t first, uint16_t last);
 // Same, for data not yet in TextBuffer (the data only, without spare bytes).
@@ -48,8 +54,8 @@ void ScrollWindowUp(Program& p);
 void PlaceCursor(Program& p);
 // Insert or overwrite cursor shape for the display in use.
 void SetEditCursorShape(Program& p);
-// The line of the text window from TopLineStart to the cursor line, with
-// TopLineStart stepped back 13 lines from CurLineStart.
+// Sets TopLineStart to CurLineStart stepped back 13 lines and redraws the
+// window (the cursor line from its first character).
 void CenterWindowOnCursor(Program& p);
 
 // Typing one character c at the cursor (the code chosen with ^P uses

@@ -8,4 +8,12 @@ namespace pt {
 // screen still shows the editor; the caller redraws its own.
 void RunEditor(Program& p);
 
+// The loop's parts, so that a caller can act between two keys.
+// Starts a run: an empty text on a freshly drawn editor screen.
+void OpenEditor(Program& p);
+// Waits for the next key the editor acts upon (extended keys are skipped).
+Byte ReadEditorKey(Program& p);
+// Carries out the command of one key; true when the user confirmed leaving.
+bool HandleEditorKey(Program& p, Byte key);
+
 }  // namespace pt

@@ -1,0 +1,62 @@
+// ^P: a character chosen by its code, with an optional table of the codes.
+#include "editor/editing_keys.h"
+
+namespace pt {
+
+namespace {
+
+constexpr int kAsciiTablePages = 8;
+
+// Codes whose glyph is not shown in the table and that cannot be entered.
+bool IsExcludedCode(int code) {
+  return code == 0 || code == 7 || code == 8 || code == 10 || code == 13;
+}
+
+void ShowAsciiTablePage(Program& p, int page) {
+  ClearArea(p);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      const int code = page * 32 + c * 4 + r;
+      WriteChar(p, IsExcludedCode(code) ? Byte(' ') : static_cast<Byte>(code));
+      Write(p, PaddedNumber(code, 4));
+      Write(p, "     ");
+    }
+  }
+  Write(p, PressAnyKeyText);
+  Byte first = 0, second = 0;
+  WaitKeyPair(p, first, second);
+}
+
+// Asks until the entry is a code that can be typed; there is no way out.
+Byte AskCharacterCode(Program& p) {
+  const Text digits("\x08\r0123456789");
+  for (;;) {
+    ClearArea(p);
+    Write(p, "Type in ASCII code [1-6,9,11,12,14-255], use bksp to del num(s) & press enter.");
+    WriteLineEnd(p);
+    const Text entry = EnterLine(p, 3, digits);
+    if (entry.empty()) continue;
+    if (entry.size() == 3 && entry.view() > std::string_view("255")) continue;
+    int code = 0;
+    for (int i = 0; i < entry.size(); ++i) code = code * 10 + (entry[i] - '0');
+    if (!IsExcludedCode(code)) return static_cast<Byte>(code);
+  }
+}
+
+}  // namespace
+
+void EnterCharacterByCode(Program& p) {
+  ShowMessage(p, Text(), OpenPrompt, EditorPosition(p));
+  if (AskChoice(p, Text("View ASCII table [cr]|(Y)es/(N)o?"), Text("\rYyNn")) == 'Y')
+    for (int page = 0; page < kAsciiTablePages; ++page) ShowAsciiTablePage(p, page);
+  ClearArea(p);
+  const Byte code = AskCharacterCode(p);
+  if (TypingIsRefused(p)) {
+    ShowMessage(p, Text("I CANNOT ADD MORE CHARACTERS TO STRING"), PromptError, EditorPosition(p));
+    return;
+  }
+  ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
+  TypeCharacter(p, code, PromptError);
+}
+
+}  // namespace pt

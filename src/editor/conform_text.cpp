@@ -1,0 +1,146 @@
+// Making bytes read from a file into the editor's well-formed lines.
+//
+// Every line end of the data (CR LF, a lone CR, a lone LF) becomes one CR LF,
+// a line longer than MaxLineLength is broken after its MaxLineLength-th
+// character, and the codes 0, 7 and 8 become spaces; nothing is lost. The two
+// spare bytes after the data close its last line; data that already ends with
+// CR LF therefore gets one more, empty, line, while a lone CR or LF at its end
+// is completed by them.
+#include <algorithm>
+#include <cstring>
+
+#include "editor/edit_text.h"
+
+namespace pt {
+
+namespace {
+
+constexpr Byte kCarriageReturn = 13;
+constexpr Byte kLineFeed = 10;
+
+bool IsLineEndByte(Byte b) { return b == kCarriageReturn || b == kLineFeed; }
+
+Byte Conformed(Byte b) { return (b == 0 || b == 7 || b == 8) ? Byte(' ') : b; }
+
+struct ConformPlan {
+  int32_t outputSize;  // bytes of the conformed lines
+  int32_t growth;      // outputSize minus the data and its two spare bytes
+  bool closingLineEnd; // the spare bytes become a line end of their own
+};
+
+ConformPlan PlanConform(const Byte* data, uint32_t size) {
+  int32_t added = 0;
+  uint32_t lineLength = 0;
+  auto endLine = [&] {
+    if (lineLength > 0) added += 2 * static_cast<int32_t>((lineLength - 1) / MaxLineLength);
+    lineLength = 0;
+  };
+  for (uint32_t i = 0; i < size; ++i) {
+    const Byte b = data[i];
+    if (b == kCarriageReturn && i + 1 < size && data[i + 1] == kLineFeed) {
+      endLine();
+      ++i;
+    } else if (IsLineEndByte(b)) {
+      endLine();
+      ++added;  // a lone CR or LF becomes two bytes
+    } else {
+      ++lineLength;
+    }
+  }
+  endLine();
+  const bool endsWithLoneLineEnd =
+      size > 0 && (data[size - 1] == kCarriageReturn ||
+                   (data[size - 1] == kLineFeed && !(size > 1 && data[size - 2] == kCarriageReturn)));
+  ConformPlan plan;
+  plan.closingLineEnd = !endsWithLoneLineEnd;
+  plan.outputSize = static_cast<int32_t>(size) + added + (plan.closingLineEnd ? 2 : 0);
+  plan.growth = plan.outputSize - static_cast<int32_t>(size) - 2;
+  return plan;
+}
+
+// Rewrites the data from its end backwards, so that every byte is read
+// before the growing output can reach it.
+void WriteConformedBackwards(Byte* buffer, int first, int size, const ConformPlan& plan) {
+  int w = first + plan.outputSize - 1;
+  auto putLineEnd = [&] {
+    buffer[w--] = kLineFeed;
+    buffer[w--] = kCarriageReturn;
+  };
+  if (plan.closingLineEnd) putLineEnd();
+  int r = first + size - 1;
+  while (r >= first) {
+    const Byte b = buffer[r];
+    if (b == kLineFeed) {
+      r -= (r > first && buffer[r - 1] == kCarriageReturn) ? 2 : 1;
+      putLineEnd();
+    } else if (b == kCarriageReturn) {
+      --r;
+      putLineEnd();
+    } else {
+      int start = r;
+      while (start > first && !IsLineEndByte(buffer[start - 1])) --start;
+      for (int j = r - start; j >= 0; --j) {
+        buffer[w--] = Conformed(buffer[start + j]);
+        if (j > 0 && j % MaxLineLength == 0) putLineEnd();
+      }
+      r = start - 1;
+    }
+  }
+}
+
+// Without room to grow: lone line feeds become spaces, the byte after a lone
+// CR is overwritten and long lines lose two characters at each cut.
+uint16_t ConformWithoutGrowing(Program& p, uint16_t first, uint16_t last) {
+  auto& b = p.TextBuffer;
+  b[last - 1] = kCarriageReturn;
+  b[last] = kLineFeed;
+  for (int i = first; i < last; ++i)
+    if (b[i] == 0 || b[i] == 7 || b[i] == 8 || b[i] == kLineFeed) b[i] = ' ';
+  int count = 0;
+  for (int i = first; i <= last;) {
+    if (count > MaxLineLength - 1 || b[i] == kCarriageReturn) {
+      b[i] = kCarriageReturn;
+      b[i + 1] = kLineFeed;
+      count = 0;
+      i += 2;
+    } else {
+      ++count;
+      ++i;
+    }
+  }
+  if (b[last - 1] == kLineFeed && b[last] == kLineFeed) {
+    std::memmove(&b[last], &b[last + 1], p.editor.TextEnd - last);
+    --p.editor.TextEnd;
+    return static_cast<uint16_t>(last - 1);
+  }
+  return last;
+}
+
+}  // namespace
+
+uint32_t ConformedGrowth(const Byte* data, uint32_t size) {
+  return static_cast<uint32_t>(std::max(0, PlanConform(data, size).growth));
+}
+
+uint32_t ConformedGrowth(const Program& p, uint16_t first, uint16_t last) {
+  return ConformedGrowth(&p.TextBuffer[first], static_cast<uint32_t>(last - first - 1));
+}
+
+uint16_t ConformText(Program& p, uint16_t first, uint16_t last) {
+  auto& b = p.TextBuffer;
+  EditorState& e = p.editor;
+  const int size = last - first - 1;
+  const ConformPlan plan = PlanConform(&b[first], static_cast<uint32_t>(size));
+  if (e.TextEnd + plan.growth > BufferLimit) return ConformWithoutGrowing(p, first, last);
+  // The text after the stretch, end marker included, moves by the growth.
+  auto moveTail = [&] {
+    std::memmove(&b[last + 1 + plan.growth], &b[last + 1], e.TextEnd - last);
+    e.TextEnd = static_cast<uint16_t>(e.TextEnd + plan.growth);
+  };
+  if (plan.growth > 0) moveTail();
+  WriteConformedBackwards(b.data(), first, size, plan);
+  if (plan.growth < 0) moveTail();
+  return static_cast<uint16_t>(first + plan.outputSize - 1);
+}
+
+}  // namespace pt

@@ -1,0 +1,100 @@
+// Cursor moves within the cursor line; none of them touches TextBuffer.
+#include "editor/editing_keys.h"
+
+namespace pt {
+
+namespace {
+
+// Shows the cursor line from FirstShownColumn when that changed, then the
+// cursor and the status line.
+void ShowMove(Program& p, uint8_t firstShownBefore) {
+  if (p.editor.FirstShownColumn != firstShownBefore) RedrawCursorRow(p);
+  PlaceCursor(p);
+  ShowStatus(p);
+}
+
+void RedrawAndShow(Program& p) {
+  RedrawCursorRow(p);
+  PlaceCursor(p);
+  ShowStatus(p);
+}
+
+// A space typed at the end of the line and then left behind is dropped.
+void DropSpaceUnderCursorAtEnd(Program& p) {
+  EditorState& e = p.editor;
+  Text& t = e.LineText;
+  if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ') {
+    t.Truncate(t.size() - 1);
+    e.LineChanged = true;
+  }
+}
+
+}  // namespace
+
+void CursorLeft(Program& p) {
+  EditorState& e = p.editor;
+  const uint8_t before = e.FirstShownColumn;
+  DropSpaceUnderCursorAtEnd(p);
+  if (e.CursorColumn > 1) --e.CursorColumn;
+  if (e.FirstShownColumn > 1 && e.FirstShownColumn > e.CursorColumn) --e.FirstShownColumn;
+  ShowMove(p, before);
+}
+
+void CursorRight(Program& p) {
+  EditorState& e = p.editor;
+  const uint8_t before = e.FirstShownColumn;
+  const int length = e.LineText.size();
+  if ((e.CursorColumn == 1 && length == 0) ||
+      (e.CursorColumn >= length && e.CursorColumn < MaxLineLength)) {
+    e.LineText.push_back(' ');
+    e.LineChanged = true;
+  }
+  if (e.CursorColumn < e.LineText.size() && e.CursorColumn < MaxLineLength) ++e.CursorColumn;
+  if (e.CursorColumn - e.FirstShownColumn > 78) ++e.FirstShownColumn;
+  ShowMove(p, before);
+}
+
+void StartOfLine(Program& p) {
+  ResetColumn(p);
+  RedrawAndShow(p);
+}
+
+void EndOfLine(Program& p) {
+  EditorState& e = p.editor;
+  TrimLineText(p);
+  e.LineChanged = true;
+  e.CursorColumn = static_cast<uint8_t>(e.LineText.size() + 1);
+  e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
+  RedrawAndShow(p);
+}
+
+void WordLeft(Program& p) {
+  EditorState& e = p.editor;
+  if (e.LineText.empty()) return;
+  auto space = [&] { return CharAt(p, e.CursorColumn) == ' '; };
+  if (!space())
+    while (e.CursorColumn > 1 && !space()) --e.CursorColumn;
+  while (e.CursorColumn > 1 && space()) --e.CursorColumn;
+  while (e.CursorColumn > 1 && !space()) --e.CursorColumn;
+  if (e.CursorColumn < e.LineText.size() && space()) ++e.CursorColumn;
+  if (e.CursorColumn < e.FirstShownColumn) e.FirstShownColumn = e.CursorColumn;
+  RedrawAndShow(p);
+}
+
+void WordRight(Program& p) {
+  EditorState& e = p.editor;
+  const int length = e.LineText.size();
+  if (length == 0) return;
+  auto space = [&] { return CharAt(p, e.CursorColumn) == ' '; };
+  if (space()) {
+    while (e.CursorColumn < length && space()) ++e.CursorColumn;
+  } else {
+    while (e.CursorColumn < length && !space()) ++e.CursorColumn;
+    while (e.CursorColumn < length && space()) ++e.CursorColumn;
+  }
+  if (e.CursorColumn - e.FirstShownColumn > 78)
+    e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
+  RedrawAndShow(p);
+}
+
+}  // namespace pt

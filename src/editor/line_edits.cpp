@@ -1,0 +1,168 @@
+// Deleting characters, joining lines and splitting them.
+#include "editor/editing_keys.h"
+
+namespace pt {
+
+namespace {
+
+int TrimmedLength(const Text& t) {
+  int n = t.size();
+  while (n > 0 && t[n - 1] == ' ') --n;
+  return n;
+}
+
+// A join deletes a stored line of freedBytes and then commits the joined
+// line; it is refused beforehand when that commit could not fit, so that
+// neither line is lost.
+bool JoinFits(Program& p, const Text& joined, int freedBytes) {
+  const int room = BufferLimit - p.editor.TextEnd + freedBytes;
+  if (TrimmedLength(joined) <= room) return true;
+  ShowMessage(p, Text("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"), EditorError,
+              EditorPosition(p));
+  return false;
+}
+
+bool CursorInMarkedBlock(const EditorState& e) {
+  return e.BlockBegin != 0 && e.BlockEnd != 0 && e.BlockBegin <= e.CurLineStart &&
+         e.CurLineStart <= e.BlockEnd;
+}
+
+// The cursor moves to the line after the cursor line, which TextBuffer
+// already holds, and the window scrolls up one row.
+void MoveToNextLine(Program& p) {
+  EditorState& e = p.editor;
+  uint16_t next = e.CurLineStart;
+  NextLine(p, next);
+  if (next == e.CurLineStart) return;
+  e.CurLineStart = next;
+  ++e.CurLineNo;
+  if (e.CurLineNo > 14) NextLine(p, e.TopLineStart);
+  ResetColumn(p);
+  ScrollWindowUp(p);
+  ShowStatus(p);
+}
+
+void JoinNextLine(Program& p) {
+  EditorState& e = p.editor;
+  uint16_t next = e.CurLineStart;
+  NextLine(p, next);
+  if (next == e.CurLineStart) return;
+  e.WorkText = LineAt(p, next);
+  if (e.LineText.size() + e.WorkText.size() >= MaxLineLength + 1) return;
+  if (!JoinFits(p, e.LineText + e.WorkText, next - e.CurLineStart)) return;
+  e.LineText += e.WorkText;
+  DeleteCurrentLine(p);
+  e.LineChanged = true;
+  CommitLine(p);
+  RedrawCursorRow(p);
+  ShowStatus(p);
+}
+
+void JoinPreviousLine(Program& p) {
+  EditorState& e = p.editor;
+  if (e.CurLineStart <= 1) return;
+  uint16_t previous = e.CurLineStart;
+  PreviousLine(p, previous);
+  e.WorkText = LineAt(p, previous);
+  if (e.WorkText.size() + e.LineText.size() >= MaxLineLength + 1) return;
+  if (!JoinFits(p, e.WorkText + e.LineText, e.CurLineStart - previous)) return;
+  e.LineText = e.WorkText + e.LineText;
+  e.CurLineStart = previous;
+  --e.CurLineNo;
+  PreviousLine(p, e.TopLineStart);
+  DeleteCurrentLine(p);
+  CommitLine(p);
+  e.CursorColumn = static_cast<uint8_t>(e.WorkText.size() + 1);
+  e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
+  ScrollWindowDown(p);
+  RedrawCursorRow(p);
+  PlaceCursor(p);
+  ShowStatus(p);
+}
+
+}  // namespace
+
+void DeleteAtCursor(Program& p) {
+  EditorState& e = p.editor;
+  if (e.CursorColumn <= e.LineText.size()) {
+    e.LineChanged = true;
+    e.LineText.Erase(e.CursorColumn - 1, 1);
+    RedrawCursorRow(p);
+    return;
+  }
+  if (e.InsertMode) JoinNextLine(p);
+}
+
+void DeleteLeft(Program& p) {
+  EditorState& e = p.editor;
+  e.LineChanged = true;
+  if (!e.InsertMode) {
+    const uint8_t before = e.FirstShownColumn;
+    Text& t = e.LineText;
+    if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ') t.Truncate(t.size() - 1);
+    if (e.CursorColumn > 1) {
+      --e.CursorColumn;
+      t[e.CursorColumn - 1] = ' ';
+    }
+    if (e.FirstShownColumn > 1 && e.FirstShownColumn > e.CursorColumn) --e.FirstShownColumn;
+    if (e.FirstShownColumn != before) {
+      RedrawCursorRow(p);
+    } else if (e.CursorColumn <= t.size()) {
+      PlaceCursor(p);
+      WriteChar(p, ' ');
+    }
+    PlaceCursor(p);
+    ShowStatus(p);
+    return;
+  }
+  if (e.CursorColumn > 1) {
+    e.LineText.Erase(e.CursorColumn - 2, 1);
+    --e.CursorColumn;
+    if (e.CursorColumn < e.FirstShownColumn) e.FirstShownColumn = e.CursorColumn;
+    RedrawCursorRow(p);
+    PlaceCursor(p);
+    ShowStatus(p);
+    return;
+  }
+  JoinPreviousLine(p);
+}
+
+void SplitLine(Program& p) {
+  EditorState& e = p.editor;
+  e.LineChanged = true;
+  if (!e.InsertMode) {
+    if (CommitLine(p)) MoveToNextLine(p);
+    return;
+  }
+  e.WorkText = e.LineText;
+  const uint8_t savedColumn = e.CursorColumn;
+  Text& t = e.LineText;
+  TrimLineText(p);
+  if (e.CursorColumn > t.size() + 1) e.CursorColumn = static_cast<uint8_t>(t.size() + 1);
+  while (!t.empty() && e.CursorColumn <= t.size() && CharAt(p, e.CursorColumn) == ' ')
+    t.Erase(e.CursorColumn - 1, 1);
+  if (e.CursorColumn > 1 && e.CursorColumn <= t.size()) {
+    while (e.CursorColumn > 1 && CharAt(p, e.CursorColumn - 1) == ' ') {
+      t.Erase(e.CursorColumn - 2, 1);
+      --e.CursorColumn;
+    }
+  }
+  auto refuse = [&](const char* message) {
+    e.LineText = e.WorkText;
+    e.CursorColumn = savedColumn;
+    ShowMessage(p, Text(message), EditorError, EditorPosition(p));
+  };
+  if (t.size() + 2 > BufferLimit - e.TextEnd) return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
+  if (CursorInMarkedBlock(e)) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
+  t.Insert(e.CursorColumn - 1, Text("\r\n"));
+  e.LineChanged = true;
+  if (!CommitLine(p)) {
+    e.LineText = e.WorkText;
+    e.CursorColumn = savedColumn;
+    return;
+  }
+  t.Truncate(t.IndexOf('\r'));
+  MoveToNextLine(p);
+}
+
+}  // namespace pt

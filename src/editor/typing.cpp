@@ -1,0 +1,40 @@
+// Typing a character into the cursor line.
+#include "editor/editing_keys.h"
+
+namespace pt {
+
+bool TypingIsRefused(const Program& p) {
+  const EditorState& e = p.editor;
+  const int length = e.LineText.size();
+  const bool lengthens = e.InsertMode || e.CursorColumn > length;
+  return lengthens && length >= MaxLineLength;
+}
+
+void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions) {
+  EditorState& e = p.editor;
+  if (TypingIsRefused(p)) {
+    ShowMessage(p, Text("I CANNOT ADD MORE CHARACTERS TO STRING"), refusalOptions,
+                EditorPosition(p));
+    return;
+  }
+  const int screenColumn = e.CursorColumn - e.FirstShownColumn + 1;
+  e.LineChanged = true;
+  if (!e.InsertMode) e.LineText.Erase(e.CursorColumn - 1, 1);
+  e.LineText.Insert(e.CursorColumn - 1, Text::OfChar(c));
+  ++e.CursorColumn;
+  if (e.CursorColumn - e.FirstShownColumn > 78) ++e.FirstShownColumn;
+  if (!e.InsertMode && screenColumn < 79) {
+    WriteChar(p, c);
+  } else {
+    RedrawCursorRow(p);
+    PlaceCursor(p);
+  }
+  ShowStatus(p);
+}
+
+Byte CharAt(const Program& p, int column) {
+  const Text& t = p.editor.LineText;
+  return column >= 1 && column <= t.size() ? t[column - 1] : Byte(' ');
+}
+
+}  // namespace pt
