@@ -1,0 +1,41 @@
+#pragma once
+// What the four file transfers of the editor share: the confirmation, the
+// file dialog, the refusals and the whole-file reads and writes through
+// BinaryInputFile.
+#include <string_view>
+
+#include "editor/block_commands.h"
+
+namespace pt {
+
+// Opens the prompt and asks question with "YyNn"; N closes it again.
+bool ConfirmTransfer(Program& p, std::string_view question);
+// Shows message while the prompt is open and returns to the text.
+void RefuseTransfer(Program& p, std::string_view message);
+
+// Asks for TransferFileName under "For <purpose>..." and searches for it
+// with every attribute: the search's code.
+Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found);
+Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found);
+// Free bytes of the name's drive; -1 for an invalid drive.
+int32_t FreeSpaceFor(Program& p, const Text& name);
+// The exact names of the three devices.
+bool IsDeviceName(const Text& name);
+// Read-only, volume label or directory: never written.
+bool IsUnwritable(const DirEntryInfo& entry);
+bool IsVolumeOrDirectory(const DirEntryInfo& entry);
+
+// Reports code for name; true when it was a success.
+bool Succeeded(Program& p, Byte code, const Text& name);
+// Opens name, reads at most capacity bytes into destination and closes it; a
+// count other than expected is a read fault. Every step reported.
+bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,
+                   uint32_t expected, uint32_t& count);
+// Writes count bytes to the open BinaryInputFile and closes it; a short
+// write is a write fault. Every step reported.
+bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count);
+
+// Row 17: CR, a blank row, CR and EditFileName.
+void ShowEditFileName(Program& p);
+
+}  // namespace pt

@@ -1,0 +1,133 @@
+// ^KR and ^KW: a file read in at the cursor as the block, the block written
+// out to a file or a device.
+#include <cstring>
+
+#include "editor/file_transfer.h"
+
+namespace pt {
+
+namespace {
+
+Byte* At(Program& p, uint32_t position) { return p.TextBuffer.data() + position; }
+
+// Moves the text from the cursor line on up by size bytes, or back down.
+void OpenGap(Program& p, uint16_t size) {
+  EditorState& e = p.editor;
+  std::memmove(At(p, e.CurLineStart + size), At(p, e.CurLineStart), e.TextEnd - e.CurLineStart + 1);
+  e.TextEnd += size;
+}
+
+void CloseGap(Program& p, uint16_t size) {
+  EditorState& e = p.editor;
+  std::memmove(At(p, e.CurLineStart), At(p, e.CurLineStart + size), e.TextEnd - e.CurLineStart - size + 1);
+  e.TextEnd -= size;
+}
+
+constexpr std::string_view kNoRoomText = "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
+
+}  // namespace
+
+void ReadBlockFromDisk(Program& p) {
+  EditorState& e = p.editor;
+  if (!CommitLine(p)) return;
+  if (!ConfirmTransfer(p, "Confirm block read from disk (Y)es/(N)o?")) return;
+  DirEntryInfo found;
+  const Byte searchCode = AskTransferFile(p, "disk file to read block from", found);
+  const Text& name = e.TransferFileName;
+  if (IsDeviceName(name)) return RefuseTransfer(p, "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES");
+  if (searchCode != kOk) return RefuseTransfer(p, "FILE ACCESS ERROR OR FILE NOT FOUND");
+  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE");
+  const int64_t size = found.size;
+  const int64_t freeBytes = BufferLimit - e.TextEnd;
+  if (size <= 0 || size + 2 > freeBytes) return RefuseTransfer(p, kNoRoomText);
+
+  Write(p, PleaseWaitText);
+  const uint16_t gap = static_cast<uint16_t>(size + 2);
+  const uint16_t tail = e.TextEnd - e.CurLineStart;  // the cursor line and after
+  OpenGap(p, gap);
+  uint32_t count = 0;
+  if (!ReadWholeFile(p, name, At(p, e.CurLineStart), gap, static_cast<uint32_t>(size), count)) {
+    CloseGap(p, gap);
+    return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK");
+  }
+  // The room is that of the lines the bytes become, not of the bytes.
+  const uint16_t first = e.CurLineStart;
+  const uint16_t last = static_cast<uint16_t>(first + gap - 1);
+  if (ConformedGrowth(p, first, last) > static_cast<uint32_t>(BufferLimit - e.TextEnd)) {
+    CloseGap(p, gap);
+    return RefuseTransfer(p, kNoRoomText);
+  }
+  ConformText(p, first, last);
+
+  // The lines read become the block; the old cursor line follows them.
+  const uint16_t following = e.TextEnd - tail;
+  e.BlockBegin = e.BlockEnd = first;
+  e.BlockBeginLineNo = e.BlockEndLineNo = e.CurLineNo;
+  uint16_t line = first;
+  NextLine(p, line);
+  while (line < following) {
+    e.BlockEnd = line;
+    ++e.BlockEndLineNo;
+    const uint16_t before = line;
+    NextLine(p, line);
+    if (line == before) break;
+  }
+
+  ResetColumn(p);
+  e.LineText = LineAt(p, e.CurLineStart);
+  ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
+  RedrawCursorRow(p);
+  Write(p, "\r");
+  ShowStatus(p);
+}
+
+void WriteBlockToDisk(Program& p) {
+  EditorState& e = p.editor;
+  if (!CommitLine(p)) return;
+  if (!ConfirmTransfer(p, "Confirm block write to disk (Y)es/(N)o?")) return;
+  if (!BlockMarked(p)) return RefuseTransfer(p, "BLOCK NOT MARKED");
+  const uint16_t blockLast = BlockLast(p);
+  const uint32_t size = blockLast - e.BlockBegin + 1;
+  DirEntryInfo found;
+  const Byte searchCode = AskTransferFile(p, "disk file to write block to", found);
+  const Text& name = e.TransferFileName;
+  const int32_t freeSpace = FreeSpaceFor(p, name);
+  // A block can be printed or thrown away, not shown.
+  if (name == "CON") return RefuseTransfer(p, "I CANNOT SAVE A FILE TO THE SCREEN");
+  if ((searchCode != kOk && searchCode != kNoMoreFiles) || freeSpace == -1)
+    return RefuseTransfer(p, "DISK OR FILE ACCESS ERROR");
+  const bool exists = searchCode == kOk;
+  if (exists && IsUnwritable(found))
+    return RefuseTransfer(p, "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE");
+  if (static_cast<int64_t>(size) > freeSpace) return RefuseTransfer(p, "BLOCK TOO LARGE TO SAVE TO DISK");
+
+  constexpr std::string_view kWriteFailed = "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING BLOCK";
+  FileHandle& file = p.files.BinaryInputFile;
+  if (exists) {
+    if (!Succeeded(p, p.platform.OpenFile(name, OpenMode::ReadWrite, file), name))
+      return RefuseTransfer(p, kWriteFailed);
+    if (AskChoice(p, "\r\n(A)ppend/(O)verwrite file?", "AaOo") == 'A') {
+      uint32_t end = 0;
+      if (!Succeeded(p, p.platform.FileSize(file, end), name) ||
+          !Succeeded(p, p.platform.SeekFile(file, end), name))
+        return RefuseTransfer(p, kWriteFailed);
+    } else {
+      // The old contents are replaced only once the block is wholly
+      // written, so a disk that fills keeps them.
+      const Byte closed = p.platform.CloseFile(file);
+      file = kNoFile;
+      if (!Succeeded(p, closed, name) ||
+          !Succeeded(p, p.platform.CreateFile(name, CreateMode::Replace, file), name))
+        return RefuseTransfer(p, kWriteFailed);
+    }
+  } else {
+    // The name was free at the search; a file that appears since is kept.
+    if (!Succeeded(p, p.platform.CreateFile(name, CreateMode::Exclusive, file), name))
+      return RefuseTransfer(p, kWriteFailed);
+  }
+  Write(p, PleaseWaitText);
+  if (!WriteAndClose(p, name, At(p, e.BlockBegin), size)) return RefuseTransfer(p, kWriteFailed);
+  ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
+}
+
+}  // namespace pt

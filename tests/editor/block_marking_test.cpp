@@ -1,0 +1,124 @@
+// Setting, moving and clearing the block markers, and the two block jumps.
+#include "block_test_fixture.h"
+
+namespace pt {
+namespace {
+
+constexpr char kCtrlB = 2, kCtrlK = 11, kCtrlU = 21;
+
+struct MarkStep {
+  int line;
+  char key;  // ^B or ^K after ^K
+};
+
+struct MarkCase {
+  const char* name;
+  std::vector<MarkStep> steps;
+  int begin, end;  // line numbers of the marked block
+};
+
+class BlockMarking : public EditorCommandTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(BlockMarking, MarkersEndOnTheExpectedLinesInOrder) {
+  SetText(NumberedLines(20));
+  for (const MarkStep& step : GetParam().steps) {
+    GoToLine(step.line);
+    Block(std::string(1, step.key));
+  }
+  ASSERT_NE(e.BlockBegin, 0);
+  ASSERT_NE(e.BlockEnd, 0);
+  EXPECT_LE(e.BlockBegin, e.BlockEnd);
+  EXPECT_EQ(LineAt(p, e.BlockBegin).str(), "L" + std::to_string(GetParam().begin));
+  EXPECT_EQ(LineAt(p, e.BlockEnd).str(), "L" + std::to_string(GetParam().end));
+  EXPECT_EQ(e.BlockBeginLineNo, GetParam().begin);
+  EXPECT_EQ(e.BlockEndLineNo, GetParam().end);
+  EXPECT_EQ(StatusRow().substr(68), PaddedNumber(GetParam().begin, 5).str() + "-" +
+                                        PaddedNumber(GetParam().end, 5).str());
+  ExpectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, BlockMarking,
+    ::testing::Values(
+        MarkCase{"BeginThenEnd", {{3, kCtrlB}, {5, kCtrlK}}, 3, 5},
+        MarkCase{"EndAboveTheBeginSwapsThem", {{5, kCtrlB}, {3, kCtrlK}}, 3, 5},
+        MarkCase{"BeginBelowTheEndMakesTheOldEndTheBegin", {{3, kCtrlB}, {5, kCtrlK}, {8, kCtrlB}}, 5, 8},
+        MarkCase{"BeginBelowALoneEndMarker", {{4, kCtrlK}, {9, kCtrlB}}, 4, 9},
+        MarkCase{"EndAboveTheBlockMakesTheOldBeginTheEnd", {{3, kCtrlB}, {5, kCtrlK}, {1, kCtrlK}}, 1, 3},
+        MarkCase{"BeginInsideTheBlockMovesIt", {{3, kCtrlB}, {7, kCtrlK}, {5, kCtrlB}}, 5, 7},
+        MarkCase{"OneLineBlock", {{6, kCtrlB}, {6, kCtrlK}}, 6, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using BlockMarkingTest = EditorCommandTest;
+
+TEST_F(BlockMarkingTest, UnmarkClearsBothMarkersAndTheStatusField) {
+  SetText(NumberedLines(10));
+  MarkBlock(2, 4);
+  Block("\x15");
+  EXPECT_EQ(e.BlockBegin, 0);
+  EXPECT_EQ(e.BlockEnd, 0);
+  EXPECT_EQ(platform.Row(18).substr(68, 11), std::string(11, ' '));
+  ExpectSound();
+}
+
+TEST_F(BlockMarkingTest, JumpsPutTheMarkerLineOnTheCursorRowUnderItsPredecessors) {
+  SetText(NumberedLines(30));
+  MarkBlock(3, 17);
+  GoToLine(25);
+  Quick("\x02");
+  EXPECT_EQ(e.CurLineNo, 3);
+  EXPECT_EQ(e.LineText, "L3");
+  EXPECT_EQ(CursorRowText(), "L3");
+  EXPECT_EQ(platform.RowTrimmed(CursorRow), "L2");
+  EXPECT_EQ(platform.RowTrimmed(2), "");  // nothing above line 1
+
+  Quick("\x0b");
+  EXPECT_EQ(e.CurLineNo, 17);
+  EXPECT_EQ(e.CurLineStart, e.BlockEnd);
+  EXPECT_EQ(CursorRowText(), "L17");
+  EXPECT_EQ(platform.RowTrimmed(2), "L4");
+  EXPECT_EQ(e.CursorColumn, 1);
+  EXPECT_EQ(platform.CursorRow(), 1 + CursorRow);
+  EXPECT_EQ(platform.CursorColumn(), 1);
+  ExpectSound();
+}
+
+TEST_F(BlockMarkingTest, JumpStoresTheEditedCursorLineFirst) {
+  SetText(NumberedLines(10));
+  MarkBlock(2, 3);
+  GoToLine(8);
+  e.LineText = "L8 edited";
+  e.LineChanged = true;
+  Quick("\x02");
+  EXPECT_EQ(Lines()[7], "L8 edited");
+  EXPECT_EQ(e.CurLineNo, 2);
+  ExpectSound();
+}
+
+TEST_F(BlockMarkingTest, JumpsWithOneMarkerDoNothingAndShowNothing) {
+  SetText(NumberedLines(10));
+  GoToLine(4);
+  Block("\x02");
+  GoToLine(9);
+  const std::string screen = platform.ScreenText();
+  Quick("\x02");
+  Quick("\x0b");
+  EXPECT_EQ(e.CurLineNo, 9);
+  EXPECT_EQ(platform.ScreenText(), screen);
+  ExpectSound();
+}
+
+TEST_F(BlockMarkingTest, SecondKeyMustBeTheControlKeyAndExtendedKeysAreWaitedPast) {
+  SetText(NumberedLines(10));
+  GoToLine(4);
+  Block("b");
+  Block("B");
+  EXPECT_EQ(e.BlockBegin, 0);
+  platform.PushExtendedKey(72);  // cursor up
+  Block("\x02");
+  EXPECT_EQ(e.BlockBegin, e.CurLineStart);
+  ExpectSound();
+}
+
+}  // namespace
+}  // namespace pt
