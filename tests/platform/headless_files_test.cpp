@@ -145,7 +145,7 @@ TEST(HeadlessFiles, AReplacementTakesThePlaceOfTheOldFileOnlyAtACleanClose) {
   ASSERT_EQ(p.CreateFile("SAVE.TXT", CreateMode::Replace, h), kOk);
   p.FailWrite(1, kWriteFault, 2);
   EXPECT_EQ(Write(p, h, "lost"), kWriteFault);
-  EXPECT_NE(p.CloseFile(h), kOk);
+  EXPECT_EQ(p.CloseFile(h), kOk);
   EXPECT_EQ(p.FileContents("SAVE.TXT"), "new text");
 
   ASSERT_EQ(p.CreateFile("SAVE.TXT", CreateMode::Replace, h), kOk);
@@ -153,7 +153,7 @@ TEST(HeadlessFiles, AReplacementTakesThePlaceOfTheOldFileOnlyAtACleanClose) {
   uint32_t done = 0;
   EXPECT_EQ(WriteAll(p, h, "lost", done), kOk);
   EXPECT_EQ(done, 2u);
-  EXPECT_NE(p.CloseFile(h), kOk);
+  EXPECT_EQ(p.CloseFile(h), kOk);
   EXPECT_EQ(p.FileContents("SAVE.TXT"), "new text");
 
   ASSERT_EQ(p.CreateFile("SAVE.TXT", CreateMode::Replace, h), kOk);
@@ -162,10 +162,15 @@ TEST(HeadlessFiles, AReplacementTakesThePlaceOfTheOldFileOnlyAtACleanClose) {
   EXPECT_EQ(p.CloseFile(h), kDiskFullAtClose);
   EXPECT_EQ(p.FileContents("SAVE.TXT"), "new text");
 
-  // A new name appears only at the close.
+  // "new text" took 8 bytes and gave the old 3 back; the dropped copies
+  // gave back all they took.
+  EXPECT_EQ(p.FreeSpace(0), 1'000'000 - 5);
+
+  // A new name has nothing to keep: it is written in place.
   ASSERT_EQ(p.CreateFile("FRESH.TXT", CreateMode::Replace, h), kOk);
+  p.FailWrite(2, kOk, 0);
   Write(p, h, "fresh");
-  EXPECT_FALSE(p.Exists("FRESH.TXT"));
+  Write(p, h, "lost");
   EXPECT_EQ(p.CloseFile(h), kOk);
   EXPECT_EQ(p.FileContents("FRESH.TXT"), "fresh");
   EXPECT_EQ(p.OpenFileCount(), 0);

@@ -58,10 +58,10 @@ Byte HeadlessPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle&
   file.mode = OpenMode::ReadWrite;
   file.drive = r.drive;
   file.written = true;
-  if (mode == CreateMode::Replace) {
+  if (mode == CreateMode::Replace && r.node) {
     // Written aside; the old contents stay until a clean close.
     file.node = std::make_shared<Node>();
-    file.node->name = r.node ? r.node->name : r.leaf;
+    file.node->name = r.node->name;
     file.replace = true;
     file.parent = r.parent;
     file.leaf = r.leaf;
@@ -251,10 +251,10 @@ Byte HeadlessPlatform::CloseFile(FileHandle handle) {
   const std::string key = Upper(file.leaf);
   auto old = file.parent->children.find(key);
   const bool oldIsDirectory = old != file.parent->children.end() && old->second->IsDirectory();
+  // The failed write has told the caller already.
   if (result != kOk || file.writeFailed || oldIsDirectory) {
     drive.freeSpace += static_cast<int32_t>(file.node->contents.size());
-    if (result != kOk) return result;
-    return oldIsDirectory ? Byte{kAccessDenied} : Byte{kWriteFault};
+    return oldIsDirectory ? Byte{kAccessDenied} : result;
   }
   if (old != file.parent->children.end()) {
     drive.freeSpace += static_cast<int32_t>(old->second->contents.size());

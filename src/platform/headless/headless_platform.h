@@ -65,7 +65,8 @@ class HeadlessPlatform : public Platform {
   // file for an empty one. A volume label is listed first in the root.
   // A file written through a handle gets kDefaultFileTime at its close,
   // unless SetFileTime gave it another. A replacement (CreateMode::Replace)
-  // with a failed or short write is dropped at close, which then gives 160.
+  // of an existing file with a failed or short write is dropped at close,
+  // which the close does not report again; a new name is written in place.
   // At most 15 files are open at once; one more gives 4.
   void AddDrive(char letter, int32_t freeSpace = 1'000'000);
   void SetFreeSpace(char letter, int32_t freeSpace);
