@@ -119,7 +119,7 @@ Packed Pack(const std::string& sourceName, const std::string& source) {
   long overLimitLine = 0;
   auto count = [&](long n) {
     decoded += n;
-    // The end marker still has to follow at position decoded + 1.
+    // The end marker still has to follow, at position decoded + 1.
     if (decoded + 1 > kBufferLimit && overLimitLine == 0) overLimitLine = line;
   };
   const CharCode lineEnd{30, -1};
@@ -150,11 +150,12 @@ Packed Pack(const std::string& sourceName, const std::string& source) {
     i = same;
   }
   PutCode(out, CharCode{28, 19});  // the end marker
-  count(1);
+  ++decoded;
   if (overLimitLine != 0) {
     std::ostringstream message;
     message << sourceName << ":" << overLimitLine << ": the text decodes to " << decoded
-            << " characters with its end marker, past the limit of " << kBufferLimit;
+            << " characters with its end marker, which must land at position "
+            << kBufferLimit << " or before";
     throw PackError{message.str()};
   }
   return Packed{out.bytes(), decoded};
