@@ -1,0 +1,106 @@
+// Generating mailers from the editor: the three names, the generator's run,
+// and the editor's text and screen as they were before.
+#include "block_test_fixture.h"
+
+namespace pt {
+namespace {
+
+constexpr const char* kGenerate = "\x07";
+constexpr int kPageBytes = 4698;
+
+std::string Named(const char* name) { return std::string(name) + "\r\r"; }
+
+class QuickMailersTest : public EditorCommandTest {
+ protected:
+  void SetUp() override {
+    EditorCommandTest::SetUp();
+    platform.AddFile("C:\\MAIL.TEM", std::string(7 * kPageBytes, '.'));
+    platform.AddFile("C:\\LIST.ADR",
+                     " 1 2 3 99999 ~ SKIPPED\r\n"
+                     "| X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ~ DOE JOHN MR\r\n");
+    // A long text: the generator's work space reaches far into it.
+    SetTextLeavingFree({"first line", "second line", "third"}, 9000);
+    GoToLine(2);
+    e.EditFileName = "C:\\LIST.ADR";
+    SelectFileNameArea(p);
+    Write(p, e.EditFileName);
+    SelectEditArea(p);
+    e.CursorColumn = 4;
+    PlaceCursor(p);
+  }
+};
+
+TEST_F(QuickMailersTest, GeneratesIntoANewFileAndPutsTextAndScreenBack) {
+  const std::string text = TextBytes();
+  const uint16_t textEnd = e.TextEnd;
+  const std::string screen = platform.ScreenText();
+  const int column = platform.CursorColumn(), row = platform.CursorRow();
+
+  Quick(std::string(kGenerate) + "y" + Named("MAIL.TEM") + Named("LIST.ADR") + Named("OUT.PRN") +
+        "k");  // the key after "OPERATION SUCCESSFUL"
+
+  EXPECT_NE(platform.StreamText().find("OPERATION SUCCESSFUL"), std::string::npos);
+  const std::string out = platform.FileContents("C:\\OUT.PRN");
+  // A form feed, pages 1 and 2 with the address, one 5.25-inch label page.
+  EXPECT_EQ(out.size(), 1u + 3 * kPageBytes);
+  EXPECT_NE(out.find("MR JOHN DOE"), std::string::npos);
+
+  EXPECT_EQ(e.TextEnd, textEnd);
+  EXPECT_EQ(TextBytes(), text);
+  EXPECT_EQ(platform.ScreenText(), screen);
+  EXPECT_EQ(platform.CursorColumn(), column);
+  EXPECT_EQ(platform.CursorRow(), row);
+  EXPECT_EQ(e.CurLineNo, 2);
+  EXPECT_EQ(e.LineText, "second line");
+  ExpectSound();
+}
+
+TEST_F(QuickMailersTest, GeneratorErrorStillPutsTextAndScreenBack) {
+  const std::string text = TextBytes();
+  const std::string screen = platform.ScreenText();
+  // No such template: the generator reports it and returns.
+  Quick(std::string(kGenerate) + "Y" + Named("NONE.TEM") + Named("LIST.ADR") + Named("OUT.PRN") + "k");
+  EXPECT_NE(platform.StreamText().find("I CANNOT FIND THE FILE NAMED"), std::string::npos);
+  EXPECT_FALSE(platform.Exists("C:\\OUT.PRN"));
+  EXPECT_EQ(TextBytes(), text);
+  EXPECT_EQ(platform.ScreenText(), screen);
+  ExpectSound();
+}
+
+TEST_F(QuickMailersTest, AnsweredNoChangesNothing) {
+  const std::string screen = platform.ScreenText();
+  Quick(std::string(kGenerate) + "n");
+  EXPECT_EQ(platform.ScreenText(), screen);
+  EXPECT_EQ(platform.StreamText().find("For "), std::string::npos);
+  ExpectSound();
+}
+
+TEST_F(QuickMailersTest, AllThreeNamesAreAskedEvenWhenTheyAreEqual) {
+  Quick(std::string(kGenerate) + "y" + Named("A") + Named("A") + Named("A") + "k");
+  const std::string& shown = platform.StreamText();
+  for (const char* purpose : {"For .TEM file...", "For .ADR file...", "For output file..."})
+    EXPECT_NE(shown.find(purpose), std::string::npos) << purpose;
+  EXPECT_NE(shown.find("ARE IDENTICAL TO EACH OTHER."), std::string::npos);
+  ExpectSound();
+}
+
+TEST_F(QuickMailersTest, WithoutMemoryForTheCopiesItRefusesBeforeAskingTheNames) {
+  p.Memory.SetCapacity(4000 + 60003 - 1);
+  EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Quick(std::string(kGenerate) + "y"); }),
+                           "NOT ENOUGH MEMORY TO SAVE THE EDIT TEXT--MAILERS NOT GENERATED"));
+  EXPECT_EQ(platform.StreamText().find("For "), std::string::npos);
+}
+
+TEST_F(QuickMailersTest, WithoutMemoryForTheCopiesTextAndScreenStayAsTheyWere) {
+  p.Memory.SetCapacity(4000 + 60003 - 1);
+  const std::string text = TextBytes();
+  const std::string screen = platform.ScreenText();
+  Quick(std::string(kGenerate) + "y" + "k");
+  EXPECT_EQ(TextBytes(), text);
+  EXPECT_EQ(platform.ScreenText(), screen);
+  EXPECT_FALSE(platform.Exists("C:\\OUT.PRN"));
+  ExpectSound();
+}
+
+}  // namespace
+}  // namespace pt
