@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "mailer/mailer.h"
 #include "platform/headless/headless_platform.h"
 
 namespace pt {
@@ -144,6 +145,30 @@ TEST_F(UnpackTest, AFailedWriteOrCloseEndsTheRunWithItsReport) {
         << c.what << "\n" << platform.StreamText();
     EXPECT_EQ(platform.OpenFileCount(), 0) << c.what;
   }
+}
+
+// The samples must work together as they come: every kind of selection
+// mark, addresses inside the template's address places.
+TEST_F(UnpackTest, UnpackedSamplesPrintMailersOutOfTheBox) {
+  platform.PushKeys("xx");
+  ASSERT_EQ(Unpack(), -1);
+  program.TemplateFileName = "PRCLTN11.TEM";
+  program.AddressFileName = "PRCLTN11.ADR";
+  program.OutputFileName = "MAILERS.OUT";
+  GenerateMailers(program);
+  EXPECT_NE(platform.StreamText().find("OPERATION SUCCESSFUL"), std::string::npos);
+
+  // "-" and "+": pages 3 and 4; "|", "~" (twice), "*" and "R": pages 1-2;
+  // then two jackets, one sheet of each kind of label.
+  EXPECT_EQ(program.mailer.ItemsWritten, 7);
+  EXPECT_EQ(program.mailer.JacketCount, 2);
+  const std::string out = platform.FileContents("MAILERS.OUT");
+  ASSERT_EQ(out.size(), 1u + 16 * 4698);
+  // Place 4 (page 3, line 11) of the first mailer, inside its frame.
+  const size_t place = 1 + 10 * 81 + 12;
+  EXPECT_EQ(out.substr(place - 2, 45),
+            "| SHAREWARE LIBRARY SUBMISSION              |");
+  EXPECT_EQ(out.substr(place + 4 * 81, 41), "NEW YORK  NY 10001 USA                   ");
 }
 
 class ExpandTest : public UnpackTest {};
