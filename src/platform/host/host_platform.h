@@ -7,8 +7,17 @@
 
 namespace pt {
 
+struct HostOptions {
+  int inputFd = 0;   // keys
+  int outputFd = 1;  // stream-mode output
+  // Use the full screen when the keys and the output are this process's
+  // own terminal.
+  bool fullScreen = true;
+};
+
 // Builds the host platform and takes over the terminal; its destructor and
 // Exit give the terminal back as it was.
 std::unique_ptr<Platform> MakeHostPlatform();
+std::unique_ptr<Platform> MakeHostPlatform(const HostOptions& options);
 
 }  // namespace pt

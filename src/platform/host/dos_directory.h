@@ -1,0 +1,26 @@
+#pragma once
+// Host directory entries as a DOS directory search shows them.
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pt {
+
+// DOS packed local date and time of a host time, clamped to 1980-2107.
+uint32_t DosTimeOf(time_t t);
+// The host time of a DOS packed local date and time.
+time_t HostTimeOf(uint32_t dosTime);
+
+// The DOS attributes of a host entry of that name.
+Byte DosAttributesOf(const struct stat& st, std::string_view hostName);
+
+// The entries of a host directory: "." and ".." (not at the root), then
+// regular files and directories in the order of their DOS names. Sockets,
+// fifos, devices and broken links are left out.
+Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entries);
+
+}  // namespace pt

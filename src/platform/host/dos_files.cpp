@@ -1,0 +1,285 @@
+#include "platform/host/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <string>
+
+#include "platform/host/dos_directory.h"
+#include "platform/host/dos_errors.h"
+#include "platform/host/dos_paths.h"
+#include "platform/host/printer_job.h"
+
+namespace pt {
+
+namespace {
+
+// DOS numbers its handles after the five it opens for itself.
+constexpr FileHandle kFirstHandle = 5;
+
+// Paths of the invalid drive are not found, as DOS says for opens.
+Byte OpenCodeOf(Byte resolveCode) {
+  return resolveCode == kInvalidDrive ? Byte{kPathNotFound} : resolveCode;
+}
+
+// Opens path and makes sure it is a regular file, so that a fifo or a
+// device can neither hang the program nor be written by accident.
+Byte OpenRegular(const std::string& path, int flags, int& fd) {
+  fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return DosCodeOf(errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    fd = -1;
+    return kAccessDenied;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return kOk;
+}
+
+}  // namespace
+
+struct HostFiles::Entry {
+  Device device = Device::None;
+  int fd = -1;
+  bool canRead = false;
+  bool canWrite = false;
+  // A replacement: written to temporaryPath, renamed to finalPath at close.
+  std::string temporaryPath;
+  std::string finalPath;
+  bool writeFailed = false;
+  bool timeSet = false;
+  uint32_t dosTime = 0;
+  PrinterJob printer;
+};
+
+HostFiles::HostFiles() = default;
+
+HostFiles::~HostFiles() {
+  for (auto& entry : entries_) {
+    if (!entry) continue;
+    if (entry->fd >= 0) close(entry->fd);
+    if (!entry->temporaryPath.empty()) unlink(entry->temporaryPath.c_str());
+  }
+}
+
+FileHandle HostFiles::Add(std::unique_ptr<Entry> entry) {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (!entries_[i]) {
+      entries_[i] = std::move(entry);
+      return static_cast<FileHandle>(i) + kFirstHandle;
+    }
+  entries_.push_back(std::move(entry));
+  return static_cast<FileHandle>(entries_.size() - 1) + kFirstHandle;
+}
+
+HostFiles::Entry* HostFiles::Find(FileHandle handle) {
+  const long index = static_cast<long>(handle) - kFirstHandle;
+  if (index < 0 || index >= static_cast<long>(entries_.size())) return nullptr;
+  return entries_[static_cast<size_t>(index)].get();
+}
+
+Byte HostFiles::OpenDevice(Device device, bool writing, FileHandle& handle) {
+  auto entry = std::make_unique<Entry>();
+  entry->device = device;
+  entry->canRead = true;
+  entry->canWrite = writing;
+  // Only a handle that can print starts a print job.
+  if (device == Device::Prn && writing)
+    if (const Byte code = entry->printer.Start(); code != kOk) return code;
+  handle = Add(std::move(entry));
+  return kOk;
+}
+
+Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
+  handle = kNoFile;
+  if (const Device device = DeviceOf(name); device != Device::None)
+    return OpenDevice(device, true, handle);
+  HostPath path;
+  if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
+  const std::string full = path.Full();
+  auto entry = std::make_unique<Entry>();
+  entry->canRead = entry->canWrite = true;
+
+  if (path.exists) {
+    struct stat st;
+    if (stat(full.c_str(), &st) != 0) return DosCodeOf(errno);
+    if (mode == CreateMode::Exclusive) return kFileExists;
+    if (!S_ISREG(st.st_mode)) return kAccessDenied;
+    if ((st.st_mode & S_IWUSR) == 0) return kAccessDenied;  // read-only, even for root
+    struct stat link;
+    const bool plainFile = lstat(full.c_str(), &link) == 0 && S_ISREG(link.st_mode);
+    if (mode == CreateMode::Replace && plainFile) {
+      std::string temporary = JoinHostPath(path.directory, "." + path.name + ".XXXXXX");
+      const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+      if (fd >= 0) {
+        fchmod(fd, st.st_mode & 07777);
+        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+          // Another owner cannot be given away; the file stays the writer's.
+        }
+        entry->fd = fd;
+        entry->temporaryPath = temporary;
+        entry->finalPath = full;
+        handle = Add(std::move(entry));
+        return kOk;
+      }
+      // Not replaceable that way (say, the directory is not writable):
+      // written in place below.
+    }
+  }
+  const int flags = O_RDWR | O_CREAT | (mode == CreateMode::Exclusive ? O_EXCL : O_TRUNC);
+  if (const Byte code = OpenRegular(full, flags, entry->fd); code != kOk) return code;
+  handle = Add(std::move(entry));
+  return kOk;
+}
+
+Byte HostFiles::Open(const Text& name, OpenMode mode, FileHandle& handle) {
+  handle = kNoFile;
+  const bool writing = mode != OpenMode::Read;
+  if (const Device device = DeviceOf(name); device != Device::None)
+    return OpenDevice(device, writing, handle);
+  HostPath path;
+  if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
+  if (!path.exists) return kFileNotFound;
+  const std::string full = path.Full();
+  struct stat st;
+  if (stat(full.c_str(), &st) != 0) return DosCodeOf(errno);
+  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  if (writing && (st.st_mode & S_IWUSR) == 0) return kAccessDenied;
+  auto entry = std::make_unique<Entry>();
+  entry->canRead = mode != OpenMode::Write;
+  entry->canWrite = writing;
+  const int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
+  if (const Byte code = OpenRegular(full, flags, entry->fd); code != kOk) return code;
+  handle = Add(std::move(entry));
+  return kOk;
+}
+
+Byte HostFiles::Read(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) {
+  done = 0;
+  Entry* e = Find(handle);
+  if (e == nullptr) return kInvalidHandle;
+  if (!e->canRead) return kAccessDenied;
+  if (e->device != Device::None) return kOk;  // devices read as empty
+  while (done < count) {
+    const ssize_t n = read(e->fd, buffer + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosCodeOf(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<uint32_t>(n);
+  }
+  return kOk;
+}
+
+Byte HostFiles::Write(FileHandle handle, const Byte* buffer, uint32_t count, uint32_t& done,
+                      ConsoleSink* sink) {
+  done = 0;
+  Entry* e = Find(handle);
+  if (e == nullptr) return kInvalidHandle;
+  if (!e->canWrite) return kAccessDenied;
+  switch (e->device) {
+    case Device::Nul:
+      done = count;
+      return kOk;
+    case Device::Con:
+      if (sink != nullptr && count > 0) sink->WriteConsoleBytes(buffer, count);
+      done = count;
+      return kOk;
+    case Device::Prn:
+      return e->printer.Write(buffer, count, done);
+    case Device::None:
+      break;
+  }
+  while (done < count) {
+    const ssize_t n = write(e->fd, buffer + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      e->writeFailed = true;
+      // A full disk is a short write, which the caller reports.
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return kOk;
+      return DosCodeOf(errno);
+    }
+    done += static_cast<uint32_t>(n);
+  }
+  return kOk;
+}
+
+Byte HostFiles::Seek(FileHandle handle, uint32_t position) {
+  Entry* e = Find(handle);
+  if (e == nullptr) return kInvalidHandle;
+  if (e->device != Device::None) return kOk;
+  if (lseek(e->fd, static_cast<off_t>(position), SEEK_SET) < 0) return DosCodeOf(errno);
+  return kOk;
+}
+
+Byte HostFiles::Size(FileHandle handle, uint32_t& size) {
+  size = 0;
+  Entry* e = Find(handle);
+  if (e == nullptr) return kInvalidHandle;
+  if (e->device != Device::None) return kOk;
+  struct stat st;
+  if (fstat(e->fd, &st) != 0) return DosCodeOf(errno);
+  size = static_cast<uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
+  return kOk;
+}
+
+Byte HostFiles::Truncate(FileHandle handle) {
+  Entry* e = Find(handle);
+  if (e == nullptr) return kInvalidHandle;
+  if (!e->canWrite) return kAccessDenied;
+  if (e->device != Device::None) return kOk;
+  const off_t position = lseek(e->fd, 0, SEEK_CUR);
+  if (position < 0 || ftruncate(e->fd, position) != 0) return DosCodeOf(errno);
+  return kOk;
+}
+
+Byte HostFiles::SetTime(FileHandle handle, uint32_t dosTime) {
+  Entry* e = Find(handle);
+  if (e == nullptr) return kInvalidHandle;
+  // Kept for the close, as DOS does, so that later writes do not undo it.
+  e->timeSet = true;
+  e->dosTime = dosTime;
+  return kOk;
+}
+
+Byte HostFiles::Close(FileHandle handle) {
+  Entry* e = Find(handle);
+  if (e == nullptr) return kInvalidHandle;
+  std::unique_ptr<Entry> entry = std::move(entries_[static_cast<size_t>(handle - kFirstHandle)]);
+  if (e->device == Device::Prn) return e->printer.Finish();
+  if (e->device != Device::None) return kOk;
+
+  if (e->timeSet) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = HostTimeOf(e->dosTime);
+    times[1].tv_nsec = 0;
+    futimens(e->fd, times);
+  }
+  bool closeFailed = false;
+  if (!e->temporaryPath.empty() && !e->writeFailed && fsync(e->fd) != 0) closeFailed = true;
+  if (close(e->fd) != 0 && errno != EINTR) closeFailed = true;
+  e->fd = -1;
+  if (e->temporaryPath.empty()) return closeFailed ? kDiskFullAtClose : kOk;
+
+  // The old file is replaced only by a complete new one.
+  const std::string temporary = std::move(e->temporaryPath);
+  e->temporaryPath.clear();
+  if (!e->writeFailed && !closeFailed) {
+    if (rename(temporary.c_str(), e->finalPath.c_str()) == 0) return kOk;
+    const int error = errno;
+    unlink(temporary.c_str());
+    return DosCodeOf(error);
+  }
+  unlink(temporary.c_str());
+  return closeFailed ? kDiskFullAtClose : kOk;
+}
+
+}  // namespace pt

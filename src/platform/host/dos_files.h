@@ -1,0 +1,38 @@
+#pragma once
+// The DOS file handles of the host: files, and the devices CON, NUL and PRN.
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pt {
+
+class HostFiles {
+ public:
+  HostFiles();
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
+  ~HostFiles();  // closes what is still open; unfinished replacements are dropped
+
+  Byte Create(const Text& name, CreateMode mode, FileHandle& handle);
+  Byte Open(const Text& name, OpenMode mode, FileHandle& handle);
+  Byte Read(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done);
+  // Writes to CON go to sink (nowhere when it is null).
+  Byte Write(FileHandle handle, const Byte* buffer, uint32_t count, uint32_t& done,
+             ConsoleSink* sink);
+  Byte Seek(FileHandle handle, uint32_t position);
+  Byte Size(FileHandle handle, uint32_t& size);
+  Byte Truncate(FileHandle handle);
+  Byte SetTime(FileHandle handle, uint32_t dosTime);
+  Byte Close(FileHandle handle);
+
+ private:
+  struct Entry;
+  Byte OpenDevice(Device device, bool writing, FileHandle& handle);
+  FileHandle Add(std::unique_ptr<Entry> entry);
+  Entry* Find(FileHandle handle);
+
+  std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace pt

@@ -1,0 +1,47 @@
+#pragma once
+// DOS paths on the host: drive C: is the host's root, "\" and "/" separate
+// components, and each component is found without regard to case.
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace pt {
+
+// Where a DOS path leads on the host.
+struct HostPath {
+  std::string directory;  // the host directory holding the last component
+  std::string name;       // the existing entry's host name, else the name as given
+  Text dosName;           // the last component as given
+  bool exists = false;    // an entry of that name exists, in some case
+  std::string Full() const;
+};
+
+// Resolves every component but the last: kOk, kInvalidDrive, kPathNotFound
+// or kAccessDenied. last is the last component (empty after a trailing "\").
+Byte ResolveParent(const Text& dosPath, std::string& directory, Text& last);
+
+// Resolves a whole path to an existing entry or to the name a new one would
+// get. An empty last component is kPathNotFound.
+Byte ResolvePath(const Text& dosPath, HostPath& out);
+
+// Resolves every component as a directory, as a directory change does.
+Byte ResolveDirectory(const Text& dosPath, std::string& directory);
+
+// The entry of directory that a DOS name stands for: the exact host name
+// first, else the bytewise smallest whose upper-cased name equals it.
+// kOk, kFileNotFound or kAccessDenied.
+Byte FindEntry(const std::string& directory, const Text& dosName, std::string& hostName);
+
+// The DOS form of a host name: code page 437, upper-cased.
+Text DosNameOf(std::string_view hostName);
+// "C:\HOME\ANN" for "/home/ann".
+Text DosPathOf(const std::string& hostPath);
+
+std::string JoinHostPath(const std::string& directory, std::string_view name);
+
+// Letters a-z to A-Z, nothing else.
+Byte UpperAscii(Byte c);
+std::string UpperAscii(std::string_view s);
+
+}  // namespace pt

@@ -1,0 +1,208 @@
+// The DOS services of the host platform: drives, directories, searches,
+// files and running a child program.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/host/child_process.h"
+#include "platform/host/dos_directory.h"
+#include "platform/host/dos_errors.h"
+#include "platform/host/dos_paths.h"
+#include "platform/host/host_platform_impl.h"
+
+namespace pt {
+
+namespace {
+
+// The only drive: C: (3 when counted from A: = 1; 0 is the default drive).
+bool IsOurDrive(Byte drive) { return drive == 0 || drive == 3; }
+
+Text LastComponent(const Text& path) {
+  int start = 0;
+  for (int i = 0; i < path.size(); ++i)
+    if (path[i] == '\\' || path[i] == '/' || path[i] == ':') start = i + 1;
+  return path.Sub(start, path.size() - start);
+}
+
+const char* DeviceName(Device device) {
+  switch (device) {
+    case Device::Con: return "CON";
+    case Device::Prn: return "PRN";
+    case Device::Nul: return "NUL";
+    case Device::None: break;
+  }
+  return "";
+}
+
+Byte ExecCodeOf(int error) {
+  switch (error) {
+    case ENOENT: return kFileNotFound;
+    case ENOEXEC: return 11;  // invalid format
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN: return 8;  // insufficient memory
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kAccessDenied;
+    default: return DosCodeOf(error);
+  }
+}
+
+// While the child has the terminal, the keyboard's signals are its own.
+class IgnoreKeyboardSignals {
+ public:
+  IgnoreKeyboardSignals() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInterrupt_);
+    sigaction(SIGQUIT, &ignore, &oldQuit_);
+  }
+  ~IgnoreKeyboardSignals() {
+    sigaction(SIGINT, &oldInterrupt_, nullptr);
+    sigaction(SIGQUIT, &oldQuit_, nullptr);
+  }
+
+ private:
+  struct sigaction oldInterrupt_, oldQuit_;
+};
+
+}  // namespace
+
+Byte HostPlatform::GetCurrentDirectory(Byte drive, Text& path) {
+  if (!IsOurDrive(drive)) return kInvalidDrive;
+  std::string directory;
+  Text unused;
+  // The host's working directory, whatever the case of its names.
+  if (const Byte code = ResolveParent(Text("."), directory, unused); code != kOk) {
+    path = "C:\\";
+    return code;
+  }
+  path = DosPathOf(directory);
+  return kOk;
+}
+
+Byte HostPlatform::ChangeDirectory(const Text& path) {
+  const bool driveOnly = path.size() == 2 && path[1] == ':';
+  if (path.size() >= 2 && path[1] == ':' && UpperAscii(path[0]) != 'C') return kInvalidDrive;
+  if (driveOnly) return kOk;
+  std::string directory;
+  if (const Byte code = ResolveDirectory(path, directory); code != kOk) return code;
+  if (chdir(directory.c_str()) != 0) return errno == ENOENT ? Byte{kPathNotFound} : DosCodeOf(errno);
+  return kOk;
+}
+
+int32_t HostPlatform::FreeSpace(Byte drive) {
+  if (!IsOurDrive(drive)) return -1;
+  struct statvfs fs;
+  if (statvfs(".", &fs) != 0) return -1;
+  const unsigned long long bytes =
+      static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
+  return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
+}
+
+Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,
+                             DirEntryInfo& found) {
+  search.entries.clear();
+  search.next = 0;
+  if (const Device device = DeviceOf(pattern); device != Device::None) {
+    DirEntryInfo entry;
+    entry.name = DeviceName(device);
+    search.entries.push_back(entry);
+    return FindNext(search, found);
+  }
+  std::string directory;
+  Text last;
+  if (const Byte code = ResolveParent(pattern, directory, last); code != kOk)
+    return code == kInvalidDrive ? Byte{kPathNotFound} : code;
+  if (last.empty()) return kPathNotFound;
+  std::vector<DirEntryInfo> entries;
+  if (const Byte code = ListDirectory(directory, entries); code != kOk) return code;
+  const Text wanted(UpperAscii(last.view()));
+  for (DirEntryInfo& entry : entries)
+    if (MatchesDosPattern(entry.name, wanted) && MatchesAttributeMask(entry.attributes, attributeMask))
+      search.entries.push_back(std::move(entry));
+  return FindNext(search, found);
+}
+
+Byte HostPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle& handle) {
+  return files_.Create(name, mode, handle);
+}
+
+Byte HostPlatform::OpenFile(const Text& name, OpenMode mode, FileHandle& handle) {
+  return files_.Open(name, mode, handle);
+}
+
+Byte HostPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) {
+  return files_.Read(handle, buffer, count, done);
+}
+
+Byte HostPlatform::WriteFile(FileHandle handle, const Byte* buffer, uint32_t count,
+                             uint32_t& done) {
+  return files_.Write(handle, buffer, count, done, consoleSink_);
+}
+
+Byte HostPlatform::SeekFile(FileHandle handle, uint32_t position) {
+  return files_.Seek(handle, position);
+}
+
+Byte HostPlatform::FileSize(FileHandle handle, uint32_t& size) { return files_.Size(handle, size); }
+
+Byte HostPlatform::TruncateFile(FileHandle handle) { return files_.Truncate(handle); }
+
+Byte HostPlatform::SetFileTime(FileHandle handle, uint32_t dosTime) {
+  return files_.SetTime(handle, dosTime);
+}
+
+Byte HostPlatform::CloseFile(FileHandle handle) { return files_.Close(handle); }
+
+Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
+  HostPath host;
+  const Byte code = ResolvePath(path, host);
+  if (code == kOk && host.exists) {
+    program = host.Full();
+    struct stat st;
+    if (stat(program.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+    return kOk;
+  }
+  if (code == kAccessDenied) return code;
+  // A DOS command processor that the host lacks: the user's own shell.
+  if (UpperAscii(LastComponent(path).view()) == "COMMAND.COM") {
+    const char* shell = std::getenv("SHELL");
+    program = (shell != nullptr && *shell != '\0') ? shell : "/bin/sh";
+    return kOk;
+  }
+  return kFileNotFound;
+}
+
+Byte HostPlatform::RunChild(const Text& path) {
+  std::string program;
+  if (const Byte code = ChildProgramOf(path, program); code != kOk) return code;
+  if (screen_) {
+    Show();
+    screen_->HandOver();
+  } else {
+    stream_.Flush();
+  }
+  int error;
+  {
+    IgnoreKeyboardSignals quiet;
+    pid_t child = -1;
+    error = StartChild(program, {}, -1, -1, -1, child);
+    int status;
+    if (error == 0) WaitForChild(child, status);
+  }
+  if (screen_) {
+    screen_->TakeBack();
+    Show();
+  }
+  return error == 0 ? Byte{kOk} : ExecCodeOf(error);
+}
+
+}  // namespace pt

@@ -1,0 +1,82 @@
+#include "platform/host/stream_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host/cp437.h"
+
+namespace pt {
+
+namespace {
+constexpr size_t kFlushAt = 4096;
+}
+
+void StreamConsole::Put(Byte c) {
+  if (c == 13 || c == 10 || c == 8 || c == 7)
+    written_ += static_cast<char>(c);
+  else
+    AppendUtf8(written_, Cp437Glyph(c));
+  if (written_.size() >= kFlushAt) Flush();
+}
+
+void StreamConsole::Flush() {
+  size_t done = 0;
+  while (!outputGone_ && done < written_.size()) {
+    const ssize_t n = write(output_, written_.data() + done, written_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      outputGone_ = true;  // a closed pipe: the rest has no reader
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  written_.clear();
+}
+
+void StreamConsole::Fill(int timeoutMs) {
+  if (ended_ || HasByte()) return;
+  pollfd fd = {input_, POLLIN, 0};
+  const int ready = poll(&fd, 1, timeoutMs);
+  if (ready < 0) {
+    if (errno != EINTR) ended_ = true;
+    return;
+  }
+  if (ready == 0) return;
+  if (fd.revents & POLLNVAL) {
+    ended_ = true;
+    return;
+  }
+  Byte buffer[4096];
+  const ssize_t n = read(input_, buffer, sizeof buffer);
+  if (n > 0) {
+    pending_.assign(buffer, buffer + n);
+    next_ = 0;
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    ended_ = true;
+  }
+}
+
+bool StreamConsole::KeyWaiting() {
+  Fill(0);
+  return HasByte() || ended_;
+}
+
+Byte StreamConsole::ReadKey() {
+  while (!HasByte() && !ended_) {
+    Flush();
+    Fill(-1);
+  }
+  if (HasByte()) return pending_[next_++];
+  ++keysAfterEnd_;
+  return 13;
+}
+
+void StreamConsole::WaitForKey() {
+  if (HasByte() || ended_) return;
+  Flush();
+  Fill(-1);
+}
+
+}  // namespace pt

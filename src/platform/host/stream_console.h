@@ -1,0 +1,40 @@
+#pragma once
+// The console without a full screen (a script, a pipe, cron): keys are the
+// bytes of the input, one key a byte; what the program writes goes to the
+// output as UTF-8 text in the order written.
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace pt {
+
+class StreamConsole {
+ public:
+  StreamConsole(int inputFd, int outputFd) : input_(inputFd), output_(outputFd) {}
+
+  // A character as its glyph; CR, LF, BS and BEL as themselves.
+  void Put(Byte c);
+  void Flush();
+
+  // True at the end of the input too: then every key is Enter.
+  bool KeyWaiting();
+  Byte ReadKey();
+  void WaitForKey();
+  int KeysAfterInputEnded() const { return keysAfterEnd_; }
+
+ private:
+  bool HasByte() const { return next_ < pending_.size(); }
+  void Fill(int timeoutMs);
+
+  int input_;
+  int output_;
+  std::string written_;
+  bool outputGone_ = false;
+  std::vector<Byte> pending_;
+  size_t next_ = 0;
+  bool ended_ = false;
+  int keysAfterEnd_ = 0;
+};
+
+}  // namespace pt

@@ -1,0 +1,118 @@
+#include "platform/host/terminal_guard.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace pt {
+
+namespace {
+
+// Everything a signal handler touches is plain static data.
+volatile sig_atomic_t g_armed = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_continued = 0;
+struct termios g_saved;
+char g_restore[512];
+size_t g_restoreLength = 0;
+int g_wake[2] = {-1, -1};
+bool g_installed = false;
+// A crash from a stack overflow still needs a stack to restore on.
+alignas(16) char g_signalStack[64 * 1024];
+
+void RestoreTerminal() {
+  if (!g_armed) return;
+  g_armed = 0;
+  size_t written = 0;
+  while (written < g_restoreLength) {
+    const ssize_t n = write(STDOUT_FILENO, g_restore + written, g_restoreLength - written);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) written += static_cast<size_t>(n);
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+}
+
+void OnEndingSignal(int sig) {
+  RestoreTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered with the default action when the handler returns
+}
+
+void OnWakeSignal(int sig) {
+  const int savedErrno = errno;
+  if (sig == SIGWINCH) g_resized = 1;
+  if (sig == SIGCONT) g_continued = 1;
+  if (g_wake[1] >= 0) {
+    const char byte = 1;
+    ssize_t ignored = write(g_wake[1], &byte, 1);
+    (void)ignored;
+  }
+  errno = savedErrno;
+}
+
+void Catch(int sig, void (*handler)(int), int flags) {
+  struct sigaction old;
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO))
+    return;  // left ignored, as whoever started us wanted (nohup)
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallTerminalGuard() {
+  if (g_installed) return;
+  g_installed = true;
+  if (pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
+  stack_t stack;
+  std::memset(&stack, 0, sizeof stack);
+  stack.ss_sp = g_signalStack;
+  stack.ss_size = sizeof g_signalStack;
+  sigaltstack(&stack, nullptr);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Catch(sig, OnEndingSignal, 0);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(sig, OnEndingSignal, SA_ONSTACK);
+  for (int sig : {SIGWINCH, SIGCONT}) Catch(sig, OnWakeSignal, SA_RESTART);
+  std::atexit(RestoreTerminal);
+}
+
+void ArmTerminalGuard(const struct termios& saved, const std::string& restoreBytes) {
+  g_armed = 0;
+  g_saved = saved;
+  g_restoreLength = std::min(restoreBytes.size(), sizeof g_restore);
+  std::memcpy(g_restore, restoreBytes.data(), g_restoreLength);
+  g_armed = 1;
+}
+
+void DisarmTerminalGuard() { g_armed = 0; }
+
+int TerminalWakeFd() { return g_wake[0]; }
+
+void DrainTerminalWake() {
+  if (g_wake[0] < 0) return;
+  char buffer[64];
+  while (read(g_wake[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool TakeTerminalResized() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
+}
+
+bool TakeTerminalContinued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
+}
+
+}  // namespace pt

@@ -1,0 +1,25 @@
+#pragma once
+// Gives the terminal back however the process ends: at exit, on SIGTERM,
+// SIGHUP, SIGINT and SIGQUIT, and on a crash (the crash signal is raised
+// again with its default action once the terminal is restored). Also turns
+// SIGWINCH and SIGCONT into flags and a wake-up byte for the key wait.
+#include <termios.h>
+
+#include <string>
+
+namespace pt {
+
+// Installs the signal handlers once; call before the terminal is taken.
+void InstallTerminalGuard();
+// From now on the terminal is ours: on the way out, write restoreBytes and
+// put back the modes saved.
+void ArmTerminalGuard(const struct termios& saved, const std::string& restoreBytes);
+void DisarmTerminalGuard();
+
+// A descriptor that becomes readable when a flag below is set.
+int TerminalWakeFd();
+void DrainTerminalWake();
+bool TakeTerminalResized();
+bool TakeTerminalContinued();
+
+}  // namespace pt

@@ -1,0 +1,206 @@
+#include "platform/host/terminal_screen.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+// After the standard headers: ncurses defines macros with common names.
+#include <curses.h>
+#include <term.h>
+
+#include "platform/host/cp437.h"
+#include "platform/host/terminal_guard.h"
+
+namespace pt {
+
+namespace {
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr) return false;
+  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
+}
+
+// The glyphs need a UTF-8 character type; only that part of the locale is
+// changed.
+bool UseUtf8Locale() {
+  if (setlocale(LC_CTYPE, "") != nullptr && LocaleIsUtf8()) return true;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (setlocale(LC_CTYPE, name) != nullptr && LocaleIsUtf8()) return true;
+  return false;
+}
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::string();
+  return value;
+}
+
+attr_t AttributesOf(Byte a) {
+  attr_t result = A_NORMAL;
+  const Byte foreground = a & 0x07;
+  const Byte background = (a >> 4) & 0x07;
+  if (background != 0 && foreground == 0) result |= A_REVERSE;
+  if (a & 0x08) result |= A_BOLD;
+  return result;
+}
+
+}  // namespace
+
+struct TerminalScreen::ScreenHandle {
+  SCREEN* screen = nullptr;
+  struct termios userModes;  // as found at start
+  std::string restoreBytes;  // what leaving the screen sends
+};
+
+CursorLook CursorLookOf(Byte start, Byte end) {
+  if (start & 0x20) return CursorLook::Hidden;
+  if (end >= start && end - start + 1 >= 4) return CursorLook::Insert;
+  return CursorLook::Normal;
+}
+
+std::unique_ptr<TerminalScreen> TerminalScreen::Open(std::string& why) {
+  if (!UseUtf8Locale()) {
+    why = "no UTF-8 locale is available for the screen";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    why = "TERM is not set";
+    return nullptr;
+  }
+  struct termios saved;
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+    why = "the terminal's modes cannot be read";
+    return nullptr;
+  }
+  InstallTerminalGuard();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    why = std::string("the terminal type \"") + term + "\" is unknown";
+    return nullptr;
+  }
+  set_term(screen);
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(screen);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    why = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+    return nullptr;
+  }
+  // Every key arrives as its code: no signals, no flow control, no echo.
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  typeahead(-1);
+  scrollok(stdscr, FALSE);
+  std::unique_ptr<TerminalScreen> result(new TerminalScreen());
+  result->handle_ = std::make_unique<ScreenHandle>();
+  result->handle_->screen = screen;
+  result->handle_->userModes = saved;
+  result->handle_->restoreBytes = Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  ArmTerminalGuard(saved, result->handle_->restoreBytes);
+  result->FitToTerminal();
+  return result;
+}
+
+TerminalScreen::~TerminalScreen() { Close(); }
+
+void TerminalScreen::Close() {
+  if (!handle_ || handle_->screen == nullptr) return;
+  curs_set(1);
+  endwin();
+  delscreen(handle_->screen);
+  handle_->screen = nullptr;
+  DisarmTerminalGuard();
+}
+
+void TerminalScreen::FitToTerminal() {
+  struct winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
+  noticeShown_ = false;
+  shownValid_ = false;
+  cursorVisibility_ = -1;
+  erase();
+  clearok(curscr, TRUE);
+}
+
+void TerminalScreen::ShowTooSmall() {
+  if (noticeShown_) return;
+  erase();
+  const std::string notice[] = {
+      "The terminal is " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.",
+      "PARCELTRON needs at least 80 columns by 25 rows:",
+      "please make the window larger.",
+  };
+  for (int i = 0; i < 3 && i < LINES; ++i) mvaddnstr(i, 0, notice[i].c_str(), COLS);
+  curs_set(0);
+  cursorVisibility_ = 0;
+  refresh();
+  noticeShown_ = true;
+}
+
+void TerminalScreen::Show(const Byte* video, int column, int row, CursorLook look) {
+  if (!handle_ || handle_->screen == nullptr) return;
+  if (TakeTerminalContinued()) {
+    reset_prog_mode();
+    FitToTerminal();
+  }
+  if (TakeTerminalResized()) FitToTerminal();
+  if (tooSmall_) {
+    ShowTooSmall();
+    return;
+  }
+  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+    const Byte c = video[2 * i];
+    const Byte a = video[2 * i + 1];
+    if (shownValid_ && shown_[2 * i] == c && shown_[2 * i + 1] == a) continue;
+    shown_[2 * i] = c;
+    shown_[2 * i + 1] = a;
+    // A cell whose colours are equal shows nothing.
+    const bool invisible = (a & 0x07) == ((a >> 4) & 0x07) && !(a & 0x08);
+    wchar_t glyph[2] = {static_cast<wchar_t>(invisible ? U' ' : Cp437Glyph(c)), 0};
+    cchar_t cell;
+    setcchar(&cell, glyph, AttributesOf(a), 0, nullptr);
+    mvadd_wch(i / kScreenColumns, i % kScreenColumns, &cell);
+  }
+  shownValid_ = true;
+  const int visibility = look == CursorLook::Hidden ? 0 : look == CursorLook::Insert ? 2 : 1;
+  if (visibility != cursorVisibility_) {
+    // A terminal without a very visible cursor shows the normal one.
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    cursorVisibility_ = visibility;
+  }
+  move(std::clamp(row, 1, kScreenRows) - 1, std::clamp(column, 1, kScreenColumns) - 1);
+  refresh();
+}
+
+void TerminalScreen::Bell() {
+  if (handle_ && handle_->screen != nullptr) beep();
+}
+
+void TerminalScreen::HandOver() {
+  if (!handle_ || handle_->screen == nullptr) return;
+  def_prog_mode();
+  endwin();
+  DisarmTerminalGuard();
+}
+
+void TerminalScreen::TakeBack() {
+  if (!handle_ || handle_->screen == nullptr) return;
+  ArmTerminalGuard(handle_->userModes, handle_->restoreBytes);
+  reset_prog_mode();
+  FitToTerminal();
+}
+
+}  // namespace pt

@@ -1,0 +1,245 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "host_test_support.h"
+#include "platform/host/dos_directory.h"
+
+namespace pt {
+namespace {
+
+class HostFilesTest : public HostDirectoryTest {
+ protected:
+  // Opens, reads all and closes: the contents, or "<code N>".
+  std::string ReadDos(const Text& name) {
+    FileHandle h;
+    const Byte code = P().OpenFile(name, OpenMode::Read, h);
+    if (code != kOk) return "<code " + std::to_string(code) + ">";
+    std::string out;
+    Byte buffer[512];
+    uint32_t done = 0;
+    do {
+      EXPECT_EQ(P().ReadFile(h, buffer, sizeof buffer, done), kOk);
+      out.append(reinterpret_cast<char*>(buffer), done);
+    } while (done > 0);
+    EXPECT_EQ(P().CloseFile(h), kOk);
+    return out;
+  }
+
+  Byte WriteDos(FileHandle h, const std::string& bytes, uint32_t* stored = nullptr) {
+    uint32_t done = 0;
+    const Byte code =
+        P().WriteFile(h, reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), done);
+    if (stored != nullptr) *stored = done;
+    return code;
+  }
+
+  std::vector<std::string> HostNames() const {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(root_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(HostFilesTest, NamesAreFoundWhateverTheirCase) {
+  WriteHostFile("Mail/List.adr", "lower");
+  EXPECT_EQ(ReadDos("MAIL\\LIST.ADR"), "lower");
+  EXPECT_EQ(ReadDos("mail/list.ADR"), "lower");
+  EXPECT_EQ(ReadDos(DosPath("MAIL\\LIST.ADR")), "lower");
+  EXPECT_EQ(ReadDos("MAIL\\..\\MAIL\\.\\LIST.ADR"), "lower");
+}
+
+TEST_F(HostFilesTest, AnExactNameWinsAndOtherwiseTheBytewiseSmallest) {
+  WriteHostFile("list.adr", "exact");
+  WriteHostFile("LIST.adr", "upper");
+  WriteHostFile("List.ADR", "mixed");
+  EXPECT_EQ(ReadDos("list.adr"), "exact");
+  EXPECT_EQ(ReadDos("LIST.ADR"), "upper");  // "LIST.adr" sorts first
+}
+
+TEST_F(HostFilesTest, NewFilesGetTheNameAsGivenAndExistingOnesAreReused) {
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("New.Txt", CreateMode::Truncate, h), kOk);
+  EXPECT_EQ(WriteDos(h, "one"), kOk);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  ASSERT_EQ(P().CreateFile("NEW.TXT", CreateMode::Truncate, h), kOk);
+  EXPECT_EQ(WriteDos(h, "two"), kOk);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"New.Txt"});
+  EXPECT_EQ(ReadHostFile("New.Txt"), "two");
+}
+
+TEST_F(HostFilesTest, NamesWithOddCharactersAreTakenLiterally) {
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("a b*?;$(x).\x82", CreateMode::Exclusive, h), kOk);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"a b*?;$(x).\u00e9"});
+}
+
+TEST_F(HostFilesTest, FailuresGiveTheirDosCodes) {
+  WriteHostFile("ro.txt", "keep", 0444);
+  WriteHostFile("dir/inner.txt", "x");
+  FileHandle h;
+  struct {
+    const char* what;
+    Byte code;
+    Byte expected;
+  } cases[] = {
+      {"missing file", P().OpenFile("NOSUCH.TXT", OpenMode::Read, h), kFileNotFound},
+      {"missing directory", P().OpenFile("NODIR\\A.TXT", OpenMode::Read, h), kPathNotFound},
+      {"a file used as a directory", P().OpenFile("RO.TXT\\A.TXT", OpenMode::Read, h), kPathNotFound},
+      {"create in a missing directory", P().CreateFile("NODIR\\A.TXT", CreateMode::Truncate, h),
+       kPathNotFound},
+      {"another drive", P().OpenFile("D:\\A.TXT", OpenMode::Read, h), kPathNotFound},
+      {"read-only for writing", P().OpenFile("RO.TXT", OpenMode::Write, h), kAccessDenied},
+      {"read-only for both", P().OpenFile("RO.TXT", OpenMode::ReadWrite, h), kAccessDenied},
+      {"read-only recreated", P().CreateFile("RO.TXT", CreateMode::Truncate, h), kAccessDenied},
+      {"read-only replaced", P().CreateFile("RO.TXT", CreateMode::Replace, h), kAccessDenied},
+      {"a directory opened", P().OpenFile("DIR", OpenMode::Read, h), kAccessDenied},
+      {"a directory created", P().CreateFile("DIR", CreateMode::Truncate, h), kAccessDenied},
+      {"a trailing backslash", P().OpenFile("DIR\\", OpenMode::Read, h), kPathNotFound},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.code, c.expected) << c.what;
+  EXPECT_EQ(ReadHostFile("ro.txt"), "keep");
+  EXPECT_EQ(ReadDos("RO.TXT"), "keep");
+  uint32_t done = 0;
+  EXPECT_EQ(P().WriteFile(12345, nullptr, 0, done), kInvalidHandle);
+}
+
+TEST_F(HostFilesTest, AFifoIsNeitherOpenedNorListed) {
+  ASSERT_EQ(mkfifo(HostPathOf("pipe").c_str(), 0644), 0);
+  FileHandle h;
+  EXPECT_EQ(P().OpenFile("PIPE", OpenMode::Read, h), kAccessDenied);
+  DirSearch search;
+  DirEntryInfo found;
+  EXPECT_EQ(P().FindFirst("*.*", kAttrAll, search, found), kOk);  // "."
+  for (const auto& e : search.entries) EXPECT_NE(e.name, "PIPE");
+}
+
+TEST_F(HostFilesTest, ExclusiveCreateNeverOverwrites) {
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("E.TXT", CreateMode::Exclusive, h), kOk);
+  EXPECT_EQ(WriteDos(h, "first"), kOk);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(P().CreateFile("E.TXT", CreateMode::Exclusive, h), kFileExists);
+  EXPECT_EQ(P().CreateFile("e.txt", CreateMode::Exclusive, h), kFileExists);
+  EXPECT_EQ(ReadHostFile("E.TXT"), "first");
+}
+
+TEST_F(HostFilesTest, ReplaceSwapsInTheNewFileAtCloseKeepingItsPermissions) {
+  WriteHostFile("save.txt", "old text", 0640);
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("SAVE.TXT", CreateMode::Replace, h), kOk);
+  EXPECT_EQ(WriteDos(h, "new"), kOk);
+  EXPECT_EQ(ReadHostFile("save.txt"), "old text");  // untouched until the close
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(ReadHostFile("save.txt"), "new");
+  struct stat st;
+  ASSERT_EQ(stat(HostPathOf("save.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"save.txt"});
+}
+
+TEST_F(HostFilesTest, ReplaceOfANewNameWritesItDirectly) {
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("FRESH.TXT", CreateMode::Replace, h), kOk);
+  EXPECT_EQ(WriteDos(h, "abc"), kOk);
+  EXPECT_EQ(ReadHostFile("FRESH.TXT"), "abc");
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"FRESH.TXT"});
+}
+
+TEST_F(HostFilesTest, AFailedWriteDuringReplaceLeavesTheOldFile) {
+  WriteHostFile("save.txt", "precious");
+  // The file-size limit is the disk that fills up; it is set in a child so
+  // that the test process keeps its own.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct rlimit limit = {16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    FileHandle h;
+    if (P().CreateFile("SAVE.TXT", CreateMode::Replace, h) != kOk) _exit(2);
+    uint32_t stored = 0;
+    const Byte code = WriteDos(h, std::string(100, 'x'), &stored);
+    if (code != kOk || stored >= 100) _exit(3);  // a short write, for the caller to report
+    if (P().CloseFile(h) != kOk) _exit(4);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadHostFile("save.txt"), "precious");
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"save.txt"});
+}
+
+TEST_F(HostFilesTest, SeekTruncateAndSizeWorkOnTheOpenFile) {
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("T.TXT", CreateMode::Truncate, h), kOk);
+  EXPECT_EQ(WriteDos(h, "0123456789"), kOk);
+  EXPECT_EQ(P().SeekFile(h, 4), kOk);
+  EXPECT_EQ(P().TruncateFile(h), kOk);
+  EXPECT_EQ(WriteDos(h, "ab"), kOk);
+  uint32_t size = 0;
+  EXPECT_EQ(P().FileSize(h, size), kOk);
+  EXPECT_EQ(size, 6u);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(ReadHostFile("T.TXT"), "0123ab");
+  // A read-only handle can neither write nor cut.
+  ASSERT_EQ(P().OpenFile("T.TXT", OpenMode::Read, h), kOk);
+  EXPECT_EQ(WriteDos(h, "x"), kAccessDenied);
+  EXPECT_EQ(P().TruncateFile(h), kAccessDenied);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(ReadHostFile("T.TXT"), "0123ab");
+}
+
+TEST_F(HostFilesTest, ASetTimeSurvivesLaterWritesAndShowsInTheSearch) {
+  const uint32_t when = PackDosTime(1992, 5, 14, 14, 35, 0);
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("DATED.TXT", CreateMode::Exclusive, h), kOk);
+  ASSERT_EQ(P().SetFileTime(h, when), kOk);
+  EXPECT_EQ(WriteDos(h, "late write"), kOk);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  DirSearch search;
+  DirEntryInfo found;
+  ASSERT_EQ(P().FindFirst("DATED.TXT", 0, search, found), kOk);
+  EXPECT_EQ(found.time, when);
+  EXPECT_EQ(found.size, 10);
+}
+
+TEST_F(HostFilesTest, NulSwallowsWritesAndReadsEmpty) {
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("NUL", CreateMode::Exclusive, h), kOk);
+  uint32_t stored = 0;
+  EXPECT_EQ(WriteDos(h, "gone", &stored), kOk);
+  EXPECT_EQ(stored, 4u);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(ReadDos("c:\\sub\\nul.txt"), "");
+  EXPECT_TRUE(HostNames().empty());
+}
+
+TEST_F(HostFilesTest, ConWritesGoToTheConsoleWriter) {
+  struct Recorder : ConsoleSink {
+    std::string bytes;
+    void WriteConsoleBytes(const Byte* b, uint32_t n) override {
+      bytes.append(reinterpret_cast<const char*>(b), n);
+    }
+  } sink;
+  P().SetConsoleSink(&sink);
+  FileHandle h;
+  ASSERT_EQ(P().CreateFile("con", CreateMode::Truncate, h), kOk);
+  uint32_t stored = 0;
+  EXPECT_EQ(WriteDos(h, std::string("page\f\r\n", 7), &stored), kOk);
+  EXPECT_EQ(stored, 7u);
+  ASSERT_EQ(P().CloseFile(h), kOk);
+  P().SetConsoleSink(nullptr);
+  EXPECT_EQ(sink.bytes, "page\f\r\n");
+  EXPECT_TRUE(HostNames().empty());
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/key_parser.h"
+
+namespace pt {
+namespace {
+
+std::vector<int> KeysOf(KeyParser& parser) {
+  std::vector<int> keys;
+  while (parser.HasKey()) keys.push_back(parser.TakeKey());
+  return keys;
+}
+
+// Feeds all bytes at once at time 0, then lets a second pass.
+std::vector<int> Parse(const std::string& bytes) {
+  KeyParser parser;
+  parser.Feed(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), 0);
+  parser.Settle(1000);
+  return KeysOf(parser);
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<int> keys;
+};
+
+class KeyBytes : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyBytes, BecomeThePcKeyboardsBytes) {
+  EXPECT_EQ(Parse(GetParam().bytes), GetParam().keys) << GetParam().what;
+}
+
+const std::string E = "\x1b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyBytes,
+    testing::Values(
+        Case{"letters and controls", "aZ\x05\x18\x03\x13\x11\x1a\x19", {'a', 'Z', 5, 24, 3, 19, 17, 26, 25}},
+        Case{"enter", "\r", {13}},
+        Case{"backspace as DEL and as BS", "\x7f\x08", {8, 8}},
+        Case{"ctrl-@ is an extended key", std::string(1, '\0'), {0, 3}},
+        Case{"cursor keys", E + "[A" + E + "[B" + E + "[D" + E + "[C", {0, 72, 0, 80, 0, 75, 0, 77}},
+        Case{"cursor keys in application mode", E + "OA" + E + "OD", {0, 72, 0, 75}},
+        Case{"home and end, three forms", E + "[H" + E + "OF" + E + "[1~" + E + "[4~" + E + "[7~",
+             {0, 71, 0, 79, 0, 71, 0, 79, 0, 71}},
+        Case{"insert delete page up page down", E + "[2~" + E + "[3~" + E + "[5~" + E + "[6~",
+             {0, 82, 0, 83, 0, 73, 0, 81}},
+        Case{"F1-F4 as SS3", E + "OP" + E + "OQ" + E + "OR" + E + "OS", {0, 59, 0, 60, 0, 61, 0, 62}},
+        Case{"F5-F12 as tilde forms", E + "[15~" + E + "[17~" + E + "[21~" + E + "[23~" + E + "[24~",
+             {0, 63, 0, 64, 0, 68, 0, 133, 0, 134}},
+        Case{"F1 and F5 on the Linux console", E + "[[A" + E + "[[E", {0, 59, 0, 63}},
+        Case{"xterm modifiers", E + "[1;5C" + E + "[1;3A" + E + "[1;2P" + E + "[3;5~" + E + "[24;2~",
+             {0, 116, 0, 152, 0, 84, 0, 147, 0, 136}},
+        Case{"shift alone keeps the plain cursor code", E + "[1;2B", {0, 80}},
+        Case{"alt as an Esc before a sequence", E + E + "[A", {0, 152}},
+        Case{"rxvt modifier finals", E + "[5^" + E + "[2$", {0, 132, 0, 82}},
+        Case{"back tab", E + "[Z", {0, 15}},
+        Case{"unknown sequences are one key 0 0", E + "[?1;2c" + E + "[99~" + E + "OZ" + "x",
+             {0, 0, 0, 0, 0, 0, 'x'}},
+        Case{"a sequence broken off by a control byte", E + "[1\x05", {0, 0, 5}},
+        Case{"keypad in application mode", E + "OM" + E + "Oq" + E + "Ok", {13, '1', '+'}},
+        Case{"Esc and a letter", E + "x", {27, 'x'}},
+        Case{"a lone Esc after the wait", E, {27}},
+        Case{"two lone Escs", E + E, {27, 27}},
+        Case{"UTF-8 with a code page 437 byte", "\xc3\xa9\xe2\x95\x94\xc2\xa0\xe2\x98\xba", {0x82, 0xC9, 255, 1}},
+        Case{"UTF-8 the code page lacks is dropped", "a\xe2\x82\xac" "b\xf0\x9f\x98\x80" "c", {'a', 'b', 'c'}},
+        Case{"invalid UTF-8 is dropped", "a\xff\x80\xc3(b", {'a', '(', 'b'}},
+        Case{"unfinished UTF-8 is dropped after the wait", "a\xe2\x95", {'a'}}),
+    [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+TEST(KeyParserTiming, AnEscIsTheEscKeyOnlyWhenNothingFollowsSoon) {
+  KeyParser parser;
+  const Byte esc = 27;
+  parser.Feed(&esc, 1, 100);
+  parser.Settle(110);
+  EXPECT_FALSE(parser.HasKey());
+  EXPECT_GT(parser.MsUntilSettle(110), 0);
+  parser.Settle(100 + KeyParser::kLoneEscapeMs);
+  EXPECT_EQ(KeysOf(parser), (std::vector<int>{27}));
+  EXPECT_EQ(parser.MsUntilSettle(200), -1);
+}
+
+TEST(KeyParserTiming, ASequenceSplitAcrossReadsIsStillOneKey) {
+  KeyParser parser;
+  const std::string first = "\x1b[", second = "1;5D";
+  parser.Feed(reinterpret_cast<const Byte*>(first.data()), first.size(), 0);
+  parser.Settle(20);
+  EXPECT_FALSE(parser.HasKey());
+  parser.Feed(reinterpret_cast<const Byte*>(second.data()), second.size(), 60);
+  EXPECT_EQ(KeysOf(parser), (std::vector<int>{0, 115}));
+}
+
+TEST(KeyParserTiming, AnUnfinishedSequenceNeverLeaksItsLetters) {
+  KeyParser parser;
+  const std::string bytes = "\x1b[1;";
+  parser.Feed(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), 0);
+  parser.Settle(KeyParser::kUnfinishedMs + 1);
+  EXPECT_EQ(KeysOf(parser), (std::vector<int>{0, 0}));
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,125 @@
+#include <cstdlib>
+
+#include "host_test_support.h"
+
+namespace pt {
+namespace {
+
+// Sets an environment variable for one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  std::string old_;
+};
+
+class HostPrinterTest : public HostDirectoryTest {
+ protected:
+  // A stand-in spooler first on PATH: it records its arguments and input
+  // and ends with the given exit code.
+  void InstallSpooler(const std::string& body) {
+    WriteHostFile("bin/lp", "#!/bin/sh\n" + body, 0755);
+    path_ = std::make_unique<ScopedEnv>("PATH", HostPathOf("bin") + ":/usr/bin:/bin");
+  }
+
+  Byte Print(const std::string& bytes, Byte* writeCode = nullptr) {
+    FileHandle h;
+    const Byte code = P().CreateFile("PRN", CreateMode::Exclusive, h);
+    if (code != kOk) return code;
+    uint32_t done = 0;
+    const Byte w = P().WriteFile(h, reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), done);
+    if (writeCode != nullptr) *writeCode = w;
+    return P().CloseFile(h);
+  }
+
+  std::unique_ptr<ScopedEnv> path_;
+};
+
+TEST_F(HostPrinterTest, PrnFeedsTheRawBytesToTheSpooler) {
+  InstallSpooler("printf '%s|' \"$@\" > \"$0.args\"; cat > \"$0.data\"\n");
+  const std::string page = std::string("\fPAGE 1\r\n\x00\xff\x1a", 12);
+  Byte writeCode = 99;
+  EXPECT_EQ(Print(page, &writeCode), kOk);
+  EXPECT_EQ(writeCode, kOk);
+  EXPECT_EQ(ReadHostFile("bin/lp.args"), "-o|raw|");
+  EXPECT_EQ(ReadHostFile("bin/lp.data"), page);
+}
+
+TEST_F(HostPrinterTest, APrnOpenedForWritingPrintsToo) {
+  InstallSpooler("cat > \"$0.data\"\n");
+  FileHandle h;
+  ASSERT_EQ(P().OpenFile("c:\\prn", OpenMode::ReadWrite, h), kOk);
+  uint32_t size = 99, done = 0;
+  EXPECT_EQ(P().FileSize(h, size), kOk);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(P().SeekFile(h, size), kOk);
+  EXPECT_EQ(P().WriteFile(h, reinterpret_cast<const Byte*>("block"), 5, done), kOk);
+  EXPECT_EQ(P().CloseFile(h), kOk);
+  EXPECT_EQ(ReadHostFile("bin/lp.data"), "block");
+}
+
+TEST_F(HostPrinterTest, ASpoolerThatFailsIsAWriteFault) {
+  InstallSpooler("cat > /dev/null; exit 3\n");
+  EXPECT_EQ(Print("text"), kWriteFault);
+}
+
+TEST_F(HostPrinterTest, ASpoolerThatStopsReadingIsAWriteFault) {
+  InstallSpooler("exit 0\n");
+  Byte writeCode = kOk;
+  EXPECT_EQ(Print(std::string(1 << 20, 'x'), &writeCode), kOk);
+  EXPECT_EQ(writeCode, kWriteFault);
+}
+
+TEST_F(HostPrinterTest, NoSpoolerMeansThePrinterIsNotReady) {
+  std::filesystem::create_directory(HostPathOf("empty"));
+  ScopedEnv path("PATH", HostPathOf("empty"));
+  EXPECT_EQ(Print("text"), kDriveNotReady);
+  // A spooler that is there but cannot be run is no better.
+  WriteHostFile("empty/lp", "\x7f" "ELF garbage", 0755);
+  EXPECT_EQ(Print("text"), kDriveNotReady);
+}
+
+class HostChildTest : public HostDirectoryTest {};
+
+TEST_F(HostChildTest, RunsTheProgramFileAndReportsAnyEndAsSuccess) {
+  WriteHostFile("Tools/Shell.sh", "#!/bin/sh\n[ $# -eq 0 ] && echo ran > \"$PT_MARK\"\nexit 7\n", 0755);
+  ScopedEnv mark("PT_MARK", HostPathOf("mark"));
+  EXPECT_EQ(P().RunChild("TOOLS\\SHELL.SH"), kOk);
+  EXPECT_EQ(ReadHostFile("mark"), "ran\n");
+}
+
+TEST_F(HostChildTest, ACommandProcessorTheHostLacksIsTheUsersShell) {
+  WriteHostFile("myshell", "#!/bin/sh\necho shell > \"$PT_MARK\"\n", 0755);
+  ScopedEnv mark("PT_MARK", HostPathOf("mark"));
+  ScopedEnv shell("SHELL", HostPathOf("myshell"));
+  EXPECT_EQ(P().RunChild("C:\\DOS\\command.com"), kOk);
+  EXPECT_EQ(ReadHostFile("mark"), "shell\n");
+}
+
+TEST_F(HostChildTest, ProgramsThatCannotRunGiveTheirDosCodes) {
+  WriteHostFile("plain.com", "#!/bin/sh\nexit 0\n", 0644);
+  WriteHostFile("junk.exe", std::string("\x01\x02\x03garbage", 10), 0755);
+  std::filesystem::create_directory(HostPathOf("dir.exe"));
+  EXPECT_EQ(P().RunChild("NOSUCH.EXE"), kFileNotFound);
+  EXPECT_EQ(P().RunChild("NODIR\\COMMAND.EXE"), kFileNotFound);
+  EXPECT_EQ(P().RunChild("PLAIN.COM"), kAccessDenied);
+  EXPECT_EQ(P().RunChild("JUNK.EXE"), 11);  // invalid format
+  EXPECT_EQ(P().RunChild("DIR.EXE"), kAccessDenied);
+}
+
+}  // namespace
+}  // namespace pt
