@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,21 @@ inline std::vector<std::string> PaddedToFree(std::vector<std::string> lines, int
   return lines;
 }
 
+// The headless platform with a hook run after every directory search, to
+// change the disk between a command's search and its open.
+class SearchHookPlatform : public HeadlessPlatform {
+ public:
+  std::function<void()> afterSearch;
+  Byte FindFirst(const Text& pattern, Byte mask, DirSearch& search, DirEntryInfo& found) override {
+    const Byte code = HeadlessPlatform::FindFirst(pattern, mask, search, found);
+    if (afterSearch) afterSearch();
+    return code;
+  }
+};
+
 class EditorCommandTest : public ::testing::Test {
  protected:
-  HeadlessPlatform platform;
+  SearchHookPlatform platform;
   Program p{platform};
   EditorState& e = p.editor;
 
@@ -126,6 +139,11 @@ class EditorCommandTest : public ::testing::Test {
   void Block(std::string_view keys) {
     Keys(keys);
     RunBlockCommand(p);
+  }
+
+  // Whether the message was shown at some time during the test.
+  ::testing::AssertionResult WasShown(const std::string& message) const {
+    return ShowsMessage(platform.StreamText(), message);
   }
 
   std::string MessageRow(int n = 1) const { return platform.RowTrimmed(kMessageRow + n - 1); }

@@ -1,0 +1,240 @@
+// Reading a file in as the block, and writing the block out.
+#include "block_test_fixture.h"
+
+namespace pt {
+namespace {
+
+using Lines_ = std::vector<std::string>;
+using BlockReadTest = EditorCommandTest;
+using BlockWriteTest = EditorCommandTest;
+
+std::string Named(const std::string& name) { return name + "\r\r"; }
+// ^R after ^K, Y, the name.
+std::string ReadKeys(const std::string& name) { return "\x12y" + Named(name); }
+std::string WriteKeys(const std::string& name) { return "\x17y" + Named(name); }
+
+const Lines_ kText = {"one", "two", "three", "four"};
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  int cursor;
+  Lines_ expected;
+  int blockFirst, blockLast;
+};
+
+class BlockRead : public EditorCommandTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(BlockRead, FileLinesGoInAtTheCursorLineAndBecomeTheBlock) {
+  const ReadCase& c = GetParam();
+  platform.AddFile("C:\\IN.TXT", c.file);
+  SetText(kText);
+  GoToLine(c.cursor);
+  Block(ReadKeys("in.txt"));
+  EXPECT_EQ(Lines(), c.expected);
+  EXPECT_EQ(e.BlockBeginLineNo, c.blockFirst);
+  EXPECT_EQ(e.BlockEndLineNo, c.blockLast);
+  EXPECT_EQ(e.BlockBegin, e.CurLineStart);
+  EXPECT_EQ(LineAt(p, e.BlockEnd).str(), c.expected[c.blockLast - 1]);
+  EXPECT_EQ(e.CurLineNo, c.cursor);
+  EXPECT_EQ(e.LineText.str(), c.expected[c.cursor - 1]);
+  EXPECT_EQ(CursorRowText(), c.expected[c.cursor - 1].substr(0, 79));
+  EXPECT_EQ(platform.CursorColumn(), 1);
+  EXPECT_EQ(MessageRow(), HelpLineText);
+  ExpectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BlockRead,
+    ::testing::Values(
+        ReadCase{"EndedLastLineAddsAnEmptyLine", "a\r\nb\r\n", 2,
+                 {"one", "a", "b", "", "two", "three", "four"}, 2, 4},
+        ReadCase{"UnendedLastLineIsEndedBySpareBytes", "a\r\nb", 2, {"one", "a", "b", "two", "three", "four"}, 2, 3},
+        ReadCase{"OnTheLastLineGoesInFrontOfIt", "a", 4, {"one", "two", "three", "a", "four"}, 4, 4},
+        ReadCase{"UnixLineEndsBecomeLines", "a\nb\nc", 1, {"a", "b", "c", "one", "two", "three", "four"}, 1, 3},
+        ReadCase{"LongLineIsBrokenNotCut", std::string(300, 'x'), 1,
+                 {std::string(253, 'x'), std::string(47, 'x'), "one", "two", "three", "four"}, 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BlockReadTest, FileOf100BytesNeeds102FreeBytes) {
+  platform.AddFile("C:\\IN.TXT", std::string(100, 'r'));
+  SetTextLeavingFree({"one", "two"}, 102);
+  GoToLine(2);
+  Block(ReadKeys("IN.TXT"));
+  EXPECT_EQ(FreeBytes(), 0);
+  EXPECT_EQ(Lines()[1], std::string(100, 'r'));
+  ExpectSound();
+
+  SetTextLeavingFree({"one", "two"}, 101);
+  const std::string before = TextBytes();
+  Block(ReadKeys("IN.TXT") + "k");
+  EXPECT_TRUE(WasShown("ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"));
+  EXPECT_EQ(TextBytes(), before);
+  ExpectSound();
+}
+
+TEST_F(BlockReadTest, RoomIsCheckedForTheLinesTheBytesBecome) {
+  // Five bytes with two lone line feeds become nine.
+  platform.AddFile("C:\\IN.TXT", "a\nb\nc");
+  SetTextLeavingFree({"one"}, 8);
+  const std::string before = TextBytes();
+  Block(ReadKeys("IN.TXT") + "k");
+  EXPECT_TRUE(WasShown("ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"));
+  EXPECT_EQ(TextBytes(), before);
+  EXPECT_EQ(e.BlockBegin, 0);
+  ExpectSound();
+
+  SetTextLeavingFree({"one"}, 9);
+  Block(ReadKeys("IN.TXT"));
+  EXPECT_EQ(FreeBytes(), 0);
+  EXPECT_EQ((Lines_{Lines()[0], Lines()[1], Lines()[2]}), (Lines_{"a", "b", "c"}));
+  ExpectSound();
+}
+
+TEST_F(BlockReadTest, RefusalsLeaveTheTextAsItWas) {
+  platform.AddFile("C:\\EMPTY.TXT", "");
+  platform.AddDirectory("C:\\DOCS");
+  struct Refusal {
+    const char* name;
+    const char* message;
+  };
+  for (const Refusal& r : {Refusal{"CON", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
+                           Refusal{"PRN", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
+                           Refusal{"NUL", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
+                           Refusal{"MISSING.TXT", "FILE ACCESS ERROR OR FILE NOT FOUND"},
+                           Refusal{"DOCS", "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE"},
+                           Refusal{"EMPTY.TXT", "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"}}) {
+    SetText(kText);
+    GoToLine(2);
+    platform.ClearStreamText();
+    Block(ReadKeys(r.name) + "k");
+    EXPECT_TRUE(WasShown(r.message)) << r.name;
+    EXPECT_EQ(Lines(), kText) << r.name;
+    EXPECT_EQ(e.BlockBegin, 0) << r.name;
+    EXPECT_EQ(MessageRow(), HelpLineText) << r.name;
+    ExpectSound();
+  }
+}
+
+TEST_F(BlockReadTest, FailedReadIsReportedAndTheTextRestored) {
+  platform.AddFile("C:\\IN.TXT", "abc\r\n");
+  SetText(kText);
+  MarkBlock(3, 4);
+  GoToLine(2);
+  platform.FailRead(1, kDataError);
+  Block(ReadKeys("IN.TXT") + "k" + "k");  // the report's key, the message's key
+  EXPECT_TRUE(WasShown("A DATA ERROR OCCURRED WHEN ACCESSING "));
+  EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK"));
+  EXPECT_EQ(Lines(), kText);
+  EXPECT_EQ(e.BlockBeginLineNo, 3);
+  EXPECT_EQ(LineAt(p, e.BlockBegin), "three");
+  ExpectSound();
+}
+
+TEST_F(BlockReadTest, FileThatVanishesAfterTheSearchIsReportedAndTheTextRestored) {
+  platform.AddFile("C:\\IN.TXT", "abc\r\n");
+  platform.afterSearch = [&] { platform.RemoveFile("C:\\IN.TXT"); };
+  SetText(kText);
+  Block(ReadKeys("IN.TXT") + "k" + "k");
+  EXPECT_TRUE(WasShown("I CANNOT FIND THE FILE NAMED "));
+  EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK"));
+  EXPECT_EQ(Lines(), kText);
+  ExpectSound();
+}
+
+TEST_F(BlockWriteTest, BlockIsWrittenExactlyAsStored) {
+  SetText({"one", "two", "three", "four", "five"});
+  MarkBlock(2, 4);
+  GoToLine(5);
+  e.CursorColumn = 3;
+  PlaceCursor(p);
+  Block(WriteKeys("out.txt"));
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "two\r\nthree\r\nfour\r\n");
+  EXPECT_EQ(Lines(), (Lines_{"one", "two", "three", "four", "five"}));
+  EXPECT_EQ(e.BlockBeginLineNo, 2);
+  EXPECT_EQ(MessageRow(), HelpLineText);
+  EXPECT_EQ(platform.CursorColumn(), 3);
+  ExpectSound();
+}
+
+TEST_F(BlockWriteTest, ExistingFileIsAppendedToOrOverwritten) {
+  SetText({"one", "two"});
+  MarkBlock(2, 2);
+  platform.AddFile("C:\\OUT.TXT", "old\r\n");
+  Block(WriteKeys("OUT.TXT") + "a");
+  EXPECT_TRUE(platform.StreamText().find("(A)ppend/(O)verwrite file?") != std::string::npos);
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "old\r\ntwo\r\n");
+  Block(WriteKeys("OUT.TXT") + "O");
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "two\r\n");
+  ExpectSound();
+}
+
+TEST_F(BlockWriteTest, PrinterAndNullDeviceTakeTheBlockTheScreenDoesNot) {
+  SetText({"one", "two"});
+  MarkBlock(1, 1);
+  Block(WriteKeys("PRN") + "o");
+  EXPECT_EQ(platform.PrinterOutput(), "one\r\n");
+  Block(WriteKeys("NUL") + "a");
+  EXPECT_FALSE(WasShown("FILE ACCESS ERROR"));
+  Block(WriteKeys("CON") + "k");
+  EXPECT_TRUE(WasShown("I CANNOT SAVE A FILE TO THE SCREEN"));
+  ExpectSound();
+}
+
+TEST_F(BlockWriteTest, Refusals) {
+  platform.AddFile("C:\\RO.TXT", "keep", kAttrReadOnly);
+  platform.AddDirectory("C:\\DOCS");
+  platform.SetFreeSpace('C', 7);
+  struct Refusal {
+    const char* name;
+    const char* message;
+  };
+  for (const Refusal& r : {Refusal{"RO.TXT", "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE"},
+                           Refusal{"DOCS", "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE"},
+                           Refusal{"Q:OUT.TXT", "DISK OR FILE ACCESS ERROR"},
+                           Refusal{"C:\\NODIR\\OUT.TXT", "DISK OR FILE ACCESS ERROR"},
+                           Refusal{"OUT.TXT", "BLOCK TOO LARGE TO SAVE TO DISK"}}) {
+    SetText({"eight ch", "two"});  // a block of 10 bytes, 7 free on the disk
+    MarkBlock(1, 1);
+    platform.ClearStreamText();
+    Block(WriteKeys(r.name) + "k");
+    EXPECT_TRUE(WasShown(r.message)) << r.name;
+    EXPECT_EQ(MessageRow(), HelpLineText);
+    ExpectSound();
+  }
+  EXPECT_EQ(platform.FileContents("C:\\RO.TXT"), "keep");
+  EXPECT_FALSE(platform.Exists("C:\\OUT.TXT"));
+}
+
+TEST_F(BlockWriteTest, UnmarkedBlockIsRefusedAfterTheQuestion) {
+  SetText({"one"});
+  Block("\x17yk");
+  EXPECT_TRUE(WasShown("BLOCK NOT MARKED"));
+  EXPECT_EQ(platform.StreamText().find("For disk file"), std::string::npos);
+  ExpectSound();
+}
+
+TEST_F(BlockWriteTest, DiskThatFillsWhileOverwritingKeepsTheOldFile) {
+  SetText({"a new block", "two"});
+  MarkBlock(1, 2);
+  platform.AddFile("C:\\OUT.TXT", "old contents\r\n");
+  platform.FailWrite(1, kOk, 3);  // the disk takes three bytes, then is full
+  Block(WriteKeys("OUT.TXT") + "o" + "k" + "k");
+  EXPECT_TRUE(WasShown("AN ERROR OCCURRED WRITING THE FILE NAMED "));
+  EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN WRITING BLOCK"));
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "old contents\r\n");
+  ExpectSound();
+}
+
+TEST_F(BlockWriteTest, FileThatAppearsAfterTheSearchIsNotOverwritten) {
+  SetText({"block"});
+  MarkBlock(1, 1);
+  platform.afterSearch = [&] { platform.AddFile("C:\\OUT.TXT", "theirs"); };
+  Block(WriteKeys("OUT.TXT") + "k" + "k");
+  EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN WRITING BLOCK"));
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "theirs");
+  ExpectSound();
+}
+
+}  // namespace
+}  // namespace pt
