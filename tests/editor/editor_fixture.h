@@ -71,7 +71,9 @@ class EditorTest : public ::testing::Test {
     }
   }
 
-  // Feeds keys to the key loop until they are used up.
+  // Feeds keys to the key loop until they are used up. A command still
+  // waiting when they run out is abandoned, so give each command all of its
+  // keys in one call.
   void Press(std::string_view keys) {
     platform.PushKeys(keys);
     try {

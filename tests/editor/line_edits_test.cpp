@@ -1,0 +1,159 @@
+// Deleting, joining and splitting lines.
+#include "editor_fixture.h"
+
+namespace pt {
+namespace {
+
+using LineEditsTest = EditorTest;
+
+TEST_F(LineEditsTest, CtrlGDeletesUnderTheCursorAndJoinsTheNextLineAtTheEnd) {
+  LoadLines({"abc", "def", "ghi"});
+  Press("\x04\x07");  // delete the b
+  EXPECT_EQ(e.LineText, "ac");
+  EXPECT_EQ(Row(15), "ac");
+  Press("\x1a\x07");  // at the end: join
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"acdef", "ghi"}));
+  EXPECT_EQ(e.CursorColumn, 3);
+  EXPECT_EQ(CursorScreenColumn(), 3) << "on the first character from the next line";
+  EXPECT_EQ(Row(15), "acdef");
+}
+
+TEST_F(LineEditsTest, CtrlGAfterTheEndOfTheLastLineOrInOverwriteModeChangesNothing) {
+  LoadLines({"abc", "def"});
+  Press("\x18\x1a\x07");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
+  Press("\x05\x1a\x02\x07");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
+}
+
+TEST_F(LineEditsTest, BackspaceAtColumnOneJoinsWithThePreviousLine) {
+  LoadLines({"abc", "def", "ghi"});
+  Press("\x18\x08");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
+  EXPECT_EQ(e.CurLineNo, 1);
+  EXPECT_EQ(e.CursorColumn, 4);
+  EXPECT_EQ(CursorScreenColumn(), 4);
+  EXPECT_EQ(Row(15), "abcdef");
+  EXPECT_EQ(Row(14), "");
+  Press("\x17\x08");  // at column 1 of line 1: nothing more
+  EXPECT_EQ(e.LineText, "abcdef");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
+}
+
+TEST_F(LineEditsTest, BackspaceDeletesLeftOrBlanksInOverwriteMode) {
+  LoadLines({"abcd"});
+  Press("\x1a\x08");
+  EXPECT_EQ(e.LineText, "abc");
+  Press("\x02\x13\x08");  // overwrite, on the c: blank the b
+  EXPECT_EQ(e.LineText, "a c");
+  EXPECT_EQ(Row(15), "a c");
+  EXPECT_EQ(CursorScreenColumn(), 2);
+}
+
+TEST_F(LineEditsTest, JoinsBeyond253CharactersAreRefusedSilently) {
+  LoadLines({std::string(200, 'a'), std::string(54, 'b')});
+  platform.ClearStreamText();
+  Press("\x18\x08");
+  EXPECT_EQ(e.CurLineNo, 2);
+  Press("\x05\x1a\x07");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(200, 'a'), std::string(54, 'b')}));
+  EXPECT_EQ(platform.StreamText().find("PARCELTRON"), std::string::npos);
+  LoadLines({std::string(200, 'a'), std::string(53, 'b')});
+  Press("\x18\x08");
+  EXPECT_EQ(Lines(), std::vector<std::string>{std::string(200, 'a') + std::string(53, 'b')});
+  EXPECT_EQ(e.FirstShownColumn, 201 - 78);
+}
+
+TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
+  // The cursor line was lengthened but not stored; no byte is free.
+  LoadWithFreeBytes(0, {"ab", "cd", "e"});
+  Press("\x18xyz\x1a\x07 ");
+  EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
+  EXPECT_EQ(e.LineText, "xyzcd");
+  EXPECT_TRUE(e.LineChanged) << "the typed change is still pending";
+  EXPECT_EQ(Lines()[1], "cd");
+  EXPECT_EQ(Lines()[2], "e");
+  platform.ClearStreamText();
+  Press("\x17\x08 ");  // the backspace join with "ab" cannot be stored either
+  EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
+  EXPECT_EQ(Lines()[0], "ab");
+  EXPECT_EQ(Lines()[1], "cd");
+  EXPECT_EQ(e.LineText, "xyzcd");
+  EXPECT_EQ(e.CurLineNo, 2);
+}
+
+TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
+  LoadLines({"abc   def"});
+  e.CursorColumn = 5;  // the middle one of the three spaces
+  Press("\r");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
+  EXPECT_EQ(e.CurLineNo, 2);
+  EXPECT_EQ(e.LineText, "def");
+  EXPECT_EQ(CursorScreenColumn(), 1);
+  EXPECT_EQ(Row(14), "abc");
+  EXPECT_EQ(Row(15), "def");
+}
+
+TEST_F(LineEditsTest, EnterAtTheEndOrStartGivesAnEmptyLine) {
+  LoadLines({"abc  "});
+  Press("\x1a\r");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", ""}));
+  Press("\x05\r");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"", "abc", ""}));
+  EXPECT_EQ(e.CurLineNo, 2);
+}
+
+TEST_F(LineEditsTest, EnterInOverwriteModeGoesToTheNextLine) {
+  LoadLines({"abc", "def"});
+  Press("\x02\x04\r");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
+  EXPECT_EQ(e.CurLineNo, 2);
+  EXPECT_EQ(e.CursorColumn, 1);
+  Press("\r");
+  EXPECT_EQ(e.CurLineNo, 2);
+}
+
+TEST_F(LineEditsTest, EnterInsideAMarkedBlockIsRefused) {
+  LoadLines({"one", "two", "three"});
+  e.BlockBegin = 1;
+  e.BlockBeginLineNo = 1;
+  e.BlockEnd = 6;
+  e.BlockEndLineNo = 2;
+  Press("\x18\x04\r ");
+  EXPECT_NE(platform.StreamText().find("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK"),
+            std::string::npos);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(e.LineText, "two");
+  EXPECT_EQ(e.CursorColumn, 2);
+  e.BlockBegin = 0;  // one marker only: splitting is allowed
+  Press("\r");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "t", "wo", "three"}));
+}
+
+TEST_F(LineEditsTest, EnterWithoutRoomForTheLineEndIsRefused) {
+  LoadWithFreeBytes(4, {"abcdef"});
+  e.CursorColumn = 4;
+  Press("\r ");
+  EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO SPLIT--MAKE IT SHORTER"),
+            std::string::npos);
+  EXPECT_EQ(e.LineText, "abcdef");
+  EXPECT_EQ(e.CursorColumn, 4);
+  EXPECT_EQ(Lines()[0], "abcdef");
+}
+
+TEST_F(LineEditsTest, SplitMovesMarkersBehindItOneLineOn) {
+  LoadLines({"abcdef", "x", "y"});
+  e.BlockBegin = 9;
+  e.BlockBeginLineNo = 2;
+  e.BlockEnd = 12;
+  e.BlockEndLineNo = 3;
+  e.CursorColumn = 4;
+  Press("\r");
+  EXPECT_EQ(LineAt(p, e.BlockBegin), "x");
+  EXPECT_EQ(e.BlockBeginLineNo, 3);
+  EXPECT_EQ(LineAt(p, e.BlockEnd), "y");
+  EXPECT_EQ(e.BlockEndLineNo, 4);
+}
+
+}  // namespace
+}  // namespace pt
