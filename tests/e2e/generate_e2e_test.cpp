@@ -1,0 +1,161 @@
+// Generation runs of the built program from a shell: three filenames, stream
+// mode, real files, and a stand-in print spooler first on PATH.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "mailer/mailer_pages.h"
+#include "support/run_binary.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mailer_pages;
+
+const std::string kTem = Template();
+const std::string kAddresses = "* " + kLongRecord + "\r\n\r\n- " + kShortRecord + "\r\n~ " +
+                               kLongRecord + "\r\n";
+const std::string kMailers = "\f" + Pages(kTem, 1, 2, kLongAddress) +
+                             Pages(kTem, 3, 1, kShortAddress) + Pages(kTem, 1, 2, kLongAddress) +
+                             Page(kTem, 5) + Page(kTem, 6);
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class GenerationFromTheShell : public ::testing::Test {
+ protected:
+  GenerationFromTheShell() {
+    char pattern[] = "/tmp/pt_generate_XXXXXX";
+    dir = mkdtemp(pattern);
+    WriteAll(dir / "MAIL.TEM", kTem);
+    WriteAll(dir / "LIST.ADR", kAddresses);
+    fs::create_directory(dir / "bin");
+  }
+  ~GenerationFromTheShell() override { fs::remove_all(dir); }
+
+  RunResult Run(const std::string& output, const std::vector<std::string>& env = {}) {
+    return RunProgramBinary({"mail.tem", "list.adr", output}, " ", dir.string(), env);
+  }
+
+  // A spooler stand-in that records its arguments and the job, then exits
+  // with the given status.
+  void InstallStubLp(int exitStatus) {
+    const fs::path lp = dir / "bin" / "lp";
+    WriteAll(lp, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir / "lp.args").string() +
+                     "'\ncat > '" + (dir / "lp.job").string() + "'\nexit " +
+                     std::to_string(exitStatus) + "\n");
+    fs::permissions(lp, fs::perms::owner_all);
+  }
+  std::string PathWithStub() { return "PATH=" + (dir / "bin").string() + ":" + getenv("PATH"); }
+
+  static bool Has(const RunResult& r, const std::string& s) {
+    return r.output.find(s) != std::string::npos;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(GenerationFromTheShell, WritesTheMailersIntoANewFileAndEndsWithCode0) {
+  const RunResult r = Run("mailers.out");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r, "PARCELTRON 1.1 - OPERATION SUCCESSFUL\r\nPress any key to continue..."));
+  EXPECT_TRUE(Has(r, "W/P ITM #3 FRM ADDRESS DATA FILE LN #4"));
+  EXPECT_TRUE(ReadAll(dir / "MAILERS.OUT") == kMailers);
+}
+
+TEST_F(GenerationFromTheShell, RefusesAnExistingOutputWithCode1AndLeavesItAlone) {
+  WriteAll(dir / "MAILERS.OUT", "KEEP ME");
+  const RunResult r = Run("mailers.out");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r, "I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED \r\nMAILERS.OUT\r\n"));
+  EXPECT_FALSE(Has(r, "OPERATION SUCCESSFUL"));
+  EXPECT_EQ(ReadAll(dir / "MAILERS.OUT"), "KEEP ME");
+}
+
+TEST_F(GenerationFromTheShell, RefusesAShortTemplateBeforeTouchingTheOutput) {
+  WriteAll(dir / "MAIL.TEM", kTem.substr(0, kTemplateBytes - 1));
+  const RunResult r = Run("mailers.out");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r, "AN ERROR OCCURRED READING THE FILE NAMED \r\nMAIL.TEM\r\n"));
+  EXPECT_FALSE(fs::exists(dir / "mailers.out"));
+  EXPECT_FALSE(fs::exists(dir / "MAILERS.OUT"));
+}
+
+TEST_F(GenerationFromTheShell, RefusesAReadOnlyTemplate) {
+  fs::permissions(dir / "MAIL.TEM", fs::perms::owner_read);
+  const RunResult r = Run("mailers.out");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r, "I CANNOT ACCESS THE FILE NAMED \r\nMAIL.TEM\r\n"));
+}
+
+TEST_F(GenerationFromTheShell, TheNullDeviceStoresNothing) {
+  const RunResult r = Run("nul");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r, "W/P ITM #3 FRM ADDRESS DATA FILE LN #4"));
+  EXPECT_TRUE(Has(r, "OPERATION SUCCESSFUL"));
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 3u);  // MAIL.TEM, LIST.ADR, bin
+}
+
+TEST_F(GenerationFromTheShell, ThePrinterGetsTheSameBytesAsAFileThroughLpRaw) {
+  InstallStubLp(0);
+  const RunResult r = Run("prn", {PathWithStub()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r, "OPERATION SUCCESSFUL"));
+  EXPECT_EQ(ReadAll(dir / "lp.args"), "-o\nraw\n");
+  EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
+}
+
+TEST_F(GenerationFromTheShell, AFailingSpoolerIsAWriteErrorOnPrn) {
+  InstallStubLp(1);
+  const RunResult r = Run("prn", {PathWithStub()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r, "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nPRN\r\n"));
+  EXPECT_FALSE(Has(r, "OPERATION SUCCESSFUL"));
+}
+
+TEST_F(GenerationFromTheShell, AMissingSpoolerIsReportedAsANotReadyDevice) {
+  const RunResult r = Run("prn", {"PATH=" + (dir / "bin").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r, "I CANNOT ACCESS THE FILE NAMED \r\nPRN\r\nBECAUSE THERE IS NO DISK"));
+}
+
+TEST_F(GenerationFromTheShell, ADiskThatFillsEndsWithCode1AndKeepsWhatWasWritten) {
+  // A file-size limit stands in for a full disk.
+  constexpr rlim_t kRoom = 20000;
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = kRoom;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const RunResult r = Run("mailers.out");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r, "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nMAILERS.OUT\r\n"));
+  const std::string kept = ReadAll(dir / "MAILERS.OUT");
+  EXPECT_EQ(kept.size(), kRoom);
+  EXPECT_TRUE(kept == kMailers.substr(0, kept.size()));
+}
+
+}  // namespace
+}  // namespace pt
