@@ -1,0 +1,273 @@
+// Loading a file as the text and saving the text.
+#include "block_test_fixture.h"
+
+namespace pt {
+namespace {
+
+using Lines_ = std::vector<std::string>;
+using FileLoadTest = EditorCommandTest;
+using FileSaveTest = EditorCommandTest;
+
+std::string Named(const std::string& name) { return name + "\r\r"; }
+std::string LoadKeys(const std::string& name) { return "\x0cy" + Named(name); }
+constexpr const char* kSave = "\x13";
+
+const Lines_ kOldText = {"old one", "old two", "old three"};
+
+// A file of exactly size bytes in lines of 98 characters and CR LF.
+std::string FileOfSize(size_t size) {
+  std::string body;
+  while (body.size() + 100 <= size) body += std::string(98, 'd') + "\r\n";
+  body += std::string(size - body.size(), 'e');
+  return body;
+}
+
+class FileLoadAndSave : public EditorCommandTest {
+ protected:
+  // An editor that had another text, cursor and block before the load.
+  void StartWithOldText() {
+    SetText(kOldText);
+    MarkBlock(1, 2);
+    GoToLine(3);
+    e.InsertMode = false;
+  }
+  void ExpectOldTextKept() {
+    EXPECT_EQ(Lines(), kOldText);
+    EXPECT_EQ(e.CurLineNo, 3);
+    EXPECT_EQ(e.LineText, "old three");
+    EXPECT_EQ(e.BlockBeginLineNo, 1);
+    EXPECT_EQ(LineAt(p, e.BlockEnd), "old two");
+    EXPECT_EQ(e.EditFileName, "");
+  }
+};
+
+TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
+  platform.AddFile("C:\\LIST.SRT", "first\r\nsecond\r\n");
+  StartWithOldText();
+  Block(LoadKeys("list.srt"));
+  EXPECT_EQ(Lines(), (Lines_{"first", "second", ""}));
+  EXPECT_EQ(e.EditFileName, "LIST.SRT");
+  EXPECT_EQ(e.CurLineNo, 1);
+  EXPECT_EQ(e.CurLineStart, 1);
+  EXPECT_EQ(e.LineText, "first");
+  EXPECT_EQ(e.BlockBegin, 0);
+  EXPECT_EQ(e.BlockEnd, 0);
+  EXPECT_TRUE(e.InsertMode);
+  EXPECT_EQ(platform.RowTrimmed(17), "LIST.SRT");
+  EXPECT_EQ(CursorRowText(), "first");
+  EXPECT_EQ(platform.RowTrimmed(CursorRow), "");
+  EXPECT_EQ(platform.CursorShapeStart(), 4);
+  EXPECT_EQ(platform.CursorShapeEnd(), 7);
+  EXPECT_EQ(StatusRow().substr(0, 20), "CURSOR AT LINE     1");
+  EXPECT_EQ(MessageRow(), HelpLineText);
+  EXPECT_EQ(platform.CursorRow(), 1 + CursorRow);
+  EXPECT_EQ(platform.CursorColumn(), 1);
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, NewNameGivesAnEmptyTextThatTheFirstSaveCreates) {
+  StartWithOldText();
+  Block(LoadKeys("new.txt"));
+  EXPECT_EQ(e.TextEnd, 3);
+  EXPECT_EQ(Lines(), (Lines_{""}));
+  EXPECT_EQ(e.EditFileName, "NEW.TXT");
+  EXPECT_EQ(platform.RowTrimmed(17), "NEW.TXT");
+  EXPECT_FALSE(platform.Exists("C:\\NEW.TXT"));
+
+  Block(kSave);  // no dialog: the name is set
+  EXPECT_EQ(platform.FileContents("C:\\NEW.TXT"), "\r\n\x1a");
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, LoadTakesUpTo60000Bytes) {
+  platform.AddFile("C:\\BIG.TXT", FileOfSize(60000));
+  platform.AddFile("C:\\BIGGER.TXT", FileOfSize(60001));
+  StartWithOldText();
+  Block(LoadKeys("BIGGER.TXT") + "k");
+  EXPECT_TRUE(WasShown("ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"));
+  ExpectOldTextKept();
+
+  Block(LoadKeys("BIG.TXT"));
+  EXPECT_EQ(FreeBytes(), 0);
+  EXPECT_EQ(TextBytes().substr(0, 60000), FileOfSize(60000));
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, LimitHoldsForTheLinesTheBytesBecome) {
+  // 59,990 bytes of short Unix lines would take 89,985 bytes as lines.
+  std::string unix;
+  while (unix.size() < 59990) unix += "a\n";
+  platform.AddFile("C:\\UNIX.TXT", unix);
+  StartWithOldText();
+  Block(LoadKeys("UNIX.TXT") + "k");
+  EXPECT_TRUE(WasShown("ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"));
+  ExpectOldTextKept();
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, RefusalsKeepTheOldText) {
+  platform.AddFile("C:\\EMPTY.TXT", "");
+  platform.AddDirectory("C:\\DOCS");
+  struct Refusal {
+    const char* name;
+    const char* message;
+  };
+  for (const Refusal& r : {Refusal{"CON", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
+                           Refusal{"NUL", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
+                           Refusal{"C:\\NODIR\\X.TXT", "FILE ACCESS ERROR"},
+                           Refusal{"DOCS", "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE"},
+                           Refusal{"EMPTY.TXT", "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"}}) {
+    StartWithOldText();
+    platform.ClearStreamText();
+    Block(LoadKeys(r.name) + "k");
+    EXPECT_TRUE(WasShown(r.message)) << r.name;
+    ExpectOldTextKept();
+    ExpectSound();
+  }
+}
+
+TEST_F(FileLoadAndSave, FailedOrVanishedReadKeepsTheOldText) {
+  platform.AddFile("C:\\IN.TXT", "new text\r\n");
+  StartWithOldText();
+  platform.FailRead(1, kDataError);
+  Block(LoadKeys("IN.TXT") + "k" + "k");
+  EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN READING FILE"));
+  ExpectOldTextKept();
+  ExpectSound();
+
+  platform.ClearStreamText();
+  platform.afterSearch = [&] { platform.RemoveFile("C:\\IN.TXT"); };
+  Block(LoadKeys("IN.TXT") + "k" + "k");
+  EXPECT_TRUE(WasShown("I CANNOT FIND THE FILE NAMED "));
+  EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN READING FILE"));
+  ExpectOldTextKept();
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, WithoutScratchMemoryTheLoadIsRefused) {
+  platform.AddFile("C:\\IN.TXT", "new text\r\n");
+  StartWithOldText();
+  p.Memory.SetCapacity(60002);
+  Block(LoadKeys("IN.TXT") + "k");
+  EXPECT_TRUE(WasShown("NOT ENOUGH MEMORY TO KEEP THE OLD TEXT--FILE NOT LOADED"));
+  ExpectOldTextKept();
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, SavedTextEndsWithByte26WhichLoadsAsALastLine) {
+  SetText({"abc", "def"});
+  e.EditFileName = "C:\\T.TXT";
+  Block(kSave);
+  const std::string saved = "abc\r\ndef\r\n\x1a";
+  EXPECT_EQ(platform.FileContents("C:\\T.TXT"), saved);
+
+  Block(LoadKeys("T.TXT"));
+  EXPECT_EQ(Lines(), (Lines_{"abc", "def", "\x1a"}));
+  Block(kSave);
+  EXPECT_EQ(platform.FileContents("C:\\T.TXT"), saved + "\r\n\x1a");
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, UnixTextFileLoadsAsItsLinesAndSavesWithLineEnds) {
+  const std::string longLine(300, 'w');
+  platform.AddFile("C:\\UNIX.TXT", "one\ntwo\n\n" + longLine + "\nlast\n");
+  Block(LoadKeys("UNIX.TXT"));
+  EXPECT_EQ(Lines(), (Lines_{"one", "two", "", longLine.substr(0, 253), longLine.substr(253), "last"}));
+  Block(kSave);
+  EXPECT_EQ(platform.FileContents("C:\\UNIX.TXT"),
+            "one\r\ntwo\r\n\r\n" + longLine.substr(0, 253) + "\r\n" + longLine.substr(253) + "\r\nlast\r\n\x1a");
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, BinaryFileLoadsAsWellFormedLines) {
+  platform.AddFile("C:\\BIN.DAT", std::string("a\0b\x07" "c\x08" "d\re\x1a" "f\xff", 12));
+  Block(LoadKeys("BIN.DAT"));
+  EXPECT_EQ(Lines(), (Lines_{"a b c d", "e\x1a" "f\xff"}));
+  ExpectSound();
+}
+
+TEST_F(FileSaveTest, FirstSaveAsksForTheNameLaterSavesDoNot) {
+  SetText({"text"});
+  Block(std::string(kSave) + Named("c:out.txt"));
+  EXPECT_TRUE(platform.StreamText().find("For filename to save file to...") != std::string::npos);
+  EXPECT_EQ(e.EditFileName, "C:OUT.TXT");
+  EXPECT_EQ(platform.RowTrimmed(17), "C:OUT.TXT");
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "text\r\n\x1a");
+  EXPECT_EQ(MessageRow(), HelpLineText);
+
+  e.LineText = "changed";
+  e.LineChanged = true;
+  Block(kSave);  // the edited line is stored first
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "changed\r\n\x1a");
+  ExpectSound();
+}
+
+TEST_F(FileSaveTest, BadNameIsKeptAndUsedAgain) {
+  SetText({"text"});
+  Block(std::string(kSave) + Named("Q:OUT.TXT") + "k");
+  EXPECT_TRUE(WasShown("DISK OR FILE ACCESS ERROR"));
+  EXPECT_EQ(e.EditFileName, "Q:OUT.TXT");
+  platform.ClearStreamText();
+  Block(std::string(kSave) + "k");
+  EXPECT_TRUE(WasShown("DISK OR FILE ACCESS ERROR"));
+  EXPECT_EQ(platform.StreamText().find("For filename"), std::string::npos);
+  ExpectSound();
+}
+
+TEST_F(FileSaveTest, TextLargerThanTheFreeSpaceIsRefusedEvenOverALargerFile) {
+  SetTextLeavingFree({"text"}, BufferLimit - 5000);  // TextEnd 5000: 5000 bytes to write
+  platform.AddFile("C:\\OUT.TXT", std::string(10000, 'o'));
+  platform.SetFreeSpace('C', 4999);
+  e.EditFileName = "OUT.TXT";
+  Block(std::string(kSave) + "k");
+  EXPECT_TRUE(WasShown("FILE TOO LARGE TO SAVE TO DISK"));
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), std::string(10000, 'o'));
+
+  platform.SetFreeSpace('C', 5000);
+  Block(kSave);
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT").size(), 5000u);
+  ExpectSound();
+}
+
+TEST_F(FileSaveTest, ReadOnlyFilesAndDirectoriesAreNotWritten) {
+  platform.AddFile("C:\\RO.TXT", "keep", kAttrReadOnly);
+  platform.AddDirectory("C:\\DOCS");
+  for (const char* name : {"RO.TXT", "DOCS"}) {
+    SetText({"text"});
+    e.EditFileName = name;
+    platform.ClearStreamText();
+    Block(std::string(kSave) + "k");
+    EXPECT_TRUE(WasShown("I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE")) << name;
+  }
+  EXPECT_EQ(platform.FileContents("C:\\RO.TXT"), "keep");
+  ExpectSound();
+}
+
+TEST_F(FileSaveTest, DiskThatFillsKeepsTheOldFile) {
+  platform.AddFile("C:\\OUT.TXT", "old contents\r\n\x1a");
+  SetText({"new text that does not fit"});
+  e.EditFileName = "OUT.TXT";
+  platform.FailWrite(1, kOk, 5);
+  Block(std::string(kSave) + "k" + "k");
+  EXPECT_TRUE(WasShown("AN ERROR OCCURRED WRITING THE FILE NAMED "));
+  EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN WRITING FILE"));
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "old contents\r\n\x1a");
+
+  platform.ClearStreamText();
+  platform.FailNextClose(kDiskFullAtClose);
+  Block(std::string(kSave) + "k" + "k");
+  EXPECT_TRUE(WasShown("THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING "));
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "old contents\r\n\x1a");
+  ExpectSound();
+}
+
+TEST_F(FileSaveTest, SaveToThePrinterPrintsTheText) {
+  SetText({"to print"});
+  e.EditFileName = "PRN";
+  Block(kSave);
+  EXPECT_EQ(platform.PrinterOutput(), "to print\r\n\x1a");
+  ExpectSound();
+}
+
+}  // namespace
+}  // namespace pt
