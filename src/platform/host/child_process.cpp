@@ -48,8 +48,8 @@ std::string FindOnPath(const std::string& command) {
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    if (dir.empty()) dir = ".";
+    // An empty PATH entry means the working directory.
+    const std::string dir = end > start ? dirs.substr(start, end - start) : std::string(".");
     const std::string candidate = dir + "/" + command;
     if (IsExecutableFile(candidate)) return candidate;
     start = end + 1;

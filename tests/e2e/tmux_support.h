@@ -1,0 +1,71 @@
+#pragma once
+// Drives the built program in a real terminal: a detached tmux session of
+// 80 x 25, keys sent as hex bytes, the screen read back as text.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace pt {
+
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* f = popen(command.c_str(), "r");
+  if (!f) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  pclose(f);
+  return out;
+}
+
+inline bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+class TmuxSession {
+ public:
+  // command runs in the session's only pane; the session stays open after it
+  // ends so its exit code can be read.
+  explicit TmuxSession(const std::string& command, const std::string& directory = ".") {
+    name_ = "pt" + std::to_string(getpid()) + "_" + std::to_string(counter()++);
+    socket_ = "-L " + name_;
+    Shell("tmux " + socket_ + " -f /dev/null new-session -d -x 80 -y 25 -s " + name_ + " -c '" +
+          directory + "' \"" + command + "; echo EXITED:\\$?; sleep 600\"");
+    Shell("tmux " + socket_ + " set-option -t " + name_ + " status off");
+  }
+  ~TmuxSession() { Shell("tmux " + socket_ + " kill-server 2>/dev/null"); }
+
+  // Bytes as keys, each sent as its hex code so nothing is interpreted.
+  void SendBytes(const std::string& bytes) {
+    std::string cmd = "tmux " + socket_ + " send-keys -t " + name_ + " -H";
+    char hex[4];
+    for (unsigned char c : bytes) {
+      std::snprintf(hex, sizeof hex, " %02x", c);
+      cmd += hex;
+    }
+    Shell(cmd);
+  }
+  std::string Screen() { return Shell("tmux " + socket_ + " capture-pane -p -t " + name_); }
+  std::string Query(const std::string& format) {
+    return Shell("tmux " + socket_ + " display-message -p -t " + name_ + " '" + format + "'");
+  }
+  // Waits until the screen shows text (up to about five seconds).
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  static int& counter() {
+    static int c = 0;
+    return c;
+  }
+  std::string name_, socket_;
+};
+
+}  // namespace pt

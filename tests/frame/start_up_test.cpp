@@ -1,0 +1,139 @@
+#include <vector>
+
+#include "frame/frame.h"
+#include "support/program_fixture.h"
+
+namespace pt {
+namespace {
+
+class StartUpTest : public ProgramTest {
+ protected:
+  int Run(std::vector<const char*> args) {
+    std::vector<Text> arguments;
+    for (const char* a : args) arguments.emplace_back(a);
+    return ExitCodeOf([&] { RunProgram(p, arguments); });
+  }
+  // What the first banner and the menu look like when drawn alone.
+  std::string Decoded(const PackedText& text) {
+    HeadlessPlatform other;
+    Program q(other);
+    SelectFullScreenArea(q);
+    ExpandPackedText(q, Text(), text);
+    return other.StreamText();
+  }
+};
+
+TEST_F(StartUpTest, CommandLineChoosesTheRun) {
+  struct Case {
+    std::vector<const char*> args;
+    bool menu;
+  } cases[] = {
+      {{}, false},
+      {{"/MENU"}, true},
+      {{"/menu"}, true},
+      {{"/MENUCX"}, true},
+      {{"/menux"}, true},
+      {{"MENU"}, false},
+      {{"A", "/MENU"}, false},
+      {{"A", "B", "C", "D"}, false},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform fresh;
+    Program q(fresh);
+    std::vector<Text> arguments(c.args.begin(), c.args.end());
+    // The introduction takes four keys and ends; the menu ends on Q and Y.
+    fresh.PushKeys(c.menu ? "QY" : "abcd");
+    int code = -1;
+    try {
+      RunProgram(q, arguments);
+    } catch (const ExitRequest& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, 0) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(fresh.PendingKeys(), 0u);
+    const bool menuShown = fresh.StreamText().find(Decoded(MenuScreen)) != std::string::npos;
+    EXPECT_EQ(menuShown, c.menu) << (c.args.empty() ? "(none)" : c.args[0]);
+  }
+}
+
+TEST_F(StartUpTest, SnowSuppressionOnlyForExactlyMenuC) {
+  for (auto [arg, on] : {std::pair{"/MENUC", true}, std::pair{"/menuc", true},
+                         std::pair{"/MENUCX", false}, std::pair{"/MENU", false}}) {
+    HeadlessPlatform fresh;
+    Program q(fresh);
+    fresh.PushKeys("qy");
+    try {
+      RunProgram(q, {Text(arg)});
+    } catch (const ExitRequest&) {
+    }
+    EXPECT_EQ(fresh.SnowSuppression(), on) << arg;
+    EXPECT_FALSE(fresh.BreakCheck());
+  }
+}
+
+TEST_F(StartUpTest, IntroductionShowsFourPagesEachWaitingForAKey) {
+  HeadlessPlatform fresh;
+  Program q(fresh);
+  fresh.PushKeys("1234");
+  int code = -1;
+  try {
+    RunProgram(q, {});
+  } catch (const ExitRequest& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 0);
+  const std::string& s = fresh.StreamText();
+  const std::string intro = Decoded(FirstBanner) + Decoded(IntroPage1) + Decoded(SecondBanner) +
+                            "\r\nPress any key to continue..." + Decoded(IntroPage2) +
+                            "\r\nPress any key to continue..." + Decoded(IntroPage3) +
+                            "\r\nPress any key to continue..." + Decoded(IntroPage4) +
+                            "\r\n\r\nPress any key to continue...\r\n\r\n";
+  EXPECT_EQ(s, intro);
+}
+
+TEST_F(StartUpTest, QuitAnsweredNoDrawsTheMenuAgain) {
+  platform.PushKeys("xQnQY");
+  EXPECT_EQ(Run({"/MENU"}), 0);
+  const std::string& s = platform.StreamText();
+  const std::string menu = Decoded(MenuScreen);
+  const size_t first = s.find(menu);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(s.find(menu, first + 1), std::string::npos);
+  EXPECT_NE(s.find("Are you sure you want to quit (Y)es/(N)o?"), std::string::npos);
+}
+
+TEST_F(StartUpTest, ExitRestoresModeCursorShapeAndDirectory) {
+  platform.AddDirectory("C:\\HOME\\ANN");
+  ASSERT_EQ(platform.ChangeDirectory(Text("C:\\HOME\\ANN")), kOk);
+  platform.SetCursorShape(11, 12);
+  platform.SetVideoModeValue(7);
+  platform.PushKeys("QY");
+  EXPECT_EQ(Run({"/MENU"}), 0);
+  EXPECT_EQ(platform.VideoMode(), 7);
+  EXPECT_EQ(platform.CursorShapeStart(), 11);
+  EXPECT_EQ(platform.CursorShapeEnd(), 12);
+  Text dir;
+  platform.GetCurrentDirectory(0, dir);
+  EXPECT_EQ(dir, "C:\\HOME\\ANN");
+}
+
+TEST_F(StartUpTest, MonochromeDisplayKeepsItsModeOthersSwitchToModeThree) {
+  for (Byte mode : {Byte{7}, Byte{2}}) {
+    HeadlessPlatform fresh;
+    fresh.SetVideoModeValue(mode);
+    Program q(fresh);
+    EXPECT_THROW(RunProgram(q, {Text("/MENU")}), KeyScriptEnded);  // waiting at the menu
+    EXPECT_EQ(fresh.VideoMode(), mode == 7 ? 7 : 3);
+  }
+}
+
+TEST_F(StartUpTest, OldDosShowsTheVersionScreenAndEndsWithCodeOne) {
+  platform.SetDosVersionValue(1, 10);
+  platform.PushKeys(" ");
+  EXPECT_EQ(Run({"/MENU"}), 1);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_NE(platform.StreamText().find(Decoded(DosVersionScreen)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,79 @@
+#pragma once
+// Runs the built program as a user's shell would: arguments passed as they
+// are, standard input from a string, standard output collected.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace pt {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+inline std::string ProgramPath() { return std::string(PT_BINARY_DIR) + "/parceltron"; }
+
+// env entries "NAME=value" are added to the environment of the child.
+inline RunResult RunProgramBinary(const std::vector<std::string>& args, const std::string& input,
+                                  const std::string& directory = ".",
+                                  const std::vector<std::string>& env = {}) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    const std::string path = ProgramPath();
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  // Feed the input while reading the output, so neither pipe can fill up.
+  RunResult r;
+  size_t sent = 0;
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  bool inputOpen = true;
+  if (input.empty()) {
+    close(in[1]);
+    inputOpen = false;
+  }
+  char buf[4096];
+  for (;;) {
+    if (inputOpen) {
+      const ssize_t n = write(in[1], input.data() + sent, input.size() - sent);
+      if (n > 0) sent += static_cast<size_t>(n);
+      if (sent == input.size() || (n < 0 && errno != EAGAIN)) {
+        close(in[1]);
+        inputOpen = false;
+      }
+    }
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n > 0) {
+      r.output.append(buf, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    }
+  }
+  if (inputOpen) close(in[1]);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+}  // namespace pt
