@@ -35,12 +35,14 @@ struct SharedFiles {
 
 inline constexpr int FieldWidth = 41;
 
+// Counters of one generation run. Wider than the 16 bits they once had, so a
+// very long address file cannot wrap a count and lose jacket or label pages.
 struct MailerState {
-  uint16_t LinesRead = 0;
-  uint16_t ItemsWritten = 0;
-  uint16_t JacketCount = 0;
-  uint16_t Label35Count = 0;
-  uint16_t Label525Count = 0;
+  uint32_t LinesRead = 0;
+  uint32_t ItemsWritten = 0;
+  uint32_t JacketCount = 0;
+  uint32_t Label35Count = 0;
+  uint32_t Label525Count = 0;
   Text CurrentRecordLine;
   std::array<Text, 5> AddressLines = {Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
                                       Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),

@@ -191,10 +191,10 @@ void GenerateMailers(Program& p) {
   Byte code = kOk;
   WriteSummaryPages(p, DiskJackets, m.JacketCount, code);
   if (code != kOk) return;
-  m.Label35Count = static_cast<uint16_t>(LabelPagesFor(m.Label35Count));
+  m.Label35Count = static_cast<uint32_t>(LabelPagesFor(m.Label35Count));
   WriteSummaryPages(p, Label35Pages, m.Label35Count, code);
   if (code != kOk) return;
-  m.Label525Count = static_cast<uint16_t>(LabelPagesFor(m.Label525Count));
+  m.Label525Count = static_cast<uint32_t>(LabelPagesFor(m.Label525Count));
   WriteSummaryPages(p, Label525Pages, m.Label525Count, code);
   if (code != kOk) return;
 
