@@ -1,0 +1,152 @@
+// The road of one mailing, tried as a new user would in a real terminal:
+// load a sorted address file, mark records, check one, save, generate into
+// a new file, find the editor as it was, leave.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/tmux_support.h"
+#include "support/run_binary.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPageBytes = 4698;
+
+const char* const kRecords[] = {
+    "  X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ~ DOE JOHN MR",
+    "  X Y Z 20002 DC WASHINGTON 2_ELM_ST ~ ~ ROE JANE MS",
+    "  X Y Z 30003 GA ATLANTA 3_OAK_AVE ~ ~ POE EDGAR MR",
+    "  X Y Z 40004 KY LOUISVILLE 4_PINE_RD ~ ~ LOE ANN DR",
+    "  X Y Z 50005 IA DES_MOINES 5_BIRCH_LN ~ ~ MOE MAX MR",
+};
+// Page 3, page 4, pages 1-2 with a 5.25" label, with a 3.5" label, with a jacket.
+const char kMarkers[] = {'-', '+', '|', '~', '*'};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Waits up to about five seconds for a condition the program brings about.
+template <class Condition>
+bool Eventually(Condition condition) {
+  for (int i = 0; i < 100; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+class MailingRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pt_mailing_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string sorted;
+  for (const char* record : kRecords) sorted += std::string(record) + "\r\n\r\n";
+  WriteAll(dir / "1.SRT", sorted);
+  WriteAll(dir / "MAIL.TEM", std::string(7 * kPageBytes, '.'));
+
+  TmuxSession tmux(ProgramPath() + " /MENU", dir.string());
+  ASSERT_TRUE(tmux.WaitFor("PARCELTRON")) << tmux.Screen();
+  tmux.SendBytes("E");
+  ASSERT_TRUE(tmux.WaitFor("STATUS_")) << tmux.Screen();
+
+  // ^K^L: the sorted file becomes the text.
+  tmux.SendBytes("\x0b\x0c");
+  ASSERT_TRUE(tmux.WaitFor("Confirm file load from disk (Y)es/(N)o?")) << tmux.Screen();
+  tmux.SendBytes("y");
+  ASSERT_TRUE(tmux.WaitFor("For disk file to load from...")) << tmux.Screen();
+  tmux.SendBytes("1.srt\r");
+  ASSERT_TRUE(tmux.WaitFor("Is this string correct")) << tmux.Screen();
+  tmux.SendBytes("\r");
+  ASSERT_TRUE(tmux.WaitFor("59715 BYTES FREE")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("\n1.SRT\n"), std::string::npos) << tmux.Screen();
+
+  // Overwrite mode, a marker into column 1 of each record.
+  tmux.SendBytes("\x02");
+  ASSERT_TRUE(tmux.WaitFor("OVR MODE")) << tmux.Screen();
+  for (char marker : kMarkers) tmux.SendBytes(std::string(1, marker) + "\x18\x18");
+  ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE    11")) << tmux.Screen();
+
+  // ^Q^R on the last record shows its address block.
+  tmux.SendBytes("\x05\x05\x11\x12");
+  ASSERT_TRUE(tmux.WaitFor("DES MOINES  IA 50005 USA")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("MR MAX MOE"), std::string::npos);
+
+  // ^K^S writes to the loaded name without asking.
+  tmux.SendBytes("\x0b\x13");
+  std::string expected;
+  for (int i = 0; i < 5; ++i) {
+    std::string record = kRecords[i];
+    record[0] = kMarkers[i];
+    expected += record + "\r\n\r\n";
+  }
+  expected += "\r\n\x1a";
+  ASSERT_TRUE(Eventually([&] { return ReadAll(dir / "1.SRT") == expected; })) << ReadAll(dir / "1.SRT");
+  ASSERT_TRUE(Eventually([&] {
+    const std::string screen = tmux.Screen();
+    return screen.find("DES MOINES") == std::string::npos &&
+           screen.find("Press ^U for editor key assignments") != std::string::npos;
+  })) << tmux.Screen();
+
+  // ^Q^G into a new file; the editor is as it was afterwards.
+  const std::string before = tmux.Screen();
+  const std::string cursorBefore = tmux.Query("#{cursor_x} #{cursor_y}");
+  tmux.SendBytes("\x11\x07");
+  ASSERT_TRUE(tmux.WaitFor("Confirm \"generating\" mailers (Y)es/(N)o?")) << tmux.Screen();
+  tmux.SendBytes("y");
+  ASSERT_TRUE(tmux.WaitFor("For .TEM file...")) << tmux.Screen();
+  tmux.SendBytes("MAIL.TEM\r\r");
+  ASSERT_TRUE(tmux.WaitFor("For .ADR file...")) << tmux.Screen();
+  tmux.SendBytes("1.SRT\r\r");
+  ASSERT_TRUE(tmux.WaitFor("For output file...")) << tmux.Screen();
+  tmux.SendBytes("OUT.PRN\r\r");
+  ASSERT_TRUE(tmux.WaitFor("OPERATION SUCCESSFUL")) << tmux.Screen();
+  tmux.SendBytes("k");
+  ASSERT_TRUE(Eventually([&] { return tmux.Screen() == before; })) << tmux.Screen() << "\n---\n" << before;
+  EXPECT_EQ(tmux.Query("#{cursor_x} #{cursor_y}"), cursorBefore);
+
+  const std::string out = ReadAll(dir / "OUT.PRN");
+  // A form feed; pages 3 and 4; three times pages 1-2; a jacket, a 3.5" and
+  // a 5.25" label page.
+  EXPECT_EQ(out.size(), 1u + 2 * kPageBytes + 3 * 2 * kPageBytes + 3 * kPageBytes);
+  EXPECT_NE(out.find("MR JOHN DOE"), std::string::npos);
+  EXPECT_NE(out.find("MR MAX MOE"), std::string::npos);
+  EXPECT_EQ(ReadAll(dir / "1.SRT"), expected);
+
+  // Leave the editor and the program.
+  tmux.SendBytes("\x1b");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?")) << tmux.Screen();
+  tmux.SendBytes("y");
+  ASSERT_TRUE(Eventually([&] { return tmux.Screen().find("STATUS_") == std::string::npos; }));
+  tmux.SendBytes("Q");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to quit (Y)es/(N)o?")) << tmux.Screen();
+  tmux.SendBytes("Y");
+  ASSERT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
+}
+
+}  // namespace
+}  // namespace pt
