@@ -54,7 +54,7 @@ using BlockMarkingTest = EditorCommandTest;
 TEST_F(BlockMarkingTest, UnmarkClearsBothMarkersAndTheStatusField) {
   SetText(NumberedLines(10));
   MarkBlock(2, 4);
-  Block("\x15");
+  Block(std::string(1, kCtrlU));
   EXPECT_EQ(e.BlockBegin, 0);
   EXPECT_EQ(e.BlockEnd, 0);
   EXPECT_EQ(platform.Row(18).substr(68, 11), std::string(11, ' '));
