@@ -67,6 +67,8 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   std::string sorted;
   for (const char* record : kRecords) sorted += std::string(record) + "\r\n\r\n";
   WriteAll(dir / "1.SRT", sorted);
+  const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(dir / "1.SRT", permissions);
   WriteAll(dir / "MAIL.TEM", std::string(7 * kPageBytes, '.'));
 
   TmuxSession tmux(ProgramPath() + " /MENU", dir.string());
@@ -136,6 +138,12 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   EXPECT_NE(out.find("MR JOHN DOE"), std::string::npos);
   EXPECT_NE(out.find("MR MAX MOE"), std::string::npos);
   EXPECT_EQ(ReadAll(dir / "1.SRT"), expected);
+  // The saved file took the old one's place with its permissions, and
+  // nothing was left beside it.
+  EXPECT_EQ(fs::status(dir / "1.SRT").permissions(), permissions);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 3);  // 1.SRT, MAIL.TEM, OUT.PRN
 
   // Leave the editor and the program.
   tmux.SendBytes("\x1b");
