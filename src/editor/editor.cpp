@@ -37,6 +37,17 @@ Byte ReadEditorKey(Program& p) {
   return first;
 }
 
+namespace {
+
+// The second-level commands may commit the cursor line and then refuse,
+// which changes the free bytes without a status line; the loop rewrites it.
+void RunSecondLevelCommand(Program& p, void (*command)(Program&)) {
+  command(p);
+  ShowStatus(p);
+}
+
+}  // namespace
+
 bool HandleEditorKey(Program& p, Byte key) {
   switch (key) {
     case 1: WordLeft(p); break;
@@ -49,10 +60,10 @@ bool HandleEditorKey(Program& p, Byte key) {
     case 8: DeleteLeft(p); break;
     case 9: ShowQuickHelp(p); break;
     case 10: break;
-    case 11: RunBlockCommand(p); break;
+    case 11: RunSecondLevelCommand(p, RunBlockCommand); break;
     case 13: SplitLine(p); break;
     case 16: EnterCharacterByCode(p); break;
-    case 17: RunQuickCommand(p); break;
+    case 17: RunSecondLevelCommand(p, RunQuickCommand); break;
     case 18: PageUp(p); break;
     case 19: CursorLeft(p); break;
     case 20: TopOfText(p); break;
@@ -60,7 +71,7 @@ bool HandleEditorKey(Program& p, Byte key) {
     case 22: BottomOfText(p); break;
     case 23: StartOfLine(p); break;
     case 24: LineDown(p); break;
-    case 25: ShellToSystem(p); break;
+    case 25: RunSecondLevelCommand(p, ShellToSystem); break;
     case 26: EndOfLine(p); break;
     case 27: return ConfirmLeaving(p);
     default: TypeCharacter(p, key, EditorError); break;

@@ -1,4 +1,6 @@
 // Deleting characters, joining lines and splitting them.
+#include <algorithm>
+
 #include "editor/editing_keys.h"
 
 namespace pt {
@@ -33,7 +35,10 @@ void MoveToNextLine(Program& p) {
   EditorState& e = p.editor;
   uint16_t next = e.CurLineStart;
   NextLine(p, next);
-  if (next == e.CurLineStart) return;
+  if (next == e.CurLineStart) {
+    ShowStatus(p);  // the commit may have changed the free bytes
+    return;
+  }
   e.CurLineStart = next;
   ++e.CurLineNo;
   if (e.CurLineNo > 14) NextLine(p, e.TopLineStart);
@@ -72,7 +77,8 @@ void JoinPreviousLine(Program& p) {
   PreviousLine(p, e.TopLineStart);
   DeleteCurrentLine(p);
   CommitLine(p);
-  e.CursorColumn = static_cast<uint8_t>(e.WorkText.size() + 1);
+  // The join point, or the end when the commit trimmed spaces there.
+  e.CursorColumn = static_cast<uint8_t>(std::min(e.WorkText.size(), e.LineText.size()) + 1);
   e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
   ScrollWindowDown(p);
   RedrawCursorRow(p);
@@ -100,14 +106,15 @@ void DeleteLeft(Program& p) {
     const uint8_t before = e.FirstShownColumn;
     Text& t = e.LineText;
     if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ') t.Truncate(t.size() - 1);
-    if (e.CursorColumn > 1) {
+    const bool moved = e.CursorColumn > 1;
+    if (moved) {
       --e.CursorColumn;
       t[e.CursorColumn - 1] = ' ';
     }
     if (e.FirstShownColumn > 1 && e.FirstShownColumn > e.CursorColumn) --e.FirstShownColumn;
     if (e.FirstShownColumn != before) {
       RedrawCursorRow(p);
-    } else if (e.CursorColumn <= t.size()) {
+    } else if (moved) {
       PlaceCursor(p);
       WriteChar(p, ' ');
     }

@@ -48,7 +48,10 @@ void LineUp(Program& p) {
 
 void LineDown(Program& p) {
   if (!CommitLine(p)) return;
-  if (!StepDown(p)) return;
+  if (!StepDown(p)) {
+    ShowStatus(p);  // the commit may have changed the free bytes
+    return;
+  }
   ResetColumn(p);
   ScrollWindowUp(p);
   ShowStatus(p);

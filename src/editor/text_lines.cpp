@@ -23,16 +23,18 @@ bool HoldsLineEnd(const Text& t) {
   return false;
 }
 
-// Trailing spaces that a commit removes can leave the cursor past the end.
-void KeepCursorOnLine(Program& p) {
+// Trailing spaces that a commit removes can leave the cursor past the end;
+// true when the cursor was moved back to the line.
+bool KeepCursorOnLine(Program& p) {
   EditorState& e = p.editor;
-  if (HoldsLineEnd(e.LineText) || e.CursorColumn <= e.LineText.size() + 1) return;
+  if (HoldsLineEnd(e.LineText) || e.CursorColumn <= e.LineText.size() + 1) return false;
   e.CursorColumn = static_cast<uint8_t>(e.LineText.size() + 1);
   if (e.FirstShownColumn > e.CursorColumn) {
     e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
     RedrawCursorRow(p);
   }
   PlaceCursor(p);
+  return true;
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ bool CommitLine(Program& p) {
     ShowMessage(p, Text("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"), EditorError,
                 EditorPosition(p));
     e.LineChanged = false;
-    KeepCursorOnLine(p);
+    if (KeepCursorOnLine(p)) ShowStatus(p);  // the caller stops here
     return false;
   }
   const int d = newLength - storedLength;

@@ -15,6 +15,35 @@
 
 namespace pt {
 
+// Replaces the text by these lines, cursor on line 1, window redrawn.
+inline void LoadLinesInto(Program& p, const std::vector<std::string>& lines) {
+  uint16_t at = 1;
+  for (const std::string& line : lines) {
+    std::memcpy(&p.TextBuffer[at], line.data(), line.size());
+    at = static_cast<uint16_t>(at + line.size());
+    p.TextBuffer[at++] = 13;
+    p.TextBuffer[at++] = 10;
+  }
+  p.TextBuffer[at] = 26;
+  p.editor.TextEnd = at;
+  ResetEditState(p);
+  p.editor.LineText = LineAt(p, 1);
+  RedrawWindow(p);
+  ShowStatus(p);
+}
+
+// The stored text as lines (without their line ends).
+inline std::vector<std::string> StoredLines(const Program& p) {
+  std::vector<std::string> lines;
+  uint16_t at = 1;
+  for (;;) {
+    lines.push_back(LineAt(p, at).str());
+    const uint16_t before = at;
+    NextLine(p, at);
+    if (at == before) return lines;
+  }
+}
+
 class EditorTest : public ::testing::Test {
  protected:
   HeadlessPlatform platform;
@@ -25,22 +54,7 @@ class EditorTest : public ::testing::Test {
 
   void SetUp() override { OpenEditor(p); }
 
-  // Replaces the text by these lines, cursor on line 1, window redrawn.
-  void LoadLines(const std::vector<std::string>& lines) {
-    uint16_t at = 1;
-    for (const std::string& line : lines) {
-      std::memcpy(&p.TextBuffer[at], line.data(), line.size());
-      at = static_cast<uint16_t>(at + line.size());
-      p.TextBuffer[at++] = 13;
-      p.TextBuffer[at++] = 10;
-    }
-    p.TextBuffer[at] = 26;
-    e.TextEnd = at;
-    ResetEditState(p);
-    e.LineText = LineAt(p, 1);
-    RedrawWindow(p);
-    ShowStatus(p);
-  }
+  void LoadLines(const std::vector<std::string>& lines) { LoadLinesInto(p, lines); }
 
   // Lines whose text leaves exactly `free` bytes free (one long filler line
   // per 253 characters, then the given lines).
@@ -59,17 +73,7 @@ class EditorTest : public ::testing::Test {
     ASSERT_EQ(BufferLimit - e.TextEnd, free);
   }
 
-  // The stored text as lines (without their line ends).
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    uint16_t at = 1;
-    for (;;) {
-      lines.push_back(LineAt(p, at).str());
-      const uint16_t before = at;
-      NextLine(p, at);
-      if (at == before) return lines;
-    }
-  }
+  std::vector<std::string> Lines() const { return StoredLines(p); }
 
   // Feeds keys to the key loop until they are used up. A command still
   // waiting when they run out is abandoned, so give each command all of its

@@ -1,0 +1,316 @@
+// Random key streams through the editor; after every key the text, the
+// editor state and the screen must agree.
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "editor_fixture.h"
+
+namespace pt {
+namespace {
+
+// A small generator of our own, so a seed gives the same stream everywhere.
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+  bool OneIn(int n) { return Below(n) == 0; }
+
+ private:
+  uint64_t state_;
+};
+
+std::string RandomLine(Random& r, int maxLength) {
+  std::string line(r.Below(maxLength + 1), ' ');
+  for (char& c : line) c = static_cast<char>(r.OneIn(4) ? ' ' : 'a' + r.Below(26));
+  return line;
+}
+
+// The text a stream starts from: empty, a few lines, long lines, or a
+// nearly full buffer; some with block markers set.
+void LoadStartingText(Program& p, Random& r) {
+  std::vector<std::string> lines;
+  switch (r.Below(4)) {
+    case 0:
+      lines.push_back("");
+      break;
+    case 1:
+      for (int i = r.Below(40) + 1; i > 0; --i) lines.push_back(RandomLine(r, 80));
+      break;
+    case 2:
+      for (int i = r.Below(20) + 1; i > 0; --i)
+        lines.push_back(r.OneIn(2) ? std::string(MaxLineLength, 'L') : RandomLine(r, MaxLineLength));
+      break;
+    case 3: {
+      // Random lines, then filler lines up to a few hundred free bytes.
+      int remaining = BufferLimit - 1 - r.Below(300);  // bytes of the text
+      while (remaining > 2 * (MaxLineLength + 2)) {
+        lines.push_back(RandomLine(r, r.OneIn(10) ? MaxLineLength : 60));
+        remaining -= static_cast<int>(lines.back().size()) + 2;
+      }
+      while (remaining >= 2) {
+        int n = std::min(remaining - 2, MaxLineLength);
+        if (remaining - (n + 2) == 1) --n;
+        lines.push_back(std::string(n, 'z'));
+        remaining -= n + 2;
+      }
+      break;
+    }
+  }
+  LoadLinesInto(p, lines);
+  std::vector<uint16_t> starts;
+  for (uint16_t at = 1;;) {
+    starts.push_back(at);
+    const uint16_t before = at;
+    NextLine(p, at);
+    if (at == before) break;
+  }
+  if (r.OneIn(2)) {
+    int a = r.Below(static_cast<int>(starts.size())), b = r.Below(static_cast<int>(starts.size()));
+    if (a > b) std::swap(a, b);
+    EditorState& e = p.editor;
+    e.BlockBegin = starts[a];
+    e.BlockBeginLineNo = static_cast<uint16_t>(a + 1);
+    e.BlockEnd = starts[b];
+    e.BlockEndLineNo = static_cast<uint16_t>(b + 1);
+    if (r.OneIn(3)) e.BlockEnd = 0;  // one marker only
+    ShowStatus(p);
+  }
+}
+
+std::string RandomKeys(Random& r, size_t count) {
+  static const Byte kScanCodes[] = {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59, 68};
+  std::string keys;
+  while (keys.size() < count) {
+    const int kind = r.Below(100);
+    if (kind < 30) {
+      const int n = r.OneIn(12) ? r.Below(300) + 1 : r.Below(8) + 1;
+      for (int i = 0; i < n; ++i) keys += static_cast<char>(32 + r.Below(95));
+    } else if (kind < 68) {
+      const int code = r.Below(31) + 1;
+      keys += static_cast<char>(code);
+      if (code == 27) keys += r.OneIn(40) ? 'y' : 'n';
+    } else if (kind < 74) {
+      keys += '\0';
+      keys += static_cast<char>(kScanCodes[r.Below(sizeof kScanCodes)]);
+    } else if (kind < 80) {
+      keys += "\x10";
+      if (r.OneIn(4)) {
+        keys += "\r12345678";
+      } else {
+        keys += 'n';
+      }
+      if (r.OneIn(3)) keys += std::to_string(r.Below(400)) + "\r\r";
+      keys += std::to_string(r.Below(256)) + "\r" + (r.OneIn(2) ? "\r" : "y");
+    } else if (kind < 88) {
+      keys += static_cast<char>(128 + r.Below(128));
+    } else {
+      static const char kEdits[] = {'\r', '\b', '\x07', '\x18', '\x05', '\x1a', '\x17', '\x02'};
+      for (int i = r.Below(10) + 1; i > 0; --i) keys += kEdits[r.Below(sizeof kEdits)];
+    }
+  }
+  return keys;
+}
+
+std::string Padded(std::string_view s) {
+  std::string row(s.substr(0, 79));
+  row.resize(80, ' ');
+  return row;
+}
+
+std::string StatusLine(const EditorState& e) {
+  std::string s = "CURSOR AT LINE" + PaddedNumber(e.CurLineNo, 6).str() + " COLUMN" +
+                  PaddedNumber(e.CursorColumn, 4).str() + " EDITOR IN " +
+                  (e.InsertMode ? "INS" : "OVR") + " MODE" +
+                  PaddedNumber(BufferLimit - e.TextEnd, 6).str() + " BYTES FREE ";
+  if (e.BlockBegin != 0 && e.BlockEnd != 0)
+    s += PaddedNumber(e.BlockBeginLineNo, 5).str() + "-" + PaddedNumber(e.BlockEndLineNo, 5).str();
+  else
+    s += std::string(11, ' ');
+  return s + " ";
+}
+
+// What the checks remember from one key to the next.
+struct Watch {
+  bool staleLine = false;  // a refused commit left LineText unstored
+  uint16_t lineStart = 1;
+};
+
+// The first broken rule, or an empty text.
+std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch& watch) {
+  const EditorState& e = p.editor;
+  const auto& b = p.TextBuffer;
+  std::ostringstream out;
+  if (b[0] != 10) return "the sentinel at 0 is gone";
+  if (e.TextEnd < 3 || e.TextEnd > BufferLimit) return "TextEnd out of bounds";
+  if (b[e.TextEnd] != 26) return "no end marker at TextEnd";
+  if (b[e.TextEnd - 2] != 13 || b[e.TextEnd - 1] != 10) return "the last line is not ended";
+  std::vector<uint16_t> starts;
+  for (int at = 1; at < e.TextEnd;) {
+    starts.push_back(static_cast<uint16_t>(at));
+    int end = at;
+    while (b[end] != 13) {
+      const Byte c = b[end];
+      if (c == 0 || c == 7 || c == 8 || c == 10) {
+        out << "code " << int(c) << " inside line " << starts.size();
+        return out.str();
+      }
+      if (++end >= e.TextEnd) return "a line runs into the end marker";
+    }
+    if (b[end + 1] != 10) return "a carriage return without its line feed";
+    if (end - at > MaxLineLength) {
+      out << "line " << starts.size() << " holds " << end - at << " characters";
+      return out.str();
+    }
+    at = end + 2;
+  }
+  auto lineNumberOf = [&](uint16_t start) -> int {
+    for (size_t i = 0; i < starts.size(); ++i)
+      if (starts[i] == start) return static_cast<int>(i) + 1;
+    return 0;
+  };
+  const int cursorLine = lineNumberOf(e.CurLineStart);
+  if (cursorLine == 0) return "CurLineStart is not a line start";
+  if (cursorLine != e.CurLineNo) {
+    out << "CurLineNo " << e.CurLineNo << " but the cursor is on line " << cursorLine;
+    return out.str();
+  }
+  if (e.TopLineStart != starts[std::max(1, cursorLine - 13) - 1])
+    return "TopLineStart is not 13 lines above the cursor line";
+  struct Marker {
+    const char* name;
+    uint16_t start, number;
+  };
+  for (const Marker& m : {Marker{"BlockBegin", e.BlockBegin, e.BlockBeginLineNo},
+                          Marker{"BlockEnd", e.BlockEnd, e.BlockEndLineNo}}) {
+    if (m.start == 0) continue;
+    const int n = lineNumberOf(m.start);
+    if (n == 0) return std::string(m.name) + " is not on a line start";
+    if (n != m.number) {
+      out << m.name << " is on line " << n << " but numbered " << m.number;
+      return out.str();
+    }
+  }
+  if (e.BlockBegin != 0 && e.BlockEnd != 0 && e.BlockBegin > e.BlockEnd)
+    return "BlockBegin after BlockEnd";
+
+  const Text stored = LineAt(p, e.CurLineStart);
+  if (e.CurLineStart != watch.lineStart || e.LineChanged) watch.staleLine = false;
+  watch.lineStart = e.CurLineStart;
+  if (!e.LineChanged && !(e.LineText == stored) && !watch.staleLine)
+    return "LineText differs from the stored line while LineChanged is false";
+  if (e.LineText.size() > MaxLineLength) return "LineText longer than 253";
+  if (e.LineText.Contains(13) || e.LineText.Contains(10)) return "a line end left in LineText";
+  if (e.CursorColumn < 1 || e.CursorColumn > e.LineText.size() + 1)
+    return "CursorColumn off the line";
+  const int screenColumn = e.CursorColumn - e.FirstShownColumn + 1;
+  if (e.FirstShownColumn < 1 || screenColumn < 1 || screenColumn > 79)
+    return "the cursor column is not on the screen";
+
+  // Rows 2-15: the lines from TopLineStart to the cursor line, ending on the
+  // cursor row; nothing above them.
+  const int shown = cursorLine - std::max(1, cursorLine - 13) + 1;
+  for (int row = 1; row <= 14; ++row) {
+    const int line = cursorLine - (14 - row);
+    std::string want(80, ' ');
+    if (row == 14)
+      want = Padded(e.LineText.view().substr(std::min<int>(e.FirstShownColumn - 1, e.LineText.size())));
+    else if (row > 14 - shown)
+      want = Padded(LineAt(p, starts[line - 1]).view());
+    if (platform.Row(row + 1) != want) {
+      out << "screen row " << row + 1 << " shows \"" << platform.RowTrimmed(row + 1)
+          << "\" instead of \"" << want.substr(0, want.find_last_not_of(' ') + 1) << "\"";
+      return out.str();
+    }
+  }
+  if (p.console.current != Area::Edit) return "the edit area is not current";
+  if (platform.CursorRow() != 15 || platform.CursorColumn() != screenColumn) {
+    out << "the cursor is at column " << platform.CursorColumn() << ", row "
+        << platform.CursorRow() << " instead of column " << screenColumn << ", row 15";
+    return out.str();
+  }
+  if (platform.Row(18) != StatusLine(e))
+    return "status line \"" + platform.RowTrimmed(18) + "\" instead of \"" + StatusLine(e) + "\"";
+  return "";
+}
+
+std::string Hex(std::string_view keys) {
+  std::string s;
+  char buffer[4];
+  for (char c : keys) {
+    std::snprintf(buffer, sizeof buffer, "%02x", static_cast<Byte>(c));
+    s += buffer;
+  }
+  return s;
+}
+
+// Runs one stream; returns a report of the first failure, or an empty text.
+std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
+  HeadlessPlatform platform;
+  auto program = std::make_unique<Program>(platform);
+  Program& p = *program;
+  Random random(seed);
+  OpenEditor(p);
+  LoadStartingText(p, random);
+  const std::string keys = RandomKeys(random, keyCount);
+  platform.PushKeys(keys);
+  Watch watch;
+  watch.lineStart = p.editor.CurLineStart;
+  int keyNumber = 0;
+  try {
+    for (;;) {
+      platform.ClearStreamText();
+      const Byte key = ReadEditorKey(p);
+      ++keyNumber;
+      if (HandleEditorKey(p, key)) break;
+      if (std::getenv("PT_EDITOR_TRACE"))
+        std::printf("key %d: line %d, column %d, shown from %d, LineText %d chars%s%s\n", key,
+                    p.editor.CurLineNo, p.editor.CursorColumn, p.editor.FirstShownColumn,
+                    p.editor.LineText.size(), p.editor.InsertMode ? "" : ", overwrite",
+                    p.editor.LineChanged ? ", changed" : "");
+      if (platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER") != std::string::npos)
+        watch.staleLine = true;
+      const std::string broken = Violation(p, platform, watch);
+      if (!broken.empty()) {
+        const size_t used = keys.size() - platform.PendingKeys();
+        std::ostringstream out;
+        out << "seed " << seed << ", after key " << keyNumber << " (code " << int(key)
+            << "): " << broken << "\nkeys used (hex): " << Hex(std::string_view(keys).substr(0, used))
+            << "\nreplay with PT_EDITOR_SEED=" << seed;
+        return out.str();
+      }
+    }
+  } catch (const KeyScriptEnded&) {
+  } catch (const ExitRequest& exit) {
+    return "seed " + std::to_string(seed) + ": the program ended with code " +
+           std::to_string(exit.code);
+  }
+  keysUsed += keys.size() - platform.PendingKeys();
+  return "";
+}
+
+TEST(EditorPropertyTest, RandomKeyStreamsKeepTextStateAndScreenInAgreement) {
+  size_t keysUsed = 0;
+  if (const char* replay = std::getenv("PT_EDITOR_SEED")) {
+    const std::string failure = RunStream(std::strtoull(replay, nullptr, 10), 400, keysUsed);
+    EXPECT_EQ(failure, "");
+    return;
+  }
+  // PT_EDITOR_STREAMS runs more streams for a longer search.
+  const char* more = std::getenv("PT_EDITOR_STREAMS");
+  const uint64_t streams = more ? std::strtoull(more, nullptr, 10) : 40;
+  for (uint64_t seed = 1; seed <= streams; ++seed) {
+    const std::string failure = RunStream(seed, 400, keysUsed);
+    ASSERT_EQ(failure, "");
+  }
+  std::printf("%zu keys driven\n", keysUsed);
+}
+
+}  // namespace
+}  // namespace pt
