@@ -1,0 +1,129 @@
+// The editor in a real terminal: opened from the menu, typing, splitting,
+// joining, a help screen, browsing drive C: to load a file, and leaving.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/tmux_support.h"
+#include "support/run_binary.h"
+
+namespace pt {
+namespace {
+
+std::vector<std::string> ScreenRows(TmuxSession& tmux) {
+  std::vector<std::string> rows;
+  std::istringstream in(tmux.Screen());
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  rows.resize(25);
+  return rows;
+}
+
+std::string UpperCased(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// In the directory browser: steps with ^X until an entry row starts with
+// `entry`, then selects it with Enter. Each step waits for the screen to
+// show the next entry, so no key is still pending when Enter is sent.
+bool SelectEntry(TmuxSession& tmux, const std::string& entry) {
+  std::string screen = tmux.Screen();
+  for (int step = 0; step < 5000; ++step) {
+    std::istringstream in(screen);
+    for (std::string row; std::getline(in, row);)
+      if (row.rfind(entry + "  ", 0) == 0) {
+        tmux.SendBytes("\r");
+        return true;
+      }
+    tmux.SendBytes("\x18");
+    for (int wait = 0; wait < 200; ++wait) {
+      const std::string now = tmux.Screen();
+      if (now != screen) {
+        screen = now;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return false;
+}
+
+TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  char dirTemplate[] = "/tmp/pteditXXXXXX";
+  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+  const std::filesystem::path dir(dirTemplate);
+  std::ofstream(dir / "NOTE.TXT") << "first line\nsecond line\n";
+
+  TmuxSession tmux(ProgramPath() + " /MENU", dir.string());
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  tmux.SendBytes("E");
+  ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     1 COLUMN   1 EDITOR IN INS MODE 60000 BYTES FREE"))
+      << tmux.Screen();
+
+  tmux.SendBytes("hello world");
+  ASSERT_TRUE(tmux.WaitFor("COLUMN  12")) << tmux.Screen();
+  tmux.SendBytes("\x01\r");  // word left, split
+  ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2 COLUMN   1")) << tmux.Screen();
+  auto rows = ScreenRows(tmux);
+  EXPECT_EQ(rows[13], "hello");
+  EXPECT_EQ(rows[14], "world");
+
+  tmux.SendBytes("\b");  // join again at column 1
+  ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     1 COLUMN   6")) << tmux.Screen();
+  rows = ScreenRows(tmux);
+  EXPECT_EQ(rows[13], "");
+  EXPECT_EQ(rows[14], "helloworld");
+  EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
+
+  tmux.SendBytes("\x15");  // ^U
+  ASSERT_TRUE(tmux.WaitFor("^S<-*->^D")) << tmux.Screen();
+  rows = ScreenRows(tmux);
+  EXPECT_EQ(rows[19], "    ^  ^E");
+  EXPECT_EQ(rows[24], "Press ^U for editor key assignments  Press ^I for other edit key assignments");
+  EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
+
+  // ^K^L: load a file chosen by browsing drive C: down to the test's folder.
+  tmux.SendBytes("\x0b\x0c");
+  ASSERT_TRUE(tmux.WaitFor("Confirm file load from disk (Y)es/(N)o?")) << tmux.Screen();
+  tmux.SendBytes("y");
+  ASSERT_TRUE(tmux.WaitFor("Type complete filename or drive letter and colon")) << tmux.Screen();
+  tmux.SendBytes("c:\r");
+  ASSERT_TRUE(tmux.WaitFor("Is this string correct")) << tmux.Screen();
+  tmux.SendBytes("\r");
+  ASSERT_TRUE(tmux.WaitFor("READING THE (SUB)DIRECTORY OF")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("C:\\")) << tmux.Screen();
+  for (const std::filesystem::path& part : dir.relative_path())
+    ASSERT_TRUE(SelectEntry(tmux, UpperCased(part.string()) + "\\")) << part << tmux.Screen();
+  ASSERT_TRUE(SelectEntry(tmux, "NOTE.TXT")) << tmux.Screen();
+
+  // The lines of the file, ended by lone line feeds, are lines of the text.
+  ASSERT_TRUE(tmux.WaitFor("first line")) << tmux.Screen();
+  rows = ScreenRows(tmux);
+  EXPECT_EQ(rows[14], "first line");
+  EXPECT_NE(rows[16].find("NOTE.TXT"), std::string::npos) << rows[16];
+  tmux.SendBytes("\x18");
+  ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2")) << tmux.Screen();
+  rows = ScreenRows(tmux);
+  EXPECT_EQ(rows[13], "first line");
+  EXPECT_EQ(rows[14], "second line");
+
+  tmux.SendBytes("\x1b");
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?")) << tmux.Screen();
+  tmux.SendBytes("n");
+  ASSERT_TRUE(tmux.WaitFor("Press ^U for editor key assignments")) << tmux.Screen();
+  tmux.SendBytes("\x1by");
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("_EDIT_"), std::string::npos) << "the menu is redrawn whole";
+  tmux.SendBytes("QY");
+  EXPECT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pt
