@@ -123,12 +123,14 @@ uint32_t ConformedGrowth(const Byte* data, uint32_t size) {
 }
 
 uint32_t ConformedGrowth(const Program& p, uint16_t first, uint16_t last) {
+  if (last <= first) return 0;
   return ConformedGrowth(&p.TextBuffer[first], static_cast<uint32_t>(last - first - 1));
 }
 
 uint16_t ConformText(Program& p, uint16_t first, uint16_t last) {
   auto& b = p.TextBuffer;
   EditorState& e = p.editor;
+  if (first < 1 || last <= first || last >= e.TextEnd) return last;  // no stretch to conform
   const int size = last - first - 1;
   const ConformPlan plan = PlanConform(&b[first], static_cast<uint32_t>(size));
   if (e.TextEnd + plan.growth > BufferLimit) return ConformWithoutGrowing(p, first, last);

@@ -59,6 +59,7 @@ bool HandleEditorKey(Program& p, Byte key) {
     case 7: DeleteAtCursor(p); break;
     case 8: DeleteLeft(p); break;
     case 9: ShowQuickHelp(p); break;
+    case 0:  // extended keys are never acted upon
     case 10: break;
     case 11: RunSecondLevelCommand(p, RunBlockCommand); break;
     case 13: SplitLine(p); break;
