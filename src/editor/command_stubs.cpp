@@ -1,11 +1,8 @@
-// Placeholder for the shell until it is written; it steps aside as soon as
-// its own header appears.
+// The shell to the operating system is not built yet: ^Y does nothing.
 #include "editor/edit_text.h"
 
 namespace pt {
 
-#if !__has_include("editor/shell.h")
 void ShellToSystem(Program&) {}
-#endif
 
 }  // namespace pt
