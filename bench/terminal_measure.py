@@ -2,6 +2,8 @@
 """Measures the program in a real pseudo-terminal of 80 x 25:
 - bytes sent to the terminal to draw the main menu,
 - processor time used while the menu waits for a key,
+- bytes sent for a character typed at the end of a line in the editor, and
+  for one line down (the text window scrolls),
 - time from start to the menu drawn, as a ratio against starting `true`.
 Usage: bench/terminal_measure.py build/parceltron [idle seconds]"""
 import fcntl, os, pty, select, struct, sys, termios, time
@@ -76,6 +78,19 @@ def main():
     time.sleep(idle)
     used = cpu_seconds(pid) - before
     print(f"processor time while the menu waits {idle:.0f} s: {used:.3f} s")
+    # The editor: a text of 20 lines, the cursor back on line 1.
+    os.write(fd, b"E")
+    drain(fd)
+    os.write(fd, b"".join(b"line %d\r" % i for i in range(20)) + b"\x14")
+    drain(fd)
+    os.write(fd, b"\x1a")  # end of the line
+    drain(fd)
+    os.write(fd, b"x")
+    print(f"bytes for a character typed at the end of a line: {len(drain(fd))}")
+    os.write(fd, b"\x18")  # line down
+    print(f"bytes for one line down with scrolling: {len(drain(fd))}")
+    os.write(fd, b"\x1bY")
+    drain(fd)
     os.write(fd, b"QY")
     drain(fd)
     os.waitpid(pid, 0)
