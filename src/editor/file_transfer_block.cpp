@@ -111,6 +111,12 @@ void WriteBlockToDisk(Program& p) {
       if (!Succeeded(p, p.platform.FileSize(file, end), name) ||
           !Succeeded(p, p.platform.SeekFile(file, end), name))
         return RefuseTransfer(p, kWriteFailed);
+    } else if (DeviceOf(name) != Device::None) {
+      // A device has no old contents to keep: cut in place, so the printer
+      // gets one job rather than an empty one and then another.
+      if (!Succeeded(p, p.platform.SeekFile(file, 0), name) ||
+          !Succeeded(p, p.platform.TruncateFile(file), name))
+        return RefuseTransfer(p, kWriteFailed);
     } else {
       // The old contents are replaced only once the block is wholly
       // written, so a disk that fills keeps them.

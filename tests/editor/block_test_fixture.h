@@ -59,6 +59,16 @@ class SearchHookPlatform : public HeadlessPlatform {
     if (afterSearch) afterSearch();
     return code;
   }
+  // Each open or create of the printer is one print job.
+  int printJobs = 0;
+  Byte OpenFile(const Text& name, OpenMode mode, FileHandle& handle) override {
+    if (DeviceOf(name) == Device::Prn) ++printJobs;
+    return HeadlessPlatform::OpenFile(name, mode, handle);
+  }
+  Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) override {
+    if (DeviceOf(name) == Device::Prn) ++printJobs;
+    return HeadlessPlatform::CreateFile(name, mode, handle);
+  }
 };
 
 class EditorCommandTest : public ::testing::Test {

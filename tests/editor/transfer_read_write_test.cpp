@@ -174,6 +174,7 @@ TEST_F(BlockWriteTest, PrinterAndNullDeviceTakeTheBlockTheScreenDoesNot) {
   MarkBlock(1, 1);
   Block(WriteKeys("PRN") + "o");
   EXPECT_EQ(platform.PrinterOutput(), "one\r\n");
+  EXPECT_EQ(platform.printJobs, 1);  // one job, not an empty one and then another
   Block(WriteKeys("NUL") + "a");
   EXPECT_FALSE(WasShown("FILE ACCESS ERROR"));
   Block(WriteKeys("CON") + "k");

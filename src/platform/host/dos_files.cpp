@@ -101,6 +101,8 @@ Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
     return OpenDevice(device, true, handle);
   HostPath path;
   if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
+  // A DOS name cannot hold a wildcard: "*.XYZ" names no file to create.
+  if (!path.exists && path.name.find_first_of("*?") != std::string::npos) return kPathNotFound;
   const std::string full = path.Full();
   auto entry = std::make_unique<Entry>();
   entry->canRead = entry->canWrite = true;

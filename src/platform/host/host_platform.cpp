@@ -76,6 +76,9 @@ void HostPlatform::Exit(int code) {
 void HostPlatform::SetCursor(int column, int row) {
   cursorColumn_ = column;
   cursorRow_ = row;
+  // Every write moves the cursor: a long run that never looks at the keys
+  // (a generation run) still shows its progress.
+  ShowIfDue();
 }
 
 void HostPlatform::Beep() {

@@ -20,4 +20,8 @@ struct HostOptions {
 std::unique_ptr<Platform> MakeHostPlatform();
 std::unique_ptr<Platform> MakeHostPlatform(const HostOptions& options);
 
+// A command-line argument (UTF-8, as the shell passes it) in the program's
+// code page 437.
+Text HostArgument(const char* argument);
+
 }  // namespace pt
