@@ -81,6 +81,8 @@ Byte TextReader::Close() {
   if (handle_ == kNoFile) return kOk;
   const Byte code = platform_->CloseFile(handle_);
   handle_ = kNoFile;
+  pos_ = filled_ = 0;
+  endOfData_ = true;  // a closed reader has nothing more to give
   buffer_.clear();
   buffer_.shrink_to_fit();
   return code;

@@ -74,9 +74,9 @@ TEST_F(HostFilesTest, NewFilesGetTheNameAsGivenAndExistingOnesAreReused) {
 
 TEST_F(HostFilesTest, NamesWithOddCharactersAreTakenLiterally) {
   FileHandle h;
-  ASSERT_EQ(P().CreateFile("a b*?;$(x).\x82", CreateMode::Exclusive, h), kOk);
+  ASSERT_EQ(P().CreateFile("a b;$(x)'\".\x82", CreateMode::Exclusive, h), kOk);
   ASSERT_EQ(P().CloseFile(h), kOk);
-  EXPECT_EQ(HostNames(), std::vector<std::string>{"a b*?;$(x).\u00e9"});
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"a b;$(x)'\".\u00e9"});
 }
 
 TEST_F(HostFilesTest, FailuresGiveTheirDosCodes) {

@@ -117,6 +117,20 @@ TEST(TextReader, OpeningAMissingFileGivesTheCode) {
   EXPECT_EQ(reader.Close(), kOk);
 }
 
+// Every error report closes the shared files under their users' feet.
+TEST(TextReader, AReaderClosedPartWayGivesNoMoreLines) {
+  HeadlessPlatform p;
+  p.AddFile("C:\\LIST.ADR", "one\r\ntwo\r\nthree\r\n");
+  TextReader reader;
+  ASSERT_EQ(reader.Open(p, "LIST.ADR", 64), kOk);
+  Text line;
+  ASSERT_EQ(reader.ReadLine(line), kOk);
+  ASSERT_EQ(reader.Close(), kOk);
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadLine(line), kOk);
+  EXPECT_EQ(line, "");
+}
+
 TEST(TextWriter, EndsEveryLineWithCrLfAndFlushesAtClose) {
   HeadlessPlatform p;
   TextWriter writer;

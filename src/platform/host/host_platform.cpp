@@ -146,6 +146,9 @@ bool HostPlatform::KeyWaiting() {
   if (!screen_) return stream_.KeyWaiting();
   ShowIfDue();
   PumpTerminal(0);
+  // Keys typed behind the too-small notice are kept for when the program
+  // can be seen again, so nothing happens that the user cannot see.
+  if (screen_->TooSmall() && !inputEnded_) return false;
   return keys_.HasKey() || inputEnded_;
 }
 
@@ -156,7 +159,7 @@ void HostPlatform::WaitForKey() {
   }
   Show();
   PumpTerminal(0);
-  while (!keys_.HasKey() && !inputEnded_) {
+  while ((!keys_.HasKey() || screen_->TooSmall()) && !inputEnded_) {
     const int64_t settle = keys_.MsUntilSettle(NowMs());
     PumpTerminal(settle < 0 ? -1 : static_cast<int>(settle) + 1);
   }

@@ -29,6 +29,8 @@ class TerminalScreen {
   // Draws what changed and puts the cursor; a resize draws everything.
   void Show(const Byte* video, int column, int row, CursorLook look);
   void Bell();
+  // While the notice of a too small terminal stands, keys wait unseen.
+  bool TooSmall() const { return tooSmall_; }
   // For a child program: the terminal as the user had it, then ours again.
   void HandOver();
   void TakeBack();
