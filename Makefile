@@ -3,7 +3,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES    = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux
+PACKAGES    = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux procps
 
 .PHONY: all build run test test-plain test-sanitize deps clean
 
