@@ -28,6 +28,9 @@ void TrimLineText(Program& p);
 bool CommitLine(Program& p);
 void NextLine(const Program& p, uint16_t& position);
 void PreviousLine(const Program& p, uint16_t& position);
+// Makes the following line the cursor line (CurLineStart and CurLineNo
+// only); false at the last line.
+bool StepCursorLineDown(Program& p);
 void DeleteCurrentLine(Program& p);
 // Makes TextBuffer[first..last] (just read from a file, plus two spare bytes
 // at its end) into well-formed lines: CR LF, a lone CR and a lone LF each

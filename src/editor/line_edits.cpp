@@ -33,14 +33,10 @@ bool CursorInMarkedBlock(const EditorState& e) {
 // already holds, and the window scrolls up one row.
 void MoveToNextLine(Program& p) {
   EditorState& e = p.editor;
-  uint16_t next = e.CurLineStart;
-  NextLine(p, next);
-  if (next == e.CurLineStart) {
+  if (!StepCursorLineDown(p)) {
     ShowStatus(p);  // the commit may have changed the free bytes
     return;
   }
-  e.CurLineStart = next;
-  ++e.CurLineNo;
   if (e.CurLineNo > 14) NextLine(p, e.TopLineStart);
   ResetColumn(p);
   ScrollWindowUp(p);

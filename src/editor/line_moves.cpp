@@ -10,13 +10,8 @@ constexpr int kPageLines = 14;
 
 // Makes the line after the cursor line the cursor line; false at the last.
 bool StepDown(Program& p) {
-  EditorState& e = p.editor;
-  uint16_t next = e.CurLineStart;
-  NextLine(p, next);
-  if (next == e.CurLineStart) return false;
-  e.CurLineStart = next;
-  ++e.CurLineNo;
-  if (e.CurLineNo > 14) NextLine(p, e.TopLineStart);
+  if (!StepCursorLineDown(p)) return false;
+  if (p.editor.CurLineNo > 14) NextLine(p, p.editor.TopLineStart);
   return true;
 }
 

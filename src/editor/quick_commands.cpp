@@ -71,12 +71,7 @@ void GoToLineNumber(Program& p) {
   }
   ClearArea(p);
   Write(p, PleaseWaitText);
-  while (e.CurLineNo < target) {
-    uint16_t next = e.CurLineStart;
-    NextLine(p, next);
-    if (next == e.CurLineStart) break;
-    e.CurLineStart = next;
-    ++e.CurLineNo;
+  while (e.CurLineNo < target && StepCursorLineDown(p)) {
   }
   PutCursorLineOnCursorRow(p);
   ClearArea(p);

@@ -149,12 +149,7 @@ void FindAndReplace(Program& p) {
     e.LineText = LineAt(p, e.CurLineStart);
     e.WorkText = e.LineText;
     const bool goesOn = ReplaceInCursorLine(p);
-    if (!CommitLine(p) || !goesOn) break;
-    uint16_t next = e.CurLineStart;
-    NextLine(p, next);
-    if (next == e.CurLineStart) break;
-    e.CurLineStart = next;
-    ++e.CurLineNo;
+    if (!CommitLine(p) || !goesOn || !StepCursorLineDown(p)) break;
   }
 
   ResetColumn(p);

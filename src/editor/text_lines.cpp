@@ -118,6 +118,16 @@ void PreviousLine(const Program& p, uint16_t& position) {
   position = static_cast<uint16_t>(i + 1);
 }
 
+bool StepCursorLineDown(Program& p) {
+  EditorState& e = p.editor;
+  uint16_t next = e.CurLineStart;
+  NextLine(p, next);
+  if (next == e.CurLineStart) return false;
+  e.CurLineStart = next;
+  ++e.CurLineNo;
+  return true;
+}
+
 void DeleteCurrentLine(Program& p) {
   EditorState& e = p.editor;
   uint16_t next = e.CurLineStart;
