@@ -33,17 +33,21 @@ static FileHandle AddHandle(HeadlessPlatform::State& s, OpenFile file) {
   return handle;
 }
 
+static Byte OpenDevice(HeadlessPlatform::State& s, const Text& name, Device device,
+                       OpenMode mode, FileHandle& handle) {
+  if (const Byte code = CheckDeviceDirectory(s, name); code != kOk) return code;
+  headless::OpenFile file;
+  file.device = device;
+  file.mode = mode;
+  handle = AddHandle(s, std::move(file));
+  return kOk;
+}
+
 Byte HeadlessPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle& handle) {
   handle = kNoFile;
   if (s_->open.size() >= kMaxOpenFiles) return kTooManyOpenFiles;
-  if (const Device device = DeviceOf(name); device != Device::None) {
-    if (const Byte code = CheckDeviceDirectory(*s_, name); code != kOk) return code;
-    headless::OpenFile file;
-    file.device = device;
-    file.mode = OpenMode::ReadWrite;
-    handle = AddHandle(*s_, std::move(file));
-    return kOk;
-  }
+  if (const Device device = DeviceOf(name); device != Device::None)
+    return OpenDevice(*s_, name, device, OpenMode::ReadWrite, handle);
   Resolved r;
   if (const Byte code = s_->Resolve(name.view(), r); code != kOk) return code;
   if (!r.node && headless::HasWildcards(r.leaf)) return kPathNotFound;
@@ -82,14 +86,8 @@ Byte HeadlessPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle&
 Byte HeadlessPlatform::OpenFile(const Text& name, OpenMode mode, FileHandle& handle) {
   handle = kNoFile;
   if (s_->open.size() >= kMaxOpenFiles) return kTooManyOpenFiles;
-  if (const Device device = DeviceOf(name); device != Device::None) {
-    if (const Byte code = CheckDeviceDirectory(*s_, name); code != kOk) return code;
-    headless::OpenFile file;
-    file.device = device;
-    file.mode = mode;
-    handle = AddHandle(*s_, std::move(file));
-    return kOk;
-  }
+  if (const Device device = DeviceOf(name); device != Device::None)
+    return OpenDevice(*s_, name, device, mode, handle);
   Resolved r;
   if (const Byte code = s_->Resolve(name.view(), r); code != kOk) return code;
   if (!r.node) return kFileNotFound;
