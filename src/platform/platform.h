@@ -34,8 +34,12 @@ enum : Byte {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kInvalidHandle = 6,
+  kNotEnoughMemory = 8,
+  kBadEnvironment = 10,  // argument list or environment too large
+  kBadFormat = 11,       // not a program that can be run
   kInvalidDrive = 15,
   kNoMoreFiles = 18,
+  kGeneralFailure = 31,
   kFileExists = 80,  // an exclusive create found the name taken
   kDiskFullAtClose = 101,
   kWriteProtected = 150,
@@ -45,6 +49,9 @@ enum : Byte {
   kOutOfPaper = 159,
   kWriteFault = 160,
   kReadFault = 161,
+  // The program's own codes.
+  kNamesNotDistinct = 254,  // two of the three filenames of a run are the same
+  kWillNotOverwrite = 255,  // the name is taken and must not be overwritten
 };
 
 // One entry found by a directory search.

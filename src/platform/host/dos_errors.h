@@ -6,7 +6,4 @@ namespace pt {
 
 Byte DosCodeOf(int error);
 
-// A general failure, for host errors DOS has no better word for.
-inline constexpr Byte kGeneralFailure = 31;
-
 }  // namespace pt

@@ -1,0 +1,28 @@
+#pragma once
+// The control bytes the program gives a meaning to, the key of a control
+// letter, and upper-casing of ASCII letters only (code page 437's accented
+// letters keep their case, as the program's names and keys expect).
+#include "platform/text.h"
+
+namespace pt {
+
+inline constexpr Byte kBel = 7;
+inline constexpr Byte kBs = 8;
+inline constexpr Byte kTab = 9;
+inline constexpr Byte kLf = 10;
+inline constexpr Byte kFormFeed = 12;
+inline constexpr Byte kCr = 13;
+inline constexpr Byte kEndOfFileMark = 26;  // ends a text file; the editor's end marker
+inline constexpr Byte kEsc = 27;
+
+// The key a control letter sends: Ctrl('S') is 19, Ctrl('@') is 0.
+constexpr Byte Ctrl(char letter) {
+  const Byte c = static_cast<Byte>(letter);
+  return static_cast<Byte>((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) & 0x1F);
+}
+
+constexpr Byte AsciiUpper(Byte c) {
+  return c >= 'a' && c <= 'z' ? static_cast<Byte>(c - 'a' + 'A') : c;
+}
+
+}  // namespace pt
