@@ -95,6 +95,9 @@ void EnterFilename(Program& p, Text& filename);
 
 // --- Disk errors.
 void ReportDiskError(Program& p, Byte code, const Text& filename);
+// Reports code with filename; true when it was a success, so the caller
+// goes on.
+bool Succeeded(Program& p, Byte code, const Text& filename);
 Text DriveName(const Text& filename);
 void CloseSharedFiles(Program& p);
 

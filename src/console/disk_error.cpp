@@ -67,6 +67,11 @@ void CloseSharedFiles(Program& p) {
   f.TextOutputFile.Close();
 }
 
+bool Succeeded(Program& p, Byte code, const Text& filename) {
+  ReportDiskError(p, code, filename);
+  return code == kOk;
+}
+
 void ReportDiskError(Program& p, Byte code, const Text& filename) {
   if (code == kOk || code == kNoMoreFiles) return;
   Write(p, LineEnd);

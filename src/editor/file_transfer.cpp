@@ -43,21 +43,12 @@ int32_t FreeSpaceFor(Program& p, const Text& name) {
   return p.platform.FreeSpace(static_cast<Byte>(letter - 'A' + 1));
 }
 
-bool IsDeviceName(const Text& name) {
-  return name == "CON" || name == "PRN" || name == "NUL";
-}
-
 bool IsVolumeOrDirectory(const DirEntryInfo& entry) {
   return (entry.attributes & (kAttrVolumeLabel | kAttrDirectory)) != 0;
 }
 
 bool IsUnwritable(const DirEntryInfo& entry) {
   return (entry.attributes & (kAttrReadOnly | kAttrVolumeLabel | kAttrDirectory)) != 0;
-}
-
-bool Succeeded(Program& p, Byte code, const Text& name) {
-  ReportDiskError(p, code, name);
-  return code == kOk;
 }
 
 bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,

@@ -19,14 +19,10 @@ Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found);
 Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found);
 // Free bytes of the name's drive; -1 for an invalid drive.
 int32_t FreeSpaceFor(Program& p, const Text& name);
-// The exact names of the three devices.
-bool IsDeviceName(const Text& name);
 // Read-only, volume label or directory: never written.
 bool IsUnwritable(const DirEntryInfo& entry);
 bool IsVolumeOrDirectory(const DirEntryInfo& entry);
 
-// Reports code for name; true when it was a success.
-bool Succeeded(Program& p, Byte code, const Text& name);
 // Opens name, reads at most capacity bytes into destination and closes it; a
 // count other than expected is a read fault. Every step reported.
 bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,

@@ -7,14 +7,6 @@ namespace {
 constexpr Byte kFormFeed = 12;
 constexpr Byte kCr = 13;
 
-// Reports code with name; true when the run must end.
-bool Reported(Program& p, Byte code, const Text& name) {
-  ReportDiskError(p, code, name);
-  return code != kOk;
-}
-
-bool IsDeviceName(const Text& name) { return name == "CON" || name == "PRN" || name == "NUL"; }
-
 // One block to the output; a failure or a short write is a write fault,
 // whatever the file layer said.
 Byte WriteOutput(Program& p, const Byte* bytes, uint32_t count) {
@@ -35,16 +27,16 @@ bool ReadTemplate(Program& p) {
   // is refused, as it always was.
   Byte code = p.platform.OpenFile(name, OpenMode::ReadWrite, file);
   if (code != kOk) file = kNoFile;
-  if (Reported(p, code, name)) return false;
+  if (!Succeeded(p, code, name)) return false;
 
   uint32_t done = 0;
   code = p.platform.ReadFile(file, p.TextBuffer.data() + 1, TemplateImageSize, done);
   if (code != kOk || done != TemplateImageSize) code = kReadFault;
-  if (Reported(p, code, name)) return false;
+  if (!Succeeded(p, code, name)) return false;
 
   code = p.platform.CloseFile(file);
   file = kNoFile;
-  return !Reported(p, code, name);
+  return Succeeded(p, code, name);
 }
 
 bool CreateOutput(Program& p) {
@@ -53,17 +45,17 @@ bool CreateOutput(Program& p) {
   DirEntryInfo found;
   Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
   if (code == kOk && !IsDeviceName(name)) code = WillNotOverwrite;
-  if (code != kNoMoreFiles && Reported(p, code, name)) return false;
+  if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
 
   // Exclusive, so a file that appeared since the search is not overwritten.
   FileHandle& file = p.files.BinaryOutputFile;
   code = p.platform.CreateFile(name, CreateMode::Exclusive, file);
   if (code != kOk) file = kNoFile;
   if (code == kFileExists) code = WillNotOverwrite;
-  if (Reported(p, code, name)) return false;
+  if (!Succeeded(p, code, name)) return false;
 
   const Byte formFeed = kFormFeed;
-  return !Reported(p, WriteOutput(p, &formFeed, 1), name);
+  return Succeeded(p, WriteOutput(p, &formFeed, 1), name);
 }
 
 // Blanks all 25 place lines, so a short address leaves nothing of a longer
@@ -104,7 +96,7 @@ bool WriteRecords(Program& p) {
   TextReader& in = p.files.TextInputFile;
   const Text& addressName = p.AddressFileName;
   while (!in.AtEnd()) {
-    if (Reported(p, in.ReadLine(m.CurrentRecordLine), addressName)) return false;
+    if (!Succeeded(p, in.ReadLine(m.CurrentRecordLine), addressName)) return false;
     ++m.LinesRead;
     WriteChar(p, kCr);
     Write(p, "READ LINE #");
@@ -115,7 +107,7 @@ bool WriteRecords(Program& p) {
     ClearPlaces(p);
     AssembleAddress(p);
     PlaceAddress(p);
-    if (Reported(p, WriteRecordPages(p, line[0]), p.OutputFileName)) return false;
+    if (!Succeeded(p, WriteRecordPages(p, line[0]), p.OutputFileName)) return false;
 
     ++m.ItemsWritten;
     WriteChar(p, kCr);
@@ -131,8 +123,8 @@ bool CloseFiles(Program& p) {
   FileHandle& output = p.files.BinaryOutputFile;
   const Byte code = p.platform.CloseFile(output);
   output = kNoFile;
-  if (Reported(p, code, p.OutputFileName)) return false;
-  return !Reported(p, p.files.TextInputFile.Close(), p.AddressFileName);
+  if (!Succeeded(p, code, p.OutputFileName)) return false;
+  return Succeeded(p, p.files.TextInputFile.Close(), p.AddressFileName);
 }
 
 void FinishRun(Program& p) {
@@ -162,7 +154,7 @@ void WriteSummaryPages(Program& p, int kind, int count, Byte& code) {
   WriteLineEnd(p);
   for (int i = 1; i <= count; ++i) {
     code = WritePages(p, kind + 4, 1);
-    if (Reported(p, code, p.OutputFileName)) return;
+    if (!Succeeded(p, code, p.OutputFileName)) return;
     WriteChar(p, kCr);
     Write(p, "WRITTEN/PRINTED ");
     Write(p, kKindTexts[kind - 1]);
@@ -183,7 +175,7 @@ void GenerateMailers(Program& p) {
     return;
   }
   if (!ReadTemplate(p)) return;
-  if (Reported(p, p.files.TextInputFile.Open(p.platform, addressName, AddressBufferSize),
+  if (!Succeeded(p, p.files.TextInputFile.Open(p.platform, addressName, AddressBufferSize),
                addressName))
     return;
   if (!CreateOutput(p) || !WriteRecords(p)) return;

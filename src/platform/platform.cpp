@@ -22,6 +22,8 @@ Byte Platform::FindNext(DirSearch& search, DirEntryInfo& found) {
 
 static Byte Upper(Byte c) { return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c; }
 
+bool IsDeviceName(const Text& name) { return name == "CON" || name == "PRN" || name == "NUL"; }
+
 Device DeviceOf(const Text& name) {
   int start = 0;
   for (int i = 0; i < name.size(); ++i)

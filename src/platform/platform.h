@@ -168,6 +168,8 @@ class Platform {
 // with or without an extension, in any case.
 enum class Device { None, Con, Prn, Nul };
 Device DeviceOf(const Text& name);
+// Whether name is exactly one of the device names CON, PRN and NUL.
+bool IsDeviceName(const Text& name);
 
 // Attribute filtering of a directory search: hidden, system and directory
 // entries only when their bit is in the mask; a volume label only when its
