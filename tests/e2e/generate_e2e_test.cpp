@@ -63,6 +63,8 @@ class GenerationFromTheShell : public ::testing::Test {
     fs::permissions(lp, fs::perms::owner_all);
   }
   std::string PathWithStub() { return "PATH=" + (dir / "bin").string() + ":" + getenv("PATH"); }
+  // Empty: the default command, whatever the developer's own setting.
+  static constexpr const char* kDefaultPrintCommand = "PARCELTRON_PRINT=";
 
   static bool Has(const RunResult& r, const std::string& s) {
     return r.output.find(s) != std::string::npos;
@@ -116,23 +118,41 @@ TEST_F(GenerationFromTheShell, TheNullDeviceStoresNothing) {
 
 TEST_F(GenerationFromTheShell, ThePrinterGetsTheSameBytesAsAFileThroughLpRaw) {
   InstallStubLp(0);
-  const RunResult r = Run("prn", {PathWithStub()});
+  const RunResult r = Run("prn", {PathWithStub(), kDefaultPrintCommand});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Has(r, "OPERATION SUCCESSFUL"));
   EXPECT_EQ(ReadAll(dir / "lp.args"), "-o\nraw\n");
   EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
 }
 
+TEST_F(GenerationFromTheShell, ThePrintCommandOfTheEnvironmentPrintsToANamedQueue) {
+  InstallStubLp(0);
+  const RunResult r =
+      Run("prn", {PathWithStub(), "PARCELTRON_PRINT=lp -d office -o cpi=12 -o lpi=8"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r, "OPERATION SUCCESSFUL"));
+  EXPECT_EQ(ReadAll(dir / "lp.args"), "-d\noffice\n-o\ncpi=12\n-o\nlpi=8\n");
+  EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
+}
+
+TEST_F(GenerationFromTheShell, APrintCommandThatIsNotThereIsANotReadyPrinter) {
+  InstallStubLp(0);
+  const RunResult r = Run("prn", {PathWithStub(), "PARCELTRON_PRINT=lq -d office"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r, "I CANNOT ACCESS THE FILE NAMED \r\nPRN\r\nBECAUSE THERE IS NO DISK"));
+  EXPECT_FALSE(fs::exists(dir / "lp.job"));
+}
+
 TEST_F(GenerationFromTheShell, AFailingSpoolerIsAWriteErrorOnPrn) {
   InstallStubLp(1);
-  const RunResult r = Run("prn", {PathWithStub()});
+  const RunResult r = Run("prn", {PathWithStub(), kDefaultPrintCommand});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Has(r, "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nPRN\r\n"));
   EXPECT_FALSE(Has(r, "OPERATION SUCCESSFUL"));
 }
 
 TEST_F(GenerationFromTheShell, AMissingSpoolerIsReportedAsANotReadyDevice) {
-  const RunResult r = Run("prn", {"PATH=" + (dir / "bin").string()});
+  const RunResult r = Run("prn", {"PATH=" + (dir / "bin").string(), kDefaultPrintCommand});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Has(r, "I CANNOT ACCESS THE FILE NAMED \r\nPRN\r\nBECAUSE THERE IS NO DISK"));
 }

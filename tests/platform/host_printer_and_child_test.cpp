@@ -1,19 +1,24 @@
 #include <cstdlib>
 
 #include "host_test_support.h"
+#include "platform/host/printer_job.h"
 
 namespace pt {
 namespace {
 
-// Sets an environment variable for one test.
+// Sets (or, given nullptr, removes) an environment variable for one test.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  ScopedEnv(const char* name, const char* value) : name_(name) {
     const char* old = std::getenv(name);
     had_ = old != nullptr;
     if (had_) old_ = old;
-    setenv(name, value.c_str(), 1);
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
+  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
   ~ScopedEnv() {
     if (had_)
       setenv(name_, old_.c_str(), 1);
@@ -47,6 +52,8 @@ class HostPrinterTest : public HostDirectoryTest {
   }
 
   std::unique_ptr<ScopedEnv> path_;
+  // A print command the developer has set must not steer these tests.
+  ScopedEnv command_{"PARCELTRON_PRINT", nullptr};
 };
 
 TEST_F(HostPrinterTest, PrnFeedsTheRawBytesToTheSpooler) {
@@ -91,6 +98,71 @@ TEST_F(HostPrinterTest, NoSpoolerMeansThePrinterIsNotReady) {
   // A spooler that is there but cannot be run is no better.
   WriteHostFile("empty/lp", "\x7f" "ELF garbage", 0755);
   EXPECT_EQ(Print("text"), kDriveNotReady);
+}
+
+TEST(PrintCommandWords, SplitAtBlanksOnlyWithEveryOtherCharacterKept) {
+  const struct {
+    const char* line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"", {}},
+      {" \t \r\n", {}},
+      {"lp", {"lp"}},
+      {"  lp  -d office\t-o cpi=12 -o lpi=8  ", {"lp", "-d", "office", "-o", "cpi=12", "-o", "lpi=8"}},
+      {"lp\n-o raw\r\n", {"lp", "-o", "raw"}},
+      // No quoting and no expansion: what a shell would take apart stays.
+      {"pr 'a b' \"c\" \\d $HOME * ;x|y", {"pr", "'a", "b'", "\"c\"", "\\d", "$HOME", "*", ";x|y"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitPrintCommand(c.line), c.words) << c.line;
+}
+
+TEST_F(HostPrinterTest, ABlankPrintCommandMeansLpRaw) {
+  InstallSpooler("printf '%s|' \"$@\" > \"$0.args\"; cat > /dev/null\n");
+  for (const char* setting : {"", "  \t "}) {
+    ScopedEnv command("PARCELTRON_PRINT", setting);
+    std::filesystem::remove(HostPathOf("bin/lp.args"));
+    EXPECT_EQ(Print("text"), kOk);
+    EXPECT_EQ(ReadHostFile("bin/lp.args"), "-o|raw|") << "[" << setting << "]";
+  }
+}
+
+TEST_F(HostPrinterTest, ThePrintCommandGetsItsWordsAsArgumentsAndNoShellSeesThem) {
+  InstallSpooler("cat > \"$0.data\"\n");
+  WriteHostFile("bin/to-office", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"; cat > \"$0.data\"\n",
+                0755);
+  ScopedEnv command("PARCELTRON_PRINT", "to-office -d office -o cpi=12 $(touch\tHACKED) ;touch HACKED");
+  const std::string page = std::string("\fPAGE\r\n\x00\x1a", 9);
+  EXPECT_EQ(Print(page), kOk);
+  EXPECT_EQ(ReadHostFile("bin/to-office.args"), "-d|office|-o|cpi=12|$(touch|HACKED)|;touch|HACKED|");
+  EXPECT_EQ(ReadHostFile("bin/to-office.data"), page);
+  EXPECT_FALSE(HostExists("bin/lp.data"));
+  EXPECT_FALSE(HostExists("HACKED"));
+}
+
+TEST_F(HostPrinterTest, APrintCommandGivenByPathIsRunFromThere) {
+  WriteHostFile("tools/print", "#!/bin/sh\ncat > \"$0.data\"\n", 0755);
+  ScopedEnv command("PARCELTRON_PRINT", HostPathOf("tools/print"));
+  EXPECT_EQ(Print("job"), kOk);
+  EXPECT_EQ(ReadHostFile("tools/print.data"), "job");
+}
+
+TEST_F(HostPrinterTest, APrintCommandThatCannotStartOrFailsGivesTheDeviceCodes) {
+  InstallSpooler("cat > /dev/null\n");
+  WriteHostFile("bin/fails", "#!/bin/sh\ncat > /dev/null; exit 1\n", 0755);
+  WriteHostFile("bin/plain", "#!/bin/sh\ncat > /dev/null\n", 0644);
+  const struct {
+    const char* command;
+    Byte code;
+  } cases[] = {
+      {"no-such-printer -d office", kDriveNotReady},
+      {"plain", kDriveNotReady},  // not executable
+      {"fails -d office", kWriteFault},
+      {"/bin/false", kWriteFault},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv command("PARCELTRON_PRINT", c.command);
+    EXPECT_EQ(Print("text"), c.code) << c.command;
+  }
 }
 
 class HostChildTest : public HostDirectoryTest {};

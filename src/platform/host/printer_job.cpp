@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,38 @@
 
 namespace pt {
 
+std::vector<std::string> SplitPrintCommand(const std::string& line) {
+  static constexpr const char* kBlanks = " \t\r\n";
+  std::vector<std::string> words;
+  size_t start = line.find_first_not_of(kBlanks);
+  while (start != std::string::npos) {
+    const size_t end = line.find_first_of(kBlanks, start);
+    words.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+    start = line.find_first_not_of(kBlanks, end);
+  }
+  return words;
+}
+
+std::vector<std::string> PrintCommand() {
+  const char* setting = std::getenv("PARCELTRON_PRINT");
+  std::vector<std::string> words = SplitPrintCommand(setting != nullptr ? setting : "");
+  if (words.empty()) words = {"lp", "-o", "raw"};
+  return words;
+}
+
 PrinterJob::~PrinterJob() { Finish(); }
 
 Byte PrinterJob::Start() {
-  const std::string spooler = FindOnPath("lp");
+  std::vector<std::string> arguments = PrintCommand();
+  const std::string spooler = FindOnPath(arguments.front());
   if (spooler.empty()) return kDriveNotReady;
+  arguments.erase(arguments.begin());
   int data[2];
   if (pipe2(data, O_CLOEXEC) != 0) return kDriveNotReady;
-  // The spooler's own words ("request id is ...") would land on the screen.
+  // The command's own words ("request id is ...") would land on the screen.
   const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
   pid_t pid = -1;
-  const int error = StartChild(spooler, {"-o", "raw"}, data[0], quiet, quiet, pid);
+  const int error = StartChild(spooler, arguments, data[0], quiet, quiet, pid);
   if (quiet >= 0) close(quiet);
   close(data[0]);
   if (error != 0) {
@@ -41,7 +63,7 @@ Byte PrinterJob::Write(const Byte* bytes, uint32_t count, uint32_t& done) {
     const ssize_t n = write(pipe_, bytes + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return kWriteFault;  // the spooler has gone (the broken pipe signal is ignored)
+      return kWriteFault;  // the command has gone (the broken pipe signal is ignored)
     }
     done += static_cast<uint32_t>(n);
   }

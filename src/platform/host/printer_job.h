@@ -1,11 +1,24 @@
 #pragma once
-// The PRN device: one print job through the system's spooler, `lp -o raw`,
-// fed through a pipe.
+// The PRN device: one print job through the user's print command, fed
+// through a pipe. The command is PARCELTRON_PRINT split into words, or
+// `lp -o raw` (the default queue, bytes unchanged) when that is unset or
+// blank.
 #include <sys/types.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace pt {
+
+// The words of a print command: split at spaces and tabs (line ends
+// count as blanks too), nothing else. No shell ever sees the command, so
+// quotes, backslashes, $ and * are ordinary characters of a word.
+std::vector<std::string> SplitPrintCommand(const std::string& line);
+
+// The command PRN runs: the words of PARCELTRON_PRINT, or lp -o raw.
+std::vector<std::string> PrintCommand();
 
 class PrinterJob {
  public:
@@ -14,11 +27,11 @@ class PrinterJob {
   PrinterJob& operator=(const PrinterJob&) = delete;
   ~PrinterJob();
 
-  // kOk, or kDriveNotReady when the spooler cannot be started.
+  // kOk, or kDriveNotReady when the print command cannot be started.
   Byte Start();
-  // kOk, or kWriteFault with done short when the spooler takes no more.
+  // kOk, or kWriteFault with done short when the command takes no more.
   Byte Write(const Byte* bytes, uint32_t count, uint32_t& done);
-  // Ends the job: kOk, or kWriteFault when the spooler failed.
+  // Ends the job: kOk, or kWriteFault when the command failed.
   Byte Finish();
 
  private:
