@@ -4,6 +4,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES    = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux procps
+PACKAGES   += groff-base
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
 .PHONY: all build run test test-plain test-sanitize deps clean
 
@@ -35,3 +38,16 @@ test-sanitize:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+.PHONY: install uninstall
+
+# The program, parceltron.1 and the read-me under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The files doc/CMakeLists.txt installs.
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/parceltron" \
+	      "$(DESTDIR)$(PREFIX)/share/man/man1/parceltron.1" \
+	      "$(DESTDIR)$(PREFIX)/share/doc/parceltron/README.md"
+	rmdir "$(DESTDIR)$(PREFIX)/share/doc/parceltron" 2>/dev/null || true
