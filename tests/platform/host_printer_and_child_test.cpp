@@ -188,9 +188,10 @@ TEST_F(HostChildTest, ProgramsThatCannotRunGiveTheirDosCodes) {
   std::filesystem::create_directory(HostPathOf("dir.exe"));
   EXPECT_EQ(P().RunChild("NOSUCH.EXE"), kFileNotFound);
   EXPECT_EQ(P().RunChild("NODIR\\COMMAND.EXE"), kFileNotFound);
-  EXPECT_EQ(P().RunChild("PLAIN.COM"), kAccessDenied);
-  EXPECT_EQ(P().RunChild("JUNK.EXE"), 11);  // invalid format
-  EXPECT_EQ(P().RunChild("DIR.EXE"), kAccessDenied);
+  // Not executable, not a program, a directory: all "invalid format".
+  EXPECT_EQ(P().RunChild("PLAIN.COM"), kBadFormat);
+  EXPECT_EQ(P().RunChild("JUNK.EXE"), kBadFormat);
+  EXPECT_EQ(P().RunChild("DIR.EXE"), kBadFormat);
 }
 
 }  // namespace

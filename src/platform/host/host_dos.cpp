@@ -43,13 +43,14 @@ const char* DeviceName(Device device) {
 Byte ExecCodeOf(int error) {
   switch (error) {
     case ENOENT: return kFileNotFound;
-    case ENOEXEC: return 11;  // invalid format
     case ENOMEM:
-    case E2BIG:
-    case EAGAIN: return 8;  // insufficient memory
+    case EAGAIN: return kNotEnoughMemory;
+    case E2BIG: return kBadEnvironment;
+    // Not executable, or not a program the host can start.
+    case ENOEXEC:
     case EACCES:
     case EPERM:
-    case EISDIR: return kAccessDenied;
+    case EISDIR: return kBadFormat;
     default: return DosCodeOf(error);
   }
 }
@@ -168,7 +169,7 @@ Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
   if (code == kOk && host.exists) {
     program = host.Full();
     struct stat st;
-    if (stat(program.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+    if (stat(program.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kBadFormat;
     return kOk;
   }
   if (code == kAccessDenied) return code;

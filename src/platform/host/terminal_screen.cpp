@@ -194,6 +194,29 @@ void TerminalScreen::HandOver() {
   def_prog_mode();
   endwin();
   DisarmTerminalGuard();
+  // The user's own screen is back: what the program last showed (the words
+  // before the child's run) is written there as plain text, so the child's
+  // first output follows it.
+  std::string text = Capability("clear");
+  int lastRow = 0;
+  std::array<std::string, kScreenRows> rows;
+  for (int row = 0; row < kScreenRows && shownValid_; ++row) {
+    std::string line;
+    int end = kScreenColumns;
+    while (end > 0 && (shown_[2 * (row * kScreenColumns + end - 1)] == ' ' ||
+                       shown_[2 * (row * kScreenColumns + end - 1)] == 0))
+      --end;
+    for (int column = 0; column < end; ++column)
+      AppendUtf8(line, Cp437Glyph(shown_[2 * (row * kScreenColumns + column)]));
+    rows[row] = line;
+    if (end > 0) lastRow = row + 1;
+  }
+  for (int row = 0; row < lastRow; ++row) text += rows[row] + "\r\n";
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
 }
 
 void TerminalScreen::TakeBack() {
