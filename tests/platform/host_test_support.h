@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/host/dos_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/host_platform.h"
 
 namespace pt {

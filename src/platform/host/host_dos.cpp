@@ -13,7 +13,7 @@
 #include "platform/host/child_process.h"
 #include "platform/host/dos_directory.h"
 #include "platform/host/dos_errors.h"
-#include "platform/host/dos_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/host_platform_impl.h"
 
 namespace pt {

@@ -2,7 +2,7 @@
 // The host platform's object, shared by the files that implement it.
 #include <memory>
 
-#include "platform/host/dos_files.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_platform.h"
 #include "platform/host/key_parser.h"
 #include "platform/host/stream_console.h"

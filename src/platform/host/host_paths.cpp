@@ -1,4 +1,4 @@
-#include "platform/host/dos_paths.h"
+#include "platform/host/host_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/host/dos_files.h"
+#include "platform/host/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "platform/host/dos_directory.h"
 #include "platform/host/dos_errors.h"
-#include "platform/host/dos_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/printer_job.h"
 
 namespace pt {
