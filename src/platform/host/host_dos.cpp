@@ -43,10 +43,10 @@ const char* DeviceName(Device device) {
 Byte ExecCodeOf(int error) {
   switch (error) {
     case ENOENT: return kFileNotFound;
-    case ENOEXEC: return 11;  // invalid format
+    case ENOEXEC: return kBadFormat;
     case ENOMEM:
     case E2BIG:
-    case EAGAIN: return 8;  // insufficient memory
+    case EAGAIN: return kNotEnoughMemory;
     case EACCES:
     case EPERM:
     case EISDIR: return kAccessDenied;
@@ -184,12 +184,7 @@ Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
 Byte HostPlatform::RunChild(const Text& path) {
   std::string program;
   if (const Byte code = ChildProgramOf(path, program); code != kOk) return code;
-  if (screen_) {
-    Show();
-    screen_->HandOver();
-  } else {
-    stream_.Flush();
-  }
+  console_->HandOver();
   int error;
   {
     IgnoreKeyboardSignals quiet;
@@ -198,10 +193,7 @@ Byte HostPlatform::RunChild(const Text& path) {
     int status;
     if (error == 0) WaitForChild(child, status);
   }
-  if (screen_) {
-    screen_->TakeBack();
-    Show();
-  }
+  console_->TakeBack();
   return error == 0 ? Byte{kOk} : ExecCodeOf(error);
 }
 
