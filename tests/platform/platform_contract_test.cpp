@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_test_support.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host/host_platform.h"
 
@@ -65,26 +65,12 @@ class HeadlessWorld : public DosWorld {
 
 class HostWorld : public DosWorld {
  public:
-  HostWorld() {
-    char pattern[] = "/tmp/pt-contract-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary directory");
-    char real[PATH_MAX];
-    if (realpath(pattern, real) == nullptr) throw std::runtime_error("no real path");
-    root_ = real;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
-    nullFd_ = open("/dev/null", O_RDWR);
+  HostWorld() : nullFd_(open("/dev/null", O_RDWR)) {
     platform_ = MakeHostPlatform(HostOptions{nullFd_, nullFd_, false});
   }
   ~HostWorld() override {
     platform_.reset();
     close(nullFd_);
-    std::error_code ignored;
-    std::filesystem::current_path(old_, ignored);
-    for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored))
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root_, ignored);
   }
 
   Platform& P() override { return *platform_; }
@@ -141,11 +127,10 @@ class HostWorld : public DosWorld {
   std::string HostPathOf(std::string name) const {
     for (char& c : name)
       if (c == '\\') c = '/';
-    return root_ + "/" + name;
+    return directory_.Root() + "/" + name;
   }
 
-  std::string root_;
-  std::filesystem::path old_;
+  TemporaryHostDirectory directory_;
   int nullFd_ = -1;
   std::unique_ptr<Platform> platform_;
 };
@@ -166,28 +151,9 @@ class PlatformContract : public testing::TestWithParam<Kind> {
   DosWorld& W() { return *world_; }
   Platform& P() { return world_->P(); }
 
-  // Opens, reads all and closes: the contents, or "<code N>".
-  std::string ReadDos(const Text& name) {
-    FileHandle h = kNoFile;
-    const Byte code = P().OpenFile(name, OpenMode::Read, h);
-    if (code != kOk) return "<code " + std::to_string(code) + ">";
-    std::string out;
-    Byte buffer[64];
-    uint32_t done = 0;
-    do {
-      EXPECT_EQ(P().ReadFile(h, buffer, sizeof buffer, done), kOk);
-      out.append(reinterpret_cast<char*>(buffer), done);
-    } while (done > 0);
-    EXPECT_EQ(P().CloseFile(h), kOk);
-    return out;
-  }
-
+  std::string ReadDos(const Text& name) { return ReadWholeFile(P(), name); }
   Byte WriteDos(FileHandle h, const std::string& bytes, uint32_t* stored = nullptr) {
-    uint32_t done = 0;
-    const Byte code = P().WriteFile(h, reinterpret_cast<const Byte*>(bytes.data()),
-                                    static_cast<uint32_t>(bytes.size()), done);
-    if (stored != nullptr) *stored = done;
-    return code;
+    return WriteBytes(P(), h, bytes, stored);
   }
 
   // Creates name, writes bytes and closes: "" when all went well.
@@ -267,12 +233,7 @@ TEST_P(PlatformContract, ANameWithAWildcardIsNoFileToCreate) {
 }
 
 TEST_P(PlatformContract, DevicesTakeEveryWriteAndReadAsEmptyWhateverTheirSpelling) {
-  struct Recorder : ConsoleSink {
-    std::string bytes;
-    void WriteConsoleBytes(const Byte* b, uint32_t n) override {
-      bytes.append(reinterpret_cast<const char*>(b), n);
-    }
-  } console;
+  ConsoleRecorder console;
   P().SetConsoleSink(&console);
   W().AddDirectory("SUB");
   const char* names[] = {"NUL", "nul.txt", "SUB\\Nul", "CON", "con.adr", "sub\\CON"};
