@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/console.h"
+#include "mailer/mailer.h"
 
 namespace pt {
 

@@ -22,7 +22,8 @@ int MonthOf(const Text& digits) {
 
 Text DayMonthYear(Text day, int month, const Text& year) {
   if (!day.empty() && day[0] == '0') day.Erase(0, 1);
-  return day + "-" + MonthNames[month - 1] + "-" + year;
+  Text date;
+  return date.Append(day).Append(std::string_view("-")).Append(MonthNames[month - 1]).Append(std::string_view("-")).Append(year);
 }
 
 }  // namespace
@@ -35,7 +36,11 @@ Text ConvertListDate(const Text& value, const Text& centuryDigits) {
   const int month = MonthOf(value.Sub(0, firstSlash));
   if (month == 0) return value;
   Text year = value.Sub(secondSlash + 1, value.size());
-  if (year.size() == 2) year = centuryDigits + year;
+  if (year.size() == 2) {
+    // Built from an empty text: a sum keeps the maximum of its first part.
+    Text withCentury;
+    year = withCentury.Append(centuryDigits).Append(year);
+  }
   return DayMonthYear(value.Sub(firstSlash + 1, secondSlash - firstSlash - 1), month, year);
 }
 
