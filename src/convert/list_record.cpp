@@ -1,4 +1,6 @@
 // One converted record written as address file lines.
+#include <string>
+
 #include "convert/convert.h"
 
 namespace pt {
@@ -13,26 +15,31 @@ constexpr std::array<int, 8> kDbaseSecondLine = {10, 16, 11, 12, 13, 14, 19, 20}
 // Longest record line, without its line end, that is written unsplit.
 constexpr uint32_t kLongestOneLine = 253;
 
+// Gathers a record's lines and hands them to the file in a few large
+// pieces rather than one piece per value and separator.
 class RecordWriter {
  public:
-  RecordWriter(TextWriter& file, const ListRecord& record) : file_(file), record_(record) {}
+  explicit RecordWriter(const ListRecord& record) : record_(record) {}
 
-  void Put(std::string_view s) { Keep(file_.Write(Text(s))); }
+  void Put(std::string_view s) { bytes_.append(s); }
   void PutValues(const int* values, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-      if (i > 0) Put(" ");
-      Keep(file_.Write(record_[values[i] - 1]));
+      if (i > 0) bytes_.push_back(' ');
+      bytes_.append(record_[values[i] - 1].view());
     }
   }
-  Byte code() const { return code_; }
+  Byte WriteTo(TextWriter& file) const {
+    const std::string_view all(bytes_);
+    for (size_t at = 0; at < all.size(); at += Text::kMaxLength) {
+      const Byte code = file.Write(Text(all.substr(at, Text::kMaxLength)));
+      if (code != kOk) return code;
+    }
+    return kOk;
+  }
 
  private:
-  void Keep(Byte code) {
-    if (code_ == kOk) code_ = code;
-  }
-  TextWriter& file_;
   const ListRecord& record_;
-  Byte code_ = kOk;
+  std::string bytes_;
 };
 
 }  // namespace
@@ -51,7 +58,7 @@ Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
 
   // Two leading characters and one space between two values.
   const bool oneLine = 2 + lengths + (valueCount - 1) <= kLongestOneLine;
-  RecordWriter w(p.files.TextOutputFile, record);
+  RecordWriter w(record);
   if (oneLine) {
     w.Put("  ");
     w.PutValues(kFirstLineValues.data(), kFirstLineValues.size());
@@ -67,7 +74,7 @@ Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
   if (dbase) w.Put(LineEnd);
   // The line ends, the leading characters and the spaces between values.
   out.BytesInFile += lengths + (valueCount - 1) + 2 + 2 + (oneLine ? 0 : 3) + (dbase ? 2 : 0);
-  return w.code();
+  return w.WriteTo(p.files.TextOutputFile);
 }
 
 }  // namespace pt
