@@ -1,3 +1,4 @@
+#include "convert/convert.h"
 #include "editor/editor.h"
 #include "frame/frame.h"
 #include "frame/runs.h"
@@ -8,7 +9,7 @@ namespace {
 
 // The keys of the options built so far; the others are ignored like any
 // other key until their options arrive.
-constexpr std::string_view kMenuKeys = "EeUuQq";
+constexpr std::string_view kMenuKeys = "EeUuCcDdQq";
 
 void DrawMenu(Program& p) {
   SelectFullScreenArea(p);
@@ -40,6 +41,8 @@ void RunMenu(Program& p) {
     switch (key) {
       case 'E': RunEditor(p); break;
       case 'U': UnpackFiles(p); break;
+      case 'C': ConvertAsciiList(p); break;
+      case 'D': ConvertDbaseFile(p); break;
       case 'Q':
         if (AskChoice(p, Text("Are you sure you want to quit (Y)es/(N)o?"), Text("YyNn")) == 'Y') {
           ClearArea(p);

@@ -29,6 +29,9 @@ class HostConsole {
 
   virtual bool KeyWaiting() = 0;
   virtual void WaitForKey() = 0;
+  // Whether the keys are answers typed ahead (a script), which no long
+  // operation takes for an interruption.
+  virtual bool KeysAreTypedAhead() const { return false; }
   // The next key byte, waiting for it; once the input has ended every key is
   // Enter, so that a script that ends early still leaves the program.
   Byte ReadKeyByte();

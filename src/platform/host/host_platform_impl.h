@@ -27,6 +27,7 @@ class HostPlatform : public Platform {
   Byte ReadKeyByte() override { return console_->ReadKeyByte(); }
   void WaitForKey() override { console_->WaitForKey(); }
   int KeysAfterInputEnded() const override { return console_->KeysAfterInputEnded(); }
+  bool KeysAreTypedAhead() const override { return console_->KeysAreTypedAhead(); }
   void DosVersion(Byte& major, Byte& minor) override;
   Byte CurrentDrive() override { return 2; }  // C:
   Byte GetCurrentDirectory(Byte drive, Text& path) override;

@@ -19,6 +19,7 @@ class StreamConsole : public HostConsole {
   // True at the end of the input too: then every key is Enter.
   bool KeyWaiting() override;
   void WaitForKey() override;
+  bool KeysAreTypedAhead() const override { return true; }
   void HandOver() override { Flush(); }
   void Close() override { Flush(); }
 

@@ -1,0 +1,130 @@
+// Menu key C: an ASCII list of 20 lines a record into numbered address files.
+#include "convert/conversion_steps.h"
+#include "platform/ascii.h"
+
+namespace pt {
+
+namespace {
+
+constexpr int kDateValue = 14;
+// 21 hundredths of a second for every whole 196 bytes of input.
+constexpr uint32_t kEstimateBytes = 196, kEstimateHundredths = 21;
+
+enum class Outcome { StartOver, Done };
+
+class ListConversion {
+ public:
+  explicit ListConversion(Program& p) : p_(p), input_(p.files.TextInputFile) {}
+
+  Outcome Run() {
+    if (!ChooseInputFile(p_, "ASCII", inputName_)) return Outcome::StartOver;
+    DirEntryInfo entry;
+    if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
+    if (!EnterOutputDirectory(p_, out_.OutputDirectory)) return Outcome::StartOver;
+    ClearArea(p_);
+    if (!EnsureFreeSpace(p_, out_.OutputDirectory, std::nullopt, true)) return Outcome::StartOver;
+    out_.FileCounter = 1;
+    out_.BytesInFile = 0;
+    if (!Succeeded(p_, input_.Open(p_.platform, inputName_, ConvertBufferSize), inputName_))
+      return Outcome::StartOver;
+    if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
+
+    const uint32_t size = static_cast<uint32_t>(entry.size < 0 ? 0 : entry.size);
+    if (ShowConversionEstimate(p_, size / kEstimateBytes * kEstimateHundredths) == 'Q') {
+      CloseConversionFiles(p_, inputName_, out_);
+      return Outcome::StartOver;
+    }
+    AskCenturyDigits();
+    BudgetBlock slots(p_.Memory, RecordSlotsSize);
+    if (!slots) {
+      ReportDiskError(p_, kNotEnoughMemory, inputName_);
+      return Outcome::StartOver;
+    }
+    if (!FindFirstRecord() || !ConvertRecords()) return Outcome::StartOver;
+    CloseConversionFiles(p_, inputName_, out_);
+    return Outcome::Done;
+  }
+
+ private:
+  void AskCenturyDigits() {
+    WriteLineEnd(p_);
+    WriteLineEnd(p_);
+    Write(p_, "Type in first two digits of the year (e.g. 19 for the years 1900-1999)");
+    WriteLineEnd(p_);
+    Write(p_, "{use backspace to fix and press enter to continue}");
+    WriteLineEnd(p_);
+    centuryDigits_ = EnterLine(p_, 2, Text("\x08\r0123456789"));
+  }
+
+  bool ReadValue(int k) { return Succeeded(p_, input_.ReadLine(record_[k - 1]), inputName_); }
+
+  bool Put(const Text& text) {
+    return Succeeded(p_, p_.files.TextOutputFile.Write(text), out_.FileName());
+  }
+
+  // The lines before the first record are copied, each after two spaces, and
+  // an empty line closes them; the user's Y leaves that line as value 1.
+  bool FindFirstRecord() {
+    WipeRow(p_);
+    WriteLineEnd(p_);
+    Write(p_, "Is this the first field of a record [cr]|(N)o/(Y)es?");
+    WriteLineEnd(p_);
+    while (!input_.AtEnd()) {
+      if (!ReadValue(1)) return false;
+      WipeRow(p_);
+      Write(p_, record_[0]);
+      if (AskChoice(p_, Text(), Text("\rNnYy")) == 'Y') break;
+      if (!Put(Text("  ")) || !Put(record_[0]) || !Put(Text(LineEnd))) return false;
+      out_.BytesInFile += static_cast<uint32_t>(record_[0].size()) + 4;
+    }
+    if (!Put(Text(LineEnd))) return false;
+    out_.BytesInFile += 2;
+    WriteChar(p_, kCr);
+    Write(p_, BlankLineText);
+    Byte column = 1, row = 1;
+    GetCursorPosition(p_, column, row);
+    GotoXY(p_, 1, row > 1 ? row - 1 : 1);
+    Write(p_, BlankLineText);
+    WriteChar(p_, kCr);
+    Write(p_, PleaseWaitText);
+    return true;
+  }
+
+  bool ConvertRecords() {
+    while (!input_.AtEnd()) {
+      for (int k = 2; k <= ListRecordValues; ++k) record_[k - 1].clear();
+      for (int k = 2; k <= ListRecordValues && !input_.AtEnd(); ++k) {
+        if (UserInterrupted(p_)) {
+          CloseSharedFiles(p_);
+          return false;
+        }
+        if (!ReadValue(k)) return false;
+      }
+      for (Text& value : record_) value = EncodeField(value);
+      record_[kDateValue - 1] = ConvertListDate(record_[kDateValue - 1], centuryDigits_);
+      if (!Succeeded(p_, WriteListRecord(p_, out_, record_, RecordLayout::List), out_.FileName()))
+        return false;
+      if (out_.BytesInFile > FileSizeLimit && !SwitchAddressFile(p_, out_)) return false;
+      if (!input_.AtEnd() && !ReadValue(1)) return false;
+    }
+    return true;
+  }
+
+  Program& p_;
+  TextReader& input_;
+  Text inputName_;
+  AddressOutput out_;
+  Text centuryDigits_ = Text::WithMax(2);
+  ListRecord record_;
+};
+
+}  // namespace
+
+void ConvertAsciiList(Program& p) {
+  while (ConfirmIntroduction(p, AsciiIntroScreen)) {
+    ListConversion conversion(p);
+    if (conversion.Run() == Outcome::Done) return;
+  }
+}
+
+}  // namespace pt

@@ -1,0 +1,47 @@
+#include "convert/conversion_steps.h"
+
+#include "frame/frame.h"
+
+namespace pt {
+
+bool ConfirmIntroduction(Program& p, const PackedText& intro) {
+  ClearArea(p);
+  ExpandPackedText(p, Text(), intro);
+  return AskChoice(p, Text(), Text("YyNn")) == 'Y';
+}
+
+bool ChooseInputFile(Program& p, std::string_view kind, Text& name) {
+  ClearArea(p);
+  Write(p, "For ");
+  Write(p, kind);
+  Write(p, " $M$ file");
+  Write(p, "...");
+  WriteLineEnd(p);
+  p.BrowseResult = FileChosen;
+  name.clear();
+  EnterFilename(p, name);
+  return p.BrowseResult == FileChosen;
+}
+
+bool FindInputFile(Program& p, const Text& name, DirEntryInfo& entry) {
+  DirSearch search;
+  Byte code = p.platform.FindFirst(name, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive,
+                                   search, entry);
+  // "No such entry" is silent in the reporter; here it means a missing file.
+  if (code == kNoMoreFiles) code = kFileNotFound;
+  return Succeeded(p, code, name);
+}
+
+bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out) {
+  SharedFiles& f = p.files;
+  Byte inputCode = kOk;
+  if (f.BinaryInputFile != kNoFile) {
+    inputCode = p.platform.CloseFile(f.BinaryInputFile);
+    f.BinaryInputFile = kNoFile;
+  }
+  if (f.TextInputFile.IsOpen()) inputCode = f.TextInputFile.Close();
+  if (!Succeeded(p, inputCode, inputName)) return false;
+  return Succeeded(p, f.TextOutputFile.Close(), out.FileName());
+}
+
+}  // namespace pt

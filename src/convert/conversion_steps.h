@@ -1,0 +1,24 @@
+#pragma once
+// Steps the two converters share around the output side: the file dialog,
+// the input's directory entry and the closing of both files.
+#include "convert/convert.h"
+#include "frame/packed_texts.h"
+
+namespace pt {
+
+// Clears the screen, shows the option's introduction and asks Y or N.
+bool ConfirmIntroduction(Program& p, const PackedText& intro);
+
+// Writes "For <kind> $M$ file..." and asks for the input's name. False when
+// no file was chosen.
+bool ChooseInputFile(Program& p, std::string_view kind, Text& name);
+
+// Searches for the input as a file (no directory, no volume label). A name
+// that is not found is reported as a missing file. False after a report.
+bool FindInputFile(Program& p, const Text& name, DirEntryInfo& entry);
+
+// Closes the input (binary or text) and the address file, each close
+// reported with its file's name. False after a report.
+bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out);
+
+}  // namespace pt

@@ -1,0 +1,158 @@
+// Menu key D: a dBase III data file in the "$M$" field order into numbered
+// address files.
+#include <algorithm>
+#include <cstring>
+
+#include "convert/conversion_steps.h"
+#include "convert/dbase_header.h"
+#include "platform/ascii.h"
+
+namespace pt {
+
+namespace {
+
+// The list value each dBase field fills; 0: read over.
+constexpr std::array<int, DbaseFieldCount> kDbaseFieldMap = {
+    2, 3, 4, 5, 6, 14, 17, 18, 1, 7, 8, 9, 10, 11, 12, 13, 15, 0, 19, 20, 16};
+constexpr int kDateField = 6;
+constexpr uint32_t kEstimatePerRecord = 58;  // hundredths of a second
+
+enum class Outcome { StartOver, Done };
+
+class DbaseConversion {
+ public:
+  explicit DbaseConversion(Program& p) : p_(p), work_(p.TextBuffer.data()) {}
+
+  Outcome Run() {
+    if (!ChooseInputFile(p_, ".DBF", inputName_)) return Outcome::StartOver;
+    DirEntryInfo entry;
+    if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
+    if (!EnterOutputDirectory(p_, out_.OutputDirectory)) return Outcome::StartOver;
+    ClearArea(p_);
+    if (!EnsureFreeSpace(p_, out_.OutputDirectory, std::nullopt, false)) return Outcome::StartOver;
+    out_.FileCounter = 1;
+    out_.BytesInFile = 0;
+    // Only read: a read-only file converts like any other and stays as it is.
+    if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
+                   inputName_))
+      return Outcome::StartOver;
+    if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
+    BudgetBlock slots(p_.Memory, RecordSlotsSize);
+    if (!slots) {
+      ReportDiskError(p_, kNotEnoughMemory, inputName_);
+      return Outcome::StartOver;
+    }
+    if (!ReadHeader()) return Outcome::StartOver;
+    if (ShowConversionEstimate(p_, uint32_t{header_.recordCount} * kEstimatePerRecord, true) ==
+        'Q') {
+      CloseConversionFiles(p_, inputName_, out_);
+      return Outcome::StartOver;
+    }
+    WipeRow(p_);
+    Write(p_, PleaseWaitText);
+    if (!ConvertRecords()) return Outcome::StartOver;
+    if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    ShowLastFile();
+    return Outcome::Done;
+  }
+
+ private:
+  FileHandle input() const { return p_.files.BinaryInputFile; }
+
+  bool ReadHeader() {
+    std::fill(work_, work_ + DbaseHeaderReadSize, Byte{0});
+    uint32_t done = 0;
+    Byte code = p_.platform.ReadFile(input(), work_, DbaseHeaderReadSize, done);
+    if (code == kOk && !ReadDbaseHeader(work_, done, header_)) code = kReadFault;
+    return Succeeded(p_, code, inputName_);
+  }
+
+  bool ConvertRecords() {
+    uint32_t position = uint32_t{header_.headerLength} + 1;
+    uint32_t size = 0;
+    if (!Succeeded(p_, p_.platform.SeekFile(input(), position), inputName_)) return false;
+    if (!Succeeded(p_, p_.platform.FileSize(input(), size), inputName_)) return false;
+    const uint32_t block = DbaseWorkBufferSize / header_.recordLength * header_.recordLength;
+    while (position < size) {
+      if (UserInterrupted(p_)) {
+        CloseSharedFiles(p_);
+        return false;
+      }
+      uint32_t done = 0;
+      if (!Succeeded(p_, p_.platform.ReadFile(input(), work_, block, done), inputName_))
+        return false;
+      if (done == 0) break;  // the file became shorter: nothing more to read
+      position += done;
+      if (!ConvertBlock(done)) return false;
+    }
+    return true;
+  }
+
+  bool ConvertBlock(uint32_t bytesRead) {
+    const uint32_t fieldBytes = header_.recordLength - header_.skipLength;
+    for (uint32_t at = 0; at < bytesRead; at += header_.recordLength) {
+      const Byte* fields = work_ + at;
+      const uint32_t left = bytesRead - at;
+      if (left < fieldBytes) {
+        // A cut last record: what is missing counts as spaces; the end mark
+        // alone is no record.
+        if (std::all_of(fields, fields + left, [](Byte b) { return b == kEndOfFileMark; }))
+          return true;
+        std::memcpy(lastRecord_.data(), fields, left);
+        std::fill(lastRecord_.begin() + left, lastRecord_.begin() + fieldBytes, Byte{' '});
+        fields = lastRecord_.data();
+      }
+      TakeFields(fields);
+      if (!Succeeded(p_, WriteListRecord(p_, out_, record_, RecordLayout::Dbase), out_.FileName()))
+        return false;
+      if (out_.BytesInFile > FileSizeLimit && !SwitchAddressFile(p_, out_)) return false;
+    }
+    return true;
+  }
+
+  void TakeFields(const Byte* fields) {
+    for (int f = 1; f <= DbaseFieldCount; ++f) {
+      const int length = header_.fieldLengths[f - 1];
+      if (kDbaseFieldMap[f - 1] != 0) {
+        Text value(std::string_view(reinterpret_cast<const char*>(fields), length));
+        if (f == kDateField) value = ConvertDbaseDate(value);
+        record_[kDbaseFieldMap[f - 1] - 1] = EncodeField(value);
+      }
+      fields += length;
+    }
+  }
+
+  void ShowLastFile() {
+    WipeRow(p_);
+    Write(p_, "Edit out any ");
+    Write(p_, "\"garbage\"");
+    Write(p_, " at end of file");
+    WriteLineEnd(p_);
+    Write(p_, out_.FileName());
+    WriteLineEnd(p_);
+    Write(p_, "before using S menu option");
+    WriteLineEnd(p_);
+    Write(p_, PressAnyKeyText);
+    Byte first = 0, second = 0;
+    WaitKeyPair(p_, first, second);
+  }
+
+  Program& p_;
+  Byte* work_;  // the header, then blocks of whole records
+  Text inputName_;
+  AddressOutput out_;
+  DbaseHeader header_;
+  ListRecord record_;
+  std::array<Byte, DbaseFieldCount * 255> lastRecord_{};
+};
+
+}  // namespace
+
+void ConvertDbaseFile(Program& p) {
+  while (ConfirmIntroduction(p, DbaseIntroScreen)) {
+    DbaseConversion conversion(p);
+    if (conversion.Run() == Outcome::Done) return;
+  }
+}
+
+}  // namespace pt

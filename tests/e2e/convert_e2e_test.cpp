@@ -1,0 +1,111 @@
+// The two converters run from the built program: a scripted run on standard
+// input, and a real terminal where a key stops a long conversion.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/tmux_support.h"
+#include "support/run_binary.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+fs::path FreshDirectory(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / (name + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "out");
+  return dir;
+}
+
+std::string List(int records) {
+  std::string s = "CLUB LIST\n";
+  for (int r = 1; r <= records; ++r)
+    for (int k = 1; k <= 20; ++k)
+      s += (k == 14 ? std::string("3/7/91") : "R" + std::to_string(r) + "V" + std::to_string(k)) +
+           "\n";
+  return s;
+}
+
+TEST(ConvertE2eTest, ScriptedListAndDbaseRunsWriteTheirFiles) {
+  const fs::path dir = FreshDirectory("pt_convert_e2e");
+  WriteAll(dir / "LIST.TXT", List(2));
+  fs::copy_file(fs::path(PT_SOURCE_DIR) / "tests/fixtures/dbase/MEMBERS.DBF", dir / "MEMBERS.DBF");
+  // C: heading answered N (Enter), the first record Y; then D into the same
+  // directory, whose next free number is 2; then quit.
+  const std::string keys =
+      "CY" "list.txt\r\r" "out\r\r" "C" "19\r\r" "\rY"
+      "DY" "members.dbf\r\r" "out\r\r" "C" " "
+      "QY";
+  const RunResult r = RunProgramBinary({"/MENU"}, keys, dir.string());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ReadAll(dir / "out" / "1.ADR"),
+            "  CLUB LIST\r\n\r\n"
+            "  R1V17 R1V15 R1V18 R1V6 R1V5 R1V4 R1V3 R1V2 R1V1 R1V8 R1V7 R1V9 R1V10 R1V11 R1V12 "
+            "R1V13 7-MAR-1991 R1V19 R1V20\r\n"
+            "  R2V17 R2V15 R2V18 R2V6 R2V5 R2V4 R2V3 R2V2 R2V1 R2V8 R2V7 R2V9 R2V10 R2V11 R2V12 "
+            "R2V13 7-MAR-1991 R2V19 R2V20\r\n");
+  EXPECT_EQ(ReadAll(dir / "out" / "2.ADR"),
+            "  K1 K3 K2 IL SPRINGFIELD SUITE_4 12_ELM_STREET ! ANN LEE 62701 SMITH O1 NOTE_ONE O2 "
+            "O3 O4 5-DEC-1989 O5 O6\r\n\r\n"
+            "  A C B TX AUSTIN ~ PO_BOX_9 ~ BOB ~ 73301 JONES ~ ~ ~ ~ ~ ~ ~ ~\r\n\r\n"
+            "  X Z Y OR SALEM ~ DELETED_ROAD_1 # CY D 97301 GONE ~ DELETED ~ ~ ~ 31-JAN-2001 ~ ~"
+            "\r\n\r\n");
+  EXPECT_NE(r.output.find("Edit out any \"garbage\" at end of file\r\nOUT\\2.ADR\r\n"),
+            std::string::npos);
+  EXPECT_EQ(r.output.find("User interrupt!"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(ConvertE2eTest, KeyTypedInATerminalStopsALongConversion) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = FreshDirectory("pt_convert_tmux");
+  WriteAll(dir / "BIG.TXT", List(50000));
+  TmuxSession tmux(ProgramPath() + " /MENU", dir.string());
+  ASSERT_TRUE(tmux.WaitFor("Press the letter of your choice"));
+  tmux.SendBytes("c");
+  ASSERT_TRUE(tmux.WaitFor("Convert an ASCII list now (Y)es/(N)o?"));
+  tmux.SendBytes("yBIG.TXT\r\r");
+  ASSERT_TRUE(tmux.WaitFor("Type in valid directory for ASCII .ADR file(s)"));
+  tmux.SendBytes("out\r\r");
+  ASSERT_TRUE(tmux.WaitFor("(C)ontinue or (Q)uit?"));
+  EXPECT_NE(tmux.Screen().find("Total conversion time at 4.77 MHz: about 2 hours, "),
+            std::string::npos);
+  tmux.SendBytes("c19\r\r");
+  ASSERT_TRUE(tmux.WaitFor("Is this the first field of a record [cr]|(N)o/(Y)es?"));
+  tmux.SendBytes("\r");  // the heading
+  ASSERT_TRUE(tmux.WaitFor("R1V1"));
+  // The key typed right behind the answer is waiting when the conversion
+  // begins; in a terminal it is an interruption, not an answer.
+  tmux.SendBytes("yx");
+  ASSERT_TRUE(tmux.WaitFor("User interrupt! Press any key to continue..."));
+  tmux.SendBytes(" ");
+  ASSERT_TRUE(tmux.WaitFor("Convert an ASCII list now (Y)es/(N)o?"));
+  const uintmax_t written = fs::file_size(dir / "out" / "1.ADR");
+  tmux.SendBytes("n");
+  ASSERT_TRUE(tmux.WaitFor("Press the letter of your choice"));
+  tmux.SendBytes("qy");
+  ASSERT_TRUE(tmux.WaitFor("EXITED:0"));
+  // Stopped part way: what was written stays, the rest was never converted.
+  EXPECT_GT(written, 0u);
+  EXPECT_FALSE(fs::exists(dir / "out" / "2.ADR"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pt
