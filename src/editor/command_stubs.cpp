@@ -1,5 +1,5 @@
 // The shell to the operating system is not built yet: ^Y does nothing.
-#include "editor/edit_text.h"
+#include "editor/editing_keys.h"
 
 namespace pt {
 

@@ -1,17 +1,9 @@
 // The shared steps of the editor's file transfers.
 #include "editor/file_transfer.h"
 
-namespace pt {
+#include "platform/ascii.h"
 
-bool ConfirmTransfer(Program& p, std::string_view question) {
-  SavedPosition& position = EditorPosition(p);
-  ShowMessage(p, Text(), OpenPrompt, position);
-  if (AskChoice(p, question, "YyNn") == 'N') {
-    ShowMessage(p, Text(), ClosePrompt, position);
-    return false;
-  }
-  return true;
-}
+namespace pt {
 
 void RefuseTransfer(Program& p, std::string_view message) {
   ShowMessage(p, message, PromptError, EditorPosition(p));
@@ -38,7 +30,7 @@ Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found) 
 
 int32_t FreeSpaceFor(Program& p, const Text& name) {
   if (name.IndexOf(':') != 1) return p.platform.FreeSpace(0);
-  const Byte letter = UpperCaseChar(name[0]);
+  const Byte letter = AsciiUpper(name[0]);
   if (letter < 'A' || letter > 'Z') return -1;
   return p.platform.FreeSpace(static_cast<Byte>(letter - 'A' + 1));
 }
@@ -79,9 +71,7 @@ bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t coun
 
 void ShowEditFileName(Program& p) {
   SelectFileNameArea(p);
-  Write(p, "\r");
-  Write(p, BlankLineText);
-  Write(p, "\r");
+  BlankRow(p);
   Write(p, p.editor.EditFileName);
 }
 

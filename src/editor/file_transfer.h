@@ -8,8 +8,13 @@
 
 namespace pt {
 
-// Opens the prompt and asks question with "YyNn"; N closes it again.
-bool ConfirmTransfer(Program& p, std::string_view question);
+inline constexpr std::string_view NoRoomText = "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
+inline constexpr std::string_view DeviceRefusedText = "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES";
+inline constexpr std::string_view NotAFileText = "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE";
+inline constexpr std::string_view WillNotModifyText =
+    "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE";
+inline constexpr std::string_view DiskAccessErrorText = "DISK OR FILE ACCESS ERROR";
+
 // Shows message while the prompt is open and returns to the text.
 void RefuseTransfer(Program& p, std::string_view message);
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit_text.h"
+#include "editor/edit_screen.h"
+#include "editor/keymap.h"
 #include "platform/headless/headless_platform.h"
 
 namespace pt {
@@ -107,7 +108,8 @@ class EditorCommandTest : public ::testing::Test {
       ++e.CurLineNo;
     }
     ResetColumn(p);
-    CenterWindowOnCursor(p);
+    PutCursorLineOnCursorRow(p);
+    RedrawWindow(p);
     e.LineText = LineAt(p, e.CurLineStart);
     e.LineChanged = false;
     ShowStatus(p);

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit_text.h"
+#include "editor/edit_screen.h"
+#include "editor/keymap.h"
 #include "editor/editor.h"
 #include "platform/headless/headless_platform.h"
 
