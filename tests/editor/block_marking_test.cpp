@@ -1,5 +1,5 @@
 // Setting, moving and clearing the block markers, and the two block jumps.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
@@ -17,7 +17,13 @@ struct MarkCase {
   int begin, end;  // line numbers of the marked block
 };
 
-class BlockMarking : public EditorCommandTest, public ::testing::WithParamInterface<MarkCase> {};
+void PrintTo(const MarkCase& c, std::ostream* os) {
+  *os << c.name << ":";
+  for (const MarkStep& step : c.steps) *os << " line " << step.line << " ^K^" << char('@' + step.key) << ",";
+  *os << " marked " << c.begin << "-" << c.end;
+}
+
+class BlockMarking : public EditorTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(BlockMarking, MarkersEndOnTheExpectedLinesInOrder) {
   SetText(NumberedLines(20));
@@ -49,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"OneLineBlock", {{6, kCtrlB}, {6, kCtrlK}}, 6, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using BlockMarkingTest = EditorCommandTest;
+using BlockMarkingTest = EditorTest;
 
 TEST_F(BlockMarkingTest, UnmarkClearsBothMarkersAndTheStatusField) {
   SetText(NumberedLines(10));

@@ -13,7 +13,7 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 TEST_F(CharacterEntryTest, CodeEntryRefusesCodesOutOfRangeOrExcludedUntilOneIsValid) {
-  LoadLines({"bc"});
+  SetText({"bc"});
   Press("\x10n256\r\r7\r\r\r\r065\r\r");
   EXPECT_EQ(Count(platform.StreamText(), "Type in ASCII code [1-6,9,11,12,14-255]"), 4)
       << "256, 7 and the empty entry are asked again";
@@ -52,7 +52,7 @@ TEST_F(CharacterEntryTest, CodeTableShowsAllEightPagesBeforeTheEntry) {
 }
 
 TEST_F(CharacterEntryTest, CodeForAFullLineIsRefusedAfterTheEntry) {
-  LoadLines({std::string(253, 'a')});
+  SetText({std::string(253, 'a')});
   Press("\x10n65\r\r ");
   EXPECT_NE(platform.StreamText().find("I CANNOT ADD MORE CHARACTERS TO STRING"),
             std::string::npos);
@@ -63,7 +63,7 @@ TEST_F(CharacterEntryTest, CodeForAFullLineIsRefusedAfterTheEntry) {
 }
 
 TEST_F(CharacterEntryTest, HelpScreensStayInTheMessageAreaAndTheCursorGoesBack) {
-  LoadLines({"abc"});
+  SetText({"abc"});
   Press("\x04\x04\t");
   EXPECT_EQ(Row(20), "^QB-goto block begin  ^QP-goto line      ^KB-set block begin  ^KK-set block end");
   EXPECT_EQ(Row(21), "^QK-goto block end    ^QG-do mailers     ^KC-copy block       ^KR-read block");
@@ -89,7 +89,7 @@ TEST_F(CharacterEntryTest, LeavingIsAsked) {
 }
 
 TEST_F(CharacterEntryTest, AnsweringNoToLeavingReturnsToTheText) {
-  LoadLines({"abc"});
+  SetText({"abc"});
   Press("\x04\x1bxn");
   EXPECT_FALSE(left);
   EXPECT_EQ(Row(20), HelpLineText);
@@ -101,7 +101,7 @@ TEST_F(CharacterEntryTest, AnsweringNoToLeavingReturnsToTheText) {
 }
 
 TEST_F(CharacterEntryTest, RunEditorStartsEmptyEachTimeAndReturnsAfterYes) {
-  LoadLines({"old text"});
+  SetText({"old text"});
   platform.PushKeys("new\x1by");
   RunEditor(p);
   EXPECT_EQ(Lines(), std::vector<std::string>{""}) << "nothing is stored on leaving";

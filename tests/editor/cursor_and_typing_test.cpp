@@ -19,7 +19,7 @@ TEST_F(CursorAndTypingTest, TypedCharactersGoIntoTheLineAndAreStoredWhenLeavingI
 }
 
 TEST_F(CursorAndTypingTest, ExtendedKeysAndCtrlJDoNothing) {
-  LoadLines({"abc", "def"});
+  SetText({"abc", "def"});
   const std::string screen = platform.ScreenText();
   for (Byte scan : {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59}) platform.PushExtendedKey(scan);
   Press("\n");
@@ -31,7 +31,7 @@ TEST_F(CursorAndTypingTest, ExtendedKeysAndCtrlJDoNothing) {
 }
 
 TEST_F(CursorAndTypingTest, FullLineRefusesInsertingButKeepsTheEarlierChanges) {
-  LoadLines({std::string(253, 'a'), "next"});
+  SetText({std::string(253, 'a'), "next"});
   Press("\x07X");  // ^G then X: still 253 characters
   Press("Y ");      // refused; the space closes the message
   EXPECT_NE(platform.StreamText().find(kRefusedTyping), std::string::npos);
@@ -44,7 +44,7 @@ TEST_F(CursorAndTypingTest, FullLineRefusesInsertingButKeepsTheEarlierChanges) {
 }
 
 TEST_F(CursorAndTypingTest, FullLineInOverwriteModeTypesOverCharactersButNotAfterThem) {
-  LoadLines({std::string(253, 'a')});
+  SetText({std::string(253, 'a')});
   Press("\x02" "XY");
   EXPECT_EQ(e.LineText.str(), "XY" + std::string(251, 'a'));
   Press("\x1a" "Z ");  // at the end: refused
@@ -54,7 +54,7 @@ TEST_F(CursorAndTypingTest, FullLineInOverwriteModeTypesOverCharactersButNotAfte
 }
 
 TEST_F(CursorAndTypingTest, OverwriteModeReplacesTheCharacterUnderTheCursor) {
-  LoadLines({"abcd"});
+  SetText({"abcd"});
   Press("\x02\x04X");
   EXPECT_EQ(e.LineText, "aXcd");
   EXPECT_EQ(Row(15), "aXcd");
@@ -62,7 +62,7 @@ TEST_F(CursorAndTypingTest, OverwriteModeReplacesTheCharacterUnderTheCursor) {
 }
 
 TEST_F(CursorAndTypingTest, CursorRightFillsWithSpacesUpToColumn253AndEndOfLineTrimsThem) {
-  LoadLines({"ab"});
+  SetText({"ab"});
   PressTimes("\x04", 300);
   EXPECT_EQ(e.CursorColumn, 253);
   EXPECT_EQ(e.LineText.size(), 253);
@@ -76,7 +76,7 @@ TEST_F(CursorAndTypingTest, CursorRightFillsWithSpacesUpToColumn253AndEndOfLineT
 }
 
 TEST_F(CursorAndTypingTest, CursorLeftDropsASpaceLeftBehindAtTheEnd) {
-  LoadLines({"ab"});
+  SetText({"ab"});
   Press("\x04\x04\x04");  // "ab  " with the cursor on the last space
   EXPECT_EQ(e.LineText, "ab  ");
   Press("\x13\x13");
@@ -104,7 +104,7 @@ TEST_F(CursorAndTypingTest, WordMoves) {
       {"word right stops on the last character", "one two", 5, "\x06\x06", 7},
   };
   for (const Case& c : cases) {
-    LoadLines({c.line});
+    SetText({c.line});
     e.CursorColumn = static_cast<uint8_t>(c.from);
     Press(c.keys);
     EXPECT_EQ(e.CursorColumn, c.to) << c.name;
@@ -121,7 +121,7 @@ TEST_F(CursorAndTypingTest, WordMovesOnAnEmptyLineDoNothingAtAll) {
 TEST_F(CursorAndTypingTest, LineMovesStopAtTheEndsAndResetTheColumn) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 30; ++i) lines.push_back("line " + std::to_string(i));
-  LoadLines(lines);
+  SetText(lines);
   Press("\x05");  // ^E on line 1
   EXPECT_EQ(e.CurLineNo, 1);
   EXPECT_EQ(Row(15), "line 1");
@@ -154,7 +154,7 @@ TEST_F(CursorAndTypingTest, LineMovesStopAtTheEndsAndResetTheColumn) {
 }
 
 TEST_F(CursorAndTypingTest, RefusedCommitKeepsTheCursorOnTheLine) {
-  LoadWithFreeBytes(3, {"abc", "next"});
+  SetTextLeavingFree({"abc", "next"}, 3);
   Press("defgh\x18 ");  // ^X: the longer line does not fit; space closes
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"),
             std::string::npos);

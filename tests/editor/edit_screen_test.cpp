@@ -26,7 +26,7 @@ TEST_F(EditScreenTest, FreshEditorShowsFrameStatusAndHelpLine) {
 }
 
 TEST_F(EditScreenTest, StatusShowsTheBlockOnlyWhenBothMarkersAreSet) {
-  LoadLines({"a", "b", "c"});
+  SetText({"a", "b", "c"});
   e.BlockBegin = 3;
   e.BlockBeginLineNo = 2;
   ShowStatus(p);
@@ -60,7 +60,7 @@ TEST_F(EditScreenTest, CursorShapeFollowsTheModeAndTheDisplay) {
 TEST_F(EditScreenTest, WindowShowsThirteenLinesAboveTheCursorLine) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 20; ++i) lines.push_back("line " + std::to_string(i));
-  LoadLines(lines);
+  SetText(lines);
   for (int row = 2; row <= 14; ++row) EXPECT_EQ(Row(row), "") << "nothing above line 1";
   EXPECT_EQ(Row(15), "line 1");
   PressTimes("\x18", 19);  // ^X down to line 20
@@ -73,7 +73,7 @@ TEST_F(EditScreenTest, WindowShowsThirteenLinesAboveTheCursorLine) {
 TEST_F(EditScreenTest, LongLineShowsItsFirst79CharactersExceptOnTheCursorRowAtItsEnd) {
   std::string longLine;
   for (int i = 0; i < MaxLineLength; ++i) longLine += static_cast<char>('a' + i % 26);
-  LoadLines({longLine, "short"});
+  SetText({longLine, "short"});
   EXPECT_EQ(Row(15), longLine.substr(0, 79));
   Press("\x1a");  // ^Z: to the end, the row shows the tail
   EXPECT_EQ(e.CursorColumn, 254);

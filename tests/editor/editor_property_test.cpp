@@ -63,7 +63,7 @@ void LoadStartingText(Program& p, Random& r) {
       break;
     }
   }
-  LoadLinesInto(p, lines);
+  SetTextLines(p, lines);
   std::vector<uint16_t> starts;
   for (uint16_t at = 1;;) {
     starts.push_back(at);

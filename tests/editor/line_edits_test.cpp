@@ -7,7 +7,7 @@ namespace {
 using LineEditsTest = EditorTest;
 
 TEST_F(LineEditsTest, CtrlGDeletesUnderTheCursorAndJoinsTheNextLineAtTheEnd) {
-  LoadLines({"abc", "def", "ghi"});
+  SetText({"abc", "def", "ghi"});
   Press("\x04\x07");  // delete the b
   EXPECT_EQ(e.LineText, "ac");
   EXPECT_EQ(Row(15), "ac");
@@ -19,7 +19,7 @@ TEST_F(LineEditsTest, CtrlGDeletesUnderTheCursorAndJoinsTheNextLineAtTheEnd) {
 }
 
 TEST_F(LineEditsTest, CtrlGAfterTheEndOfTheLastLineOrInOverwriteModeChangesNothing) {
-  LoadLines({"abc", "def"});
+  SetText({"abc", "def"});
   Press("\x18\x1a\x07");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
   Press("\x05\x1a\x02\x07");
@@ -27,7 +27,7 @@ TEST_F(LineEditsTest, CtrlGAfterTheEndOfTheLastLineOrInOverwriteModeChangesNothi
 }
 
 TEST_F(LineEditsTest, BackspaceAtColumnOneJoinsWithThePreviousLine) {
-  LoadLines({"abc", "def", "ghi"});
+  SetText({"abc", "def", "ghi"});
   Press("\x18\x08");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
   EXPECT_EQ(e.CurLineNo, 1);
@@ -41,7 +41,7 @@ TEST_F(LineEditsTest, BackspaceAtColumnOneJoinsWithThePreviousLine) {
 }
 
 TEST_F(LineEditsTest, BackspaceDeletesLeftOrBlanksInOverwriteMode) {
-  LoadLines({"abcd"});
+  SetText({"abcd"});
   Press("\x1a\x08");
   EXPECT_EQ(e.LineText, "abc");
   Press("\x02\x13\x08");  // overwrite, on the c: blank the b
@@ -51,14 +51,14 @@ TEST_F(LineEditsTest, BackspaceDeletesLeftOrBlanksInOverwriteMode) {
 }
 
 TEST_F(LineEditsTest, JoinsBeyond253CharactersAreRefusedSilently) {
-  LoadLines({std::string(200, 'a'), std::string(54, 'b')});
+  SetText({std::string(200, 'a'), std::string(54, 'b')});
   platform.ClearStreamText();
   Press("\x18\x08");
   EXPECT_EQ(e.CurLineNo, 2);
   Press("\x05\x1a\x07");
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(200, 'a'), std::string(54, 'b')}));
   EXPECT_EQ(platform.StreamText().find("PARCELTRON"), std::string::npos);
-  LoadLines({std::string(200, 'a'), std::string(53, 'b')});
+  SetText({std::string(200, 'a'), std::string(53, 'b')});
   Press("\x18\x08");
   EXPECT_EQ(Lines(), std::vector<std::string>{std::string(200, 'a') + std::string(53, 'b')});
   EXPECT_EQ(e.FirstShownColumn, 201 - 78);
@@ -66,7 +66,7 @@ TEST_F(LineEditsTest, JoinsBeyond253CharactersAreRefusedSilently) {
 
 TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
   // The cursor line was lengthened but not stored; no byte is free.
-  LoadWithFreeBytes(0, {"ab", "cd", "e"});
+  SetTextLeavingFree({"ab", "cd", "e"}, 0);
   Press("\x18xyz\x1a\x07 ");
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
   EXPECT_EQ(e.LineText, "xyzcd");
@@ -83,7 +83,7 @@ TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
 }
 
 TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
-  LoadLines({"abc   def"});
+  SetText({"abc   def"});
   e.CursorColumn = 5;  // the middle one of the three spaces
   Press("\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
@@ -95,7 +95,7 @@ TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
 }
 
 TEST_F(LineEditsTest, EnterAtTheEndOrStartGivesAnEmptyLine) {
-  LoadLines({"abc  "});
+  SetText({"abc  "});
   Press("\x1a\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", ""}));
   Press("\x05\r");
@@ -104,7 +104,7 @@ TEST_F(LineEditsTest, EnterAtTheEndOrStartGivesAnEmptyLine) {
 }
 
 TEST_F(LineEditsTest, EnterInOverwriteModeGoesToTheNextLine) {
-  LoadLines({"abc", "def"});
+  SetText({"abc", "def"});
   Press("\x02\x04\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(e.CurLineNo, 2);
@@ -114,7 +114,7 @@ TEST_F(LineEditsTest, EnterInOverwriteModeGoesToTheNextLine) {
 }
 
 TEST_F(LineEditsTest, EnterInsideAMarkedBlockIsRefused) {
-  LoadLines({"one", "two", "three"});
+  SetText({"one", "two", "three"});
   e.BlockBegin = 1;
   e.BlockBeginLineNo = 1;
   e.BlockEnd = 6;
@@ -131,7 +131,7 @@ TEST_F(LineEditsTest, EnterInsideAMarkedBlockIsRefused) {
 }
 
 TEST_F(LineEditsTest, EnterWithoutRoomForTheLineEndIsRefused) {
-  LoadWithFreeBytes(4, {"abcdef"});
+  SetTextLeavingFree({"abcdef"}, 4);
   e.CursorColumn = 4;
   Press("\r ");
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO SPLIT--MAKE IT SHORTER"),
@@ -142,7 +142,7 @@ TEST_F(LineEditsTest, EnterWithoutRoomForTheLineEndIsRefused) {
 }
 
 TEST_F(LineEditsTest, SplitMovesMarkersBehindItOneLineOn) {
-  LoadLines({"abcdef", "x", "y"});
+  SetText({"abcdef", "x", "y"});
   e.BlockBegin = 9;
   e.BlockBeginLineNo = 2;
   e.BlockEnd = 12;

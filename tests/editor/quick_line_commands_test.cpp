@@ -1,12 +1,11 @@
 // Line delete and insert, go to a line number, the address of the cursor
 // line, and the second key of ^Q.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-using Lines_ = std::vector<std::string>;
-using QuickLineTest = EditorCommandTest;
+using QuickLineTest = EditorTest;
 
 constexpr const char* kDeleteLine = "\x04";
 constexpr const char* kInsertLine = "\x09";
@@ -108,7 +107,11 @@ struct GoToCase {
   int line;
 };
 
-class GoToLine_ : public EditorCommandTest, public ::testing::WithParamInterface<GoToCase> {};
+void PrintTo(const GoToCase& c, std::ostream* os) {
+  *os << c.name << ": entries " << ::testing::PrintToString(c.entries) << ", line " << c.line;
+}
+
+class GoToLine_ : public EditorTest, public ::testing::WithParamInterface<GoToCase> {};
 
 TEST_P(GoToLine_, EndsOnTheLineNumberOrTheLastLine) {
   SetText(NumberedLines(40));

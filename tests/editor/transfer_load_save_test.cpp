@@ -1,12 +1,11 @@
 // Loading a file as the text and saving the text.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-using Lines_ = std::vector<std::string>;
-using FileLoadTest = EditorCommandTest;
-using FileSaveTest = EditorCommandTest;
+using FileLoadTest = EditorTest;
+using FileSaveTest = EditorTest;
 
 std::string Named(const std::string& name) { return name + "\r\r"; }
 std::string LoadKeys(const std::string& name) { return "\x0cy" + Named(name); }
@@ -22,7 +21,7 @@ std::string FileOfSize(size_t size) {
   return body;
 }
 
-class FileLoadAndSave : public EditorCommandTest {
+class FileLoadAndSave : public EditorTest {
  protected:
   // An editor that had another text, cursor and block before the load.
   void StartWithOldText() {

@@ -1,12 +1,11 @@
 // Reading a file in as the block, and writing the block out.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-using Lines_ = std::vector<std::string>;
-using BlockReadTest = EditorCommandTest;
-using BlockWriteTest = EditorCommandTest;
+using BlockReadTest = EditorTest;
+using BlockWriteTest = EditorTest;
 
 std::string Named(const std::string& name) { return name + "\r\r"; }
 // ^R after ^K, Y, the name.
@@ -23,7 +22,13 @@ struct ReadCase {
   int blockFirst, blockLast;
 };
 
-class BlockRead : public EditorCommandTest, public ::testing::WithParamInterface<ReadCase> {};
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name << ": file " << ::testing::PrintToString(c.file) << ", cursor on " << c.cursor
+      << ", expected " << ::testing::PrintToString(c.expected) << " marked " << c.blockFirst << "-"
+      << c.blockLast;
+}
+
+class BlockRead : public EditorTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(BlockRead, FileLinesGoInAtTheCursorLineAndBecomeTheBlock) {
   const ReadCase& c = GetParam();
