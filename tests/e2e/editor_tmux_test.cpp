@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "e2e/tmux_support.h"
+#include "support/key_script.h"
 #include "support/run_binary.h"
 
 namespace pt {
@@ -40,7 +41,7 @@ bool SelectEntry(TmuxSession& tmux, const std::string& entry) {
         tmux.SendBytes("\r");
         return true;
       }
-    tmux.SendBytes("\x18");
+    tmux.SendBytes(KeyScript(Ctrl('X')));
     for (int wait = 0; wait < 200; ++wait) {
       const std::string now = tmux.Screen();
       if (now != screen) {
@@ -68,7 +69,7 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
 
   tmux.SendBytes("hello world");
   ASSERT_TRUE(tmux.WaitFor("COLUMN  12")) << tmux.Screen();
-  tmux.SendBytes("\x01\r");  // word left, split
+  tmux.SendBytes(KeyScript(Ctrl('A'), '\r'));  // word left, split
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2 COLUMN   1")) << tmux.Screen();
   auto rows = ScreenRows(tmux);
   EXPECT_EQ(rows[13], "hello");
@@ -81,7 +82,7 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   EXPECT_EQ(rows[14], "helloworld");
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
 
-  tmux.SendBytes("\x15");  // ^U
+  tmux.SendBytes(KeyScript(Ctrl('U')));  // ^U
   ASSERT_TRUE(tmux.WaitFor("^S<-*->^D")) << tmux.Screen();
   rows = ScreenRows(tmux);
   EXPECT_EQ(rows[19], "    ^  ^E");
@@ -89,7 +90,7 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
 
   // ^K^L: load a file chosen by browsing drive C: down to the test's folder.
-  tmux.SendBytes("\x0b\x0c");
+  tmux.SendBytes(KeyScript(Ctrl('K'), Ctrl('L')));
   ASSERT_TRUE(tmux.WaitFor("Confirm file load from disk (Y)es/(N)o?")) << tmux.Screen();
   tmux.SendBytes("y");
   ASSERT_TRUE(tmux.WaitFor("Type complete filename or drive letter and colon")) << tmux.Screen();
@@ -107,17 +108,17 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   rows = ScreenRows(tmux);
   EXPECT_EQ(rows[14], "first line");
   EXPECT_NE(rows[16].find("NOTE.TXT"), std::string::npos) << rows[16];
-  tmux.SendBytes("\x18");
+  tmux.SendBytes(KeyScript(Ctrl('X')));
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2")) << tmux.Screen();
   rows = ScreenRows(tmux);
   EXPECT_EQ(rows[13], "first line");
   EXPECT_EQ(rows[14], "second line");
 
-  tmux.SendBytes("\x1b");
+  tmux.SendBytes(KeyScript(kEsc));
   ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?")) << tmux.Screen();
   tmux.SendBytes("n");
   ASSERT_TRUE(tmux.WaitFor("Press ^U for editor key assignments")) << tmux.Screen();
-  tmux.SendBytes("\x1by");
+  tmux.SendBytes(KeyScript(kEsc, 'y'));
   ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("_EDIT_"), std::string::npos) << "the menu is redrawn whole";
   tmux.SendBytes("QY");

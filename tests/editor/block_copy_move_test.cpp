@@ -5,9 +5,9 @@ namespace pt {
 namespace {
 
 
-constexpr const char* kCopy = "\x03";
-constexpr const char* kMove = "\x16";
-constexpr const char* kDelete = "\x19";
+const std::string kCopy = KeyScript(Ctrl('C'));
+const std::string kMove = KeyScript(Ctrl('V'));
+const std::string kDelete = KeyScript(Ctrl('Y'));
 
 using BlockCopyTest = EditorTest;
 
@@ -77,7 +77,7 @@ TEST_F(BlockCopyTest, RefusalsLeaveTextMarkersAndCursorAsTheyWere) {
 TEST_F(BlockCopyTest, HalfMarkedBlockIsNotMarked) {
   SetText(NumberedLines(6));
   GoToLine(2);
-  Block("\x02");
+  Block(Ctrl('B'));
   GoToLine(5);
   EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Block(kCopy); }), "BLOCK NOT MARKED"));
 }

@@ -48,11 +48,11 @@ TEST_F(EditScreenTest, CursorShapeFollowsTheModeAndTheDisplay) {
     OpenEditor(p);
     EXPECT_EQ(platform.CursorShapeStart(), c.insertStart);
     EXPECT_EQ(platform.CursorShapeEnd(), c.insertEnd);
-    Press("\x02");  // ^B
+    Press(Ctrl('B'));  // ^B
     EXPECT_EQ(platform.CursorShapeStart(), c.overwriteStart);
     EXPECT_EQ(platform.CursorShapeEnd(), c.overwriteEnd);
     EXPECT_NE(platform.Row(18).find("EDITOR IN OVR MODE"), std::string::npos);
-    Press("\x02");
+    Press(Ctrl('B'));
     EXPECT_EQ(platform.CursorShapeStart(), c.insertStart);
   }
 }
@@ -63,9 +63,9 @@ TEST_F(EditScreenTest, WindowShowsThirteenLinesAboveTheCursorLine) {
   SetText(lines);
   for (int row = 2; row <= 14; ++row) EXPECT_EQ(Row(row), "") << "nothing above line 1";
   EXPECT_EQ(Row(15), "line 1");
-  PressTimes("\x18", 19);  // ^X down to line 20
+  PressTimes(19, Ctrl('X'));  // ^X down to line 20
   for (int row = 2; row <= 15; ++row) EXPECT_EQ(Row(row), "line " + std::to_string(row + 5));
-  Press("\x05");  // ^E
+  Press(Ctrl('E'));  // ^E
   for (int row = 2; row <= 15; ++row) EXPECT_EQ(Row(row), "line " + std::to_string(row + 4));
   EXPECT_NE(platform.Row(18).find("LINE    19"), std::string::npos);
 }
@@ -75,12 +75,12 @@ TEST_F(EditScreenTest, LongLineShowsItsFirst79CharactersExceptOnTheCursorRowAtIt
   for (int i = 0; i < MaxLineLength; ++i) longLine += static_cast<char>('a' + i % 26);
   SetText({longLine, "short"});
   EXPECT_EQ(Row(15), longLine.substr(0, 79));
-  Press("\x1a");  // ^Z: to the end, the row shows the tail
+  Press(Ctrl('Z'));  // ^Z: to the end, the row shows the tail
   EXPECT_EQ(e.CursorColumn, 254);
   EXPECT_EQ(e.FirstShownColumn, 176);
   EXPECT_EQ(Row(15), longLine.substr(175));
   EXPECT_EQ(CursorScreenColumn(), 79);
-  Press("\x18");  // ^X: the line above is shown from its start again
+  Press(Ctrl('X'));  // ^X: the line above is shown from its start again
   EXPECT_EQ(Row(14), longLine.substr(0, 79));
   EXPECT_EQ(platform.Row(14)[79], ' ') << "column 80 stays empty";
   EXPECT_EQ(Row(15), "short");

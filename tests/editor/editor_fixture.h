@@ -157,23 +157,27 @@ class EditorTest : public ::testing::Test {
   // Feeds keys to the key loop until they are used up. A command still
   // waiting when they run out is abandoned, so give each command all of its
   // keys in one call.
-  void Press(std::string_view keys) {
-    platform.PushKeys(keys);
+  template <class... Parts>
+  void Press(const Parts&... keys) {
+    platform.PushKeys(KeyScript(keys...));
     try {
       while (platform.PendingKeys() > 0 && !left) left = HandleEditorKey(p, ReadEditorKey(p));
     } catch (const KeyScriptEnded&) {
     }
   }
-  void PressTimes(std::string_view keys, int times) {
-    for (int i = 0; i < times; ++i) Press(keys);
+  template <class... Parts>
+  void PressTimes(int times, const Parts&... keys) {
+    for (int i = 0; i < times; ++i) Press(keys...);
   }
   // The keys after ^Q or ^K, straight to the prefix's command.
-  void Quick(std::string_view keys) {
-    platform.PushKeys(keys);
+  template <class... Parts>
+  void Quick(const Parts&... keys) {
+    platform.PushKeys(KeyScript(keys...));
     RunQuickCommand(p);
   }
-  void Block(std::string_view keys) {
-    platform.PushKeys(keys);
+  template <class... Parts>
+  void Block(const Parts&... keys) {
+    platform.PushKeys(KeyScript(keys...));
     RunBlockCommand(p);
   }
 

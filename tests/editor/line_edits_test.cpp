@@ -8,10 +8,10 @@ using LineEditsTest = EditorTest;
 
 TEST_F(LineEditsTest, CtrlGDeletesUnderTheCursorAndJoinsTheNextLineAtTheEnd) {
   SetText({"abc", "def", "ghi"});
-  Press("\x04\x07");  // delete the b
+  Press(Ctrl('D'), Ctrl('G'));  // delete the b
   EXPECT_EQ(e.LineText, "ac");
   EXPECT_EQ(Row(15), "ac");
-  Press("\x1a\x07");  // at the end: join
+  Press(Ctrl('Z'), Ctrl('G'));  // at the end: join
   EXPECT_EQ(Lines(), (std::vector<std::string>{"acdef", "ghi"}));
   EXPECT_EQ(e.CursorColumn, 3);
   EXPECT_EQ(CursorScreenColumn(), 3) << "on the first character from the next line";
@@ -20,31 +20,31 @@ TEST_F(LineEditsTest, CtrlGDeletesUnderTheCursorAndJoinsTheNextLineAtTheEnd) {
 
 TEST_F(LineEditsTest, CtrlGAfterTheEndOfTheLastLineOrInOverwriteModeChangesNothing) {
   SetText({"abc", "def"});
-  Press("\x18\x1a\x07");
+  Press(Ctrl('X'), Ctrl('Z'), Ctrl('G'));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
-  Press("\x05\x1a\x02\x07");
+  Press(Ctrl('E'), Ctrl('Z'), Ctrl('B'), Ctrl('G'));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
 }
 
 TEST_F(LineEditsTest, BackspaceAtColumnOneJoinsWithThePreviousLine) {
   SetText({"abc", "def", "ghi"});
-  Press("\x18\x08");
+  Press(Ctrl('X'), kBs);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
   EXPECT_EQ(e.CurLineNo, 1);
   EXPECT_EQ(e.CursorColumn, 4);
   EXPECT_EQ(CursorScreenColumn(), 4);
   EXPECT_EQ(Row(15), "abcdef");
   EXPECT_EQ(Row(14), "");
-  Press("\x17\x08");  // at column 1 of line 1: nothing more
+  Press(Ctrl('W'), kBs);  // at column 1 of line 1: nothing more
   EXPECT_EQ(e.LineText, "abcdef");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
 }
 
 TEST_F(LineEditsTest, BackspaceDeletesLeftOrBlanksInOverwriteMode) {
   SetText({"abcd"});
-  Press("\x1a\x08");
+  Press(Ctrl('Z'), kBs);
   EXPECT_EQ(e.LineText, "abc");
-  Press("\x02\x13\x08");  // overwrite, on the c: blank the b
+  Press(Ctrl('B'), Ctrl('S'), kBs);  // overwrite, on the c: blank the b
   EXPECT_EQ(e.LineText, "a c");
   EXPECT_EQ(Row(15), "a c");
   EXPECT_EQ(CursorScreenColumn(), 2);
@@ -53,13 +53,13 @@ TEST_F(LineEditsTest, BackspaceDeletesLeftOrBlanksInOverwriteMode) {
 TEST_F(LineEditsTest, JoinsBeyond253CharactersAreRefusedSilently) {
   SetText({std::string(200, 'a'), std::string(54, 'b')});
   platform.ClearStreamText();
-  Press("\x18\x08");
+  Press(Ctrl('X'), kBs);
   EXPECT_EQ(e.CurLineNo, 2);
-  Press("\x05\x1a\x07");
+  Press(Ctrl('E'), Ctrl('Z'), Ctrl('G'));
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(200, 'a'), std::string(54, 'b')}));
   EXPECT_EQ(platform.StreamText().find("PARCELTRON"), std::string::npos);
   SetText({std::string(200, 'a'), std::string(53, 'b')});
-  Press("\x18\x08");
+  Press(Ctrl('X'), kBs);
   EXPECT_EQ(Lines(), std::vector<std::string>{std::string(200, 'a') + std::string(53, 'b')});
   EXPECT_EQ(e.FirstShownColumn, 201 - 78);
 }
@@ -67,14 +67,14 @@ TEST_F(LineEditsTest, JoinsBeyond253CharactersAreRefusedSilently) {
 TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
   // The cursor line was lengthened but not stored; no byte is free.
   SetTextLeavingFree({"ab", "cd", "e"}, 0);
-  Press("\x18xyz\x1a\x07 ");
+  Press(Ctrl('X'), "xyz", Ctrl('Z'), Ctrl('G'), ' ');
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
   EXPECT_EQ(e.LineText, "xyzcd");
   EXPECT_TRUE(e.LineChanged) << "the typed change is still pending";
   EXPECT_EQ(Lines()[1], "cd");
   EXPECT_EQ(Lines()[2], "e");
   platform.ClearStreamText();
-  Press("\x17\x08 ");  // the backspace join with "ab" cannot be stored either
+  Press(Ctrl('W'), kBs, ' ');  // the backspace join with "ab" cannot be stored either
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
   EXPECT_EQ(Lines()[0], "ab");
   EXPECT_EQ(Lines()[1], "cd");
@@ -96,16 +96,16 @@ TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
 
 TEST_F(LineEditsTest, EnterAtTheEndOrStartGivesAnEmptyLine) {
   SetText({"abc  "});
-  Press("\x1a\r");
+  Press(Ctrl('Z'), '\r');
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", ""}));
-  Press("\x05\r");
+  Press(Ctrl('E'), '\r');
   EXPECT_EQ(Lines(), (std::vector<std::string>{"", "abc", ""}));
   EXPECT_EQ(e.CurLineNo, 2);
 }
 
 TEST_F(LineEditsTest, EnterInOverwriteModeGoesToTheNextLine) {
   SetText({"abc", "def"});
-  Press("\x02\x04\r");
+  Press(Ctrl('B'), Ctrl('D'), '\r');
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(e.CurLineNo, 2);
   EXPECT_EQ(e.CursorColumn, 1);
@@ -119,7 +119,7 @@ TEST_F(LineEditsTest, EnterInsideAMarkedBlockIsRefused) {
   e.BlockBeginLineNo = 1;
   e.BlockEnd = 6;
   e.BlockEndLineNo = 2;
-  Press("\x18\x04\r ");
+  Press(Ctrl('X'), Ctrl('D'), "\r ");
   EXPECT_NE(platform.StreamText().find("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK"),
             std::string::npos);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "three"}));

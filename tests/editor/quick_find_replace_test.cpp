@@ -8,7 +8,7 @@ namespace {
 
 // ^A after ^Q, Enter for "start", the two texts each confirmed with Enter.
 std::string FindKeys(const std::string& find, const std::string& replace) {
-  return "\x01\r" + find + "\r\r" + replace + "\r\r";
+  return KeyScript(Ctrl('A'), '\r') + find + "\r\r" + replace + "\r\r";
 }
 
 struct ReplaceCase {
@@ -79,7 +79,7 @@ TEST_F(FindAndReplaceTest, SearchStartsAtTheCursorLineAndDoesNotWrap) {
 
 TEST_F(FindAndReplaceTest, AnsweringNoToStartChangesNothing) {
   SetText({"abc"});
-  Quick("\x01n");
+  Quick(Ctrl('A'), 'n');
   EXPECT_EQ(Lines(), (Lines_{"abc"}));
   EXPECT_EQ(MessageRow(), HelpLineText);
   ExpectSound();
@@ -87,7 +87,7 @@ TEST_F(FindAndReplaceTest, AnsweringNoToStartChangesNothing) {
 
 TEST_F(FindAndReplaceTest, EmptyFindTextIsAskedAgain) {
   SetText({"abc"});
-  Quick(std::string("\x01\r") + "\r\r" + "a\r\r" + "b\r\r" + "y");
+  Quick(Ctrl('A'), '\r', "\r\r", "a\r\r", "b\r\r", 'y');
   EXPECT_EQ(Lines(), (Lines_{"bbc"}));
   ExpectSound();
 }

@@ -5,7 +5,7 @@
 namespace pt {
 namespace {
 
-constexpr const char* kGenerate = "\x07";
+const std::string kGenerate = KeyScript(Ctrl('G'));
 constexpr int kPageBytes = 4698;
 
 std::string Named(const char* name) { return std::string(name) + "\r\r"; }

@@ -8,8 +8,8 @@ using FileLoadTest = EditorTest;
 using FileSaveTest = EditorTest;
 
 std::string Named(const std::string& name) { return name + "\r\r"; }
-std::string LoadKeys(const std::string& name) { return "\x0cy" + Named(name); }
-constexpr const char* kSave = "\x13";
+std::string LoadKeys(const std::string& name) { return KeyScript(Ctrl('L'), 'y') + Named(name); }
+const std::string kSave = KeyScript(Ctrl('S'));
 
 const Lines_ kOldText = {"old one", "old two", "old three"};
 

@@ -9,8 +9,8 @@ using BlockWriteTest = EditorTest;
 
 std::string Named(const std::string& name) { return name + "\r\r"; }
 // ^R after ^K, Y, the name.
-std::string ReadKeys(const std::string& name) { return "\x12y" + Named(name); }
-std::string WriteKeys(const std::string& name) { return "\x17y" + Named(name); }
+std::string ReadKeys(const std::string& name) { return KeyScript(Ctrl('R'), 'y') + Named(name); }
+std::string WriteKeys(const std::string& name) { return KeyScript(Ctrl('W'), 'y') + Named(name); }
 
 const Lines_ kText = {"one", "two", "three", "four"};
 
@@ -214,7 +214,7 @@ TEST_F(BlockWriteTest, Refusals) {
 
 TEST_F(BlockWriteTest, UnmarkedBlockIsRefusedAfterTheQuestion) {
   SetText({"one"});
-  Block("\x17yk");
+  Block(Ctrl('W'), "yk");
   EXPECT_TRUE(WasShown("BLOCK NOT MARKED"));
   EXPECT_EQ(platform.StreamText().find("For disk file"), std::string::npos);
   ExpectSound();
