@@ -16,15 +16,9 @@ Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found) {
 
 Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found) {
   Text& name = p.editor.TransferFileName;
-  name.clear();
   WriteLineEnd(p);
-  Write(p, "For ");
-  Write(p, purpose);
-  Write(p, "...");
-  WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
   // Whatever name the dialog leaves goes on to the search.
-  EnterFilename(p, name);
+  AskFileName(p, name, purpose);
   return SearchFile(p, name, found);
 }
 
@@ -43,6 +37,22 @@ bool IsUnwritable(const DirEntryInfo& entry) {
   return (entry.attributes & (kAttrReadOnly | kAttrVolumeLabel | kAttrDirectory)) != 0;
 }
 
+bool CloseTransferFile(Program& p, const Text& name) {
+  FileHandle& file = p.files.BinaryInputFile;
+  const Byte code = p.platform.CloseFile(file);
+  file = kNoFile;
+  return Succeeded(p, code, name);
+}
+
+bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose, DirEntryInfo& found,
+                    Byte& searchCode) {
+  if (!CommitLine(p) || !ConfirmInPrompt(p, question)) return false;
+  searchCode = AskTransferFile(p, purpose, found);
+  if (!IsDeviceName(p.editor.TransferFileName)) return true;
+  RefuseTransfer(p, DeviceRefusedText);
+  return false;
+}
+
 bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,
                    uint32_t expected, uint32_t& count) {
   FileHandle& file = p.files.BinaryInputFile;
@@ -50,10 +60,7 @@ bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t cap
   uint32_t done = 0;
   Byte code = p.platform.ReadFile(file, destination, capacity, done);
   if (code == kOk && done != expected) code = kReadFault;
-  if (!Succeeded(p, code, name)) return false;
-  code = p.platform.CloseFile(file);
-  file = kNoFile;
-  if (!Succeeded(p, code, name)) return false;
+  if (!Succeeded(p, code, name) || !CloseTransferFile(p, name)) return false;
   count = done;
   return true;
 }
@@ -63,10 +70,7 @@ bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t coun
   uint32_t done = 0;
   Byte code = p.platform.WriteFile(file, data, count, done);
   if (code == kOk && done != count) code = kWriteFault;
-  if (!Succeeded(p, code, name)) return false;
-  code = p.platform.CloseFile(file);
-  file = kNoFile;
-  return Succeeded(p, code, name);
+  return Succeeded(p, code, name) && CloseTransferFile(p, name);
 }
 
 void ShowEditFileName(Program& p) {

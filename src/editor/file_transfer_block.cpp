@@ -26,12 +26,12 @@ void CloseGap(Program& p, uint16_t size) {
 
 void ReadBlockFromDisk(Program& p) {
   EditorState& e = p.editor;
-  if (!CommitLine(p)) return;
-  if (!ConfirmInPrompt(p, "Confirm block read from disk (Y)es/(N)o?")) return;
   DirEntryInfo found;
-  const Byte searchCode = AskTransferFile(p, "disk file to read block from", found);
+  Byte searchCode = kOk;
+  if (!StartReadingIn(p, "Confirm block read from disk (Y)es/(N)o?", "disk file to read block from", found,
+                      searchCode))
+    return;
   const Text& name = e.TransferFileName;
-  if (IsDeviceName(name)) return RefuseTransfer(p, DeviceRefusedText);
   if (searchCode != kOk) return RefuseTransfer(p, "FILE ACCESS ERROR OR FILE NOT FOUND");
   if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, NotAFileText);
   const int64_t size = found.size;
@@ -117,9 +117,7 @@ void WriteBlockToDisk(Program& p) {
     } else {
       // The old contents are replaced only once the block is wholly
       // written, so a disk that fills keeps them.
-      const Byte closed = p.platform.CloseFile(file);
-      file = kNoFile;
-      if (!Succeeded(p, closed, name) ||
+      if (!CloseTransferFile(p, name) ||
           !Succeeded(p, p.platform.CreateFile(name, CreateMode::Replace, file), name))
         return RefuseTransfer(p, kWriteFailed);
     }

@@ -32,12 +32,11 @@ void ShowLoadedText(Program& p, bool withLine) {
 
 void LoadFile(Program& p) {
   EditorState& e = p.editor;
-  if (!CommitLine(p)) return;
-  if (!ConfirmInPrompt(p, "Confirm file load from disk (Y)es/(N)o?")) return;
   DirEntryInfo found;
-  const Byte searchCode = AskTransferFile(p, "disk file to load from", found);
+  Byte searchCode = kOk;
+  if (!StartReadingIn(p, "Confirm file load from disk (Y)es/(N)o?", "disk file to load from", found, searchCode))
+    return;
   const Text& name = e.TransferFileName;
-  if (IsDeviceName(name)) return RefuseTransfer(p, DeviceRefusedText);
   if (searchCode != kOk && searchCode != kNoMoreFiles) return RefuseTransfer(p, "FILE ACCESS ERROR");
 
   if (searchCode == kNoMoreFiles) {
@@ -88,10 +87,7 @@ void SaveFile(Program& p) {
   if (!CommitLine(p)) return;
   ShowMessage(p, Text(), OpenPrompt, position);
   if (e.EditFileName.empty()) {
-    Write(p, "For filename to save file to...");
-    WriteLineEnd(p);
-    p.BrowseResult = FileChosen;
-    EnterFilename(p, e.EditFileName);
+    AskFileName(p, e.EditFileName, "filename to save file to");
     e.EditFileName = UpperCase(e.EditFileName);
   }
   const Text& name = e.EditFileName;

@@ -15,14 +15,8 @@ constexpr std::string_view kNoMemoryText =
     "NOT ENOUGH MEMORY TO SAVE THE EDIT TEXT--MAILERS NOT GENERATED";
 
 void AskGenerationName(Program& p, Text& name, std::string_view purpose) {
-  name.clear();
   ClearArea(p);
-  Write(p, "For ");
-  Write(p, purpose);
-  Write(p, "...");
-  WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
-  EnterFilename(p, name);
+  AskFileName(p, name, purpose);
 }
 
 }  // namespace

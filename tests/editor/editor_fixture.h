@@ -38,6 +38,9 @@ inline Lines_ NumberedLines(int n) {
   return lines;
 }
 
+// A name typed into the file dialog and confirmed.
+inline std::string TypedName(const std::string& name) { return name + "\r\r"; }
+
 // Filler lines of at most MaxLineLength characters that take exactly bytes
 // bytes with their line ends (0 or at least 2).
 inline Lines_ FillerLines(int bytes, char fill = 'f') {

@@ -7,10 +7,9 @@ namespace {
 using BlockReadTest = EditorTest;
 using BlockWriteTest = EditorTest;
 
-std::string Named(const std::string& name) { return name + "\r\r"; }
 // ^R after ^K, Y, the name.
-std::string ReadKeys(const std::string& name) { return KeyScript(Ctrl('R'), 'y') + Named(name); }
-std::string WriteKeys(const std::string& name) { return KeyScript(Ctrl('W'), 'y') + Named(name); }
+std::string ReadKeys(const std::string& name) { return KeyScript(Ctrl('R'), 'y') + TypedName(name); }
+std::string WriteKeys(const std::string& name) { return KeyScript(Ctrl('W'), 'y') + TypedName(name); }
 
 const Lines_ kText = {"one", "two", "three", "four"};
 
