@@ -54,6 +54,26 @@ constexpr KeyCommand kBlockKeys[] = {
     {Ctrl('U'), UnmarkBlock},     {Ctrl('S'), SaveFile},
 };
 
+// The PC scan codes of the cursor and editing keys.
+enum ScanCode : Byte {
+  kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+  kPageDown = 81, kInsert = 82, kDelete = 83, kCtrlLeft = 115, kCtrlRight = 116,
+  kCtrlEnd = 117, kCtrlHome = 119,
+};
+
+struct ExtendedKey {
+  Byte scanCode;
+  Byte controlKey;
+};
+
+// Each cursor and editing key does what its control key does.
+constexpr ExtendedKey kExtendedKeys[] = {
+    {kUp, Ctrl('E')},       {kDown, Ctrl('X')},      {kLeft, Ctrl('S')},     {kRight, Ctrl('D')},
+    {kPageUp, Ctrl('R')},   {kPageDown, Ctrl('C')},  {kHome, Ctrl('W')},     {kEnd, Ctrl('Z')},
+    {kCtrlHome, Ctrl('T')}, {kCtrlEnd, Ctrl('V')},   {kCtrlLeft, Ctrl('A')}, {kCtrlRight, Ctrl('F')},
+    {kDelete, Ctrl('G')},   {kInsert, Ctrl('B')},
+};
+
 EditorCommand CommandOf(std::span<const KeyCommand> table, Byte key) {
   for (const KeyCommand& entry : table)
     if (entry.key == key) return entry.command;
@@ -77,7 +97,11 @@ void RunSecondKey(Program& p, std::span<const KeyCommand> table) {
 
 EditorCommand FirstLevelCommand(Byte key) { return CommandOf(kFirstLevelKeys, key); }
 
-Byte ControlKeyOfExtended(Byte) { return 0; }
+Byte ControlKeyOfExtended(Byte scanCode) {
+  for (const ExtendedKey& entry : kExtendedKeys)
+    if (entry.scanCode == scanCode) return entry.controlKey;
+  return 0;
+}
 
 void RunQuickCommand(Program& p) { RunSecondKey(p, kQuickKeys); }
 void RunBlockCommand(Program& p) { RunSecondKey(p, kBlockKeys); }

@@ -15,8 +15,8 @@ struct KeyCommand {
 // The command of a first-level key; nullptr for a key that is typed into the
 // text (ESC, leaving, is the key loop's own).
 EditorCommand FirstLevelCommand(Byte key);
-// The control key an extended key (its scan code) stands for; 0 for one the
-// editor passes over.
+// The control key an extended key (its scan code) stands for at the first
+// level; 0 for one the editor passes over.
 Byte ControlKeyOfExtended(Byte scanCode);
 
 // ^Q and ^K: wait for the second key, run its command. A key without a

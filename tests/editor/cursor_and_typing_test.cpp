@@ -18,10 +18,11 @@ TEST_F(CursorAndTypingTest, TypedCharactersGoIntoTheLineAndAreStoredWhenLeavingI
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Hello\x0c\x0e\x0f\xe1", ""}));
 }
 
-TEST_F(CursorAndTypingTest, ExtendedKeysAndCtrlJDoNothing) {
+TEST_F(CursorAndTypingTest, ExtendedKeysWithoutACommandAndCtrlJDoNothing) {
   SetText({"abc", "def"});
   const std::string screen = platform.ScreenText();
-  for (Byte scan : {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59}) platform.PushExtendedKey(scan);
+  // F1, F10, keypad 5, Shift-Tab, Ctrl-Up, Alt-Down, Ctrl-PgUp.
+  for (Byte scan : {59, 68, 76, 15, 141, 160, 132}) platform.PushExtendedKey(scan);
   Press("\n");
   EXPECT_EQ(platform.ScreenText(), screen);
   EXPECT_EQ(e.CurLineNo, 1);
