@@ -126,5 +126,57 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   std::filesystem::remove_all(dir);
 }
 
+// The status line's cursor fields for line and column.
+std::string CursorAt(int line, int column) {
+  char text[40];
+  std::snprintf(text, sizeof text, "CURSOR AT LINE%6d COLUMN%4d", line, column);
+  return text;
+}
+
+TEST(EditorTmuxTest, CursorAndEditingKeysInXtermAndLinuxConsoleForms) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession tmux(ProgramPath() + " /MENU");
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  tmux.SendBytes("E");
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(1, 1))) << tmux.Screen();
+  tmux.SendBytes("one two three\rfour");
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 5))) << tmux.Screen();
+
+  const std::string E = "\x1b";
+  struct Step {
+    const char* key;
+    std::string bytes;
+    std::string shown;  // what the screen shows afterwards
+  };
+  const Step steps[] = {
+      {"Up", E + "[A", CursorAt(1, 1)},
+      {"End, xterm", E + "[F", CursorAt(1, 14)},
+      {"Ctrl-Left", E + "[1;5D", CursorAt(1, 9)},
+      {"Home, Linux console", E + "[1~", CursorAt(1, 1)},
+      {"Right", E + "[C", CursorAt(1, 2)},
+      {"Delete", E + "[3~", "oe two three"},
+      {"Insert", E + "[2~", "EDITOR IN OVR MODE"},
+      {"Down", E + "[B", CursorAt(2, 1)},
+      {"End, Linux console", E + "[4~", CursorAt(2, 5)},
+      {"Ctrl-Home", E + "[1;5H", CursorAt(1, 1)},
+      {"Ctrl-End", E + "[1;5F", CursorAt(2, 1)},
+      {"Page Up", E + "[5~", CursorAt(1, 1)},
+      {"Page Down", E + "[6~", CursorAt(2, 1)},
+      {"Ctrl-Right", E + "[1;5C", CursorAt(2, 4)},
+      {"Left", E + "[D", CursorAt(2, 3)},
+      {"Home, xterm", E + "[H", CursorAt(2, 1)},
+  };
+  for (const Step& step : steps) {
+    tmux.SendBytes(step.bytes);
+    ASSERT_TRUE(tmux.WaitFor(step.shown)) << step.key << "\n" << tmux.Screen();
+  }
+  EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "0,14\n");
+
+  tmux.SendBytes(KeyScript(kEsc, 'y'));
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  tmux.SendBytes("QY");
+  EXPECT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
+}
+
 }  // namespace
 }  // namespace pt
