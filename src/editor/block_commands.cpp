@@ -1,24 +1,7 @@
-// The ^K prefix, block marking and the two block jumps of ^Q.
+// Block marking and the two block jumps of ^Q.
 #include "editor/block_commands.h"
 
 namespace pt {
-
-bool BlockMarked(const Program& p) {
-  return p.editor.BlockBegin != 0 && p.editor.BlockEnd != 0;
-}
-
-uint16_t LineLast(const Program& p, uint16_t lineStart) {
-  uint16_t next = lineStart;
-  NextLine(p, next);
-  return next == lineStart ? p.editor.TextEnd - 1 : next - 1;
-}
-
-uint16_t BlockLast(const Program& p) { return LineLast(p, p.editor.BlockEnd); }
-
-void PutCursorLineOnCursorRow(Program& p) {
-  p.editor.TopLineStart = p.editor.CurLineStart;
-  for (int i = 0; i < CursorRow - 1; ++i) PreviousLine(p, p.editor.TopLineStart);
-}
 
 void SetBlockBegin(Program& p) {
   EditorState& e = p.editor;
@@ -63,41 +46,12 @@ void GoToMarker(Program& p, bool toEnd) {
   if (!BlockMarked(p)) return;
   e.CurLineStart = toEnd ? e.BlockEnd : e.BlockBegin;
   e.CurLineNo = toEnd ? e.BlockEndLineNo : e.BlockBeginLineNo;
-  ResetColumn(p);
-  PutCursorLineOnCursorRow(p);
-  RedrawWindow(p);
-  e.LineText = LineAt(p, e.CurLineStart);
-  ShowStatus(p);
+  ShowJumpTarget(p);
 }
 
 }  // namespace
 
-Byte ReadSecondKey(Program& p) {
-  Byte first = 0, second = 0;
-  do {
-    first = 0;
-    WaitKeyPair(p, first, second);
-  } while (first == 0);
-  return first;
-}
-
 void GoToBlockBegin(Program& p) { GoToMarker(p, false); }
 void GoToBlockEnd(Program& p) { GoToMarker(p, true); }
-
-void RunBlockCommand(Program& p) {
-  switch (ReadSecondKey(p)) {
-    case 2: SetBlockBegin(p); break;
-    case 11: SetBlockEnd(p); break;
-    case 21: UnmarkBlock(p); break;
-    case 3: CopyBlock(p); break;
-    case 22: MoveBlock(p); break;
-    case 25: DeleteBlock(p); break;
-    case 18: ReadBlockFromDisk(p); break;
-    case 23: WriteBlockToDisk(p); break;
-    case 12: LoadFile(p); break;
-    case 19: SaveFile(p); break;
-    default: break;
-  }
-}
 
 }  // namespace pt

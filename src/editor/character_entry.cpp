@@ -1,5 +1,6 @@
 // ^P: a character chosen by its code, with an optional table of the codes.
 #include "editor/editing_keys.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -9,7 +10,7 @@ constexpr int kAsciiTablePages = 8;
 
 // Codes whose glyph is not shown in the table and that cannot be entered.
 bool IsExcludedCode(int code) {
-  return code == 0 || code == 7 || code == 8 || code == 10 || code == 13;
+  return code == 0 || code == kBel || code == kBs || code == kLf || code == kCr;
 }
 
 void ShowAsciiTablePage(Program& p, int page) {
@@ -29,17 +30,15 @@ void ShowAsciiTablePage(Program& p, int page) {
 
 // Asks until the entry is a code that can be typed; there is no way out.
 Byte AskCharacterCode(Program& p) {
-  const Text digits("\x08\r0123456789");
   for (;;) {
     ClearArea(p);
     Write(p, "Type in ASCII code [1-6,9,11,12,14-255], use bksp to del num(s) & press enter.");
     WriteLineEnd(p);
-    const Text entry = EnterLine(p, 3, digits);
+    const Text entry = EnterDigits(p, 3);
     if (entry.empty()) continue;
     if (entry.size() == 3 && entry.view() > std::string_view("255")) continue;
-    int code = 0;
-    for (int i = 0; i < entry.size(); ++i) code = code * 10 + (entry[i] - '0');
-    if (!IsExcludedCode(code)) return static_cast<Byte>(code);
+    const long code = DigitsValue(entry);
+    if (!IsExcludedCode(static_cast<int>(code))) return static_cast<Byte>(code);
   }
 }
 
@@ -52,7 +51,7 @@ void EnterCharacterByCode(Program& p) {
   ClearArea(p);
   const Byte code = AskCharacterCode(p);
   if (TypingIsRefused(p)) {
-    ShowMessage(p, Text("I CANNOT ADD MORE CHARACTERS TO STRING"), PromptError, EditorPosition(p));
+    ShowMessage(p, LineFullText, PromptError, EditorPosition(p));
     return;
   }
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));

@@ -9,18 +9,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/edit_text.h"
+#include "editor/text_model.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
 namespace {
 
-constexpr Byte kCarriageReturn = 13;
-constexpr Byte kLineFeed = 10;
+bool IsLineEndByte(Byte b) { return b == kCr || b == kLf; }
 
-bool IsLineEndByte(Byte b) { return b == kCarriageReturn || b == kLineFeed; }
-
-Byte Conformed(Byte b) { return (b == 0 || b == 7 || b == 8) ? Byte(' ') : b; }
+Byte Conformed(Byte b) { return (b == 0 || b == kBel || b == kBs) ? Byte(' ') : b; }
 
 struct ConformPlan {
   int32_t outputSize;  // bytes of the conformed lines
@@ -37,7 +35,7 @@ ConformPlan PlanConform(const Byte* data, uint32_t size) {
   };
   for (uint32_t i = 0; i < size; ++i) {
     const Byte b = data[i];
-    if (b == kCarriageReturn && i + 1 < size && data[i + 1] == kLineFeed) {
+    if (b == kCr && i + 1 < size && data[i + 1] == kLf) {
       endLine();
       ++i;
     } else if (IsLineEndByte(b)) {
@@ -49,8 +47,8 @@ ConformPlan PlanConform(const Byte* data, uint32_t size) {
   }
   endLine();
   const bool endsWithLoneLineEnd =
-      size > 0 && (data[size - 1] == kCarriageReturn ||
-                   (data[size - 1] == kLineFeed && !(size > 1 && data[size - 2] == kCarriageReturn)));
+      size > 0 && (data[size - 1] == kCr ||
+                   (data[size - 1] == kLf && !(size > 1 && data[size - 2] == kCr)));
   ConformPlan plan;
   plan.closingLineEnd = !endsWithLoneLineEnd;
   plan.outputSize = static_cast<int32_t>(size) + added + (plan.closingLineEnd ? 2 : 0);
@@ -63,17 +61,17 @@ ConformPlan PlanConform(const Byte* data, uint32_t size) {
 void WriteConformedBackwards(Byte* buffer, int first, int size, const ConformPlan& plan) {
   int w = first + plan.outputSize - 1;
   auto putLineEnd = [&] {
-    buffer[w--] = kLineFeed;
-    buffer[w--] = kCarriageReturn;
+    buffer[w--] = kLf;
+    buffer[w--] = kCr;
   };
   if (plan.closingLineEnd) putLineEnd();
   int r = first + size - 1;
   while (r >= first) {
     const Byte b = buffer[r];
-    if (b == kLineFeed) {
-      r -= (r > first && buffer[r - 1] == kCarriageReturn) ? 2 : 1;
+    if (b == kLf) {
+      r -= (r > first && buffer[r - 1] == kCr) ? 2 : 1;
       putLineEnd();
-    } else if (b == kCarriageReturn) {
+    } else if (b == kCr) {
       --r;
       putLineEnd();
     } else {
@@ -92,15 +90,15 @@ void WriteConformedBackwards(Byte* buffer, int first, int size, const ConformPla
 // CR is overwritten and long lines lose two characters at each cut.
 uint16_t ConformWithoutGrowing(Program& p, uint16_t first, uint16_t last) {
   auto& b = p.TextBuffer;
-  b[last - 1] = kCarriageReturn;
-  b[last] = kLineFeed;
+  b[last - 1] = kCr;
+  b[last] = kLf;
   for (int i = first; i < last; ++i)
-    if (b[i] == 0 || b[i] == 7 || b[i] == 8 || b[i] == kLineFeed) b[i] = ' ';
+    if (b[i] == 0 || b[i] == kBel || b[i] == kBs || b[i] == kLf) b[i] = ' ';
   int count = 0;
   for (int i = first; i <= last;) {
-    if (count > MaxLineLength - 1 || b[i] == kCarriageReturn) {
-      b[i] = kCarriageReturn;
-      b[i + 1] = kLineFeed;
+    if (count > MaxLineLength - 1 || b[i] == kCr) {
+      b[i] = kCr;
+      b[i + 1] = kLf;
       count = 0;
       i += 2;
     } else {
@@ -108,7 +106,7 @@ uint16_t ConformWithoutGrowing(Program& p, uint16_t first, uint16_t last) {
       ++i;
     }
   }
-  if (b[last - 1] == kLineFeed && b[last] == kLineFeed) {
+  if (b[last - 1] == kLf && b[last] == kLf) {
     std::memmove(&b[last], &b[last + 1], p.editor.TextEnd - last);
     --p.editor.TextEnd;
     return static_cast<uint16_t>(last - 1);

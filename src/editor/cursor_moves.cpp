@@ -50,7 +50,7 @@ void CursorRight(Program& p) {
     e.LineChanged = true;
   }
   if (e.CursorColumn < e.LineText.size() && e.CursorColumn < MaxLineLength) ++e.CursorColumn;
-  if (e.CursorColumn - e.FirstShownColumn > 78) ++e.FirstShownColumn;
+  if (e.CursorColumn - e.FirstShownColumn > ShownColumns - 1) ++e.FirstShownColumn;
   ShowMove(p, before);
 }
 
@@ -64,7 +64,7 @@ void EndOfLine(Program& p) {
   TrimLineText(p);
   e.LineChanged = true;
   e.CursorColumn = static_cast<uint8_t>(e.LineText.size() + 1);
-  e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
+  BringCursorColumnIntoView(e);
   RedrawAndShow(p);
 }
 
@@ -92,8 +92,7 @@ void WordRight(Program& p) {
     while (e.CursorColumn < length && !space()) ++e.CursorColumn;
     while (e.CursorColumn < length && space()) ++e.CursorColumn;
   }
-  if (e.CursorColumn - e.FirstShownColumn > 78)
-    e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
+  if (e.CursorColumn - e.FirstShownColumn > ShownColumns - 1) BringCursorColumnIntoView(e);
   RedrawAndShow(p);
 }
 

@@ -1,14 +1,14 @@
 // The editor's screen: frame, status line and the text window.
-#include "editor/edit_text.h"
+#include "editor/edit_screen.h"
+
+#include "platform/ascii.h"
 
 namespace pt {
 
 namespace {
 
-constexpr int kShownColumns = 79;
-
 std::string_view FirstShown(const Text& line) {
-  return line.view().substr(0, kShownColumns);
+  return line.view().substr(0, ShownColumns);
 }
 
 std::string TitleBar(std::string_view name) {
@@ -18,21 +18,7 @@ std::string TitleBar(std::string_view name) {
 }  // namespace
 
 void StartEditor(Program& p) {
-  auto& b = p.TextBuffer;
-  b[0] = 10;
-  b[1] = 13;
-  b[2] = 10;
-  b[3] = 26;
-  EditorState& e = p.editor;
-  e.EditFileName.clear();
-  e.LineText.clear();
-  e.WorkText.clear();
-  e.FindText.clear();
-  e.ReplaceText.clear();
-  p.mailer.CurrentRecordLine.clear();
-  ResetEditState(p);
-  e.TextEnd = 3;
-
+  ClearText(p);
   SelectFullScreenArea(p);
   ClearArea(p);
   Write(p, TitleBar("_EDIT__"));
@@ -77,11 +63,9 @@ void ShowStatus(Program& p) {
 void RedrawCursorRow(Program& p) {
   Byte column = 1, row = 1;
   GetCursorPosition(p, column, row);
-  WriteChar(p, '\r');
-  Write(p, BlankLineText);
-  WriteChar(p, '\r');
+  BlankRow(p);
   const EditorState& e = p.editor;
-  Write(p, e.LineText.Sub(e.FirstShownColumn - 1, kShownColumns));
+  Write(p, e.LineText.Sub(e.FirstShownColumn - 1, ShownColumns));
   GotoXY(p, column, row);
 }
 
@@ -104,14 +88,14 @@ void RedrawWindow(Program& p) {
 void ScrollWindowDown(Program& p) {
   const EditorState& e = p.editor;
   InsertTopRow(p);
-  if (e.CurLineNo > 13) {
+  if (e.CurLineNo > CursorRow - 1) {
     GotoXY(p, 1, 1);
     Write(p, FirstShown(LineAt(p, e.TopLineStart)));
   }
   GotoXY(p, 1, CursorRow);
   if (e.CurLineNo == 1) {
     Write(p, FirstShown(LineAt(p, 1)));
-    WriteChar(p, '\r');
+    WriteChar(p, kCr);
   }
 }
 
@@ -122,14 +106,12 @@ void ScrollWindowUp(Program& p) {
   uint16_t left = e.CurLineStart;
   PreviousLine(p, left);
   GotoXY(p, 1, CursorRow);
-  WriteChar(p, '\r');
-  Write(p, BlankLineText);
-  WriteChar(p, '\r');
+  BlankRow(p);
   Write(p, FirstShown(LineAt(p, left)));
   WriteLineEnd(p);
   e.LineText = LineAt(p, e.CurLineStart);
   Write(p, FirstShown(e.LineText));
-  WriteChar(p, '\r');
+  WriteChar(p, kCr);
 }
 
 void PlaceCursor(Program& p) {
@@ -144,11 +126,16 @@ void SetEditCursorShape(Program& p) {
   SetCursorShape(p, start, end);
 }
 
-void CenterWindowOnCursor(Program& p) {
+void BlankRow(Program& p) {
+  WriteChar(p, kCr);
+  Write(p, BlankLineText);
+  WriteChar(p, kCr);
+}
+
+void PutCursorLineOnCursorRow(Program& p) {
   EditorState& e = p.editor;
   e.TopLineStart = e.CurLineStart;
-  for (int i = 0; i < 13; ++i) PreviousLine(p, e.TopLineStart);
-  RedrawWindow(p);
+  for (int i = 0; i < CursorRow - 1; ++i) PreviousLine(p, e.TopLineStart);
 }
 
 }  // namespace pt

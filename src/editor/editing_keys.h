@@ -1,7 +1,7 @@
 #pragma once
-// The commands of the editor's first-level keys (the key loop's own; the
-// second-level commands are in edit_text.h).
-#include "editor/edit_text.h"
+// The commands of the editor's first-level keys (keymap.h says which key
+// runs which).
+#include "editor/edit_screen.h"
 
 namespace pt {
 
@@ -29,14 +29,15 @@ void EnterCharacterByCode(Program& p);  // ^P
 // Whether typing one more character at the cursor would make the line
 // longer than MaxLineLength.
 bool TypingIsRefused(const Program& p);
+// Typing one character c at the cursor (the code chosen with ^P uses
+// PromptError for its refusal).
+void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions);
 
 // Mode, help and leaving.
 void ToggleInsertMode(Program& p); // ^B
 void ShowQuickHelp(Program& p);    // ^I
 void ShowEditHelp(Program& p);     // ^U
 bool ConfirmLeaving(Program& p);   // ESC
-
-// The character at position column of LineText; past its end a space.
-Byte CharAt(const Program& p, int column);
+void ShellToSystem(Program& p);    // ^Y
 
 }  // namespace pt

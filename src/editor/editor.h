@@ -11,7 +11,8 @@ void RunEditor(Program& p);
 // The loop's parts, so that a caller can act between two keys.
 // Starts a run: an empty text on a freshly drawn editor screen.
 void OpenEditor(Program& p);
-// Waits for the next key the editor acts upon (extended keys are skipped).
+// Waits for the next key the editor acts upon: a cursor or editing key comes
+// as the control key that does the same, other extended keys are skipped.
 Byte ReadEditorKey(Program& p);
 // Carries out the command of one key; true when the user confirmed leaving.
 bool HandleEditorKey(Program& p, Byte key);

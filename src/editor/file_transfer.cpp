@@ -1,17 +1,9 @@
 // The shared steps of the editor's file transfers.
 #include "editor/file_transfer.h"
 
-namespace pt {
+#include "platform/ascii.h"
 
-bool ConfirmTransfer(Program& p, std::string_view question) {
-  SavedPosition& position = EditorPosition(p);
-  ShowMessage(p, Text(), OpenPrompt, position);
-  if (AskChoice(p, question, "YyNn") == 'N') {
-    ShowMessage(p, Text(), ClosePrompt, position);
-    return false;
-  }
-  return true;
-}
+namespace pt {
 
 void RefuseTransfer(Program& p, std::string_view message) {
   ShowMessage(p, message, PromptError, EditorPosition(p));
@@ -24,21 +16,15 @@ Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found) {
 
 Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found) {
   Text& name = p.editor.TransferFileName;
-  name.clear();
   WriteLineEnd(p);
-  Write(p, "For ");
-  Write(p, purpose);
-  Write(p, "...");
-  WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
   // Whatever name the dialog leaves goes on to the search.
-  EnterFilename(p, name);
+  AskFileName(p, name, purpose);
   return SearchFile(p, name, found);
 }
 
 int32_t FreeSpaceFor(Program& p, const Text& name) {
   if (name.IndexOf(':') != 1) return p.platform.FreeSpace(0);
-  const Byte letter = UpperCaseChar(name[0]);
+  const Byte letter = AsciiUpper(name[0]);
   if (letter < 'A' || letter > 'Z') return -1;
   return p.platform.FreeSpace(static_cast<Byte>(letter - 'A' + 1));
 }
@@ -51,6 +37,22 @@ bool IsUnwritable(const DirEntryInfo& entry) {
   return (entry.attributes & (kAttrReadOnly | kAttrVolumeLabel | kAttrDirectory)) != 0;
 }
 
+bool CloseTransferFile(Program& p, const Text& name) {
+  FileHandle& file = p.files.BinaryInputFile;
+  const Byte code = p.platform.CloseFile(file);
+  file = kNoFile;
+  return Succeeded(p, code, name);
+}
+
+bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose, DirEntryInfo& found,
+                    Byte& searchCode) {
+  if (!CommitLine(p) || !ConfirmInPrompt(p, question)) return false;
+  searchCode = AskTransferFile(p, purpose, found);
+  if (!IsDeviceName(p.editor.TransferFileName)) return true;
+  RefuseTransfer(p, DeviceRefusedText);
+  return false;
+}
+
 bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,
                    uint32_t expected, uint32_t& count) {
   FileHandle& file = p.files.BinaryInputFile;
@@ -58,10 +60,7 @@ bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t cap
   uint32_t done = 0;
   Byte code = p.platform.ReadFile(file, destination, capacity, done);
   if (code == kOk && done != expected) code = kReadFault;
-  if (!Succeeded(p, code, name)) return false;
-  code = p.platform.CloseFile(file);
-  file = kNoFile;
-  if (!Succeeded(p, code, name)) return false;
+  if (!Succeeded(p, code, name) || !CloseTransferFile(p, name)) return false;
   count = done;
   return true;
 }
@@ -71,17 +70,12 @@ bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t coun
   uint32_t done = 0;
   Byte code = p.platform.WriteFile(file, data, count, done);
   if (code == kOk && done != count) code = kWriteFault;
-  if (!Succeeded(p, code, name)) return false;
-  code = p.platform.CloseFile(file);
-  file = kNoFile;
-  return Succeeded(p, code, name);
+  return Succeeded(p, code, name) && CloseTransferFile(p, name);
 }
 
 void ShowEditFileName(Program& p) {
   SelectFileNameArea(p);
-  Write(p, "\r");
-  Write(p, BlankLineText);
-  Write(p, "\r");
+  BlankRow(p);
   Write(p, p.editor.EditFileName);
 }
 

@@ -8,11 +8,21 @@
 
 namespace pt {
 
-// Opens the prompt and asks question with "YyNn"; N closes it again.
-bool ConfirmTransfer(Program& p, std::string_view question);
+inline constexpr std::string_view NoRoomText = "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
+inline constexpr std::string_view DeviceRefusedText = "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES";
+inline constexpr std::string_view NotAFileText = "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE";
+inline constexpr std::string_view WillNotModifyText =
+    "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE";
+inline constexpr std::string_view DiskAccessErrorText = "DISK OR FILE ACCESS ERROR";
+
 // Shows message while the prompt is open and returns to the text.
 void RefuseTransfer(Program& p, std::string_view message);
 
+// The start of ^KR and ^KL: the cursor line committed, the question
+// confirmed, TransferFileName asked for and searched for, a device refused.
+// False when the command ends there.
+bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose, DirEntryInfo& found,
+                    Byte& searchCode);
 // Asks for TransferFileName under "For <purpose>..." and searches for it
 // with every attribute: the search's code.
 Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found);
@@ -27,6 +37,8 @@ bool IsVolumeOrDirectory(const DirEntryInfo& entry);
 // count other than expected is a read fault. Every step reported.
 bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,
                    uint32_t expected, uint32_t& count);
+// Closes BinaryInputFile, reported.
+bool CloseTransferFile(Program& p, const Text& name);
 // Writes count bytes to the open BinaryInputFile and closes it; a short
 // write is a write fault. Every step reported.
 bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count);

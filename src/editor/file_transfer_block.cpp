@@ -3,50 +3,47 @@
 #include <cstring>
 
 #include "editor/file_transfer.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
 namespace {
 
-Byte* At(Program& p, uint32_t position) { return p.TextBuffer.data() + position; }
-
 // Moves the text from the cursor line on up by size bytes, or back down.
 void OpenGap(Program& p, uint16_t size) {
   EditorState& e = p.editor;
-  std::memmove(At(p, e.CurLineStart + size), At(p, e.CurLineStart), e.TextEnd - e.CurLineStart + 1);
+  std::memmove(TextAt(p, e.CurLineStart + size), TextAt(p, e.CurLineStart), e.TextEnd - e.CurLineStart + 1);
   e.TextEnd += size;
 }
 
 void CloseGap(Program& p, uint16_t size) {
   EditorState& e = p.editor;
-  std::memmove(At(p, e.CurLineStart), At(p, e.CurLineStart + size), e.TextEnd - e.CurLineStart - size + 1);
+  std::memmove(TextAt(p, e.CurLineStart), TextAt(p, e.CurLineStart + size), e.TextEnd - e.CurLineStart - size + 1);
   e.TextEnd -= size;
 }
-
-constexpr std::string_view kNoRoomText = "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
 
 }  // namespace
 
 void ReadBlockFromDisk(Program& p) {
   EditorState& e = p.editor;
-  if (!CommitLine(p)) return;
-  if (!ConfirmTransfer(p, "Confirm block read from disk (Y)es/(N)o?")) return;
   DirEntryInfo found;
-  const Byte searchCode = AskTransferFile(p, "disk file to read block from", found);
+  Byte searchCode = kOk;
+  if (!StartReadingIn(p, "Confirm block read from disk (Y)es/(N)o?", "disk file to read block from", found,
+                      searchCode))
+    return;
   const Text& name = e.TransferFileName;
-  if (IsDeviceName(name)) return RefuseTransfer(p, "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES");
   if (searchCode != kOk) return RefuseTransfer(p, "FILE ACCESS ERROR OR FILE NOT FOUND");
-  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE");
+  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, NotAFileText);
   const int64_t size = found.size;
   const int64_t freeBytes = BufferLimit - e.TextEnd;
-  if (size <= 0 || size + 2 > freeBytes) return RefuseTransfer(p, kNoRoomText);
+  if (size <= 0 || size + 2 > freeBytes) return RefuseTransfer(p, NoRoomText);
 
   Write(p, PleaseWaitText);
   const uint16_t gap = static_cast<uint16_t>(size + 2);
   const uint16_t tail = e.TextEnd - e.CurLineStart;  // the cursor line and after
   OpenGap(p, gap);
   uint32_t count = 0;
-  if (!ReadWholeFile(p, name, At(p, e.CurLineStart), gap, static_cast<uint32_t>(size), count)) {
+  if (!ReadWholeFile(p, name, TextAt(p, e.CurLineStart), gap, static_cast<uint32_t>(size), count)) {
     CloseGap(p, gap);
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK");
   }
@@ -55,7 +52,7 @@ void ReadBlockFromDisk(Program& p) {
   const uint16_t last = static_cast<uint16_t>(first + gap - 1);
   if (ConformedGrowth(p, first, last) > static_cast<uint32_t>(BufferLimit - e.TextEnd)) {
     CloseGap(p, gap);
-    return RefuseTransfer(p, kNoRoomText);
+    return RefuseTransfer(p, NoRoomText);
   }
   ConformText(p, first, last);
 
@@ -77,15 +74,15 @@ void ReadBlockFromDisk(Program& p) {
   e.LineText = LineAt(p, e.CurLineStart);
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
   RedrawCursorRow(p);
-  Write(p, "\r");
+  WriteChar(p, kCr);
   ShowStatus(p);
 }
 
 void WriteBlockToDisk(Program& p) {
   EditorState& e = p.editor;
   if (!CommitLine(p)) return;
-  if (!ConfirmTransfer(p, "Confirm block write to disk (Y)es/(N)o?")) return;
-  if (!BlockMarked(p)) return RefuseTransfer(p, "BLOCK NOT MARKED");
+  if (!ConfirmInPrompt(p, "Confirm block write to disk (Y)es/(N)o?")) return;
+  if (!BlockMarked(p)) return RefuseTransfer(p, BlockNotMarkedText);
   const uint16_t blockLast = BlockLast(p);
   const uint32_t size = blockLast - e.BlockBegin + 1;
   DirEntryInfo found;
@@ -95,10 +92,10 @@ void WriteBlockToDisk(Program& p) {
   // A block can be printed or thrown away, not shown.
   if (name == "CON") return RefuseTransfer(p, "I CANNOT SAVE A FILE TO THE SCREEN");
   if ((searchCode != kOk && searchCode != kNoMoreFiles) || freeSpace == -1)
-    return RefuseTransfer(p, "DISK OR FILE ACCESS ERROR");
+    return RefuseTransfer(p, DiskAccessErrorText);
   const bool exists = searchCode == kOk;
   if (exists && IsUnwritable(found))
-    return RefuseTransfer(p, "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE");
+    return RefuseTransfer(p, WillNotModifyText);
   if (static_cast<int64_t>(size) > freeSpace) return RefuseTransfer(p, "BLOCK TOO LARGE TO SAVE TO DISK");
 
   constexpr std::string_view kWriteFailed = "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING BLOCK";
@@ -120,9 +117,7 @@ void WriteBlockToDisk(Program& p) {
     } else {
       // The old contents are replaced only once the block is wholly
       // written, so a disk that fills keeps them.
-      const Byte closed = p.platform.CloseFile(file);
-      file = kNoFile;
-      if (!Succeeded(p, closed, name) ||
+      if (!CloseTransferFile(p, name) ||
           !Succeeded(p, p.platform.CreateFile(name, CreateMode::Replace, file), name))
         return RefuseTransfer(p, kWriteFailed);
     }
@@ -132,7 +127,7 @@ void WriteBlockToDisk(Program& p) {
       return RefuseTransfer(p, kWriteFailed);
   }
   Write(p, PleaseWaitText);
-  if (!WriteAndClose(p, name, At(p, e.BlockBegin), size)) return RefuseTransfer(p, kWriteFailed);
+  if (!WriteAndClose(p, name, TextAt(p, e.BlockBegin), size)) return RefuseTransfer(p, kWriteFailed);
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
 }
 

@@ -2,12 +2,12 @@
 #include <cstring>
 
 #include "editor/file_transfer.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
 namespace {
 
-constexpr std::string_view kNoRoomText = "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
 // The old text is held here while the file is read over it.
 constexpr uint32_t kScratchBytes = BufferLimit;
 
@@ -22,8 +22,8 @@ void ShowLoadedText(Program& p, bool withLine) {
   ClearArea(p);
   GotoXY(p, 1, CursorRow);
   if (withLine) {
-    Write(p, e.LineText.Sub(0, 79));
-    Write(p, "\r");
+    Write(p, e.LineText.Sub(0, ShownColumns));
+    WriteChar(p, kCr);
   }
   ShowStatus(p);
 }
@@ -32,28 +32,24 @@ void ShowLoadedText(Program& p, bool withLine) {
 
 void LoadFile(Program& p) {
   EditorState& e = p.editor;
-  if (!CommitLine(p)) return;
-  if (!ConfirmTransfer(p, "Confirm file load from disk (Y)es/(N)o?")) return;
   DirEntryInfo found;
-  const Byte searchCode = AskTransferFile(p, "disk file to load from", found);
+  Byte searchCode = kOk;
+  if (!StartReadingIn(p, "Confirm file load from disk (Y)es/(N)o?", "disk file to load from", found, searchCode))
+    return;
   const Text& name = e.TransferFileName;
-  if (IsDeviceName(name)) return RefuseTransfer(p, "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES");
   if (searchCode != kOk && searchCode != kNoMoreFiles) return RefuseTransfer(p, "FILE ACCESS ERROR");
 
   if (searchCode == kNoMoreFiles) {
     // A new text under that name; the file comes into being at ^KS.
-    p.TextBuffer[1] = 13;
-    p.TextBuffer[2] = 10;
-    p.TextBuffer[3] = 26;
-    e.TextEnd = 3;
+    EndTextWithEmptyLine(p, 1);
     ResetEditState(p);
     e.EditFileName = name;
     e.LineText = LineAt(p, 1);
     ShowLoadedText(p, false);
     return;
   }
-  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE");
-  if (found.size <= 0 || found.size > MaxLoadSize) return RefuseTransfer(p, kNoRoomText);
+  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, NotAFileText);
+  if (found.size <= 0 || found.size > MaxLoadSize) return RefuseTransfer(p, NoRoomText);
 
   Write(p, PleaseWaitText);
   BudgetBlock scratch(p.Memory, kScratchBytes);
@@ -72,11 +68,11 @@ void LoadFile(Program& p) {
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING FILE");
   }
   e.TextEnd = static_cast<uint16_t>(count + 3);
-  p.TextBuffer[e.TextEnd] = 26;
+  p.TextBuffer[e.TextEnd] = kEndOfFileMark;
   // The limit holds for the lines the bytes become.
   if (count + ConformedGrowth(p, 1, static_cast<uint16_t>(count + 2)) > MaxLoadSize) {
     restoreOldText();
-    return RefuseTransfer(p, kNoRoomText);
+    return RefuseTransfer(p, NoRoomText);
   }
   ConformText(p, 1, static_cast<uint16_t>(count + 2));
   ResetEditState(p);
@@ -91,10 +87,7 @@ void SaveFile(Program& p) {
   if (!CommitLine(p)) return;
   ShowMessage(p, Text(), OpenPrompt, position);
   if (e.EditFileName.empty()) {
-    Write(p, "For filename to save file to...");
-    WriteLineEnd(p);
-    p.BrowseResult = FileChosen;
-    EnterFilename(p, e.EditFileName);
+    AskFileName(p, e.EditFileName, "filename to save file to");
     e.EditFileName = UpperCase(e.EditFileName);
   }
   const Text& name = e.EditFileName;
@@ -102,9 +95,9 @@ void SaveFile(Program& p) {
   const Byte searchCode = SearchFile(p, name, found);
   const int32_t freeSpace = FreeSpaceFor(p, name);
   if (freeSpace == -1 || (searchCode != kOk && searchCode != kNoMoreFiles))
-    return RefuseTransfer(p, "DISK OR FILE ACCESS ERROR");
+    return RefuseTransfer(p, DiskAccessErrorText);
   if (searchCode == kOk && IsUnwritable(found))
-    return RefuseTransfer(p, "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE");
+    return RefuseTransfer(p, WillNotModifyText);
   if (e.TextEnd > freeSpace) return RefuseTransfer(p, "FILE TOO LARGE TO SAVE TO DISK");
 
   Write(p, PleaseWaitText);

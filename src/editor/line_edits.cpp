@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "editor/editing_keys.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -19,28 +20,8 @@ int TrimmedLength(const Text& t) {
 bool JoinFits(Program& p, const Text& joined, int freedBytes) {
   const int room = BufferLimit - p.editor.TextEnd + freedBytes;
   if (TrimmedLength(joined) <= room) return true;
-  ShowMessage(p, Text("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"), EditorError,
-              EditorPosition(p));
+  ShowEditorError(p, StringTooBigText);
   return false;
-}
-
-bool CursorInMarkedBlock(const EditorState& e) {
-  return e.BlockBegin != 0 && e.BlockEnd != 0 && e.BlockBegin <= e.CurLineStart &&
-         e.CurLineStart <= e.BlockEnd;
-}
-
-// The cursor moves to the line after the cursor line, which TextBuffer
-// already holds, and the window scrolls up one row.
-void MoveToNextLine(Program& p) {
-  EditorState& e = p.editor;
-  if (!StepCursorLineDown(p)) {
-    ShowStatus(p);  // the commit may have changed the free bytes
-    return;
-  }
-  if (e.CurLineNo > 14) NextLine(p, e.TopLineStart);
-  ResetColumn(p);
-  ScrollWindowUp(p);
-  ShowStatus(p);
 }
 
 void JoinNextLine(Program& p) {
@@ -75,7 +56,7 @@ void JoinPreviousLine(Program& p) {
   CommitLine(p);
   // The join point, or the end when the commit trimmed spaces there.
   e.CursorColumn = static_cast<uint8_t>(std::min(e.WorkText.size(), e.LineText.size()) + 1);
-  e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
+  BringCursorColumnIntoView(e);
   ScrollWindowDown(p);
   RedrawCursorRow(p);
   PlaceCursor(p);
@@ -153,18 +134,18 @@ void SplitLine(Program& p) {
   auto refuse = [&](const char* message) {
     e.LineText = e.WorkText;
     e.CursorColumn = savedColumn;
-    ShowMessage(p, Text(message), EditorError, EditorPosition(p));
+    ShowEditorError(p, message);
   };
   if (t.size() + 2 > BufferLimit - e.TextEnd) return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
-  if (CursorInMarkedBlock(e)) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
-  t.Insert(e.CursorColumn - 1, Text("\r\n"));
+  if (CursorInMarkedBlock(p)) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
+  t.Insert(e.CursorColumn - 1, Text(LineEnd));
   e.LineChanged = true;
   if (!CommitLine(p)) {
     e.LineText = e.WorkText;
     e.CursorColumn = savedColumn;
     return;
   }
-  t.Truncate(t.IndexOf('\r'));
+  t.Truncate(t.IndexOf(kCr));
   MoveToNextLine(p);
 }
 

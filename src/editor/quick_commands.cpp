@@ -1,12 +1,9 @@
-// The ^Q prefix: line delete and insert, go to line, the address block of
-// the cursor line, and the dispatch of the others.
-#include "editor/block_commands.h"
+// The line commands of ^Q: line delete and insert, go to line, and the
+// address block of the cursor line.
 #include "editor/quick_commands.h"
 #include "mailer/mailer.h"
 
 namespace pt {
-
-namespace {
 
 void DeleteLine(Program& p) {
   EditorState& e = p.editor;
@@ -22,27 +19,16 @@ void DeleteLine(Program& p) {
 
 void InsertBlankLine(Program& p) {
   EditorState& e = p.editor;
-  SavedPosition& position = EditorPosition(p);
-  if (BufferLimit - e.TextEnd < 2) {
-    ShowMessage(p, "NOT ENOUGH ROOM TO INSERT A BLANK LINE BELOW CURRENT LINE", EditorError, position);
-    return;
-  }
-  if (BlockMarked(p) && e.BlockBegin <= e.CurLineStart && e.CurLineStart <= e.BlockEnd) {
-    ShowMessage(p, "NO LINE INSERTING ALLOWED IF CURSOR IN MARKED BLOCK", EditorError, position);
-    return;
-  }
+  if (BufferLimit - e.TextEnd < 2)
+    return ShowEditorError(p, "NOT ENOUGH ROOM TO INSERT A BLANK LINE BELOW CURRENT LINE");
+  if (CursorInMarkedBlock(p))
+    return ShowEditorError(p, "NO LINE INSERTING ALLOWED IF CURSOR IN MARKED BLOCK");
   // The line end goes at the very end, so no trailing space is trimmed.
-  e.LineText += "\r\n";
+  e.LineText += LineEnd;
   e.LineChanged = true;
   const bool stored = CommitLine(p);
   e.LineText.Truncate(e.LineText.size() - 2);
-  if (!stored) return;
-  ResetColumn(p);
-  NextLine(p, e.CurLineStart);
-  ++e.CurLineNo;
-  if (e.CurLineNo > CursorRow) NextLine(p, e.TopLineStart);
-  ScrollWindowUp(p);
-  ShowStatus(p);
+  if (stored) MoveToNextLine(p);
 }
 
 void GoToLineNumber(Program& p) {
@@ -59,28 +45,19 @@ void GoToLineNumber(Program& p) {
     ClearArea(p);
     Write(p, "Type in line number to go to, use bksp to delete numeral(s) and press enter.");
     WriteLineEnd(p);
-    const Text entry = EnterLine(p, 5, "\x08\r0123456789");
+    const Text entry = EnterDigits(p, 5);
     if (entry.empty()) continue;
-    if (entry.size() == 5 && entry.view() > std::string_view("32767")) {
-      target = 32767;
-    } else {
-      long value = 0;
-      for (int i = 0; i < entry.size(); ++i) value = value * 10 + (entry[i] - '0');
-      target = value;
-    }
+    const bool tooLarge = entry.size() == 5 && entry.view() > std::string_view("32767");
+    target = tooLarge ? 32767 : DigitsValue(entry);
   }
   ClearArea(p);
   Write(p, PleaseWaitText);
   while (e.CurLineNo < target && StepCursorLineDown(p)) {
   }
-  PutCursorLineOnCursorRow(p);
   ClearArea(p);
   Write(p, HelpLineText);
   SelectEditArea(p);
-  RedrawWindow(p);
-  e.LineText = LineAt(p, e.CurLineStart);
-  GotoXY(p, 1, CursorRow);
-  ShowStatus(p);
+  ShowJumpTarget(p);
 }
 
 void ShowAddressBlock(Program& p) {
@@ -101,22 +78,6 @@ void ShowAddressBlock(Program& p) {
     }
   }
   ShowMessage(p, Text(), ReturnToText, EditorPosition(p));
-}
-
-}  // namespace
-
-void RunQuickCommand(Program& p) {
-  switch (ReadSecondKey(p)) {
-    case 1: FindAndReplace(p); break;
-    case 2: GoToBlockBegin(p); break;
-    case 4: DeleteLine(p); break;
-    case 7: GenerateMailersFromEditor(p); break;
-    case 9: InsertBlankLine(p); break;
-    case 11: GoToBlockEnd(p); break;
-    case 16: GoToLineNumber(p); break;
-    case 18: ShowAddressBlock(p); break;
-    default: break;
-  }
 }
 
 }  // namespace pt

@@ -1,9 +1,16 @@
 #pragma once
-// The two larger ^Q commands, each in a file of its own.
-#include "editor/edit_text.h"
+// The commands of the ^Q prefix (the block jumps are in block_commands.h).
+#include "editor/edit_screen.h"
 
 namespace pt {
 
+// ^Q^D, ^Q^I: the cursor line deleted; an empty line inserted below it.
+void DeleteLine(Program& p);
+void InsertBlankLine(Program& p);
+// ^Q^P: the line of a number typed in.
+void GoToLineNumber(Program& p);
+// ^Q^R: the address block of the cursor line's record.
+void ShowAddressBlock(Program& p);
 // ^Q^A: find, and replace after asking or all at once.
 void FindAndReplace(Program& p);
 // ^Q^G: the three names, then the generator, with the text and the screen

@@ -1,6 +1,6 @@
 // ^Q^A: find and replace from the cursor line to the end of the text.
-#include "editor/block_commands.h"
 #include "editor/quick_commands.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -30,7 +30,7 @@ void WriteFirstMessageRow(Program& p, const Text& text) {
   GetCursorPosition(p, column, row);
   SelectMessageArea(p);
   Write(p, BlankLineText);
-  Write(p, "\r");
+  WriteChar(p, kCr);
   Write(p, text);
   SelectEditArea(p);
   GotoXY(p, column, row);
@@ -46,9 +46,7 @@ void AskFindAndReplaceTexts(Program& p) {
     WriteLineEnd(p);
     e.FindText = EnterLine(p, 79, AllKeysSet());
   }
-  Write(p, "\r");
-  Write(p, BlankLineText);
-  Write(p, "\r");
+  BlankRow(p);
   Write(p, "Type in replacement string.  Use backspace to delete char(s) and press enter.");
   WriteLineEnd(p);
   e.ReplaceText = EnterLine(p, 79, AllKeysSet());
@@ -62,7 +60,7 @@ Byte AskAboutOccurrence(Program& p) {
   SelectMessageArea(p);
   GotoXY(p, 1, 1);
   Write(p, BlankLineText);
-  Write(p, "\r");
+  WriteChar(p, kCr);
   Write(p, "Replace ");
   if (e.WorkText.size() - e.FindText.size() + e.ReplaceText.size() > MaxLineLength)
     Write(p, "(character(s) will be lost at end of string) ");
@@ -87,8 +85,8 @@ bool ReplaceInCursorLine(Program& p) {
   while (at >= 0) {
     e.CursorColumn = static_cast<uint8_t>(at + 1);
     // The whole occurrence on screen.
-    e.FirstShownColumn = e.CursorColumn > 79 - findLength
-                             ? static_cast<uint8_t>(e.CursorColumn - 79 + findLength)
+    e.FirstShownColumn = e.CursorColumn > ShownColumns - findLength
+                             ? static_cast<uint8_t>(e.CursorColumn - ShownColumns + findLength)
                              : 1;
     Byte answer = 0;
     if (!e.ReplaceAll) {
@@ -126,13 +124,8 @@ bool ReplaceInCursorLine(Program& p) {
 
 void FindAndReplace(Program& p) {
   EditorState& e = p.editor;
-  SavedPosition& position = EditorPosition(p);
   if (!CommitLine(p)) return;
-  ShowMessage(p, Text(), OpenPrompt, position);
-  if (AskChoice(p, "Start find(/replace) operation [cr]|(Y)es/(N)o?", "\rYyNn") == 'N') {
-    ShowMessage(p, Text(), ClosePrompt, position);
-    return;
-  }
+  if (!ConfirmInPrompt(p, "Start find(/replace) operation [cr]|(Y)es/(N)o?", "\rYyNn")) return;
   ResetColumn(p);
   AskFindAndReplaceTexts(p);
 

@@ -4,6 +4,7 @@
 
 #include "editor/quick_commands.h"
 #include "mailer/mailer.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -14,14 +15,8 @@ constexpr std::string_view kNoMemoryText =
     "NOT ENOUGH MEMORY TO SAVE THE EDIT TEXT--MAILERS NOT GENERATED";
 
 void AskGenerationName(Program& p, Text& name, std::string_view purpose) {
-  name.clear();
   ClearArea(p);
-  Write(p, "For ");
-  Write(p, purpose);
-  Write(p, "...");
-  WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
-  EnterFilename(p, name);
+  AskFileName(p, name, purpose);
 }
 
 }  // namespace
@@ -30,11 +25,7 @@ void GenerateMailersFromEditor(Program& p) {
   EditorState& e = p.editor;
   SavedPosition& position = EditorPosition(p);
   if (!CommitLine(p)) return;
-  ShowMessage(p, Text(), OpenPrompt, position);
-  if (AskChoice(p, "Confirm \"generating\" mailers (Y)es/(N)o?", "YyNn") == 'N') {
-    ShowMessage(p, Text(), ClosePrompt, position);
-    return;
-  }
+  if (!ConfirmInPrompt(p, "Confirm \"generating\" mailers (Y)es/(N)o?")) return;
   // Without its copies the generator would destroy the text: refuse before
   // the user types three names for nothing.
   if (p.Memory.Free() < kVideoBytes + kTextCopyBytes) {
@@ -58,7 +49,7 @@ void GenerateMailersFromEditor(Program& p) {
   GenerateMailers(p);
 
   std::memcpy(p.TextBuffer.data() + 1, text.data(), e.TextEnd);
-  p.TextBuffer[0] = 10;  // the sentinel of every backward line scan
+  p.TextBuffer[0] = kLf;  // the sentinel of every backward line scan
   std::memcpy(p.platform.VideoMemory(), screen.data(), kVideoBytes);
   SelectMessageArea(p);
   ShowMessage(p, Text(), ClosePrompt, position);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "editor/edit_text.h"
+#include "editor/editing_keys.h"
 
 namespace pt {
 

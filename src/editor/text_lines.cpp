@@ -1,45 +1,55 @@
 // The stored lines of TextBuffer and the cursor line's working copy.
 #include <cstring>
 
-#include "editor/edit_text.h"
+#include "editor/text_model.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
 namespace {
 
-constexpr Byte kCarriageReturn = 13;
-constexpr Byte kLineFeed = 10;
-constexpr Byte kEndMarker = 26;
-
 uint16_t LineEndAt(const Program& p, uint16_t lineStart) {
   uint16_t e = lineStart;
-  while (e < p.editor.TextEnd && p.TextBuffer[e] != kCarriageReturn) ++e;
+  while (e < p.editor.TextEnd && p.TextBuffer[e] != kCr) ++e;
   return e;
 }
 
 bool HoldsLineEnd(const Text& t) {
   for (int i = 0; i + 1 < t.size(); ++i)
-    if (t[i] == kCarriageReturn && t[i + 1] == kLineFeed) return true;
+    if (t[i] == kCr && t[i + 1] == kLf) return true;
   return false;
 }
 
 // Trailing spaces that a commit removes can leave the cursor past the end;
 // true when the cursor was moved back to the line.
-bool KeepCursorOnLine(Program& p) {
-  EditorState& e = p.editor;
+bool KeepCursorOnLine(EditorState& e) {
   if (HoldsLineEnd(e.LineText) || e.CursorColumn <= e.LineText.size() + 1) return false;
   e.CursorColumn = static_cast<uint8_t>(e.LineText.size() + 1);
-  if (e.FirstShownColumn > e.CursorColumn) {
-    e.FirstShownColumn = static_cast<uint8_t>(e.CursorColumn > 79 ? e.CursorColumn - 78 : 1);
-    RedrawCursorRow(p);
-  }
-  PlaceCursor(p);
+  if (e.FirstShownColumn > e.CursorColumn) BringCursorColumnIntoView(e);
   return true;
 }
 
 }  // namespace
 
-SavedPosition& EditorPosition(Program& p) { return p.editor.Position; }
+void ClearText(Program& p) {
+  p.TextBuffer[0] = kLf;  // the sentinel of every backward line scan
+  EndTextWithEmptyLine(p, 1);
+  EditorState& e = p.editor;
+  e.EditFileName.clear();
+  e.LineText.clear();
+  e.WorkText.clear();
+  e.FindText.clear();
+  e.ReplaceText.clear();
+  p.mailer.CurrentRecordLine.clear();
+  ResetEditState(p);
+}
+
+void EndTextWithEmptyLine(Program& p, uint16_t at) {
+  p.TextBuffer[at] = kCr;
+  p.TextBuffer[at + 1] = kLf;
+  p.TextBuffer[at + 2] = kEndOfFileMark;
+  p.editor.TextEnd = static_cast<uint16_t>(at + 2);
+}
 
 void ResetEditState(Program& p) {
   EditorState& e = p.editor;
@@ -71,20 +81,16 @@ void TrimLineText(Program& p) {
   t.Truncate(n);
 }
 
-bool CommitLine(Program& p) {
+CommitResult StoreLineText(Program& p) {
   EditorState& e = p.editor;
-  if (!e.LineChanged) return true;
+  if (!e.LineChanged) return {};
   TrimLineText(p);
+  e.LineChanged = false;
   const uint16_t end = LineEndAt(p, e.CurLineStart);
   const int storedLength = end - e.CurLineStart;
   const int newLength = e.LineText.size();
-  if (newLength > BufferLimit - e.TextEnd) {
-    ShowMessage(p, Text("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"), EditorError,
-                EditorPosition(p));
-    e.LineChanged = false;
-    if (KeepCursorOnLine(p)) ShowStatus(p);  // the caller stops here
-    return false;
-  }
+  // The whole line must fit in the free bytes, not only its growth.
+  if (newLength > BufferLimit - e.TextEnd) return {false, KeepCursorOnLine(e)};
   const int d = newLength - storedLength;
   if (d != 0) {
     std::memmove(&p.TextBuffer[end + d], &p.TextBuffer[end], e.TextEnd - end + 1);
@@ -100,21 +106,29 @@ bool CommitLine(Program& p) {
     e.BlockEnd = static_cast<uint16_t>(e.BlockEnd + d);
     if (split) ++e.BlockEndLineNo;
   }
-  e.LineChanged = false;
-  KeepCursorOnLine(p);
-  return true;
+  return {true, KeepCursorOnLine(e)};
+}
+
+void BringCursorColumnIntoView(EditorState& e) {
+  e.FirstShownColumn =
+      static_cast<uint8_t>(e.CursorColumn > ShownColumns ? e.CursorColumn - (ShownColumns - 1) : 1);
+}
+
+Byte CharAt(const Program& p, int column) {
+  const Text& t = p.editor.LineText;
+  return column >= 1 && column <= t.size() ? t[column - 1] : Byte(' ');
 }
 
 void NextLine(const Program& p, uint16_t& position) {
   uint16_t i = position;
-  while (i < p.editor.TextEnd && p.TextBuffer[i] != kLineFeed) ++i;
+  while (i < p.editor.TextEnd && p.TextBuffer[i] != kLf) ++i;
   if (i + 1 < p.editor.TextEnd) position = static_cast<uint16_t>(i + 1);
 }
 
 void PreviousLine(const Program& p, uint16_t& position) {
   if (position <= 1) return;
   uint16_t i = static_cast<uint16_t>(position - 2);
-  while (p.TextBuffer[i] != kLineFeed) --i;  // the sentinel at 0 stops it
+  while (p.TextBuffer[i] != kLf) --i;  // the sentinel at 0 stops it
   position = static_cast<uint16_t>(i + 1);
 }
 
@@ -133,10 +147,7 @@ void DeleteCurrentLine(Program& p) {
   uint16_t next = e.CurLineStart;
   NextLine(p, next);
   if (next == e.CurLineStart) {
-    p.TextBuffer[e.CurLineStart] = kCarriageReturn;
-    p.TextBuffer[e.CurLineStart + 1] = kLineFeed;
-    p.TextBuffer[e.CurLineStart + 2] = kEndMarker;
-    e.TextEnd = static_cast<uint16_t>(e.CurLineStart + 2);
+    EndTextWithEmptyLine(p, e.CurLineStart);
     return;
   }
   const uint16_t d = static_cast<uint16_t>(next - e.CurLineStart);
@@ -156,5 +167,22 @@ void DeleteCurrentLine(Program& p) {
     --e.BlockEndLineNo;
   }
 }
+
+bool BlockMarked(const Program& p) {
+  return p.editor.BlockBegin != 0 && p.editor.BlockEnd != 0;
+}
+
+bool CursorInMarkedBlock(const Program& p) {
+  const EditorState& e = p.editor;
+  return BlockMarked(p) && e.BlockBegin <= e.CurLineStart && e.CurLineStart <= e.BlockEnd;
+}
+
+uint16_t LineLast(const Program& p, uint16_t lineStart) {
+  uint16_t next = lineStart;
+  NextLine(p, next);
+  return next == lineStart ? p.editor.TextEnd - 1 : next - 1;
+}
+
+uint16_t BlockLast(const Program& p) { return LineLast(p, p.editor.BlockEnd); }
 
 }  // namespace pt

@@ -13,8 +13,7 @@ bool TypingIsRefused(const Program& p) {
 void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions) {
   EditorState& e = p.editor;
   if (TypingIsRefused(p)) {
-    ShowMessage(p, Text("I CANNOT ADD MORE CHARACTERS TO STRING"), refusalOptions,
-                EditorPosition(p));
+    ShowMessage(p, LineFullText, refusalOptions, EditorPosition(p));
     return;
   }
   const int screenColumn = e.CursorColumn - e.FirstShownColumn + 1;
@@ -22,19 +21,14 @@ void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions) {
   if (!e.InsertMode) e.LineText.Erase(e.CursorColumn - 1, 1);
   e.LineText.Insert(e.CursorColumn - 1, Text::OfChar(c));
   ++e.CursorColumn;
-  if (e.CursorColumn - e.FirstShownColumn > 78) ++e.FirstShownColumn;
-  if (!e.InsertMode && screenColumn < 79) {
+  if (e.CursorColumn - e.FirstShownColumn > ShownColumns - 1) ++e.FirstShownColumn;
+  if (!e.InsertMode && screenColumn < ShownColumns) {
     WriteChar(p, c);
   } else {
     RedrawCursorRow(p);
     PlaceCursor(p);
   }
   ShowStatus(p);
-}
-
-Byte CharAt(const Program& p, int column) {
-  const Text& t = p.editor.LineText;
-  return column >= 1 && column <= t.size() ? t[column - 1] : Byte(' ');
 }
 
 }  // namespace pt

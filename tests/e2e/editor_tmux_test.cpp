@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "e2e/tmux_support.h"
+#include "support/key_script.h"
 #include "support/run_binary.h"
 
 namespace pt {
@@ -40,7 +41,7 @@ bool SelectEntry(TmuxSession& tmux, const std::string& entry) {
         tmux.SendBytes("\r");
         return true;
       }
-    tmux.SendBytes("\x18");
+    tmux.SendBytes(KeyScript(Ctrl('X')));
     for (int wait = 0; wait < 200; ++wait) {
       const std::string now = tmux.Screen();
       if (now != screen) {
@@ -68,7 +69,7 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
 
   tmux.SendBytes("hello world");
   ASSERT_TRUE(tmux.WaitFor("COLUMN  12")) << tmux.Screen();
-  tmux.SendBytes("\x01\r");  // word left, split
+  tmux.SendBytes(KeyScript(Ctrl('A'), '\r'));  // word left, split
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2 COLUMN   1")) << tmux.Screen();
   auto rows = ScreenRows(tmux);
   EXPECT_EQ(rows[13], "hello");
@@ -81,7 +82,7 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   EXPECT_EQ(rows[14], "helloworld");
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
 
-  tmux.SendBytes("\x15");  // ^U
+  tmux.SendBytes(KeyScript(Ctrl('U')));  // ^U
   ASSERT_TRUE(tmux.WaitFor("^S<-*->^D")) << tmux.Screen();
   rows = ScreenRows(tmux);
   EXPECT_EQ(rows[19], "    ^  ^E");
@@ -89,7 +90,7 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
 
   // ^K^L: load a file chosen by browsing drive C: down to the test's folder.
-  tmux.SendBytes("\x0b\x0c");
+  tmux.SendBytes(KeyScript(Ctrl('K'), Ctrl('L')));
   ASSERT_TRUE(tmux.WaitFor("Confirm file load from disk (Y)es/(N)o?")) << tmux.Screen();
   tmux.SendBytes("y");
   ASSERT_TRUE(tmux.WaitFor("Type complete filename or drive letter and colon")) << tmux.Screen();
@@ -107,22 +108,74 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   rows = ScreenRows(tmux);
   EXPECT_EQ(rows[14], "first line");
   EXPECT_NE(rows[16].find("NOTE.TXT"), std::string::npos) << rows[16];
-  tmux.SendBytes("\x18");
+  tmux.SendBytes(KeyScript(Ctrl('X')));
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2")) << tmux.Screen();
   rows = ScreenRows(tmux);
   EXPECT_EQ(rows[13], "first line");
   EXPECT_EQ(rows[14], "second line");
 
-  tmux.SendBytes("\x1b");
+  tmux.SendBytes(KeyScript(kEsc));
   ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?")) << tmux.Screen();
   tmux.SendBytes("n");
   ASSERT_TRUE(tmux.WaitFor("Press ^U for editor key assignments")) << tmux.Screen();
-  tmux.SendBytes("\x1by");
+  tmux.SendBytes(KeyScript(kEsc, 'y'));
   ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("_EDIT_"), std::string::npos) << "the menu is redrawn whole";
   tmux.SendBytes("QY");
   EXPECT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
   std::filesystem::remove_all(dir);
+}
+
+// The status line's cursor fields for line and column.
+std::string CursorAt(int line, int column) {
+  char text[40];
+  std::snprintf(text, sizeof text, "CURSOR AT LINE%6d COLUMN%4d", line, column);
+  return text;
+}
+
+TEST(EditorTmuxTest, CursorAndEditingKeysInXtermAndLinuxConsoleForms) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession tmux(ProgramPath() + " /MENU");
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  tmux.SendBytes("E");
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(1, 1))) << tmux.Screen();
+  tmux.SendBytes("one two three\rfour");
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 5))) << tmux.Screen();
+
+  const std::string E = "\x1b";
+  struct Step {
+    const char* key;
+    std::string bytes;
+    std::string shown;  // what the screen shows afterwards
+  };
+  const Step steps[] = {
+      {"Up", E + "[A", CursorAt(1, 1)},
+      {"End, xterm", E + "[F", CursorAt(1, 14)},
+      {"Ctrl-Left", E + "[1;5D", CursorAt(1, 9)},
+      {"Home, Linux console", E + "[1~", CursorAt(1, 1)},
+      {"Right", E + "[C", CursorAt(1, 2)},
+      {"Delete", E + "[3~", "oe two three"},
+      {"Insert", E + "[2~", "EDITOR IN OVR MODE"},
+      {"Down", E + "[B", CursorAt(2, 1)},
+      {"End, Linux console", E + "[4~", CursorAt(2, 5)},
+      {"Ctrl-Home", E + "[1;5H", CursorAt(1, 1)},
+      {"Ctrl-End", E + "[1;5F", CursorAt(2, 1)},
+      {"Page Up", E + "[5~", CursorAt(1, 1)},
+      {"Page Down", E + "[6~", CursorAt(2, 1)},
+      {"Ctrl-Right", E + "[1;5C", CursorAt(2, 4)},
+      {"Left", E + "[D", CursorAt(2, 3)},
+      {"Home, xterm", E + "[H", CursorAt(2, 1)},
+  };
+  for (const Step& step : steps) {
+    tmux.SendBytes(step.bytes);
+    ASSERT_TRUE(tmux.WaitFor(step.shown)) << step.key << "\n" << tmux.Screen();
+  }
+  EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "0,14\n");
+
+  tmux.SendBytes(KeyScript(kEsc, 'y'));
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  tmux.SendBytes("QY");
+  EXPECT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "e2e/tmux_support.h"
+#include "support/key_script.h"
 #include "support/run_binary.h"
 
 namespace pt {
@@ -77,7 +78,7 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   ASSERT_TRUE(tmux.WaitFor("STATUS_")) << tmux.Screen();
 
   // ^K^L: the sorted file becomes the text.
-  tmux.SendBytes("\x0b\x0c");
+  tmux.SendBytes(KeyScript(Ctrl('K'), Ctrl('L')));
   ASSERT_TRUE(tmux.WaitFor("Confirm file load from disk (Y)es/(N)o?")) << tmux.Screen();
   tmux.SendBytes("y");
   ASSERT_TRUE(tmux.WaitFor("For disk file to load from...")) << tmux.Screen();
@@ -88,18 +89,18 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   EXPECT_NE(tmux.Screen().find("\n1.SRT\n"), std::string::npos) << tmux.Screen();
 
   // Overwrite mode, a marker into column 1 of each record.
-  tmux.SendBytes("\x02");
+  tmux.SendBytes(KeyScript(Ctrl('B')));
   ASSERT_TRUE(tmux.WaitFor("OVR MODE")) << tmux.Screen();
-  for (char marker : kMarkers) tmux.SendBytes(std::string(1, marker) + "\x18\x18");
+  for (char marker : kMarkers) tmux.SendBytes(std::string(1, marker) + KeyScript(Ctrl('X'), Ctrl('X')));
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE    11")) << tmux.Screen();
 
   // ^Q^R on the last record shows its address block.
-  tmux.SendBytes("\x05\x05\x11\x12");
+  tmux.SendBytes(KeyScript(Ctrl('E'), Ctrl('E'), Ctrl('Q'), Ctrl('R')));
   ASSERT_TRUE(tmux.WaitFor("DES MOINES  IA 50005 USA")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("MR MAX MOE"), std::string::npos);
 
   // ^K^S writes to the loaded name without asking.
-  tmux.SendBytes("\x0b\x13");
+  tmux.SendBytes(KeyScript(Ctrl('K'), Ctrl('S')));
   std::string expected;
   for (int i = 0; i < 5; ++i) {
     std::string record = kRecords[i];
@@ -117,7 +118,7 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   // ^Q^G into a new file; the editor is as it was afterwards.
   const std::string before = tmux.Screen();
   const std::string cursorBefore = tmux.Query("#{cursor_x} #{cursor_y}");
-  tmux.SendBytes("\x11\x07");
+  tmux.SendBytes(KeyScript(Ctrl('Q'), Ctrl('G')));
   ASSERT_TRUE(tmux.WaitFor("Confirm \"generating\" mailers (Y)es/(N)o?")) << tmux.Screen();
   tmux.SendBytes("y");
   ASSERT_TRUE(tmux.WaitFor("For .TEM file...")) << tmux.Screen();
@@ -146,7 +147,7 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   EXPECT_EQ(files, 3);  // 1.SRT, MAIL.TEM, OUT.PRN
 
   // Leave the editor and the program.
-  tmux.SendBytes("\x1b");
+  tmux.SendBytes(KeyScript(kEsc));
   ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?")) << tmux.Screen();
   tmux.SendBytes("y");
   ASSERT_TRUE(Eventually([&] { return tmux.Screen().find("STATUS_") == std::string::npos; }));

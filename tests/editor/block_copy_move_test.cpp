@@ -1,16 +1,15 @@
 // Copy, move and delete of the marked block.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-using Lines_ = std::vector<std::string>;
 
-constexpr const char* kCopy = "\x03";
-constexpr const char* kMove = "\x16";
-constexpr const char* kDelete = "\x19";
+const std::string kCopy = KeyScript(Ctrl('C'));
+const std::string kMove = KeyScript(Ctrl('V'));
+const std::string kDelete = KeyScript(Ctrl('Y'));
 
-using BlockCopyTest = EditorCommandTest;
+using BlockCopyTest = EditorTest;
 
 struct CopyCase {
   const char* name;
@@ -19,7 +18,12 @@ struct CopyCase {
   int newFirst, newLast;
 };
 
-class BlockCopy : public EditorCommandTest, public ::testing::WithParamInterface<CopyCase> {};
+void PrintTo(const CopyCase& c, std::ostream* os) {
+  *os << c.name << ": block " << c.first << "-" << c.last << ", cursor on " << c.cursor << ", expected "
+      << ::testing::PrintToString(c.expected) << " marked " << c.newFirst << "-" << c.newLast;
+}
+
+class BlockCopy : public EditorTest, public ::testing::WithParamInterface<CopyCase> {};
 
 TEST_P(BlockCopy, CopyGoesInAtTheCursorLineAndIsMarked) {
   const CopyCase& c = GetParam();
@@ -73,7 +77,7 @@ TEST_F(BlockCopyTest, RefusalsLeaveTextMarkersAndCursorAsTheyWere) {
 TEST_F(BlockCopyTest, HalfMarkedBlockIsNotMarked) {
   SetText(NumberedLines(6));
   GoToLine(2);
-  Block("\x02");
+  Block(Ctrl('B'));
   GoToLine(5);
   EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Block(kCopy); }), "BLOCK NOT MARKED"));
 }
@@ -103,7 +107,13 @@ struct MoveCase {
   int cursorAfter, newFirst, newLast;
 };
 
-class BlockMove : public EditorCommandTest, public ::testing::WithParamInterface<MoveCase> {};
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name << ": block " << c.first << "-" << c.last << ", cursor on " << c.cursor << ", expected "
+      << ::testing::PrintToString(c.expected) << " with the cursor on " << c.cursorAfter << ", marked "
+      << c.newFirst << "-" << c.newLast;
+}
+
+class BlockMove : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(BlockMove, BlockLandsAtTheCursorAndStaysMarked) {
   const MoveCase& c = GetParam();
@@ -139,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"FirstLinesBehindTheLastLine", 1, 2, 8, {"L3", "L4", "L5", "L6", "L7", "L8", "L1", "L2"}, 7, 7, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using BlockMoveTest = EditorCommandTest;
+using BlockMoveTest = EditorTest;
 
 TEST_F(BlockMoveTest, CursorOnAnyBlockLineIsRefused) {
   for (int cursor : {3, 4, 5}) {
@@ -164,7 +174,7 @@ TEST_F(BlockMoveTest, WithoutScratchMemoryTheMoveIsRefusedAndNothingMoves) {
   EXPECT_EQ(p.Memory.Free(), 10u);
 }
 
-using BlockDeleteTest = EditorCommandTest;
+using BlockDeleteTest = EditorTest;
 
 TEST_F(BlockDeleteTest, CursorEndsOnTheLineAfterTheBlockWithTheBlocksNumber) {
   SetText(NumberedLines(8));

@@ -1,14 +1,13 @@
 // Setting, moving and clearing the block markers, and the two block jumps.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-constexpr char kCtrlB = 2, kCtrlK = 11, kCtrlU = 21;
 
 struct MarkStep {
   int line;
-  char key;  // ^B or ^K after ^K
+  Byte key;  // ^B or ^K after ^K
 };
 
 struct MarkCase {
@@ -17,13 +16,19 @@ struct MarkCase {
   int begin, end;  // line numbers of the marked block
 };
 
-class BlockMarking : public EditorCommandTest, public ::testing::WithParamInterface<MarkCase> {};
+void PrintTo(const MarkCase& c, std::ostream* os) {
+  *os << c.name << ":";
+  for (const MarkStep& step : c.steps) *os << " line " << step.line << " ^K^" << char('@' + step.key) << ",";
+  *os << " marked " << c.begin << "-" << c.end;
+}
+
+class BlockMarking : public EditorTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(BlockMarking, MarkersEndOnTheExpectedLinesInOrder) {
   SetText(NumberedLines(20));
   for (const MarkStep& step : GetParam().steps) {
     GoToLine(step.line);
-    Block(std::string(1, step.key));
+    Block(step.key);
   }
   ASSERT_NE(e.BlockBegin, 0);
   ASSERT_NE(e.BlockEnd, 0);
@@ -40,21 +45,21 @@ TEST_P(BlockMarking, MarkersEndOnTheExpectedLinesInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, BlockMarking,
     ::testing::Values(
-        MarkCase{"BeginThenEnd", {{3, kCtrlB}, {5, kCtrlK}}, 3, 5},
-        MarkCase{"EndAboveTheBeginSwapsThem", {{5, kCtrlB}, {3, kCtrlK}}, 3, 5},
-        MarkCase{"BeginBelowTheEndMakesTheOldEndTheBegin", {{3, kCtrlB}, {5, kCtrlK}, {8, kCtrlB}}, 5, 8},
-        MarkCase{"BeginBelowALoneEndMarker", {{4, kCtrlK}, {9, kCtrlB}}, 4, 9},
-        MarkCase{"EndAboveTheBlockMakesTheOldBeginTheEnd", {{3, kCtrlB}, {5, kCtrlK}, {1, kCtrlK}}, 1, 3},
-        MarkCase{"BeginInsideTheBlockMovesIt", {{3, kCtrlB}, {7, kCtrlK}, {5, kCtrlB}}, 5, 7},
-        MarkCase{"OneLineBlock", {{6, kCtrlB}, {6, kCtrlK}}, 6, 6}),
+        MarkCase{"BeginThenEnd", {{3, Ctrl('B')}, {5, Ctrl('K')}}, 3, 5},
+        MarkCase{"EndAboveTheBeginSwapsThem", {{5, Ctrl('B')}, {3, Ctrl('K')}}, 3, 5},
+        MarkCase{"BeginBelowTheEndMakesTheOldEndTheBegin", {{3, Ctrl('B')}, {5, Ctrl('K')}, {8, Ctrl('B')}}, 5, 8},
+        MarkCase{"BeginBelowALoneEndMarker", {{4, Ctrl('K')}, {9, Ctrl('B')}}, 4, 9},
+        MarkCase{"EndAboveTheBlockMakesTheOldBeginTheEnd", {{3, Ctrl('B')}, {5, Ctrl('K')}, {1, Ctrl('K')}}, 1, 3},
+        MarkCase{"BeginInsideTheBlockMovesIt", {{3, Ctrl('B')}, {7, Ctrl('K')}, {5, Ctrl('B')}}, 5, 7},
+        MarkCase{"OneLineBlock", {{6, Ctrl('B')}, {6, Ctrl('K')}}, 6, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using BlockMarkingTest = EditorCommandTest;
+using BlockMarkingTest = EditorTest;
 
 TEST_F(BlockMarkingTest, UnmarkClearsBothMarkersAndTheStatusField) {
   SetText(NumberedLines(10));
   MarkBlock(2, 4);
-  Block(std::string(1, kCtrlU));
+  Block(Ctrl('U'));
   EXPECT_EQ(e.BlockBegin, 0);
   EXPECT_EQ(e.BlockEnd, 0);
   EXPECT_EQ(platform.Row(18).substr(68, 11), std::string(11, ' '));
@@ -65,14 +70,14 @@ TEST_F(BlockMarkingTest, JumpsPutTheMarkerLineOnTheCursorRowUnderItsPredecessors
   SetText(NumberedLines(30));
   MarkBlock(3, 17);
   GoToLine(25);
-  Quick("\x02");
+  Quick(Ctrl('B'));
   EXPECT_EQ(e.CurLineNo, 3);
   EXPECT_EQ(e.LineText, "L3");
   EXPECT_EQ(CursorRowText(), "L3");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L2");
   EXPECT_EQ(platform.RowTrimmed(2), "");  // nothing above line 1
 
-  Quick("\x0b");
+  Quick(Ctrl('K'));
   EXPECT_EQ(e.CurLineNo, 17);
   EXPECT_EQ(e.CurLineStart, e.BlockEnd);
   EXPECT_EQ(CursorRowText(), "L17");
@@ -89,7 +94,7 @@ TEST_F(BlockMarkingTest, JumpStoresTheEditedCursorLineFirst) {
   GoToLine(8);
   e.LineText = "L8 edited";
   e.LineChanged = true;
-  Quick("\x02");
+  Quick(Ctrl('B'));
   EXPECT_EQ(Lines()[7], "L8 edited");
   EXPECT_EQ(e.CurLineNo, 2);
   ExpectSound();
@@ -98,11 +103,11 @@ TEST_F(BlockMarkingTest, JumpStoresTheEditedCursorLineFirst) {
 TEST_F(BlockMarkingTest, JumpsWithOneMarkerDoNothingAndShowNothing) {
   SetText(NumberedLines(10));
   GoToLine(4);
-  Block("\x02");
+  Block(Ctrl('B'));
   GoToLine(9);
   const std::string screen = platform.ScreenText();
-  Quick("\x02");
-  Quick("\x0b");
+  Quick(Ctrl('B'));
+  Quick(Ctrl('K'));
   EXPECT_EQ(e.CurLineNo, 9);
   EXPECT_EQ(platform.ScreenText(), screen);
   ExpectSound();
@@ -115,7 +120,7 @@ TEST_F(BlockMarkingTest, SecondKeyMustBeTheControlKeyAndExtendedKeysAreWaitedPas
   Block("B");
   EXPECT_EQ(e.BlockBegin, 0);
   platform.PushExtendedKey(72);  // cursor up
-  Block("\x02");
+  Block(Ctrl('B'));
   EXPECT_EQ(e.BlockBegin, e.CurLineStart);
   ExpectSound();
 }

@@ -13,8 +13,8 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 TEST_F(CharacterEntryTest, CodeEntryRefusesCodesOutOfRangeOrExcludedUntilOneIsValid) {
-  LoadLines({"bc"});
-  Press("\x10n256\r\r7\r\r\r\r065\r\r");
+  SetText({"bc"});
+  Press(Ctrl('P'), "n256\r\r7\r\r\r\r065\r\r");
   EXPECT_EQ(Count(platform.StreamText(), "Type in ASCII code [1-6,9,11,12,14-255]"), 4)
       << "256, 7 and the empty entry are asked again";
   EXPECT_EQ(e.LineText, "Abc");
@@ -24,7 +24,7 @@ TEST_F(CharacterEntryTest, CodeEntryRefusesCodesOutOfRangeOrExcludedUntilOneIsVa
 }
 
 TEST_F(CharacterEntryTest, CodeTableFirstPageShowsCodesByColumnsWithBlankGlyphs) {
-  Press("\x10\r");  // Enter: view the table; the first page waits for its key
+  Press(Ctrl('P'), '\r');  // Enter: view the table; the first page waits for its key
   std::string row1, row2;
   for (int c = 0; c < 8; ++c) {
     const int code = c * 4;
@@ -40,20 +40,20 @@ TEST_F(CharacterEntryTest, CodeTableFirstPageShowsCodesByColumnsWithBlankGlyphs)
 }
 
 TEST_F(CharacterEntryTest, CodeTableShowsItsLastPageWithTheHighestCodes) {
-  Press("\x10y1234567");  // seven pages closed, the last one waits
+  Press(Ctrl('P'), "y1234567");  // seven pages closed, the last one waits
   EXPECT_EQ(platform.Row(20).substr(0, 5), "\xe0 224");
   EXPECT_EQ(platform.Row(23).substr(70, 10), "\xff 255     ");
 }
 
 TEST_F(CharacterEntryTest, CodeTableShowsAllEightPagesBeforeTheEntry) {
-  Press("\x10y12345678200\r\r");
+  Press(Ctrl('P'), "y12345678200\r\r");
   EXPECT_EQ(Count(platform.StreamText(), std::string(PressAnyKeyText)), 8);
   EXPECT_EQ(e.LineText, "\xc8");
 }
 
 TEST_F(CharacterEntryTest, CodeForAFullLineIsRefusedAfterTheEntry) {
-  LoadLines({std::string(253, 'a')});
-  Press("\x10n65\r\r ");
+  SetText({std::string(253, 'a')});
+  Press(Ctrl('P'), "n65\r\r ");
   EXPECT_NE(platform.StreamText().find("I CANNOT ADD MORE CHARACTERS TO STRING"),
             std::string::npos);
   EXPECT_EQ(e.LineText.size(), 253);
@@ -63,8 +63,8 @@ TEST_F(CharacterEntryTest, CodeForAFullLineIsRefusedAfterTheEntry) {
 }
 
 TEST_F(CharacterEntryTest, HelpScreensStayInTheMessageAreaAndTheCursorGoesBack) {
-  LoadLines({"abc"});
-  Press("\x04\x04\t");
+  SetText({"abc"});
+  Press(Ctrl('D'), Ctrl('D'), Ctrl('I'));
   EXPECT_EQ(Row(20), "^QB-goto block begin  ^QP-goto line      ^KB-set block begin  ^KK-set block end");
   EXPECT_EQ(Row(21), "^QK-goto block end    ^QG-do mailers     ^KC-copy block       ^KR-read block");
   EXPECT_EQ(Row(22), "^QD-line delete       ^QR-show addr      ^KV-move block       ^KW-write block");
@@ -72,7 +72,7 @@ TEST_F(CharacterEntryTest, HelpScreensStayInTheMessageAreaAndTheCursorGoesBack) 
   EXPECT_EQ(Row(24), "^QA-find(/replace)    ^U -edit help      ^KU-unmark block     ^KS-save file");
   EXPECT_EQ(Row(25), HelpLineText);
   EXPECT_EQ(CursorScreenColumn(), 3);
-  Press("\x15");
+  Press(Ctrl('U'));
   EXPECT_EQ(Row(20), "    ^  ^E");
   EXPECT_EQ(Row(21), "    |     ^W-home ^R-pgup ^T-top ^Y-shell    word word      bkspc enter| ^B-INS");
   EXPECT_EQ(Row(22), "^S<-*->^D                                ^A<-left right->^F <---- <----| ^G-DEL");
@@ -83,26 +83,26 @@ TEST_F(CharacterEntryTest, HelpScreensStayInTheMessageAreaAndTheCursorGoesBack) 
 }
 
 TEST_F(CharacterEntryTest, LeavingIsAsked) {
-  Press("\x1b");
+  Press(kEsc);
   EXPECT_EQ(Row(20), "Are you sure you want to leave the editor (Y)es/(N)o?");
   EXPECT_EQ(Row(21), "{Save edit text to file if needed}");
 }
 
 TEST_F(CharacterEntryTest, AnsweringNoToLeavingReturnsToTheText) {
-  LoadLines({"abc"});
-  Press("\x04\x1bxn");
+  SetText({"abc"});
+  Press(Ctrl('D'), kEsc, "xn");
   EXPECT_FALSE(left);
   EXPECT_EQ(Row(20), HelpLineText);
   EXPECT_EQ(Row(21), "");
   EXPECT_EQ(CursorScreenColumn(), 2);
-  Press("\x1bY");
+  Press(kEsc, 'Y');
   EXPECT_TRUE(left);
   EXPECT_EQ(Row(15), "abc") << "the editor screen stays for the caller to replace";
 }
 
 TEST_F(CharacterEntryTest, RunEditorStartsEmptyEachTimeAndReturnsAfterYes) {
-  LoadLines({"old text"});
-  platform.PushKeys("new\x1by");
+  SetText({"old text"});
+  platform.PushKeys(KeyScript("new", kEsc, 'y'));
   RunEditor(p);
   EXPECT_EQ(Lines(), std::vector<std::string>{""}) << "nothing is stored on leaving";
   EXPECT_EQ(e.LineText, "new");

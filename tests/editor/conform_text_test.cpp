@@ -33,7 +33,7 @@ TEST_F(ConformTextTest, LineEndsOfEveryKindAndLongLinesBecomeLines) {
       {"empty data is one empty line", "", {""}},
   };
   for (const Case& c : cases) {
-    LoadLines({"TAIL"});
+    SetText({"TAIL"});
     const uint16_t size = static_cast<uint16_t>(c.data.size());
     const uint32_t growth = ConformedGrowth(reinterpret_cast<const Byte*>(c.data.data()), size);
     // Open the gap for the data and the two spare bytes, as a block read does.
@@ -85,7 +85,7 @@ TEST_F(ConformTextTest, LoadedFileTakesTheWholeBufferWithItsEndMarker) {
 }
 
 TEST_F(ConformTextTest, WithoutRoomToGrowItCutsInPlaceAndKeepsTheTextWellFormed) {
-  LoadWithFreeBytes(0, {"TAIL"});
+  SetTextLeavingFree({"TAIL"}, 0);
   // Overwrite the first line "TAIL\r\n" (6 bytes) as data "ab\ncd" plus
   // nothing spare: data of 4 bytes and the two bytes after it.
   const std::string data = "a\nbc";

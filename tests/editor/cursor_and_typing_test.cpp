@@ -9,7 +9,7 @@ using CursorAndTypingTest = EditorTest;
 constexpr const char* kRefusedTyping = "I CANNOT ADD MORE CHARACTERS TO STRING";
 
 TEST_F(CursorAndTypingTest, TypedCharactersGoIntoTheLineAndAreStoredWhenLeavingIt) {
-  Press("Hello\x0c\x0e\x0f\xe1");  // ^L, ^N, ^O and a high code are characters
+  Press("Hello", Ctrl('L'), Ctrl('N'), Ctrl('O'), "\xe1");  // ^L, ^N, ^O and a high code are characters
   EXPECT_EQ(e.LineText, "Hello\x0c\x0e\x0f\xe1");
   EXPECT_EQ(Row(15), "Hello\x0c\x0e\x0f\xe1");
   EXPECT_EQ(CursorScreenColumn(), 10);
@@ -18,10 +18,11 @@ TEST_F(CursorAndTypingTest, TypedCharactersGoIntoTheLineAndAreStoredWhenLeavingI
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Hello\x0c\x0e\x0f\xe1", ""}));
 }
 
-TEST_F(CursorAndTypingTest, ExtendedKeysAndCtrlJDoNothing) {
-  LoadLines({"abc", "def"});
+TEST_F(CursorAndTypingTest, ExtendedKeysWithoutACommandAndCtrlJDoNothing) {
+  SetText({"abc", "def"});
   const std::string screen = platform.ScreenText();
-  for (Byte scan : {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59}) platform.PushExtendedKey(scan);
+  // F1, F10, keypad 5, Shift-Tab, Ctrl-Up, Alt-Down, Ctrl-PgUp.
+  for (Byte scan : {59, 68, 76, 15, 141, 160, 132}) platform.PushExtendedKey(scan);
   Press("\n");
   EXPECT_EQ(platform.ScreenText(), screen);
   EXPECT_EQ(e.CurLineNo, 1);
@@ -31,44 +32,44 @@ TEST_F(CursorAndTypingTest, ExtendedKeysAndCtrlJDoNothing) {
 }
 
 TEST_F(CursorAndTypingTest, FullLineRefusesInsertingButKeepsTheEarlierChanges) {
-  LoadLines({std::string(253, 'a'), "next"});
-  Press("\x07X");  // ^G then X: still 253 characters
+  SetText({std::string(253, 'a'), "next"});
+  Press(Ctrl('G'), 'X');  // ^G then X: still 253 characters
   Press("Y ");      // refused; the space closes the message
   EXPECT_NE(platform.StreamText().find(kRefusedTyping), std::string::npos);
   EXPECT_EQ(e.LineText.str(), "X" + std::string(252, 'a'));
   EXPECT_EQ(e.CursorColumn, 2);
   EXPECT_EQ(Row(20), HelpLineText);
   EXPECT_EQ(CursorScreenColumn(), 2);
-  Press("\x18");
+  Press(Ctrl('X'));
   EXPECT_EQ(Lines().front(), "X" + std::string(252, 'a'));
 }
 
 TEST_F(CursorAndTypingTest, FullLineInOverwriteModeTypesOverCharactersButNotAfterThem) {
-  LoadLines({std::string(253, 'a')});
-  Press("\x02" "XY");
+  SetText({std::string(253, 'a')});
+  Press(Ctrl('B'), "XY");
   EXPECT_EQ(e.LineText.str(), "XY" + std::string(251, 'a'));
-  Press("\x1a" "Z ");  // at the end: refused
+  Press(Ctrl('Z'), "Z ");  // at the end: refused
   EXPECT_NE(platform.StreamText().find(kRefusedTyping), std::string::npos);
   EXPECT_EQ(e.LineText.size(), 253);
   EXPECT_EQ(e.CursorColumn, 254);
 }
 
 TEST_F(CursorAndTypingTest, OverwriteModeReplacesTheCharacterUnderTheCursor) {
-  LoadLines({"abcd"});
-  Press("\x02\x04X");
+  SetText({"abcd"});
+  Press(Ctrl('B'), Ctrl('D'), 'X');
   EXPECT_EQ(e.LineText, "aXcd");
   EXPECT_EQ(Row(15), "aXcd");
   EXPECT_EQ(CursorScreenColumn(), 3);
 }
 
 TEST_F(CursorAndTypingTest, CursorRightFillsWithSpacesUpToColumn253AndEndOfLineTrimsThem) {
-  LoadLines({"ab"});
-  PressTimes("\x04", 300);
+  SetText({"ab"});
+  PressTimes(300, Ctrl('D'));
   EXPECT_EQ(e.CursorColumn, 253);
   EXPECT_EQ(e.LineText.size(), 253);
   EXPECT_EQ(e.FirstShownColumn, 175);
   EXPECT_EQ(CursorScreenColumn(), 79);
-  Press("\x1a");
+  Press(Ctrl('Z'));
   EXPECT_EQ(e.LineText, "ab");
   EXPECT_EQ(e.CursorColumn, 3);
   EXPECT_EQ(e.FirstShownColumn, 1);
@@ -76,13 +77,13 @@ TEST_F(CursorAndTypingTest, CursorRightFillsWithSpacesUpToColumn253AndEndOfLineT
 }
 
 TEST_F(CursorAndTypingTest, CursorLeftDropsASpaceLeftBehindAtTheEnd) {
-  LoadLines({"ab"});
-  Press("\x04\x04\x04");  // "ab  " with the cursor on the last space
+  SetText({"ab"});
+  Press(Ctrl('D'), Ctrl('D'), Ctrl('D'));  // "ab  " with the cursor on the last space
   EXPECT_EQ(e.LineText, "ab  ");
-  Press("\x13\x13");
+  Press(Ctrl('S'), Ctrl('S'));
   EXPECT_EQ(e.LineText, "ab");
   EXPECT_EQ(e.CursorColumn, 2);
-  PressTimes("\x13", 5);
+  PressTimes(5, Ctrl('S'));
   EXPECT_EQ(e.CursorColumn, 1);
 }
 
@@ -91,22 +92,23 @@ TEST_F(CursorAndTypingTest, WordMoves) {
     const char* name;
     std::string line;
     int from;
-    std::string keys;
+    Byte key;
+    int times;
     int to;
   };
   const Case cases[] = {
-      {"word left from inside a word goes to the word before", "one two three", 10, "\x01", 5},
-      {"word left from after the end goes to the last word", "one two three", 14, "\x01", 9},
-      {"word left from a space goes to the word before it", "one two three", 8, "\x01", 5},
-      {"word left stops at column 1", "one two", 5, "\x01\x01\x01", 1},
-      {"word right goes to the next word", "one two three", 2, "\x06", 5},
-      {"word right from a space goes to the word after it", "one   two", 4, "\x06", 7},
-      {"word right stops on the last character", "one two", 5, "\x06\x06", 7},
+      {"word left from inside a word goes to the word before", "one two three", 10, Ctrl('A'), 1, 5},
+      {"word left from after the end goes to the last word", "one two three", 14, Ctrl('A'), 1, 9},
+      {"word left from a space goes to the word before it", "one two three", 8, Ctrl('A'), 1, 5},
+      {"word left stops at column 1", "one two", 5, Ctrl('A'), 3, 1},
+      {"word right goes to the next word", "one two three", 2, Ctrl('F'), 1, 5},
+      {"word right from a space goes to the word after it", "one   two", 4, Ctrl('F'), 1, 7},
+      {"word right stops on the last character", "one two", 5, Ctrl('F'), 2, 7},
   };
   for (const Case& c : cases) {
-    LoadLines({c.line});
+    SetText({c.line});
     e.CursorColumn = static_cast<uint8_t>(c.from);
-    Press(c.keys);
+    PressTimes(c.times, c.key);
     EXPECT_EQ(e.CursorColumn, c.to) << c.name;
     EXPECT_EQ(CursorScreenColumn(), c.to) << c.name;
   }
@@ -114,39 +116,39 @@ TEST_F(CursorAndTypingTest, WordMoves) {
 
 TEST_F(CursorAndTypingTest, WordMovesOnAnEmptyLineDoNothingAtAll) {
   platform.ClearStreamText();
-  Press("\x01\x06");
+  Press(Ctrl('A'), Ctrl('F'));
   EXPECT_EQ(platform.StreamText(), "") << "not even the status line is written";
 }
 
 TEST_F(CursorAndTypingTest, LineMovesStopAtTheEndsAndResetTheColumn) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 30; ++i) lines.push_back("line " + std::to_string(i));
-  LoadLines(lines);
-  Press("\x05");  // ^E on line 1
+  SetText(lines);
+  Press(Ctrl('E'));  // ^E on line 1
   EXPECT_EQ(e.CurLineNo, 1);
   EXPECT_EQ(Row(15), "line 1");
   EXPECT_EQ(Row(14), "");
-  Press("\x04\x04\x03\x03");  // ^C twice: line 29
+  Press(Ctrl('D'), Ctrl('D'), Ctrl('C'), Ctrl('C'));  // ^C twice: line 29
   EXPECT_EQ(e.CurLineNo, 29);
   EXPECT_EQ(e.CursorColumn, 1);
-  Press("\x04\x03");  // ^C near the end stops on the last line
+  Press(Ctrl('D'), Ctrl('C'));  // ^C near the end stops on the last line
   EXPECT_EQ(e.CurLineNo, 30);
   EXPECT_EQ(e.CursorColumn, 1);
   EXPECT_EQ(Row(15), "line 30");
   EXPECT_EQ(Row(2), "line 17");
-  Press("\x18");  // ^X on the last line
+  Press(Ctrl('X'));  // ^X on the last line
   EXPECT_EQ(e.CurLineNo, 30);
-  Press("\x12\x12");  // ^R twice: line 2
+  Press(Ctrl('R'), Ctrl('R'));  // ^R twice: line 2
   EXPECT_EQ(e.CurLineNo, 2);
-  Press("\x04\x12");  // ^R near the top stops on line 1
+  Press(Ctrl('D'), Ctrl('R'));  // ^R near the top stops on line 1
   EXPECT_EQ(e.CurLineNo, 1);
   EXPECT_EQ(e.CursorColumn, 1);
   EXPECT_EQ(Row(15), "line 1");
-  Press("\x16");  // ^V
+  Press(Ctrl('V'));  // ^V
   EXPECT_EQ(e.CurLineNo, 30);
   EXPECT_EQ(Row(2), "line 17");
   EXPECT_EQ(Row(20), HelpLineText);
-  Press("\x14");  // ^T
+  Press(Ctrl('T'));  // ^T
   EXPECT_EQ(e.CurLineNo, 1);
   EXPECT_EQ(e.TopLineStart, 1);
   EXPECT_EQ(Row(14), "");
@@ -154,14 +156,14 @@ TEST_F(CursorAndTypingTest, LineMovesStopAtTheEndsAndResetTheColumn) {
 }
 
 TEST_F(CursorAndTypingTest, RefusedCommitKeepsTheCursorOnTheLine) {
-  LoadWithFreeBytes(3, {"abc", "next"});
-  Press("defgh\x18 ");  // ^X: the longer line does not fit; space closes
+  SetTextLeavingFree({"abc", "next"}, 3);
+  Press("defgh", Ctrl('X'), ' ');  // ^X: the longer line does not fit; space closes
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"),
             std::string::npos);
   EXPECT_EQ(e.CurLineNo, 1);
   EXPECT_EQ(LineAt(p, 1), "abc");
   EXPECT_EQ(Row(15), "defghabc");
-  Press("\x18");  // leaving unchanged gives the change up
+  Press(Ctrl('X'));  // leaving unchanged gives the change up
   EXPECT_EQ(e.CurLineNo, 2);
   EXPECT_EQ(Row(14), "abc") << "the line left is shown as it is stored";
   EXPECT_EQ(Lines()[0], "abc");

@@ -26,7 +26,7 @@ TEST_F(EditScreenTest, FreshEditorShowsFrameStatusAndHelpLine) {
 }
 
 TEST_F(EditScreenTest, StatusShowsTheBlockOnlyWhenBothMarkersAreSet) {
-  LoadLines({"a", "b", "c"});
+  SetText({"a", "b", "c"});
   e.BlockBegin = 3;
   e.BlockBeginLineNo = 2;
   ShowStatus(p);
@@ -48,11 +48,11 @@ TEST_F(EditScreenTest, CursorShapeFollowsTheModeAndTheDisplay) {
     OpenEditor(p);
     EXPECT_EQ(platform.CursorShapeStart(), c.insertStart);
     EXPECT_EQ(platform.CursorShapeEnd(), c.insertEnd);
-    Press("\x02");  // ^B
+    Press(Ctrl('B'));  // ^B
     EXPECT_EQ(platform.CursorShapeStart(), c.overwriteStart);
     EXPECT_EQ(platform.CursorShapeEnd(), c.overwriteEnd);
     EXPECT_NE(platform.Row(18).find("EDITOR IN OVR MODE"), std::string::npos);
-    Press("\x02");
+    Press(Ctrl('B'));
     EXPECT_EQ(platform.CursorShapeStart(), c.insertStart);
   }
 }
@@ -60,12 +60,12 @@ TEST_F(EditScreenTest, CursorShapeFollowsTheModeAndTheDisplay) {
 TEST_F(EditScreenTest, WindowShowsThirteenLinesAboveTheCursorLine) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 20; ++i) lines.push_back("line " + std::to_string(i));
-  LoadLines(lines);
+  SetText(lines);
   for (int row = 2; row <= 14; ++row) EXPECT_EQ(Row(row), "") << "nothing above line 1";
   EXPECT_EQ(Row(15), "line 1");
-  PressTimes("\x18", 19);  // ^X down to line 20
+  PressTimes(19, Ctrl('X'));  // ^X down to line 20
   for (int row = 2; row <= 15; ++row) EXPECT_EQ(Row(row), "line " + std::to_string(row + 5));
-  Press("\x05");  // ^E
+  Press(Ctrl('E'));  // ^E
   for (int row = 2; row <= 15; ++row) EXPECT_EQ(Row(row), "line " + std::to_string(row + 4));
   EXPECT_NE(platform.Row(18).find("LINE    19"), std::string::npos);
 }
@@ -73,14 +73,14 @@ TEST_F(EditScreenTest, WindowShowsThirteenLinesAboveTheCursorLine) {
 TEST_F(EditScreenTest, LongLineShowsItsFirst79CharactersExceptOnTheCursorRowAtItsEnd) {
   std::string longLine;
   for (int i = 0; i < MaxLineLength; ++i) longLine += static_cast<char>('a' + i % 26);
-  LoadLines({longLine, "short"});
+  SetText({longLine, "short"});
   EXPECT_EQ(Row(15), longLine.substr(0, 79));
-  Press("\x1a");  // ^Z: to the end, the row shows the tail
+  Press(Ctrl('Z'));  // ^Z: to the end, the row shows the tail
   EXPECT_EQ(e.CursorColumn, 254);
   EXPECT_EQ(e.FirstShownColumn, 176);
   EXPECT_EQ(Row(15), longLine.substr(175));
   EXPECT_EQ(CursorScreenColumn(), 79);
-  Press("\x18");  // ^X: the line above is shown from its start again
+  Press(Ctrl('X'));  // ^X: the line above is shown from its start again
   EXPECT_EQ(Row(14), longLine.substr(0, 79));
   EXPECT_EQ(platform.Row(14)[79], ' ') << "column 80 stays empty";
   EXPECT_EQ(Row(15), "short");

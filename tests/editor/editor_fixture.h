@@ -1,52 +1,106 @@
 #pragma once
-// A fresh program on the headless platform with the editor open, and helpers
-// that put a text in and read the stored lines back.
+// The editor on the headless platform with a text put straight into it:
+// keys in (through the key loop, or to a ^Q or ^K command), text, markers,
+// screen rows and files out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "editor/edit_text.h"
+#include "editor/edit_screen.h"
 #include "editor/editor.h"
+#include "editor/keymap.h"
 #include "platform/headless/headless_platform.h"
+#include "support/key_script.h"
 
 namespace pt {
 
-// Replaces the text by these lines, cursor on line 1, window redrawn.
-inline void LoadLinesInto(Program& p, const std::vector<std::string>& lines) {
-  uint16_t at = 1;
-  for (const std::string& line : lines) {
-    std::memcpy(&p.TextBuffer[at], line.data(), line.size());
-    at = static_cast<uint16_t>(at + line.size());
-    p.TextBuffer[at++] = 13;
-    p.TextBuffer[at++] = 10;
+inline constexpr int kMessageRow = 20;  // first screen row of MessageArea
+
+using Lines_ = std::vector<std::string>;
+
+// Lines joined with CR LF, each ended.
+inline std::string Joined(const Lines_& lines) {
+  std::string body;
+  for (const std::string& line : lines) body += line + "\r\n";
+  return body;
+}
+
+// Lines "L1" .. "Ln".
+inline Lines_ NumberedLines(int n) {
+  Lines_ lines;
+  for (int i = 1; i <= n; ++i) lines.push_back("L" + std::to_string(i));
+  return lines;
+}
+
+// A name typed into the file dialog and confirmed.
+inline std::string TypedName(const std::string& name) { return name + "\r\r"; }
+
+// Filler lines of at most MaxLineLength characters that take exactly bytes
+// bytes with their line ends (0 or at least 2).
+inline Lines_ FillerLines(int bytes, char fill = 'f') {
+  Lines_ lines;
+  while (bytes >= 2) {
+    int n = std::min(bytes - 2, MaxLineLength);
+    if (bytes - (n + 2) == 1) --n;  // leave room for one more whole line
+    lines.push_back(std::string(n, fill));
+    bytes -= n + 2;
   }
-  p.TextBuffer[at] = 26;
-  p.editor.TextEnd = at;
+  return lines;
+}
+
+// Replaces the text by these lines: cursor on line 1, window and status
+// drawn as a user's moves would leave them.
+inline void SetTextLines(Program& p, const Lines_& lines) {
+  const std::string body = Joined(lines);
+  EditorState& e = p.editor;
+  p.TextBuffer[0] = kLf;
+  std::memcpy(p.TextBuffer.data() + 1, body.data(), body.size());
+  e.TextEnd = static_cast<uint16_t>(body.size() + 1);
+  p.TextBuffer[e.TextEnd] = kEndOfFileMark;
   ResetEditState(p);
-  p.editor.LineText = LineAt(p, 1);
+  e.LineText = LineAt(p, 1);
   RedrawWindow(p);
   ShowStatus(p);
 }
 
-// The stored text as lines (without their line ends).
-inline std::vector<std::string> StoredLines(const Program& p) {
-  std::vector<std::string> lines;
-  uint16_t at = 1;
-  for (;;) {
-    lines.push_back(LineAt(p, at).str());
-    const uint16_t before = at;
-    NextLine(p, at);
-    if (at == before) return lines;
+// The headless platform with a hook run after every directory search, to
+// change the disk between a command's search and its open.
+class SearchHookPlatform : public HeadlessPlatform {
+ public:
+  std::function<void()> afterSearch;
+  Byte FindFirst(const Text& pattern, Byte mask, DirSearch& search, DirEntryInfo& found) override {
+    const Byte code = HeadlessPlatform::FindFirst(pattern, mask, search, found);
+    if (afterSearch) afterSearch();
+    return code;
   }
+  // Each open or create of the printer is one print job.
+  int printJobs = 0;
+  Byte OpenFile(const Text& name, OpenMode mode, FileHandle& handle) override {
+    if (DeviceOf(name) == Device::Prn) ++printJobs;
+    return HeadlessPlatform::OpenFile(name, mode, handle);
+  }
+  Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) override {
+    if (DeviceOf(name) == Device::Prn) ++printJobs;
+    return HeadlessPlatform::CreateFile(name, mode, handle);
+  }
+};
+
+// Whether the screen text holds the message as the program shows it.
+inline ::testing::AssertionResult ShowsMessage(const std::string& screen, const std::string& message) {
+  const std::string shown = std::string(TitlePrefix) + message;
+  if (screen.find(shown) != std::string::npos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << shown << "\" not in:\n" << screen;
 }
 
 class EditorTest : public ::testing::Test {
  protected:
-  HeadlessPlatform platform;
+  SearchHookPlatform platform;
   std::unique_ptr<Program> program = std::make_unique<Program>(platform);
   Program& p = *program;
   EditorState& e = p.editor;
@@ -54,45 +108,133 @@ class EditorTest : public ::testing::Test {
 
   void SetUp() override { OpenEditor(p); }
 
-  void LoadLines(const std::vector<std::string>& lines) { LoadLinesInto(p, lines); }
-
-  // Lines whose text leaves exactly `free` bytes free (one long filler line
-  // per 253 characters, then the given lines).
-  void LoadWithFreeBytes(int free, const std::vector<std::string>& lines) {
-    int used = 0;
-    for (const std::string& l : lines) used += static_cast<int>(l.size()) + 2;
-    int filler = BufferLimit - 1 - free - used;  // bytes of filler lines
-    std::vector<std::string> all = lines;
-    while (filler >= 2) {
-      int n = std::min(filler - 2, MaxLineLength);
-      if (filler - (n + 2) == 1) --n;  // leave room for one more whole line
-      all.push_back(std::string(n, 'f'));
-      filler -= n + 2;
-    }
-    LoadLines(all);
-    ASSERT_EQ(BufferLimit - e.TextEnd, free);
+  // --- The text.
+  void SetText(const Lines_& lines) { SetTextLines(p, lines); }
+  // The lines, then filler lines, so that the text leaves exactly freeBytes free.
+  void SetTextLeavingFree(const Lines_& lines, int freeBytes) {
+    Lines_ all = lines;
+    for (std::string& filler : FillerLines(BufferLimit - 1 - freeBytes - static_cast<int>(Joined(lines).size())))
+      all.push_back(std::move(filler));
+    SetText(all);
+    ASSERT_EQ(FreeBytes(), freeBytes);
   }
 
-  std::vector<std::string> Lines() const { return StoredLines(p); }
+  // Puts the cursor on line n (from 1) as a user's moves would.
+  void GoToLine(int n) {
+    e.CurLineStart = 1;
+    e.CurLineNo = 1;
+    for (int i = 1; i < n; ++i) {
+      ASSERT_TRUE(StepCursorLineDown(p)) << "the text has no line " << n;
+    }
+    ResetColumn(p);
+    PutCursorLineOnCursorRow(p);
+    RedrawWindow(p);
+    e.LineText = LineAt(p, e.CurLineStart);
+    e.LineChanged = false;
+    ShowStatus(p);
+  }
 
+  // Marks lines first to last as the block, as ^KB and ^KK would.
+  void MarkBlock(int first, int last) {
+    const uint16_t keepStart = e.CurLineStart, keepNo = e.CurLineNo;
+    GoToLine(first);
+    e.BlockBegin = e.CurLineStart;
+    e.BlockBeginLineNo = e.CurLineNo;
+    GoToLine(last);
+    e.BlockEnd = e.CurLineStart;
+    e.BlockEndLineNo = e.CurLineNo;
+    e.CurLineStart = keepStart;
+    e.CurLineNo = keepNo;
+    e.LineText = LineAt(p, e.CurLineStart);
+  }
+
+  // The stored text without the end marker, and its lines read from it
+  // (without their line ends).
+  std::string TextBytes() const {
+    return std::string(reinterpret_cast<const char*>(p.TextBuffer.data() + 1), e.TextEnd - 1);
+  }
+  Lines_ Lines() const { return LinesOf(TextBytes()); }
+  int FreeBytes() const { return BufferLimit - e.TextEnd; }
+
+  // --- Keys.
   // Feeds keys to the key loop until they are used up. A command still
   // waiting when they run out is abandoned, so give each command all of its
   // keys in one call.
-  void Press(std::string_view keys) {
-    platform.PushKeys(keys);
+  template <class... Parts>
+  void Press(const Parts&... keys) {
+    platform.PushKeys(KeyScript(keys...));
     try {
       while (platform.PendingKeys() > 0 && !left) left = HandleEditorKey(p, ReadEditorKey(p));
     } catch (const KeyScriptEnded&) {
     }
   }
-  void PressTimes(std::string_view keys, int times) {
-    for (int i = 0; i < times; ++i) Press(keys);
+  template <class... Parts>
+  void PressTimes(int times, const Parts&... keys) {
+    for (int i = 0; i < times; ++i) Press(keys...);
+  }
+  // The keys after ^Q or ^K, straight to the prefix's command.
+  template <class... Parts>
+  void Quick(const Parts&... keys) {
+    platform.PushKeys(KeyScript(keys...));
+    RunQuickCommand(p);
+  }
+  template <class... Parts>
+  void Block(const Parts&... keys) {
+    platform.PushKeys(KeyScript(keys...));
+    RunBlockCommand(p);
   }
 
+  // --- The screen.
   std::string Row(int row) const { return platform.RowTrimmed(row); }
+  std::string CursorRowText() const { return Row(1 + CursorRow); }
+  std::string StatusRow() const { return Row(18); }
+  std::string MessageRow(int n = 1) const { return Row(kMessageRow + n - 1); }
+  std::string MessageText() const {
+    std::string text;
+    for (int row = kMessageRow; row <= kScreenRows; ++row) text += Row(row) + "\n";
+    return text;
+  }
   // Screen column of the cursor on the cursor row, or -1 elsewhere.
   int CursorScreenColumn() const {
     return platform.CursorRow() == CursorRow + 1 ? platform.CursorColumn() : -1;
+  }
+  // Whether the message was shown at some time during the test.
+  ::testing::AssertionResult WasShown(const std::string& message) const {
+    return ShowsMessage(platform.StreamText(), message);
+  }
+  // Runs a command until it waits for a key beyond the script, and returns
+  // what MessageArea shows the user at that moment.
+  template <class Command>
+  std::string ShownWhenWaiting(Command command) {
+    EXPECT_THROW(command(), KeyScriptEnded);
+    return MessageText();
+  }
+
+  // What every command must leave behind: a well-formed text, every key of
+  // the script used, and the dynamic memory given back.
+  void ExpectSound() const {
+    EXPECT_EQ(p.TextBuffer[0], kLf);
+    ASSERT_GE(e.TextEnd, 3);
+    ASSERT_LE(e.TextEnd, BufferLimit);
+    EXPECT_EQ(p.TextBuffer[e.TextEnd], kEndOfFileMark);
+    EXPECT_EQ(p.TextBuffer[e.TextEnd - 2], kCr);
+    EXPECT_EQ(p.TextBuffer[e.TextEnd - 1], kLf);
+    for (const std::string& line : Lines()) {
+      EXPECT_LE(line.size(), static_cast<size_t>(MaxLineLength));
+      EXPECT_EQ(line.find_first_of(std::string("\0\a\b\r\n", 5)), std::string::npos) << line;
+    }
+    EXPECT_EQ(platform.PendingKeys(), 0u);
+    EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+    EXPECT_EQ(platform.OpenFileCount(), 0);
+  }
+
+ private:
+  static Lines_ LinesOf(const std::string& body) {
+    Lines_ lines;
+    size_t start = 0;
+    for (size_t end; (end = body.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(body.substr(start, end - start));
+    return lines;
   }
 };
 

@@ -63,7 +63,7 @@ void LoadStartingText(Program& p, Random& r) {
       break;
     }
   }
-  LoadLinesInto(p, lines);
+  SetTextLines(p, lines);
   std::vector<uint16_t> starts;
   for (uint16_t at = 1;;) {
     starts.push_back(at);
@@ -95,12 +95,12 @@ std::string RandomKeys(Random& r, size_t count) {
     } else if (kind < 68) {
       const int code = r.Below(31) + 1;
       keys += static_cast<char>(code);
-      if (code == 27) keys += r.OneIn(40) ? 'y' : 'n';
+      if (code == kEsc) keys += r.OneIn(40) ? 'y' : 'n';
     } else if (kind < 74) {
       keys += '\0';
       keys += static_cast<char>(kScanCodes[r.Below(sizeof kScanCodes)]);
     } else if (kind < 80) {
-      keys += "\x10";
+      AppendKeys(keys, Ctrl('P'));
       if (r.OneIn(4)) {
         keys += "\r12345678";
       } else {
@@ -111,8 +111,8 @@ std::string RandomKeys(Random& r, size_t count) {
     } else if (kind < 88) {
       keys += static_cast<char>(128 + r.Below(128));
     } else {
-      static const char kEdits[] = {'\r', '\b', '\x07', '\x18', '\x05', '\x1a', '\x17', '\x02'};
-      for (int i = r.Below(10) + 1; i > 0; --i) keys += kEdits[r.Below(sizeof kEdits)];
+      static const Byte kEdits[] = {kCr, kBs, Ctrl('G'), Ctrl('X'), Ctrl('E'), Ctrl('Z'), Ctrl('W'), Ctrl('B')};
+      for (int i = r.Below(10) + 1; i > 0; --i) AppendKeys(keys, kEdits[r.Below(sizeof kEdits)]);
     }
   }
   return keys;

@@ -7,11 +7,11 @@ namespace {
 using LineEditsTest = EditorTest;
 
 TEST_F(LineEditsTest, CtrlGDeletesUnderTheCursorAndJoinsTheNextLineAtTheEnd) {
-  LoadLines({"abc", "def", "ghi"});
-  Press("\x04\x07");  // delete the b
+  SetText({"abc", "def", "ghi"});
+  Press(Ctrl('D'), Ctrl('G'));  // delete the b
   EXPECT_EQ(e.LineText, "ac");
   EXPECT_EQ(Row(15), "ac");
-  Press("\x1a\x07");  // at the end: join
+  Press(Ctrl('Z'), Ctrl('G'));  // at the end: join
   EXPECT_EQ(Lines(), (std::vector<std::string>{"acdef", "ghi"}));
   EXPECT_EQ(e.CursorColumn, 3);
   EXPECT_EQ(CursorScreenColumn(), 3) << "on the first character from the next line";
@@ -19,62 +19,62 @@ TEST_F(LineEditsTest, CtrlGDeletesUnderTheCursorAndJoinsTheNextLineAtTheEnd) {
 }
 
 TEST_F(LineEditsTest, CtrlGAfterTheEndOfTheLastLineOrInOverwriteModeChangesNothing) {
-  LoadLines({"abc", "def"});
-  Press("\x18\x1a\x07");
+  SetText({"abc", "def"});
+  Press(Ctrl('X'), Ctrl('Z'), Ctrl('G'));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
-  Press("\x05\x1a\x02\x07");
+  Press(Ctrl('E'), Ctrl('Z'), Ctrl('B'), Ctrl('G'));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
 }
 
 TEST_F(LineEditsTest, BackspaceAtColumnOneJoinsWithThePreviousLine) {
-  LoadLines({"abc", "def", "ghi"});
-  Press("\x18\x08");
+  SetText({"abc", "def", "ghi"});
+  Press(Ctrl('X'), kBs);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
   EXPECT_EQ(e.CurLineNo, 1);
   EXPECT_EQ(e.CursorColumn, 4);
   EXPECT_EQ(CursorScreenColumn(), 4);
   EXPECT_EQ(Row(15), "abcdef");
   EXPECT_EQ(Row(14), "");
-  Press("\x17\x08");  // at column 1 of line 1: nothing more
+  Press(Ctrl('W'), kBs);  // at column 1 of line 1: nothing more
   EXPECT_EQ(e.LineText, "abcdef");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
 }
 
 TEST_F(LineEditsTest, BackspaceDeletesLeftOrBlanksInOverwriteMode) {
-  LoadLines({"abcd"});
-  Press("\x1a\x08");
+  SetText({"abcd"});
+  Press(Ctrl('Z'), kBs);
   EXPECT_EQ(e.LineText, "abc");
-  Press("\x02\x13\x08");  // overwrite, on the c: blank the b
+  Press(Ctrl('B'), Ctrl('S'), kBs);  // overwrite, on the c: blank the b
   EXPECT_EQ(e.LineText, "a c");
   EXPECT_EQ(Row(15), "a c");
   EXPECT_EQ(CursorScreenColumn(), 2);
 }
 
 TEST_F(LineEditsTest, JoinsBeyond253CharactersAreRefusedSilently) {
-  LoadLines({std::string(200, 'a'), std::string(54, 'b')});
+  SetText({std::string(200, 'a'), std::string(54, 'b')});
   platform.ClearStreamText();
-  Press("\x18\x08");
+  Press(Ctrl('X'), kBs);
   EXPECT_EQ(e.CurLineNo, 2);
-  Press("\x05\x1a\x07");
+  Press(Ctrl('E'), Ctrl('Z'), Ctrl('G'));
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(200, 'a'), std::string(54, 'b')}));
   EXPECT_EQ(platform.StreamText().find("PARCELTRON"), std::string::npos);
-  LoadLines({std::string(200, 'a'), std::string(53, 'b')});
-  Press("\x18\x08");
+  SetText({std::string(200, 'a'), std::string(53, 'b')});
+  Press(Ctrl('X'), kBs);
   EXPECT_EQ(Lines(), std::vector<std::string>{std::string(200, 'a') + std::string(53, 'b')});
   EXPECT_EQ(e.FirstShownColumn, 201 - 78);
 }
 
 TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
   // The cursor line was lengthened but not stored; no byte is free.
-  LoadWithFreeBytes(0, {"ab", "cd", "e"});
-  Press("\x18xyz\x1a\x07 ");
+  SetTextLeavingFree({"ab", "cd", "e"}, 0);
+  Press(Ctrl('X'), "xyz", Ctrl('Z'), Ctrl('G'), ' ');
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
   EXPECT_EQ(e.LineText, "xyzcd");
   EXPECT_TRUE(e.LineChanged) << "the typed change is still pending";
   EXPECT_EQ(Lines()[1], "cd");
   EXPECT_EQ(Lines()[2], "e");
   platform.ClearStreamText();
-  Press("\x17\x08 ");  // the backspace join with "ab" cannot be stored either
+  Press(Ctrl('W'), kBs, ' ');  // the backspace join with "ab" cannot be stored either
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
   EXPECT_EQ(Lines()[0], "ab");
   EXPECT_EQ(Lines()[1], "cd");
@@ -83,7 +83,7 @@ TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
 }
 
 TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
-  LoadLines({"abc   def"});
+  SetText({"abc   def"});
   e.CursorColumn = 5;  // the middle one of the three spaces
   Press("\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
@@ -95,17 +95,17 @@ TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
 }
 
 TEST_F(LineEditsTest, EnterAtTheEndOrStartGivesAnEmptyLine) {
-  LoadLines({"abc  "});
-  Press("\x1a\r");
+  SetText({"abc  "});
+  Press(Ctrl('Z'), '\r');
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", ""}));
-  Press("\x05\r");
+  Press(Ctrl('E'), '\r');
   EXPECT_EQ(Lines(), (std::vector<std::string>{"", "abc", ""}));
   EXPECT_EQ(e.CurLineNo, 2);
 }
 
 TEST_F(LineEditsTest, EnterInOverwriteModeGoesToTheNextLine) {
-  LoadLines({"abc", "def"});
-  Press("\x02\x04\r");
+  SetText({"abc", "def"});
+  Press(Ctrl('B'), Ctrl('D'), '\r');
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(e.CurLineNo, 2);
   EXPECT_EQ(e.CursorColumn, 1);
@@ -114,12 +114,12 @@ TEST_F(LineEditsTest, EnterInOverwriteModeGoesToTheNextLine) {
 }
 
 TEST_F(LineEditsTest, EnterInsideAMarkedBlockIsRefused) {
-  LoadLines({"one", "two", "three"});
+  SetText({"one", "two", "three"});
   e.BlockBegin = 1;
   e.BlockBeginLineNo = 1;
   e.BlockEnd = 6;
   e.BlockEndLineNo = 2;
-  Press("\x18\x04\r ");
+  Press(Ctrl('X'), Ctrl('D'), "\r ");
   EXPECT_NE(platform.StreamText().find("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK"),
             std::string::npos);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "three"}));
@@ -131,7 +131,7 @@ TEST_F(LineEditsTest, EnterInsideAMarkedBlockIsRefused) {
 }
 
 TEST_F(LineEditsTest, EnterWithoutRoomForTheLineEndIsRefused) {
-  LoadWithFreeBytes(4, {"abcdef"});
+  SetTextLeavingFree({"abcdef"}, 4);
   e.CursorColumn = 4;
   Press("\r ");
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO SPLIT--MAKE IT SHORTER"),
@@ -142,7 +142,7 @@ TEST_F(LineEditsTest, EnterWithoutRoomForTheLineEndIsRefused) {
 }
 
 TEST_F(LineEditsTest, SplitMovesMarkersBehindItOneLineOn) {
-  LoadLines({"abcdef", "x", "y"});
+  SetText({"abcdef", "x", "y"});
   e.BlockBegin = 9;
   e.BlockBeginLineNo = 2;
   e.BlockEnd = 12;

@@ -1,15 +1,14 @@
 // Find and replace: case folding, the blotting of declined and inserted
 // text, the prompts, replace-all and its interruption, the count line.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-using Lines_ = std::vector<std::string>;
 
 // ^A after ^Q, Enter for "start", the two texts each confirmed with Enter.
 std::string FindKeys(const std::string& find, const std::string& replace) {
-  return "\x01\r" + find + "\r\r" + replace + "\r\r";
+  return KeyScript(Ctrl('A'), '\r') + find + "\r\r" + replace + "\r\r";
 }
 
 struct ReplaceCase {
@@ -21,7 +20,14 @@ struct ReplaceCase {
   int endLine;
 };
 
-class FindAndReplace : public EditorCommandTest, public ::testing::WithParamInterface<ReplaceCase> {};
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.text) << ", find " << ::testing::PrintToString(c.find)
+      << ", replace " << ::testing::PrintToString(c.replace) << ", answers "
+      << ::testing::PrintToString(c.answers) << ", expected " << ::testing::PrintToString(c.expected) << ", "
+      << c.count << " change(s), ending on line " << c.endLine;
+}
+
+class FindAndReplace : public EditorTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
 TEST_P(FindAndReplace, OffersEachOccurrenceOnceAndCountsTheChanges) {
   const ReplaceCase& c = GetParam();
@@ -60,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"ReplacedTrailingSpacesAreTrimmedOnStoring", {"ab x"}, "x", "", "y", {"ab"}, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using FindAndReplaceTest = EditorCommandTest;
+using FindAndReplaceTest = EditorTest;
 
 TEST_F(FindAndReplaceTest, SearchStartsAtTheCursorLineAndDoesNotWrap) {
   SetText({"x", "x", "x", "x"});
@@ -73,7 +79,7 @@ TEST_F(FindAndReplaceTest, SearchStartsAtTheCursorLineAndDoesNotWrap) {
 
 TEST_F(FindAndReplaceTest, AnsweringNoToStartChangesNothing) {
   SetText({"abc"});
-  Quick("\x01n");
+  Quick(Ctrl('A'), 'n');
   EXPECT_EQ(Lines(), (Lines_{"abc"}));
   EXPECT_EQ(MessageRow(), HelpLineText);
   ExpectSound();
@@ -81,7 +87,7 @@ TEST_F(FindAndReplaceTest, AnsweringNoToStartChangesNothing) {
 
 TEST_F(FindAndReplaceTest, EmptyFindTextIsAskedAgain) {
   SetText({"abc"});
-  Quick(std::string("\x01\r") + "\r\r" + "a\r\r" + "b\r\r" + "y");
+  Quick(Ctrl('A'), '\r', "\r\r", "a\r\r", "b\r\r", 'y');
   EXPECT_EQ(Lines(), (Lines_{"bbc"}));
   ExpectSound();
 }
@@ -126,7 +132,7 @@ TEST_F(FindAndReplaceTest, ReplacementPastTheLineLimitWarnsAndCutsTheLine) {
 
 TEST_F(FindAndReplaceTest, KeyDuringReplaceAllStopsAfterTheCurrentReplacement) {
   SetText({"a a a a a", "a"});
-  Keys(FindKeys("a", "b") + "a");
+  platform.PushKeys(FindKeys("a", "b") + "a");
   platform.PushKey('z', 1);  // seen at the second test for a key
   platform.PushKey('k', 1);  // the answer to "Press any key", typed after it
   RunQuickCommand(p);
@@ -138,7 +144,7 @@ TEST_F(FindAndReplaceTest, KeyDuringReplaceAllStopsAfterTheCurrentReplacement) {
 
 TEST_F(FindAndReplaceTest, InterruptionIsShownAndWaitsForAKey) {
   SetText({"a a a"});
-  Keys(FindKeys("a", "b") + "a");
+  platform.PushKeys(FindKeys("a", "b") + "a");
   platform.PushKey('z', 0);
   ShownWhenWaiting([&] { RunQuickCommand(p); });
   EXPECT_EQ(MessageRow(1), "User interrupt! Press any key to continue...");

@@ -1,17 +1,16 @@
 // Line delete and insert, go to a line number, the address of the cursor
 // line, and the second key of ^Q.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-using Lines_ = std::vector<std::string>;
-using QuickLineTest = EditorCommandTest;
+using QuickLineTest = EditorTest;
 
-constexpr const char* kDeleteLine = "\x04";
-constexpr const char* kInsertLine = "\x09";
-constexpr const char* kGoToLine = "\x10";
-constexpr const char* kShowAddress = "\x12";
+const std::string kDeleteLine = KeyScript(Ctrl('D'));
+const std::string kInsertLine = KeyScript(Ctrl('I'));
+const std::string kGoToLine = KeyScript(Ctrl('P'));
+const std::string kShowAddress = KeyScript(Ctrl('R'));
 
 TEST_F(QuickLineTest, DeleteLineMovesTheNextLineUpAndDropsPendingChanges) {
   SetText(NumberedLines(4));
@@ -86,7 +85,7 @@ TEST_F(QuickLineTest, InsertLineRefusals) {
   // With only one marker set the cursor line may grow.
   SetText(NumberedLines(5));
   GoToLine(3);
-  Block("\x02");
+  Block(Ctrl('B'));
   Quick(kInsertLine);
   EXPECT_EQ(Lines().size(), 6u);
 }
@@ -108,7 +107,11 @@ struct GoToCase {
   int line;
 };
 
-class GoToLine_ : public EditorCommandTest, public ::testing::WithParamInterface<GoToCase> {};
+void PrintTo(const GoToCase& c, std::ostream* os) {
+  *os << c.name << ": entries " << ::testing::PrintToString(c.entries) << ", line " << c.line;
+}
+
+class GoToLine_ : public EditorTest, public ::testing::WithParamInterface<GoToCase> {};
 
 TEST_P(GoToLine_, EndsOnTheLineNumberOrTheLastLine) {
   SetText(NumberedLines(40));
@@ -179,7 +182,7 @@ TEST_F(QuickLineTest, ShowAddressStoresTheEditedLineFirst) {
 TEST_F(QuickLineTest, SecondKeyMustBeAControlKeyOfTheTable) {
   SetText(NumberedLines(3));
   GoToLine(2);
-  for (const char* keys : {"d", "D", "\x05", "\x1b"}) Quick(keys);
+  for (const std::string& keys : {std::string("d"), std::string("D"), KeyScript(Ctrl('E')), KeyScript(kEsc)}) Quick(keys);
   platform.PushExtendedKey(83);  // Delete: waited past
   Quick(kDeleteLine);
   EXPECT_EQ(Lines(), (Lines_{"L1", "L3"}));

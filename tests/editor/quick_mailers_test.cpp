@@ -1,19 +1,19 @@
 // Generating mailers from the editor: the three names, the generator's run,
 // and the editor's text and screen as they were before.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-constexpr const char* kGenerate = "\x07";
+const std::string kGenerate = KeyScript(Ctrl('G'));
 constexpr int kPageBytes = 4698;
 
 std::string Named(const char* name) { return std::string(name) + "\r\r"; }
 
-class QuickMailersTest : public EditorCommandTest {
+class QuickMailersTest : public EditorTest {
  protected:
   void SetUp() override {
-    EditorCommandTest::SetUp();
+    EditorTest::SetUp();
     platform.AddFile("C:\\MAIL.TEM", std::string(7 * kPageBytes, '.'));
     platform.AddFile("C:\\LIST.ADR",
                      " 1 2 3 99999 ~ SKIPPED\r\n"

@@ -1,6 +1,7 @@
 // ^Y: the command processor chosen once, run as a child, and the editor
 // screen put back exactly as it was.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
+#include "editor/editing_keys.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -8,10 +9,10 @@ namespace {
 
 constexpr const char* kProcessor = "C:\\DOS\\COMMAND.COM";
 
-class ShellTest : public EditorCommandTest {
+class ShellTest : public EditorTest {
  protected:
   void SetUp() override {
-    EditorCommandTest::SetUp();
+    EditorTest::SetUp();
     SetText({"first line", "second line", "third"});
     RedrawWindow(p);
     GoToLine(2);
@@ -23,7 +24,7 @@ class ShellTest : public EditorCommandTest {
     return std::string(reinterpret_cast<const char*>(platform.VideoMemory()), kVideoBytes);
   }
   void Shell(std::string_view keys) {
-    Keys(keys);
+    platform.PushKeys(keys);
     ShellToSystem(p);
   }
   static std::string Named(const std::string& name) { return name + "\r\r"; }

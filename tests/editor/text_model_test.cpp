@@ -17,7 +17,7 @@ TEST_F(TextModelTest, FreshEditorHoldsOneEmptyLineWithSentinelAndEndMarker) {
 }
 
 TEST_F(TextModelTest, LineMovesStopAtTheFirstAndLastLine) {
-  LoadLines({"one", "", "three"});
+  SetText({"one", "", "three"});
   uint16_t at = 1;
   PreviousLine(p, at);
   EXPECT_EQ(at, 1);
@@ -36,7 +36,7 @@ TEST_F(TextModelTest, LineMovesStopAtTheFirstAndLastLine) {
 }
 
 TEST_F(TextModelTest, UnchangedLineCommitsEvenWithNoFreeBytes) {
-  LoadWithFreeBytes(0, {"abc"});
+  SetTextLeavingFree({"abc"}, 0);
   e.LineText = "something much longer";
   e.LineChanged = false;
   EXPECT_TRUE(CommitLine(p));
@@ -45,7 +45,7 @@ TEST_F(TextModelTest, UnchangedLineCommitsEvenWithNoFreeBytes) {
 }
 
 TEST_F(TextModelTest, CommitOfAShorterLineIsRefusedWhenTheWholeLineExceedsTheFreeBytes) {
-  LoadWithFreeBytes(30, {std::string(50, 'x'), "next"});
+  SetTextLeavingFree({std::string(50, 'x'), "next"}, 30);
   e.LineText = Text(std::string(40, 'y'));
   e.LineChanged = true;
   platform.PushKeys(" ");
@@ -60,7 +60,7 @@ TEST_F(TextModelTest, CommitOfAShorterLineIsRefusedWhenTheWholeLineExceedsTheFre
 }
 
 TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
-  LoadLines({"ab", "cd", "ef"});
+  SetText({"ab", "cd", "ef"});
   e.BlockBegin = 1;  // at the cursor line: stays
   e.BlockBeginLineNo = 1;
   e.BlockEnd = 5;    // the line after: moves with the growth
@@ -79,7 +79,7 @@ TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
 }
 
 TEST_F(TextModelTest, CommittingALineWithALineEndStoresTwoLinesAndCountsMarkersOn) {
-  LoadLines({"abcdef", "next"});
+  SetText({"abcdef", "next"});
   e.BlockBegin = e.BlockEnd = 9;
   e.BlockBeginLineNo = e.BlockEndLineNo = 2;
   e.LineText = "abc\r\ndef";
@@ -92,7 +92,7 @@ TEST_F(TextModelTest, CommittingALineWithALineEndStoresTwoLinesAndCountsMarkersO
 }
 
 TEST_F(TextModelTest, ShorterLineMovesTheRestDown) {
-  LoadLines({"abcdef", "next"});
+  SetText({"abcdef", "next"});
   e.LineText = "ab";
   e.LineChanged = true;
   EXPECT_TRUE(CommitLine(p));
@@ -101,12 +101,12 @@ TEST_F(TextModelTest, ShorterLineMovesTheRestDown) {
 }
 
 TEST_F(TextModelTest, DeletingTheOnlyOrLastLineLeavesAnEmptyLastLine) {
-  LoadLines({"only"});
+  SetText({"only"});
   DeleteCurrentLine(p);
   EXPECT_EQ(Lines(), std::vector<std::string>{""});
   EXPECT_EQ(e.TextEnd, 3);
 
-  LoadLines({"one", "two"});
+  SetText({"one", "two"});
   e.CurLineStart = 6;
   e.BlockBegin = e.BlockEnd = 6;
   DeleteCurrentLine(p);
@@ -129,7 +129,7 @@ TEST_F(TextModelTest, DeletingALineKeepsTheBlockOnTheLinesItCovered) {
       {"block before the deleted line stays", 1, 1, 1, 1, 1, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    LoadLines({"one", "two", "three", "four"});
+    SetText({"one", "two", "three", "four"});
     e.CurLineStart = 6;
     e.CurLineNo = 2;
     e.BlockBegin = c.begin;

@@ -1,16 +1,14 @@
 // Loading a file as the text and saving the text.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-using Lines_ = std::vector<std::string>;
-using FileLoadTest = EditorCommandTest;
-using FileSaveTest = EditorCommandTest;
+using FileLoadTest = EditorTest;
+using FileSaveTest = EditorTest;
 
-std::string Named(const std::string& name) { return name + "\r\r"; }
-std::string LoadKeys(const std::string& name) { return "\x0cy" + Named(name); }
-constexpr const char* kSave = "\x13";
+std::string LoadKeys(const std::string& name) { return KeyScript(Ctrl('L'), 'y') + TypedName(name); }
+const std::string kSave = KeyScript(Ctrl('S'));
 
 const Lines_ kOldText = {"old one", "old two", "old three"};
 
@@ -22,7 +20,7 @@ std::string FileOfSize(size_t size) {
   return body;
 }
 
-class FileLoadAndSave : public EditorCommandTest {
+class FileLoadAndSave : public EditorTest {
  protected:
   // An editor that had another text, cursor and block before the load.
   void StartWithOldText() {
@@ -188,7 +186,7 @@ TEST_F(FileLoadAndSave, BinaryFileLoadsAsWellFormedLines) {
 
 TEST_F(FileSaveTest, FirstSaveAsksForTheNameLaterSavesDoNot) {
   SetText({"text"});
-  Block(std::string(kSave) + Named("c:out.txt"));
+  Block(std::string(kSave) + TypedName("c:out.txt"));
   EXPECT_TRUE(platform.StreamText().find("For filename to save file to...") != std::string::npos);
   EXPECT_EQ(e.EditFileName, "C:OUT.TXT");
   EXPECT_EQ(platform.RowTrimmed(17), "C:OUT.TXT");
@@ -204,7 +202,7 @@ TEST_F(FileSaveTest, FirstSaveAsksForTheNameLaterSavesDoNot) {
 
 TEST_F(FileSaveTest, BadNameIsKeptAndUsedAgain) {
   SetText({"text"});
-  Block(std::string(kSave) + Named("Q:OUT.TXT") + "k");
+  Block(std::string(kSave) + TypedName("Q:OUT.TXT") + "k");
   EXPECT_TRUE(WasShown("DISK OR FILE ACCESS ERROR"));
   EXPECT_EQ(e.EditFileName, "Q:OUT.TXT");
   platform.ClearStreamText();

@@ -1,17 +1,15 @@
 // Reading a file in as the block, and writing the block out.
-#include "block_test_fixture.h"
+#include "editor_fixture.h"
 
 namespace pt {
 namespace {
 
-using Lines_ = std::vector<std::string>;
-using BlockReadTest = EditorCommandTest;
-using BlockWriteTest = EditorCommandTest;
+using BlockReadTest = EditorTest;
+using BlockWriteTest = EditorTest;
 
-std::string Named(const std::string& name) { return name + "\r\r"; }
 // ^R after ^K, Y, the name.
-std::string ReadKeys(const std::string& name) { return "\x12y" + Named(name); }
-std::string WriteKeys(const std::string& name) { return "\x17y" + Named(name); }
+std::string ReadKeys(const std::string& name) { return KeyScript(Ctrl('R'), 'y') + TypedName(name); }
+std::string WriteKeys(const std::string& name) { return KeyScript(Ctrl('W'), 'y') + TypedName(name); }
 
 const Lines_ kText = {"one", "two", "three", "four"};
 
@@ -23,7 +21,13 @@ struct ReadCase {
   int blockFirst, blockLast;
 };
 
-class BlockRead : public EditorCommandTest, public ::testing::WithParamInterface<ReadCase> {};
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name << ": file " << ::testing::PrintToString(c.file) << ", cursor on " << c.cursor
+      << ", expected " << ::testing::PrintToString(c.expected) << " marked " << c.blockFirst << "-"
+      << c.blockLast;
+}
+
+class BlockRead : public EditorTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(BlockRead, FileLinesGoInAtTheCursorLineAndBecomeTheBlock) {
   const ReadCase& c = GetParam();
@@ -209,7 +213,7 @@ TEST_F(BlockWriteTest, Refusals) {
 
 TEST_F(BlockWriteTest, UnmarkedBlockIsRefusedAfterTheQuestion) {
   SetText({"one"});
-  Block("\x17yk");
+  Block(Ctrl('W'), "yk");
   EXPECT_TRUE(WasShown("BLOCK NOT MARKED"));
   EXPECT_EQ(platform.StreamText().find("For disk file"), std::string::npos);
   ExpectSound();

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"F1 and F5 on the Linux console", E + "[[A" + E + "[[E", {0, 59, 0, 63}},
         Case{"xterm modifiers", E + "[1;5C" + E + "[1;3A" + E + "[1;2P" + E + "[3;5~" + E + "[24;2~",
              {0, 116, 0, 152, 0, 84, 0, 147, 0, 136}},
+        Case{"ctrl with home, end, left and right, as the editor takes them",
+             E + "[1;5H" + E + "[1;5F" + E + "[1;5D" + E + "[1;5C", {0, 119, 0, 117, 0, 115, 0, 116}},
         Case{"shift alone keeps the plain cursor code", E + "[1;2B", {0, 80}},
         Case{"alt as an Esc before a sequence", E + E + "[A", {0, 152}},
         Case{"rxvt modifier finals", E + "[5^" + E + "[2$", {0, 132, 0, 82}},

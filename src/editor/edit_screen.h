@@ -1,0 +1,74 @@
+#pragma once
+// The editor's screen: the frame, the status line, the text window with the
+// cursor line, and the messages and questions of the message area.
+#include <string_view>
+
+#include "console/console.h"
+#include "editor/text_model.h"
+
+namespace pt {
+
+inline constexpr int CursorRow = 14;  // row of EditArea that shows the cursor line
+
+// ShowMessage option sets of the editor.
+inline constexpr uint16_t OpenPrompt = SaveCursor | SelectMessageAreaOption | ClearBefore;
+inline constexpr uint16_t ClosePrompt = ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor;
+inline constexpr uint16_t PromptError =
+    ClearBefore | ShowText | WaitKey | ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor;
+inline constexpr uint16_t EditorError = SaveCursor | SelectMessageAreaOption | PromptError;
+inline constexpr uint16_t ReturnToText = ShowHelpLine | SelectEditAreaOption | RestoreCursor;
+
+inline constexpr std::string_view StringTooBigText =
+    "STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER";
+inline constexpr std::string_view LineFullText = "I CANNOT ADD MORE CHARACTERS TO STRING";
+inline constexpr std::string_view BlockNotMarkedText = "BLOCK NOT MARKED";
+
+// The cursor position the editor's messages save and restore.
+SavedPosition& EditorPosition(Program& p);
+// A message shown straight from editing (EditorError).
+void ShowEditorError(Program& p, std::string_view message);
+// Opens the prompt and asks question with the answers allowed; No closes the
+// prompt again and gives false, Yes leaves it open.
+bool ConfirmInPrompt(Program& p, std::string_view question, std::string_view answers = "YyNn");
+// "For <purpose>..." and the file dialog, which leaves its name in name
+// (emptied first, so the user is asked).
+void AskFileName(Program& p, Text& name, std::string_view purpose);
+// Line entry of a number of at most maxDigits digits, and its value.
+Text EnterDigits(Program& p, Byte maxDigits);
+long DigitsValue(const Text& digits);
+
+// An empty text on a freshly drawn editor screen.
+void StartEditor(Program& p);
+void ShowStatus(Program& p);
+// CR, a blank row and CR: the cursor's row of the current area emptied.
+void BlankRow(Program& p);
+void RedrawCursorRow(Program& p);
+void RedrawWindow(Program& p);
+void ScrollWindowDown(Program& p);
+void ScrollWindowUp(Program& p);
+// Cursor on CursorRow at the column of CursorColumn and FirstShownColumn.
+void PlaceCursor(Program& p);
+// Insert or overwrite cursor shape for the display in use.
+void SetEditCursorShape(Program& p);
+
+// StoreLineText with its outcome on screen: a line that does not fit is
+// refused with a message, and a cursor the trim moved is shown where it is.
+// False: the caller must not go on.
+bool CommitLine(Program& p);
+
+// TopLineStart is CurLineStart stepped back 13 lines, so the cursor line
+// shows on CursorRow under the lines before it.
+void PutCursorLineOnCursorRow(Program& p);
+// The following line becomes the cursor line and the window's top line
+// follows once the window is full; false at the last line.
+bool StepDownWithWindow(Program& p);
+// StepDownWithWindow shown: the window scrolls up and the new line is the
+// cursor line from column 1 (at the last line only the status is rewritten).
+void MoveToNextLine(Program& p);
+// After a jump to CurLineStart: the window from TopLineStart, the new
+// cursor line from column 1 and the status.
+void ShowNewCursorLine(Program& p);
+// Same, with the cursor line on CursorRow under the lines before it.
+void ShowJumpTarget(Program& p);
+
+}  // namespace pt

@@ -1,0 +1,109 @@
+// The key tables, laid out as the help screens list the keys.
+#include "editor/keymap.h"
+
+#include <span>
+
+#include "editor/block_commands.h"
+#include "editor/editing_keys.h"
+#include "editor/quick_commands.h"
+#include "platform/ascii.h"
+
+namespace pt {
+
+namespace {
+
+// The second-level commands may commit the cursor line and then refuse,
+// which changes the free bytes without a status line; the loop rewrites it.
+template <EditorCommand command>
+void ThenShowStatus(Program& p) {
+  command(p);
+  ShowStatus(p);
+}
+
+void PassOver(Program&) {}
+
+constexpr KeyCommand kFirstLevelKeys[] = {
+    {Ctrl('E'), LineUp},
+    {Ctrl('W'), StartOfLine}, {Ctrl('R'), PageUp}, {Ctrl('T'), TopOfText},
+    {Ctrl('Y'), ThenShowStatus<ShellToSystem>},
+    {Ctrl('H'), DeleteLeft}, {Ctrl('M'), SplitLine}, {Ctrl('B'), ToggleInsertMode},
+    {Ctrl('S'), CursorLeft}, {Ctrl('D'), CursorRight},
+    {Ctrl('A'), WordLeft}, {Ctrl('F'), WordRight}, {Ctrl('G'), DeleteAtCursor},
+    {Ctrl('Z'), EndOfLine}, {Ctrl('C'), PageDown}, {Ctrl('V'), BottomOfText},
+    {Ctrl('P'), EnterCharacterByCode},
+    {Ctrl('X'), LineDown},
+    {Ctrl('I'), ShowQuickHelp}, {Ctrl('U'), ShowEditHelp},
+    {Ctrl('Q'), ThenShowStatus<RunQuickCommand>},
+    {Ctrl('K'), ThenShowStatus<RunBlockCommand>},
+    {Ctrl('J'), PassOver},
+};
+
+constexpr KeyCommand kQuickKeys[] = {
+    {Ctrl('B'), GoToBlockBegin},  {Ctrl('P'), GoToLineNumber},
+    {Ctrl('K'), GoToBlockEnd},    {Ctrl('G'), GenerateMailersFromEditor},
+    {Ctrl('D'), DeleteLine},      {Ctrl('R'), ShowAddressBlock},
+    {Ctrl('I'), InsertBlankLine},
+    {Ctrl('A'), FindAndReplace},
+};
+
+constexpr KeyCommand kBlockKeys[] = {
+    {Ctrl('B'), SetBlockBegin},   {Ctrl('K'), SetBlockEnd},
+    {Ctrl('C'), CopyBlock},       {Ctrl('R'), ReadBlockFromDisk},
+    {Ctrl('V'), MoveBlock},       {Ctrl('W'), WriteBlockToDisk},
+    {Ctrl('Y'), DeleteBlock},     {Ctrl('L'), LoadFile},
+    {Ctrl('U'), UnmarkBlock},     {Ctrl('S'), SaveFile},
+};
+
+// The PC scan codes of the cursor and editing keys.
+enum ScanCode : Byte {
+  kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+  kPageDown = 81, kInsert = 82, kDelete = 83, kCtrlLeft = 115, kCtrlRight = 116,
+  kCtrlEnd = 117, kCtrlHome = 119,
+};
+
+struct ExtendedKey {
+  Byte scanCode;
+  Byte controlKey;
+};
+
+// Each cursor and editing key does what its control key does.
+constexpr ExtendedKey kExtendedKeys[] = {
+    {kUp, Ctrl('E')},       {kDown, Ctrl('X')},      {kLeft, Ctrl('S')},     {kRight, Ctrl('D')},
+    {kPageUp, Ctrl('R')},   {kPageDown, Ctrl('C')},  {kHome, Ctrl('W')},     {kEnd, Ctrl('Z')},
+    {kCtrlHome, Ctrl('T')}, {kCtrlEnd, Ctrl('V')},   {kCtrlLeft, Ctrl('A')}, {kCtrlRight, Ctrl('F')},
+    {kDelete, Ctrl('G')},   {kInsert, Ctrl('B')},
+};
+
+EditorCommand CommandOf(std::span<const KeyCommand> table, Byte key) {
+  for (const KeyCommand& entry : table)
+    if (entry.key == key) return entry.command;
+  return nullptr;
+}
+
+Byte ReadSecondKey(Program& p) {
+  Byte first = 0, second = 0;
+  do {
+    first = 0;
+    WaitKeyPair(p, first, second);
+  } while (first == 0);
+  return first;
+}
+
+void RunSecondKey(Program& p, std::span<const KeyCommand> table) {
+  if (const EditorCommand command = CommandOf(table, ReadSecondKey(p))) command(p);
+}
+
+}  // namespace
+
+EditorCommand FirstLevelCommand(Byte key) { return CommandOf(kFirstLevelKeys, key); }
+
+Byte ControlKeyOfExtended(Byte scanCode) {
+  for (const ExtendedKey& entry : kExtendedKeys)
+    if (entry.scanCode == scanCode) return entry.controlKey;
+  return 0;
+}
+
+void RunQuickCommand(Program& p) { RunSecondKey(p, kQuickKeys); }
+void RunBlockCommand(Program& p) { RunSecondKey(p, kBlockKeys); }
+
+}  // namespace pt

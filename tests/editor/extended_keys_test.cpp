@@ -1,0 +1,84 @@
+// The cursor and editing keys of the PC keyboard in the editor: each does
+// exactly what its control key does.
+#include "editor_fixture.h"
+
+namespace pt {
+namespace {
+
+struct ExtendedCase {
+  const char* name;
+  Byte scanCode;
+  Byte controlKey;
+};
+
+void PrintTo(const ExtendedCase& c, std::ostream* os) {
+  *os << c.name << " (scan code " << int(c.scanCode) << ") as ^" << char('@' + c.controlKey);
+}
+
+// What a key leaves behind: the text, the cursor and the whole screen.
+struct Outcome {
+  std::string text;
+  int line, column, firstShown;
+  bool insertMode;
+  std::string screen;
+  int screenColumn, screenRow;
+  bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+  *os << "line " << o.line << ", column " << o.column << " shown from " << o.firstShown
+      << (o.insertMode ? ", insert" : ", overwrite") << ", cursor at " << o.screenColumn << ","
+      << o.screenRow << ", text " << ::testing::PrintToString(o.text) << ", screen:\n" << o.screen;
+}
+
+class ExtendedKeys : public EditorTest, public ::testing::WithParamInterface<ExtendedCase> {
+ protected:
+  // Thirty lines, a long one among them, cursor inside a word of line 20,
+  // so that every key moves or changes something.
+  Outcome After(const std::string& keys) {
+    OpenEditor(p);
+    Lines_ lines = NumberedLines(30);
+    lines[19] = "alpha beta gamma " + std::string(90, 'x') + " delta";
+    SetText(lines);
+    GoToLine(20);
+    e.CursorColumn = 9;
+    PlaceCursor(p);
+    ShowStatus(p);
+    Press(keys);
+    return {TextBytes(), e.CurLineNo, e.CursorColumn, e.FirstShownColumn, e.InsertMode,
+            platform.ScreenText(), platform.CursorColumn(), platform.CursorRow()};
+  }
+};
+
+TEST_P(ExtendedKeys, GiveTheSameTextCursorAndScreenAsTheirControlKey) {
+  const ExtendedCase& c = GetParam();
+  const Outcome once = After(ExtendedKey(c.scanCode));
+  EXPECT_EQ(once, After(KeyScript(c.controlKey)));
+  EXPECT_NE(once, After("")) << "the key did nothing";
+  // A key repeated goes on from where the first left off.
+  EXPECT_EQ(After(ExtendedKey(c.scanCode) + ExtendedKey(c.scanCode)),
+            After(KeyScript(c.controlKey, c.controlKey)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ExtendedKeys,
+    ::testing::Values(ExtendedCase{"Up", 72, Ctrl('E')}, ExtendedCase{"Down", 80, Ctrl('X')},
+                      ExtendedCase{"Left", 75, Ctrl('S')}, ExtendedCase{"Right", 77, Ctrl('D')},
+                      ExtendedCase{"PageUp", 73, Ctrl('R')}, ExtendedCase{"PageDown", 81, Ctrl('C')},
+                      ExtendedCase{"Home", 71, Ctrl('W')}, ExtendedCase{"End", 79, Ctrl('Z')},
+                      ExtendedCase{"CtrlHome", 119, Ctrl('T')}, ExtendedCase{"CtrlEnd", 117, Ctrl('V')},
+                      ExtendedCase{"CtrlLeft", 115, Ctrl('A')}, ExtendedCase{"CtrlRight", 116, Ctrl('F')},
+                      ExtendedCase{"Delete", 83, Ctrl('G')}, ExtendedCase{"Insert", 82, Ctrl('B')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, ExtendedKeysAfterCtrlKAndCtrlQAreStillPassedOver) {
+  SetText(NumberedLines(5));
+  GoToLine(3);
+  // Down after ^K is no second key: ^B that follows is, and marks line 3.
+  Press(Ctrl('K'), ExtendedKey(80), Ctrl('B'));
+  EXPECT_EQ(e.BlockBeginLineNo, 3);
+  EXPECT_EQ(e.CurLineNo, 3);
+}
+
+}  // namespace
+}  // namespace pt
