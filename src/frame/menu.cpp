@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 #include "frame/frame.h"
 #include "frame/runs.h"
+#include "sort/sort.h"
 
 namespace pt {
 
@@ -8,7 +9,7 @@ namespace {
 
 // The keys of the options built so far; the others are ignored like any
 // other key until their options arrive.
-constexpr std::string_view kMenuKeys = "EeUuQq";
+constexpr std::string_view kMenuKeys = "EeUuSsQq";
 
 void DrawMenu(Program& p) {
   SelectFullScreenArea(p);
@@ -20,6 +21,8 @@ void DrawMenu(Program& p) {
   WriteLineEnd(p);
   ExpandPackedText(p, Text(), MenuScreen);
 }
+
+void ShowSortIntroScreen(Program& p) { ExpandPackedText(p, Text(), SortIntroScreen); }
 
 Byte WaitMenuKey(Program& p) {
   for (;;) {
@@ -40,6 +43,7 @@ void RunMenu(Program& p) {
     switch (key) {
       case 'E': RunEditor(p); break;
       case 'U': UnpackFiles(p); break;
+      case 'S': SortAddressFiles(p, ShowSortIntroScreen); break;
       case 'Q':
         if (AskChoice(p, Text("Are you sure you want to quit (Y)es/(N)o?"), Text("YyNn")) == 'Y') {
           ClearArea(p);
