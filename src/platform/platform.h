@@ -120,6 +120,9 @@ class Platform {
   // How many Enter keys were handed out after the input ended (stream mode);
   // the console ends the program when this grows too large.
   virtual int KeysAfterInputEnded() const { return 0; }
+  // Whether waiting keys are answers typed ahead (a script on standard
+  // input) rather than keys a user just pressed.
+  virtual bool KeysAreTypedAhead() const { return false; }
 
   // --- DOS.
   virtual void DosVersion(Byte& major, Byte& minor) = 0;

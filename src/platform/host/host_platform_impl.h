@@ -29,6 +29,7 @@ class HostPlatform : public Platform {
   Byte ReadKeyByte() override;
   void WaitForKey() override;
   int KeysAfterInputEnded() const override;
+  bool KeysAreTypedAhead() const override { return !screen_; }
   void DosVersion(Byte& major, Byte& minor) override;
   Byte CurrentDrive() override { return 2; }  // C:
   Byte GetCurrentDirectory(Byte drive, Text& path) override;

@@ -1,0 +1,121 @@
+// The numbered address files: target directory, free space, numbering and
+// the switch to the next file.
+#include "convert/convert.h"
+#include "platform/ascii.h"
+
+namespace pt {
+
+namespace {
+
+constexpr Byte kInvalidDriveNumber = 0xFF;
+
+// 0 for the current drive, 1 for A and so on.
+Byte DriveNumberOf(const Text& directory) {
+  if (directory.size() < 2 || directory.IndexOf(':') != 1) return 0;
+  const Byte letter = AsciiUpper(directory[0]);
+  if (letter < 'A' || letter > 'Z') return kInvalidDriveNumber;
+  return static_cast<Byte>(letter - 'A' + 1);
+}
+
+void ShowNoMoreFileNumbers(Program& p) {
+  ClearArea(p);
+  Write(p, TitlePrefix);
+  Write(p, "I CANNOT ");
+  Write(p, "CREATE ANOTHER .ADR FILE  ");
+  Write(p, PressAnyKeyText);
+  Byte first = 0, second = 0;
+  WaitKeyPair(p, first, second);
+  CloseSharedFiles(p);
+}
+
+}  // namespace
+
+Text AddressOutput::FileName() const {
+  return OutputDirectory + NumberText(FileCounter) + ".ADR";
+}
+
+void WipeRow(Program& p) {
+  WriteChar(p, kCr);
+  Write(p, BlankLineText);
+  WriteChar(p, kCr);
+}
+
+bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
+  WipeRow(p);
+  WriteLineEnd(p);
+  Write(p, "Type in valid directory for ASCII .ADR file(s) and press enter or bksp to fix");
+  WriteLineEnd(p);
+  Write(p, "{If disk swapping is desired, do it to the root directory of a different drive}");
+  WriteLineEnd(p);
+  outputDirectory = UpperCase(EnterLine(p, 79, FilenameKeysSet()));
+  if (outputDirectory.empty() || outputDirectory.back() != '\\') outputDirectory += "\\";
+  const Text pattern = outputDirectory + "*.*";
+  DirSearch search;
+  DirEntryInfo found;
+  const Byte code = p.platform.FindFirst(pattern, kAttrAll, search, found);
+  ReportDiskError(p, code, pattern);
+  return code == kOk || code == kNoMoreFiles;
+}
+
+bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
+                     const std::optional<Text>& progressText, bool clearBeforePrompt) {
+  for (;;) {
+    const int32_t free = p.platform.FreeSpace(DriveNumberOf(targetDirectory));
+    if (free == -1) {
+      SavedPosition unused;
+      ShowMessage(p, Text("DISK ACCESS ERROR"), ClearBefore | ShowText | WaitKey, unused);
+      return false;
+    }
+    if (free >= MinimumFreeSpace) return true;
+    if (clearBeforePrompt) ClearArea(p);
+    WipeRow(p);
+    Write(p, TitlePrefix);
+    Write(p, "INSUFFICIENT SPC ON ");
+    Write(p, DriveName(targetDirectory));
+    Write(p, " DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?");
+    if (AskChoice(p, Text(), Text("\rCcQq")) == 'Q') return false;
+    if (progressText) {
+      WipeRow(p);
+      Write(p, *progressText);
+      Write(p, PleaseWaitText);
+    }
+  }
+}
+
+bool OpenNextAddressFile(Program& p, AddressOutput& out) {
+  for (;;) {
+    DirSearch search;
+    DirEntryInfo found;
+    const Text name = out.FileName();
+    const Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
+    if (code == kNoMoreFiles) break;
+    if (!Succeeded(p, code, name)) return false;
+    if (out.FileCounter >= LastFileNumber) {
+      ShowNoMoreFileNumbers(p);
+      return false;
+    }
+    ++out.FileCounter;
+  }
+  return Succeeded(p,
+                   p.files.TextOutputFile.Create(p.platform, out.FileName(), CreateMode::Exclusive,
+                                                 ConvertBufferSize),
+                   out.FileName());
+}
+
+bool SwitchAddressFile(Program& p, AddressOutput& out) {
+  if (!Succeeded(p, p.files.TextOutputFile.Close(), out.FileName())) return false;
+  if (!EnsureFreeSpace(p, out.OutputDirectory, Text(), false)) {
+    CloseSharedFiles(p);
+    return false;
+  }
+  if (out.FileCounter >= LastFileNumber) {
+    ShowNoMoreFileNumbers(p);
+    return false;
+  }
+  ++out.FileCounter;
+  if (!OpenNextAddressFile(p, out)) return false;
+  out.BytesInFile = 0;
+  return true;
+}
+
+}  // namespace pt

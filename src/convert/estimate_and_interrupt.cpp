@@ -1,0 +1,44 @@
+// The time estimate shown before a conversion, and the check for a key typed
+// to stop a long operation.
+#include "convert/convert.h"
+
+namespace pt {
+
+EstimateFigures EstimateOf(uint32_t hundredths) {
+  return {hundredths / 360000, (hundredths % 360000) / 6000, (hundredths % 6000) / 100};
+}
+
+Byte ShowConversionEstimate(Program& p, uint32_t hundredths, bool lineEndFirst) {
+  const EstimateFigures e = EstimateOf(hundredths);
+  ClearArea(p);
+  if (lineEndFirst) WriteLineEnd(p);
+  Write(p, "Total conversion time at 4.77 MHz: about ");
+  Write(p, NumberText(e.hours));
+  Write(p, " hours, ");
+  Write(p, NumberText(e.minutes));
+  Write(p, " minutes, ");
+  Write(p, NumberText(e.seconds));
+  Write(p, " seconds");
+  WriteLineEnd(p);
+  Write(p, "assuming no disk changing or pre-existing .ADR files.");
+  WriteLineEnd(p);
+  Write(p, "{Press a key to interrupt conversion routine if needed once it is running}");
+  WriteLineEnd(p);
+  Write(p, "(C)ontinue or (Q)uit?");
+  return AskChoice(p, Text(), Text("CcQq"));
+}
+
+bool UserInterrupted(Program& p) {
+  if (p.platform.KeysAreTypedAhead() || !KeyIsWaiting(p)) return false;
+  while (KeyIsWaiting(p)) {
+    Byte first = 0, second = 0;
+    ReadKeyPair(p, first, second);
+  }
+  Write(p, "User interrupt! ");
+  Write(p, PressAnyKeyText);
+  Byte first = 0, second = 0;
+  WaitKeyPair(p, first, second);
+  return true;
+}
+
+}  // namespace pt
