@@ -4,7 +4,7 @@
 // failure has been shown and the files are closed by then).
 #include <memory>
 
-#include "sort/pending_output.h"
+#include "convert/convert.h"
 #include "sort/sort.h"
 
 namespace pt {
