@@ -24,22 +24,25 @@ Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize)
 
 bool TextReader::Fill() {
   if (endOfData_ || handle_ == kNoFile) return false;
-  bufferStart_ += filled_;
   uint32_t done = 0;
   const Byte code = platform_->ReadFile(handle_, buffer_.data(),
                                         static_cast<uint32_t>(buffer_.size()), done);
-  pos_ = 0;
-  filled_ = done;
   if (code != kOk) {
     error_ = code;
     endOfData_ = true;
-    filled_ = 0;
+    bufferStart_ += filled_;
+    pos_ = filled_ = 0;
     return false;
   }
   if (done == 0) {
+    // The buffer keeps the end of the file, so a seek back into it reads no
+    // more.
     endOfData_ = true;
     return false;
   }
+  bufferStart_ += filled_;
+  pos_ = 0;
+  filled_ = done;
   return true;
 }
 

@@ -36,8 +36,19 @@ SortKey SortKeyOf(const Text& recordLine) {
 }
 
 uint32_t LineCheckOf(const Text& line, uint32_t check) {
-  for (int i = 0; i < line.size(); ++i) check = (check ^ line[i]) * 16777619u;
-  return (check ^ 0xFFu) * 16777619u;  // the line's end, so lines cannot run together
+  // Eight bytes a step: the check is taken twice for every byte sorted.
+  uint64_t h = check ^ (static_cast<uint64_t>(line.size()) << 40);
+  int i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, line.data() + i, static_cast<size_t>(line.size() - i));
+  h = (h ^ tail ^ 0xFF) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 bool KeyList::Insert(KeyNode node) {

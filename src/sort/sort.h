@@ -45,7 +45,7 @@ struct KeyNode {
 
 // A check of the lines read for a record, taken again when it is written so
 // that a file changed in between is reported, never copied as if right.
-uint32_t LineCheckOf(const Text& line, uint32_t check = 2166136261u);
+uint32_t LineCheckOf(const Text& line, uint32_t check = 0);
 
 // The records read so far, ordered as insertion into a sorted list orders
 // them: a record goes before those with an equal key, except that one whose

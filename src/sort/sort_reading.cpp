@@ -39,20 +39,22 @@ bool ReadAddressFiles(SortRun& run) {
   Program& p = run.p;
   TextReader& input = p.files.TextInputFile;
   Text line;
+  Text name = run.SourceName();
   for (;;) {
     if (input.AtEnd()) {
       bool ended = false;
       if (!OpenNextAddressFile(run, ended)) return false;
       if (ended) return true;
+      name = run.SourceName();
       continue;
     }
     if (UserInterrupted(p)) {
-      CloseSortFiles(run, run.SourceName());
+      CloseSortFiles(run, name);
       return false;
     }
     KeyNode node;
     node.position = input.Position();
-    if (!Succeeded(p, input.ReadLine(line), run.SourceName())) return false;
+    if (!Succeeded(p, input.ReadLine(line), name)) return false;
     ++run.LineCounter;
     if (line.empty()) continue;
     node.sourceNumber = static_cast<Byte>(run.SourceNumber);
@@ -61,7 +63,7 @@ bool ReadAddressFiles(SortRun& run) {
     node.key = SortKeyOf(line);
     node.lineCheck = LineCheckOf(line);
     if (node.hasContinuation && !input.AtEnd()) {
-      if (!Succeeded(p, input.ReadLine(line), run.SourceName())) return false;
+      if (!Succeeded(p, input.ReadLine(line), name)) return false;
       ++run.LineCounter;
       node.lineCheck = LineCheckOf(line, node.lineCheck);
     }

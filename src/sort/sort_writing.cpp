@@ -33,6 +33,7 @@ class RecordReaders {
       code = reader.Open(run_.p.platform, name, RecordReaderBufferSize);
     }
     if (!Succeeded(run_.p, code, name)) return nullptr;
+    reader.AtEnd();  // fills the buffer from the start of the file
     openOrder_.push_back(number);
     return &reader;
   }
@@ -44,7 +45,7 @@ class RecordReaders {
 };
 
 // Column 1 cleared, the line and its end written and counted.
-Byte WriteClearedLine(SortRun& run, Text line) {
+Byte WriteClearedLine(SortRun& run, Text& line) {
   if (!line.empty()) line[0] = ' ';
   run.BytesInFile += static_cast<uint32_t>(line.size()) + 2;
   return run.p.files.TextOutputFile.WriteLine(line);
@@ -55,27 +56,33 @@ Byte WriteClearedLine(SortRun& run, Text line) {
 // longer the same, is a failed read of its file.
 bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
   Program& p = run.p;
-  const Text name = run.SourceName(node.sourceNumber);
-  if (!Succeeded(p, reader.Seek(node.position), name)) return false;
-  if (reader.AtEnd()) return Succeeded(p, kReadFault, name);
+  auto failed = [&](Byte code) {
+    ReportDiskError(p, code, run.SourceName(node.sourceNumber));
+    return false;
+  };
+  Byte code = reader.Seek(node.position);
+  if (code != kOk) return failed(code);
+  if (reader.AtEnd()) return failed(kReadFault);
   Text record, continuation;
-  if (!Succeeded(p, reader.ReadLine(record), name)) return false;
+  if ((code = reader.ReadLine(record)) != kOk) return failed(code);
   ++run.WriteLineReads;
   uint32_t check = LineCheckOf(record);
   const bool continued = node.hasContinuation && !reader.AtEnd();
   if (continued) {
-    if (!Succeeded(p, reader.ReadLine(continuation), name)) return false;
+    if ((code = reader.ReadLine(continuation)) != kOk) return failed(code);
     ++run.WriteLineReads;
     check = LineCheckOf(continuation, check);
   }
-  if (check != node.lineCheck) return Succeeded(p, kReadFault, name);
-  Byte code = WriteClearedLine(run, record);
+  if (check != node.lineCheck) return failed(kReadFault);
+  code = WriteClearedLine(run, record);
   if (code == kOk && continued) code = WriteClearedLine(run, continuation);
   if (code == kOk) {
     run.BytesInFile += 2;
     code = p.files.TextOutputFile.WriteLine(Text());
   }
-  return Succeeded(p, code, run.TargetName());
+  if (code == kOk) return true;
+  ReportDiskError(p, code, run.TargetName());
+  return false;
 }
 
 // The sorted file is full: the next one, on another disk if need be.
