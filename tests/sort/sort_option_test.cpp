@@ -149,13 +149,14 @@ TEST_F(SortTest, NoAtTheIntroductionLeavesTheOption) {
 }
 
 // The write phase finds each record by its position: one line read for a
-// record, two for one with a continuation, however long the files are.
+// record, two for one with a continuation, however long the files are. More
+// address files than may be open at once are closed and opened again.
 TEST_F(SortTest, WritingReadsAtMostTwoLinesARecord) {
   SetUpDirectories();
   int records = 0, continued = 0;
-  for (int f = 1; f <= 3; ++f) {
+  for (int f = 1; f <= 20; ++f) {
     std::string file;
-    for (int i = 0; i < 400; ++i, ++records) {
+    for (int i = 0; i < 60; ++i, ++records) {
       const bool split = i % 3 == 0;
       continued += split;
       file += Record(split ? '*' : ' ', std::to_string((i * 7919 + f) % 100000), "CA", "N") +
@@ -168,6 +169,19 @@ TEST_F(SortTest, WritingReadsAtMostTwoLinesARecord) {
   ASSERT_TRUE(SortOnce(run));
   EXPECT_EQ(run.WriteLineReads, static_cast<uint32_t>(records + continued));
   EXPECT_EQ(platform.OpenFileCount(), 0);
+  // Every record once, in key order, continuations after their records.
+  std::string sorted;
+  for (int n = 1; SortedExists(n); ++n) sorted += Sorted(n);
+  size_t count = 0, at = 0;
+  std::string previous;
+  for (size_t end; (end = sorted.find("\r\n\r\n", at)) != std::string::npos; at = end + 4) {
+    const std::string block = sorted.substr(at, end - at);
+    const std::string key = SortKeyOf(Text(block.substr(0, block.find('\r')))).AsText().str();
+    EXPECT_LE(previous, key);
+    previous = key;
+    ++count;
+  }
+  EXPECT_EQ(count, static_cast<size_t>(records));
 }
 
 }  // namespace
