@@ -2,14 +2,14 @@
 #include "editor/editor.h"
 #include "frame/frame.h"
 #include "frame/runs.h"
+#include "sort/sort.h"
 
 namespace pt {
 
 namespace {
 
-// The keys of the options built so far; the others are ignored like any
-// other key until their options arrive.
-constexpr std::string_view kMenuKeys = "EeUuCcDdQq";
+// The six option keys in either case; any other key is ignored.
+constexpr std::string_view kMenuKeys = "EeUuCcDdSsQq";
 
 void DrawMenu(Program& p) {
   SelectFullScreenArea(p);
@@ -21,6 +21,8 @@ void DrawMenu(Program& p) {
   WriteLineEnd(p);
   ExpandPackedText(p, Text(), MenuScreen);
 }
+
+void ShowSortIntroScreen(Program& p) { ExpandPackedText(p, Text(), SortIntroScreen); }
 
 Byte WaitMenuKey(Program& p) {
   for (;;) {
@@ -43,6 +45,7 @@ void RunMenu(Program& p) {
       case 'U': UnpackFiles(p); break;
       case 'C': ConvertAsciiList(p); break;
       case 'D': ConvertDbaseFile(p); break;
+      case 'S': SortAddressFiles(p, ShowSortIntroScreen); break;
       case 'Q':
         if (AskChoice(p, Text("Are you sure you want to quit (Y)es/(N)o?"), Text("YyNn")) == 'Y') {
           ClearArea(p);

@@ -11,7 +11,7 @@ Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize)
   Close();  // a file still open would otherwise keep its handle for good
   platform_ = &platform;
   buffer_.assign(std::max<uint32_t>(bufferSize, 16), 0);
-  pos_ = filled_ = 0;
+  pos_ = filled_ = bufferStart_ = 0;
   endOfData_ = false;
   error_ = kOk;
   FileHandle h = kNoFile;
@@ -25,18 +25,22 @@ bool TextReader::Fill() {
   uint32_t done = 0;
   const Byte code = platform_->ReadFile(handle_, buffer_.data(),
                                         static_cast<uint32_t>(buffer_.size()), done);
-  pos_ = 0;
-  filled_ = done;
   if (code != kOk) {
     error_ = code;
     endOfData_ = true;
-    filled_ = 0;
+    bufferStart_ += filled_;
+    pos_ = filled_ = 0;
     return false;
   }
   if (done == 0) {
+    // The buffer keeps the end of the file, so a seek back into it reads no
+    // more.
     endOfData_ = true;
     return false;
   }
+  bufferStart_ += filled_;
+  pos_ = 0;
+  filled_ = done;
   return true;
 }
 
@@ -71,6 +75,20 @@ Byte TextReader::ReadLine(Text& line) {
     line.push_back(c);  // past the text's maximum the rest is skipped
   }
   const Byte code = error_;
+  error_ = kOk;
+  return code;
+}
+
+Byte TextReader::Seek(uint32_t position) {
+  if (handle_ == kNoFile) return kInvalidHandle;
+  if (error_ == kOk && position >= bufferStart_ && position < bufferStart_ + filled_) {
+    pos_ = position - bufferStart_;
+    return kOk;
+  }
+  const Byte code = platform_->SeekFile(handle_, position);
+  pos_ = filled_ = 0;
+  bufferStart_ = position;
+  endOfData_ = false;
   error_ = kOk;
   return code;
 }

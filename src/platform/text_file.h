@@ -18,6 +18,11 @@ class TextReader {
   bool AtEnd();
   // Reads the next line into line (without its line end): a result code.
   Byte ReadLine(Text& line);
+  // Where the next line begins, counted in bytes from the start of the file.
+  uint32_t Position() const { return bufferStart_ + pos_; }
+  // Goes to a position taken by Position(); a place still in the buffer is
+  // reached without reading the file again.
+  Byte Seek(uint32_t position);
   Byte Close();
 
  private:
@@ -28,6 +33,7 @@ class TextReader {
   FileHandle handle_ = kNoFile;
   std::vector<Byte> buffer_;
   uint32_t pos_ = 0, filled_ = 0;
+  uint32_t bufferStart_ = 0;  // file position of buffer_[0]
   bool endOfData_ = false;  // byte 26 seen, or the file is exhausted
   Byte error_ = kOk;
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "mailer/mailer_pages.h"
+#include "support/host_files.h"
 #include "support/run_binary.h"
 
 namespace pt {
@@ -26,17 +27,6 @@ const std::string kAddresses = "* " + kLongRecord + "\r\n\r\n- " + kShortRecord 
 const std::string kMailers = "\f" + Pages(kTem, 1, 2, kLongAddress) +
                              Pages(kTem, 3, 1, kShortAddress) + Pages(kTem, 1, 2, kLongAddress) +
                              Page(kTem, 5) + Page(kTem, 6);
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class GenerationFromTheShell : public ::testing::Test {
  protected:

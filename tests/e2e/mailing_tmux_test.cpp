@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "e2e/tmux_support.h"
+#include "support/host_files.h"
 #include "support/key_script.h"
 #include "support/run_binary.h"
 
@@ -30,17 +31,6 @@ const char* const kRecords[] = {
 };
 // Page 3, page 4, pages 1-2 with a 5.25" label, with a 3.5" label, with a jacket.
 const char kMarkers[] = {'-', '+', '|', '~', '*'};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Waits up to about five seconds for a condition the program brings about.
 template <class Condition>

@@ -92,6 +92,39 @@ TEST(TextReader, AFailedReadIsHandedToTheCallerAndNotTakenForTheEnd) {
   EXPECT_EQ(p.OpenFileCount(), 0);
 }
 
+// Positions taken while reading lead back to the same lines, whether the
+// place is still in the buffer or must be read again, whatever the line ends.
+TEST(TextReader, SeekingToATakenPositionReadsThatLineAgain) {
+  HeadlessPlatform p;
+  const std::string long_line(300, 'L');
+  p.AddFile("MIX.ADR", "one\r\ntwo\nthree\r" + long_line + "\r\n\r\nlast\x1A" + "after");
+  for (uint32_t bufferSize : {16u, 4096u}) {
+    TextReader reader;
+    ASSERT_EQ(reader.Open(p, "MIX.ADR", bufferSize), kOk);
+    std::vector<std::pair<uint32_t, std::string>> seen;
+    while (!reader.AtEnd()) {
+      const uint32_t at = reader.Position();
+      Text line;
+      ASSERT_EQ(reader.ReadLine(line), kOk);
+      seen.emplace_back(at, line.str());
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[3].first, 15u);
+    EXPECT_EQ(seen[5].first, 319u);
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
+      ASSERT_EQ(reader.Seek(it->first), kOk);
+      Text line;
+      ASSERT_EQ(reader.ReadLine(line), kOk);
+      EXPECT_EQ(line.str(), it->second) << "buffer " << bufferSize << " at " << it->first;
+    }
+    ASSERT_EQ(reader.Seek(seen.back().first), kOk);
+    Text last;
+    ASSERT_EQ(reader.ReadLine(last), kOk);
+    EXPECT_TRUE(reader.AtEnd()) << "the end mark still ends the file";
+    EXPECT_EQ(reader.Close(), kOk);
+  }
+}
+
 TEST(TextFiles, OpeningAgainClosesTheFileStillOpen) {
   HeadlessPlatform p;
   p.AddFile("A.ADR", "a\r\n");

@@ -1,0 +1,90 @@
+// The key of a record and the ordered list of keys.
+#include <algorithm>
+#include <cstring>
+
+#include "mailer/mailer.h"
+#include "sort/sort.h"
+
+namespace pt {
+
+namespace {
+
+void AppendKeyPart(SortKey& key, const Text& field, int count) {
+  for (int i = 0; i < count && i < field.size(); ++i) key.bytes[key.length++] = field[i];
+}
+
+}  // namespace
+
+Text SortKey::AsText() const {
+  return Text(std::string_view(reinterpret_cast<const char*>(bytes.data()), length));
+}
+
+int Compare(const SortKey& a, const SortKey& b) {
+  const int common = std::min(a.length, b.length);
+  const int c = std::memcmp(a.bytes.data(), b.bytes.data(), common);
+  if (c != 0) return c;
+  return a.length - b.length;
+}
+
+SortKey SortKeyOf(const Text& recordLine) {
+  Text line = recordLine;
+  if (!line.empty()) line[0] = '*';
+  SortKey key;
+  AppendKeyPart(key, GetField(line, 4), 5);
+  AppendKeyPart(key, GetField(line, 5), 2);
+  return key;
+}
+
+uint32_t LineCheckOf(const Text& line, uint32_t check) {
+  // Eight bytes a step: the check is taken twice for every byte sorted.
+  uint64_t h = check ^ (static_cast<uint64_t>(line.size()) << 40);
+  int i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, line.data() + i, static_cast<size_t>(line.size() - i));
+  h = (h ^ tail ^ 0xFF) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+bool KeyList::Insert(KeyNode node) {
+  if (!budget_.Take(KeyNodeCharge)) return false;
+  // The list is kept as keys with a place among equals and ordered once,
+  // before writing; the place is what walking a linked list would give.
+  const int32_t sequence = static_cast<int32_t>(nodes_.size()) + 1;
+  if (nodes_.empty()) {
+    head_ = tail_ = node.key;
+  } else {
+    const bool afterEquals = !(node.key <= head_) && tail_ <= node.key;
+    node.order = afterEquals ? sequence : -sequence;
+    if (node.key < head_) head_ = node.key;
+    if (tail_ < node.key) tail_ = node.key;
+  }
+  nodes_.push_back(node);
+  ordered_ = false;
+  return true;
+}
+
+void KeyList::Discard() {
+  budget_.Give(static_cast<uint32_t>(nodes_.size()) * KeyNodeCharge);
+  nodes_.clear();
+  nodes_.shrink_to_fit();
+  ordered_ = true;
+}
+
+const std::vector<KeyNode>& KeyList::InOrder() {
+  if (!ordered_) {
+    std::sort(nodes_.begin(), nodes_.end(), [](const KeyNode& a, const KeyNode& b) {
+      const int c = Compare(a.key, b.key);
+      return c != 0 ? c < 0 : a.order < b.order;
+    });
+    ordered_ = true;
+  }
+  return nodes_;
+}
+
+}  // namespace pt

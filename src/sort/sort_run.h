@@ -1,0 +1,53 @@
+#pragma once
+// One pass of the sort option, from the directory prompts to the last sorted
+// file; each phase returns false when the option must start over (the
+// failure has been shown and the files are closed by then).
+#include <memory>
+
+#include "convert/convert.h"
+#include "sort/sort.h"
+
+namespace pt {
+
+inline constexpr uint32_t SortBufferSize = 13839;
+// The write phase keeps each address file open with a buffer that holds a
+// whole converted file, so records are found again without reading.
+inline constexpr uint32_t RecordReaderBufferSize = 65536;
+
+struct SortRun {
+  explicit SortRun(Program& program) : p(program), Keys(program.Memory) {}
+
+  Program& p;
+  Text SourceDirectory;  // ends in a backslash
+  Text TargetDirectory;  // ends in a backslash
+  int SourceNumber = 1;
+  int TargetNumber = 1;
+  uint32_t LineCounter = 0;
+  uint32_t BytesInFile = 0;
+  KeyList Keys;
+  // Lines read while writing, for the check that each record costs at most
+  // two.
+  uint32_t WriteLineReads = 0;
+
+  Text SourceName(int number) const { return SourceDirectory + NumberText(number) + ".ADR"; }
+  Text SourceName() const { return SourceName(SourceNumber); }
+  Text TargetName() const { return TargetDirectory + NumberText(TargetNumber) + ".SRT"; }
+};
+
+// The directory prompts, the free space, the first address file (opened as
+// TextInputFile) and the first sorted file (created as TextOutputFile).
+bool SetUpSort(SortRun& run);
+// Reads the run of address files into the key list.
+bool ReadAddressFiles(SortRun& run);
+// Writes the records in key order, beginning further sorted files as needed.
+bool WriteSortedFiles(SortRun& run);
+// All three and the end; false to start over.
+bool SortOnce(SortRun& run);
+
+// Closes the address file and the sorted file, reporting a failure.
+void CloseSortFiles(SortRun& run, const Text& inputName);
+// The first number from run.TargetNumber on whose sorted file does not exist,
+// created as TextOutputFile. False to start over.
+bool CreateNextSortedFile(SortRun& run);
+
+}  // namespace pt

@@ -1,0 +1,105 @@
+// The first screens of the sort option: the two directories, the free space
+// and the first files.
+#include "sort/sort_run.h"
+
+namespace pt {
+
+namespace {
+
+// Reads a directory name; empty means the root of the current drive, and the
+// name always ends in a backslash. False when it cannot be searched.
+bool EnterSortDirectory(SortRun& run, Text& directory) {
+  directory = UpperCase(EnterLine(run.p, 79, FilenameKeysSet()));
+  if (directory.empty() || directory.back() != '\\') directory += "\\";
+  const Text pattern = directory + "*.*";
+  DirSearch search;
+  DirEntryInfo found;
+  const Byte code = run.p.platform.FindFirst(pattern, kAttrAll, search, found);
+  ReportDiskError(run.p, code, pattern);
+  return code == kOk || code == kNoMoreFiles;
+}
+
+// 0 when the name exists, kNoMoreFiles when it does not, else the reported
+// code.
+Byte SearchName(Program& p, const Text& name) {
+  DirSearch search;
+  DirEntryInfo found;
+  const Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
+  ReportDiskError(p, code, name);
+  return code;
+}
+
+void ShowRowAndWait(Program& p, std::string_view first, std::string_view second) {
+  ClearArea(p);
+  Write(p, TitlePrefix);
+  Write(p, first);
+  Write(p, second);
+  Write(p, PressAnyKeyText);
+  Byte key = 0, scan = 0;
+  WaitKeyPair(p, key, scan);
+}
+
+bool OpenFirstAddressFile(SortRun& run) {
+  for (run.SourceNumber = 1; run.SourceNumber <= LastFileNumber; ++run.SourceNumber) {
+    const Byte code = SearchName(run.p, run.SourceName());
+    if (code == kOk) {
+      return Succeeded(run.p,
+                       run.p.files.TextInputFile.Open(run.p.platform, run.SourceName(),
+                                                      SortBufferSize),
+                       run.SourceName());
+    }
+    if (code != kNoMoreFiles) return false;
+  }
+  ShowRowAndWait(run.p, "I RAN OUT OF .ADR FILES TO LOOK FOR  ", "");
+  return false;
+}
+
+}  // namespace
+
+bool CreateNextSortedFile(SortRun& run) {
+  for (; run.TargetNumber <= LastFileNumber; ++run.TargetNumber) {
+    const Byte code = SearchName(run.p, run.TargetName());
+    if (code == kOk) continue;
+    if (code != kNoMoreFiles) return false;
+    run.BytesInFile = 0;
+    return Succeeded(run.p,
+                     run.p.files.TextOutputFile.Create(run.p.platform, run.TargetName(),
+                                                       CreateMode::Exclusive, SortBufferSize),
+                     run.TargetName());
+  }
+  ShowRowAndWait(run.p, "I CANNOT ", "CREATE ANOTHER .SRT FILE  ");
+  CloseSharedFiles(run.p);
+  return false;
+}
+
+void CloseSortFiles(SortRun& run, const Text& inputName) {
+  if (Succeeded(run.p, run.p.files.TextInputFile.Close(), inputName))
+    ReportDiskError(run.p, run.p.files.TextOutputFile.Close(), run.TargetName());
+}
+
+bool SetUpSort(SortRun& run) {
+  Program& p = run.p;
+  ClearArea(p);
+  Write(p, "Type in valid directory for ASCII .ADR file(s) and press enter or bksp to fix");
+  WriteLineEnd(p);
+  if (!EnterSortDirectory(run, run.SourceDirectory)) return false;
+  WipeRow(p);
+  WriteLineEnd(p);
+  Write(p, "Type in valid directory for ASCII .SRT file(s) and press enter or bksp to fix");
+  WriteLineEnd(p);
+  Write(p, "{If disk swapping is desired, do it to the root directory of a differet drive}");
+  WriteLineEnd(p);
+  if (!EnterSortDirectory(run, run.TargetDirectory)) return false;
+  if (!EnsureFreeSpace(p, run.TargetDirectory, std::nullopt, false)) return false;
+  if (!OpenFirstAddressFile(run)) return false;
+  run.TargetNumber = 1;
+  if (!CreateNextSortedFile(run)) return false;
+  run.LineCounter = 0;
+  run.Keys.Discard();
+  WriteLineEnd(p);
+  Write(p, "Sorting:");
+  Write(p, PleaseWaitText);
+  return true;
+}
+
+}  // namespace pt

@@ -1,0 +1,125 @@
+// Writing the records in key order into numbered sorted files.
+#include <array>
+#include <deque>
+
+#include "sort/sort_run.h"
+
+namespace pt {
+
+namespace {
+
+// The address files of the run, each opened once and kept open while the
+// records are written, so a record is found by its position instead of by
+// reading its file from the start. When the system allows no more open
+// files the one opened longest ago is closed.
+class RecordReaders {
+ public:
+  explicit RecordReaders(SortRun& run) : run_(run) {}
+  ~RecordReaders() {
+    for (int number : openOrder_) readers_[number].Close();
+  }
+  RecordReaders(const RecordReaders&) = delete;
+  RecordReaders& operator=(const RecordReaders&) = delete;
+
+  // The reader of address file `number`, or null after a reported failure.
+  TextReader* Open(int number) {
+    TextReader& reader = readers_[number];
+    if (reader.IsOpen()) return &reader;
+    const Text name = run_.SourceName(number);
+    Byte code = reader.Open(run_.p.platform, name, RecordReaderBufferSize);
+    while (code == kTooManyOpenFiles && !openOrder_.empty()) {
+      readers_[openOrder_.front()].Close();
+      openOrder_.pop_front();
+      code = reader.Open(run_.p.platform, name, RecordReaderBufferSize);
+    }
+    if (!Succeeded(run_.p, code, name)) return nullptr;
+    reader.AtEnd();  // fills the buffer from the start of the file
+    openOrder_.push_back(number);
+    return &reader;
+  }
+
+ private:
+  SortRun& run_;
+  std::array<TextReader, LastFileNumber + 1> readers_;
+  std::deque<int> openOrder_;
+};
+
+// Column 1 cleared, the line and its end written and counted.
+Byte WriteClearedLine(SortRun& run, Text& line) {
+  if (!line.empty()) line[0] = ' ';
+  run.BytesInFile += static_cast<uint32_t>(line.size()) + 2;
+  return run.p.files.TextOutputFile.WriteLine(line);
+}
+
+// Reads the lines of one record again and writes them; false after a
+// reported failure. A record that is no longer where it was read, or no
+// longer the same, is a failed read of its file.
+bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
+  Program& p = run.p;
+  auto failed = [&](Byte code) {
+    ReportDiskError(p, code, run.SourceName(node.sourceNumber));
+    return false;
+  };
+  Byte code = reader.Seek(node.position);
+  if (code != kOk) return failed(code);
+  if (reader.AtEnd()) return failed(kReadFault);
+  Text record, continuation;
+  if ((code = reader.ReadLine(record)) != kOk) return failed(code);
+  ++run.WriteLineReads;
+  uint32_t check = LineCheckOf(record);
+  const bool continued = node.hasContinuation && !reader.AtEnd();
+  if (continued) {
+    if ((code = reader.ReadLine(continuation)) != kOk) return failed(code);
+    ++run.WriteLineReads;
+    check = LineCheckOf(continuation, check);
+  }
+  if (check != node.lineCheck) return failed(kReadFault);
+  code = WriteClearedLine(run, record);
+  if (code == kOk && continued) code = WriteClearedLine(run, continuation);
+  if (code == kOk) {
+    run.BytesInFile += 2;
+    code = p.files.TextOutputFile.WriteLine(Text());
+  }
+  if (code == kOk) return true;
+  ReportDiskError(p, code, run.TargetName());
+  return false;
+}
+
+// The sorted file is full: the next one, on another disk if need be.
+bool SwitchSortedFile(SortRun& run) {
+  Program& p = run.p;
+  if (!Succeeded(p, p.files.TextOutputFile.Close(), run.TargetName())) return false;
+  if (!EnsureFreeSpace(p, run.TargetDirectory, Text("Writing .SRT file(s) "), false)) return false;
+  ++run.TargetNumber;
+  return CreateNextSortedFile(run);
+}
+
+}  // namespace
+
+bool WriteSortedFiles(SortRun& run) {
+  Program& p = run.p;
+  RecordReaders readers(run);
+  for (const KeyNode& node : run.Keys.InOrder()) {
+    TextReader* reader = readers.Open(node.sourceNumber);
+    if (reader == nullptr) return false;
+    if (UserInterrupted(p)) {
+      ReportDiskError(p, p.files.TextOutputFile.Close(), run.TargetName());
+      return false;
+    }
+    if (!CopyRecord(run, *reader, node)) return false;
+    if (run.BytesInFile > FileSizeLimit && !SwitchSortedFile(run)) return false;
+  }
+  return true;
+}
+
+bool SortOnce(SortRun& run) {
+  if (!SetUpSort(run) || !ReadAddressFiles(run) || !WriteSortedFiles(run)) {
+    run.Keys.Discard();
+    return false;
+  }
+  const bool closed = Succeeded(run.p, run.p.files.TextOutputFile.Close(), run.TargetName());
+  run.Keys.Discard();
+  return closed;
+}
+
+}  // namespace pt

@@ -1,0 +1,92 @@
+// Menu key S run by the built program: from a script on standard input, and
+// in a real terminal with a key typed while the records are read.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "e2e/tmux_support.h"
+#include "support/host_files.h"
+#include "support/run_binary.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SortBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pt_sort_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    fs::create_directory(dir / "lists");
+    fs::create_directory(dir / "sorted");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(SortBinaryTest, AScriptedSortWritesTheRecordsInKeyOrder) {
+  // Lower-case host names are found by their DOS names; the missing 3.ADR
+  // ends the run; the "-" record takes the line after it along.
+  WriteAll(dir / "lists" / "1.adr",
+           "* X Y Z 30003 GA ATLANTA 3_OAK_AVE ~ ~ POE EDGAR MR\r\n"
+           "  13 14 15\r\n\r\n"
+           "  X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ~ DOE JOHN MR\r\n");
+  WriteAll(dir / "lists" / "2.ADR",
+           "- X Y Z ~ DC WASHINGTON 2_ELM_ST ~ ~ ROE JANE MS\n"
+           "  X Y Z 2000 KY LOUISVILLE 4_PINE_RD ~ ~ LOE ANN DR\n");
+  WriteAll(dir / "lists" / "4.ADR", "  X Y Z 00000 AK NOT_IN_THE_RUN\r\n");
+  WriteAll(dir / "sorted" / "1.SRT", "kept");
+  const RunResult r = RunProgramBinary({"/MENU"}, "SYlists\r\rsorted\r\rQY", dir.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Sorting: please wait..."), std::string::npos) << r.output;
+  EXPECT_EQ(ReadAll(dir / "sorted" / "1.SRT"), "kept");
+  EXPECT_EQ(ReadAll(dir / "sorted" / "2.SRT"),
+            "  X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ~ DOE JOHN MR\r\n\r\n"
+            "  X Y Z 30003 GA ATLANTA 3_OAK_AVE ~ ~ POE EDGAR MR\r\n  13 14 15\r\n\r\n"
+            "  X Y Z ~ DC WASHINGTON 2_ELM_ST ~ ~ ROE JANE MS\r\n"
+            "  X Y Z 2000 KY LOUISVILLE 4_PINE_RD ~ ~ LOE ANN DR\r\n\r\n");
+  EXPECT_FALSE(fs::exists(dir / "sorted" / "3.SRT"));
+}
+
+TEST_F(SortBinaryTest, AReadOnlyTargetIsReportedAndNothingIsWritten) {
+  WriteAll(dir / "lists" / "1.ADR", "  X Y Z 10001 NY A\r\n");
+  fs::permissions(dir / "sorted", fs::perms::owner_read | fs::perms::owner_exec);
+  if (access((dir / "sorted").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  const RunResult r = RunProgramBinary({"/MENU"}, "SYlists\r\rsorted\r\r nQY", dir.string());
+  fs::permissions(dir / "sorted", fs::perms::owner_all);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("I CANNOT ACCESS THE FILE NAMED \r\nSORTED\\1.SRT"), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(fs::is_empty(dir / "sorted"));
+  EXPECT_EQ(ReadAll(dir / "lists" / "1.ADR"), "  X Y Z 10001 NY A\r\n");
+}
+
+TEST_F(SortBinaryTest, AKeyTypedInATerminalWhileItReadsStopsTheSort) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string list;
+  for (int i = 0; i < 2000; ++i)
+    list += "  X Y Z " + std::to_string(10000 + (i * 7919) % 90000) + " NY CITY NAME\r\n";
+  WriteAll(dir / "lists" / "1.ADR", list);
+  TmuxSession tmux(ProgramPath() + " /MENU", dir.string());
+  ASSERT_TRUE(tmux.WaitFor("PARCELTRON")) << tmux.Screen();
+  tmux.SendBytes("s");
+  ASSERT_TRUE(tmux.WaitFor("(Y)es/(N)o?")) << tmux.Screen();
+  tmux.SendBytes("y");
+  ASSERT_TRUE(tmux.WaitFor("for ASCII .ADR file(s)")) << tmux.Screen();
+  // The last confirmation and a key typed behind it, while the sort reads.
+  tmux.SendBytes("lists\r\rsorted\r\rx");
+  ASSERT_TRUE(tmux.WaitFor("User interrupt! Press any key to continue...")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("Sorting: please wait...User interrupt!"), std::string::npos)
+      << tmux.Screen();
+  EXPECT_EQ(ReadAll(dir / "sorted" / "1.SRT"), "") << "the sorted file begun stays, empty";
+  tmux.SendBytes(" ");
+  ASSERT_TRUE(tmux.WaitFor("Sort address files now (Y)es/(N)o?")) << tmux.Screen();
+  tmux.SendBytes("nqy");
+  ASSERT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,178 @@
+// Every way the sort option fails: what the user is shown, that it starts
+// over, and that nothing is left open or taken.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "sort_fixture.h"
+
+namespace pt {
+namespace {
+
+struct FailureCase {
+  const char* what;
+  std::function<void(HeadlessPlatform&)> arrange;
+  std::string source, target;
+  std::string keysAfter;  // answers to the waits, then N at the introduction
+  std::string shown;      // what the user sees, as the console wrote it
+};
+
+// "START" stands for a start over: the introduction is shown again.
+TEST(SortFailures, EachIsShownAndTheOptionStartsOver) {
+  auto files = [](HeadlessPlatform& h) {
+    h.AddDirectory("C:\\IN");
+    h.AddDirectory("C:\\OUT");
+    h.AddFile("C:\\IN\\1.ADR", "  A B C 12345 CA ONE\r\n");
+  };
+  const FailureCase cases[] = {
+      {"source directory missing", files, "NOWHERE", "OUT", " N",
+       "I CANNOT FIND THE PATH/FILE NAMED \r\nNOWHERE\\*.*\r\nON THE DISK IN THE DEFAULT DRIVE"},
+      {"target directory missing", files, "IN", "B:\\X", " N",
+       "I CANNOT FIND THE PATH/FILE NAMED \r\nB:\\X\\*.*"},
+      {"free space of the target drive cannot be asked",
+       [&](HeadlessPlatform& h) { files(h); h.AddDrive('B'); h.SetFreeSpace('B', -1); }, "IN",
+       "B:", " N", "PARCELTRON 1.1 - DISK ACCESS ERROR\r\n"
+       "Press any key to continue..."},
+      {"too little free space, C then Q",
+       [&](HeadlessPlatform& h) { files(h); h.SetFreeSpace('C', 29999); }, "IN", "OUT", "CQN",
+       "PARCELTRON 1.1 - INSUFFICIENT SPC ON DEFAULT DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?\r" +
+           std::string(BlankLineText) +
+           "\rPARCELTRON 1.1 - INSUFFICIENT SPC ON DEFAULT DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?"},
+      {"no address file", [](HeadlessPlatform& h) { h.AddDirectory("C:\\IN"); }, "IN", "", " N",
+       "PARCELTRON 1.1 - I RAN OUT OF .ADR FILES TO LOOK FOR  Press any key to continue..."},
+      {"every sorted name taken",
+       [&](HeadlessPlatform& h) {
+         files(h);
+         for (int n = 1; n <= 255; ++n) h.AddFile("C:\\OUT\\" + std::to_string(n) + ".SRT", "");
+       },
+       "IN", "OUT", " N",
+       "PARCELTRON 1.1 - I CANNOT CREATE ANOTHER .SRT FILE  Press any key to continue..."},
+      {"write-protected target",
+       [&](HeadlessPlatform& h) { files(h); h.AddDrive('A'); h.SetWriteProtected('A', true); },
+       "IN", "A:", " N", "I CANNOT WRITE THE FILE NAMED \r\nA:\\1.SRT\r\nON THE WRITE-PROTECTED "},
+      {"read fault in an address file",
+       [&](HeadlessPlatform& h) { files(h); h.FailRead(1, kDataError); }, "IN", "OUT", " N",
+       "A DATA ERROR OCCURRED WHEN ACCESSING \r\nTHE FILE NAMED \r\nIN\\1.ADR"},
+      {"disk full when the sorted file is closed",
+       [&](HeadlessPlatform& h) { files(h); h.FailNextClose(kDiskFullAtClose); }, "IN", "OUT",
+       " N", "THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\nOUT\\1.SRT"},
+  };
+  for (const FailureCase& c : cases) {
+    HeadlessPlatform h;
+    Program q(h);
+    c.arrange(h);
+    h.PushKeys("Y" + c.source + "\r\r" + c.target + "\r\r");
+    for (char k : c.keysAfter) h.PushKey(static_cast<Byte>(k), 1 << 30);
+    try {
+      SortAddressFiles(q, [](Program& r) { Write(r, "START"); });
+    } catch (const KeyScriptEnded&) {
+      ADD_FAILURE() << c.what << ": waited for more keys";
+    }
+    const std::string& out = h.StreamText();
+    EXPECT_NE(out.find(c.shown), std::string::npos) << c.what << "\n" << out;
+    EXPECT_NE(out.find("START", out.find(c.shown)), std::string::npos) << c.what << ": start over";
+    EXPECT_EQ(h.PendingKeys(), 0u) << c.what;
+    EXPECT_EQ(h.OpenFileCount(), 0) << c.what;
+    EXPECT_EQ(q.Memory.Free(), q.Memory.Capacity()) << c.what;
+    if (h.Exists("C:\\IN\\1.ADR")) {
+      EXPECT_EQ(h.FileContents("C:\\IN\\1.ADR"), "  A B C 12345 CA ONE\r\n") << c.what;
+    }
+  }
+}
+
+TEST_F(SortTest, The5121stRecordStopsTheSortAndGivesTheListBack) {
+  SetUpDirectories();
+  std::string file;
+  for (int i = 0; i < 5121; ++i) file += Record(' ', std::to_string(i), "CA", "N") + "\r\n";
+  platform.AddFile("C:\\IN\\1.ADR", file.substr(0, file.size() / 2));
+  platform.AddFile("C:\\IN\\2.ADR", file.substr(file.size() / 2));
+  AnswerPrompts();
+  Later(" N");
+  RunOption();
+  EXPECT_NE(platform.StreamText().find("PARCELTRON 1.1 - I CANNOT COMPLETE SORT OPERATION\r\n"
+                                       "Press any key to continue...\r\n"),
+            std::string::npos);
+  EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+  EXPECT_EQ(Sorted(1), "") << "the sorted file begun stays, empty";
+
+  // 5,120 records are sorted.
+  platform.RemoveFile("C:\\IN\\2.ADR");
+  platform.AddFile("C:\\IN\\1.ADR", file.substr(0, file.rfind(Record(' ', "5120", "CA", "N"))));
+  AnswerPrompts();
+  RunOption();
+  EXPECT_TRUE(SortedExists(2));
+}
+
+TEST_F(SortTest, AKeyTypedWhileReadingOrWritingStopsTheSort) {
+  struct Case {
+    const char* what;
+    int polls;  // checks for a key before the key arrives
+    size_t recordsWritten;
+  };
+  // 30 records are read (30 checks), then written (30 more).
+  const Case cases[] = {{"while reading", 10, 0}, {"while writing", 30 + 12, 12}};
+  for (const Case& c : cases) {
+    HeadlessPlatform h;
+    Program q(h);
+    h.AddDirectory("C:\\IN");
+    h.AddDirectory("C:\\OUT");
+    std::string file;
+    for (int i = 0; i < 30; ++i) file += Record(' ', std::to_string(10000 + i), "CA", "N") + "\r\n";
+    h.AddFile("C:\\IN\\1.ADR", file);
+    h.PushKeys("YIN\r\rOUT\r\r");
+    h.PushKey('x', c.polls);
+    h.PushKey(' ', 1 << 30);
+    h.PushKey('N', 1 << 30);
+    SortAddressFiles(q, ShowIntro);
+    EXPECT_NE(h.StreamText().find("User interrupt! Press any key to continue..."),
+              std::string::npos)
+        << c.what;
+    EXPECT_EQ(h.FileContents("C:\\OUT\\1.SRT").size(),
+              c.recordsWritten * (Record(' ', "10000", "CA", "N").size() + 4))
+        << c.what;
+    EXPECT_EQ(h.OpenFileCount(), 0) << c.what;
+    EXPECT_EQ(q.Memory.Free(), q.Memory.Capacity()) << c.what;
+  }
+}
+
+// A file changed between reading and writing is reported as a failed read
+// of it; no record is written from the changed file.
+TEST_F(SortTest, AnAddressFileChangedBeforeWritingIsReported) {
+  struct Case {
+    const char* what;
+    std::string changedTo;  // empty: the file is gone
+    const char* shown;
+  };
+  const std::string one = Record(' ', "20000", "CA", "ONE");
+  const std::string two = Record(' ', "10000", "CA", "TWO");
+  const Case cases[] = {
+      {"gone", "", "I CANNOT FIND THE FILE NAMED \r\nIN\\1.ADR"},
+      {"shrunk", one.substr(0, 10), "AN ERROR OCCURRED READING THE FILE NAMED \r\nIN\\1.ADR"},
+      {"rewritten", two + "\r\n" + one + "\r\n",
+       "AN ERROR OCCURRED READING THE FILE NAMED \r\nIN\\1.ADR"},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform h;
+    Program q(h);
+    h.AddDirectory("C:\\IN");
+    h.AddDirectory("C:\\OUT");
+    h.AddFile("C:\\IN\\1.ADR", one + "\r\n" + two + "\r\n");
+    h.PushKeys("IN\r\rOUT\r\r");
+    h.PushKey(' ', 1 << 30);
+    SortRun run(q);
+    ASSERT_TRUE(SetUpSort(run) && ReadAddressFiles(run)) << c.what;
+    if (c.changedTo.empty())
+      h.RemoveFile("C:\\IN\\1.ADR");
+    else
+      h.AddFile("C:\\IN\\1.ADR", c.changedTo);
+    EXPECT_FALSE(WriteSortedFiles(run)) << c.what;
+    EXPECT_NE(h.StreamText().find(c.shown), std::string::npos) << c.what << h.StreamText();
+    EXPECT_EQ(h.FileContents("C:\\OUT\\1.SRT"), "") << c.what;
+    EXPECT_EQ(h.OpenFileCount(), 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,93 @@
+// The key of a record line and the order the key list gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sort/sort.h"
+
+namespace pt {
+namespace {
+
+TEST(SortKey, IsPostalCodeThenStateCodeAsTheFieldReaderGivesThem) {
+  struct Case {
+    const char* line;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"  A B C 12345 CA NAME", "12345CA"},
+      {"* A B C 12345 CA NAME", "12345CA"},
+      {"-A B C 12345 CA NAME", "CA NA"},           // a word in column 1 is field 0
+      {"  A B C 123456789 CALIF NAME", "12345CA"},  // first 5 and first 2
+      {"  A B C 123 CA NAME", "123 CA"},            // a short code keeps its space
+      {"  A B C 12345 C NAME", "12345C "},
+      {"  A B C ~ CA NAME", "CA"},                  // an empty postal code leaves nothing
+      {"  A B C ~ ~ NAME", ""},
+      {"  a b c 1_3 ny x", "1 3 NY"},               // "_" is a space, upper case
+      {"  A B", ""},                                // no fields 4 and 5
+      {"X", ""},
+      {"  A  B   C 12345    CA", "12345CA"},        // runs of spaces separate once
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SortKeyOf(Text(c.line)).AsText().str(), c.key) << c.line;
+}
+
+TEST(SortKey, ComparesAsBytesWithAPrefixTheSmaller) {
+  auto key = [](const char* postal) { return SortKeyOf(Text(std::string("  A B C ") + postal + " ~")); };
+  EXPECT_TRUE(key("1234") < key("12345"));           // "1234 " < "12345"
+  EXPECT_TRUE(key("99999") < SortKeyOf(Text("  A B C ~ AK")));  // digits before letters
+  EXPECT_TRUE(key("\x80") < key("\xFF") && key("Z") < key("\x80"));  // bytes unsigned
+}
+
+// The order of records with their keys given by letters: each string is the
+// keys in reading order; the result lists reading positions in list order.
+std::vector<int> OrderOf(const std::string& keys) {
+  MemoryBudget budget;
+  KeyList list(budget);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    KeyNode node;
+    node.key.bytes[0] = static_cast<Byte>(keys[i]);
+    node.key.length = 1;
+    node.lineNumber = static_cast<uint32_t>(i + 1);
+    EXPECT_TRUE(list.Insert(node));
+  }
+  std::vector<int> order;
+  for (const KeyNode& n : list.InOrder()) order.push_back(static_cast<int>(n.lineNumber));
+  return order;
+}
+
+TEST(KeyList, OrdersEqualKeysAsInsertionIntoASortedListDoes) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"already in order", "abc", {1, 2, 3}},
+      {"reverse order", "cba", {3, 2, 1}},
+      {"equal to the head goes first", "bcb", {3, 1, 2}},
+      {"equal to the tail, above the head, goes last", "abb", {1, 2, 3}},
+      {"all equal: each new one first", "aaa", {3, 2, 1}},
+      {"equal in the middle goes before the others", "acbb", {1, 4, 3, 2}},
+      {"tail equal once the tail moved on", "abbcb", {1, 5, 2, 3, 4}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OrderOf(c.keys), c.order) << c.what;
+}
+
+TEST(KeyList, TakesSixteenBytesARecordFromThePoolAndGivesThemBack) {
+  MemoryBudget budget;
+  {
+    KeyList list(budget);
+    for (int i = 0; i < 5120; ++i) ASSERT_TRUE(list.Insert(KeyNode{})) << i;
+    EXPECT_FALSE(list.Insert(KeyNode{})) << "the 5,121st record";
+    EXPECT_EQ(list.size(), 5120u);
+    EXPECT_EQ(budget.Free(), 0u);
+    list.Discard();
+    EXPECT_EQ(budget.Free(), budget.Capacity());
+    ASSERT_TRUE(list.Insert(KeyNode{}));
+  }
+  EXPECT_EQ(budget.Free(), budget.Capacity()) << "a list that ends gives its memory back";
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,188 @@
+// The sort option from its prompts to the sorted files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sort_fixture.h"
+
+namespace pt {
+namespace {
+
+TEST_F(SortTest, SortsTheRunFromTheFirstFileFoundUpToTheFirstGap) {
+  SetUpDirectories();
+  const std::string a = Record(' ', "30000", "GA", "THIRD");
+  const std::string b = Record(' ', "10000", "NY", "FIRST");
+  const std::string c = Record(' ', "20000", "TX", "SECOND");
+  platform.AddFile("C:\\IN\\3.ADR", a + "\r\n\r\n" + b + "\r\n");
+  platform.AddFile("C:\\IN\\4.ADR", c + "\r\n");
+  platform.AddFile("C:\\IN\\6.ADR", Record(' ', "00001", "AK", "NOT READ") + "\r\n");
+  const std::string sixBefore = platform.FileContents("C:\\IN\\6.ADR");
+  AnswerPrompts();
+  RunOption();
+  EXPECT_EQ(Sorted(1), SortedRecord(b) + SortedRecord(c) + SortedRecord(a));
+  EXPECT_FALSE(SortedExists(2));
+  EXPECT_EQ(platform.FileContents("C:\\IN\\6.ADR"), sixBefore);
+  EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+}
+
+TEST_F(SortTest, ShowsThePromptsAndThenSortingPleaseWait) {
+  SetUpDirectories();
+  platform.AddFile("C:\\IN\\1.ADR", Record(' ', "1", "CA", "X") + "\r\n");
+  AnswerPrompts();
+  RunOption();
+  const std::string screen = platform.ScreenText();
+  EXPECT_NE(screen.find("Type in valid directory for ASCII .ADR file(s) and press enter or bksp "
+                        "to fix\nIN"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("\nType in valid directory for ASCII .SRT file(s) and press enter or bksp "
+                        "to fix\n{If disk swapping is desired, do it to the root directory of a "
+                        "differet drive}\nOUT\nIs this string correct [cr]|(Y)es/(N)o?\n"
+                        "Sorting: please wait..."),
+            std::string::npos)
+      << screen;
+}
+
+TEST_F(SortTest, MarkersAreClearedAndAMarkedRecordTakesItsNextLine) {
+  SetUpDirectories();
+  const std::string star = Record('*', "50000", "OH", "SPLIT");
+  const std::string starNext = "  13 14 15 16";
+  const std::string dash = Record('-', "40000", "OH", "DASH");
+  const std::string dashNext = Record(' ', "00000", "AA", "TAKEN ALONG");
+  const std::string blankKey = Record(' ', "~", "AL", "NO POSTAL CODE");
+  const std::string last = Record('|', "60000", "WY", "LAST LINE");
+  platform.AddFile("C:\\IN\\1.ADR", "\r\n" + star + "\r\n" + starNext + "\r\n\r\n" + dash +
+                                        "\r\n" + dashNext + "\r\n\r\n\r\n" + blankKey + "\r\n" +
+                                        last);
+  AnswerPrompts();
+  RunOption();
+  EXPECT_EQ(Sorted(1), SortedRecord(dash, dashNext, true) + SortedRecord(star, starNext, true) +
+                           SortedRecord(last) + SortedRecord(blankKey));
+}
+
+TEST_F(SortTest, EqualKeysKeepTheirListOrderInTheFile) {
+  SetUpDirectories();
+  const std::vector<std::string> r = {
+      Record(' ', "20000", "CA", "R1"), Record(' ', "30000", "CA", "R2"),
+      Record(' ', "20000", "CA", "R3"),  // equal to the head: goes first
+      Record(' ', "30000", "CA", "R4"),  // equal to the tail: goes last
+  };
+  platform.AddFile("C:\\IN\\1.ADR", r[0] + "\r\n" + r[1] + "\r\n" + r[2] + "\r\n" + r[3] + "\r\n");
+  AnswerPrompts();
+  RunOption();
+  EXPECT_EQ(Sorted(1), SortedRecord(r[2]) + SortedRecord(r[0]) + SortedRecord(r[1]) +
+                           SortedRecord(r[3]));
+}
+
+// Records of 100 bytes in the sorted file (98 characters and the line end,
+// and the empty line).
+std::string HundredByteRecord(int n) {
+  std::string line = " F1 F2 F3 " + std::to_string(10000 + n) + " CA N";
+  line += std::string(98 - 2 - line.size(), 'X');
+  return line;
+}
+
+TEST_F(SortTest, BeginsTheNextSortedFileAfterTheRecordThatPassesTheLimit) {
+  struct Case {
+    int records;
+    std::vector<size_t> sizes;
+  };
+  // 240 records fill exactly 24,000 bytes, which is not above the limit.
+  const Case cases[] = {{240, {24000}}, {241, {24100, 0}}, {245, {24100, 400}}};
+  for (const Case& c : cases) {
+    HeadlessPlatform local;
+    Program q(local);
+    local.AddDirectory("C:\\IN");
+    local.AddDirectory("C:\\OUT");
+    local.AddFile("C:\\OUT\\2.SRT", "taken");
+    std::string file;
+    for (int i = 0; i < c.records; ++i) file += HundredByteRecord(i) + "\r\n";
+    local.AddFile("C:\\IN\\1.ADR", file);
+    local.PushKeys("YIN\r\rOUT\r\r");
+    SortAddressFiles(q, ShowIntro);
+    std::vector<size_t> sizes;
+    for (int n : {1, 3, 4}) {
+      const std::string name = "C:\\OUT\\" + std::to_string(n) + ".SRT";
+      if (local.Exists(name)) sizes.push_back(local.FileContents(name).size());
+    }
+    EXPECT_EQ(sizes, c.sizes) << c.records << " records";
+    EXPECT_EQ(local.FileContents("C:\\OUT\\2.SRT"), "taken");
+  }
+}
+
+TEST_F(SortTest, ALineOver255CharactersIsCutAndBinaryBytesAreCopied) {
+  SetUpDirectories();
+  std::string longLine = Record(' ', "20000", "CA", std::string(300, 'L'));
+  std::string binary = Record(' ', "10000", "CA", std::string("\x01\x02\xFF\x7F", 4));
+  platform.AddFile("C:\\IN\\1.ADR", longLine + "\r\n" + binary + "\r\n" + Record(' ', "1", "A", "GONE") +
+                                        "\x1A" + Record(' ', "0", "A", "AFTER THE END MARK"));
+  AnswerPrompts();
+  RunOption();
+  EXPECT_EQ(Sorted(1), SortedRecord(Record(' ', "1", "A", "GONE")) + SortedRecord(binary) +
+                           SortedRecord(longLine.substr(0, 255)));
+}
+
+TEST_F(SortTest, SourceAndTargetMayBeTheSameDirectory) {
+  platform.AddDirectory("C:\\DATA");
+  const std::string one = Record(' ', "2", "CA", "ONE");
+  platform.AddFile("C:\\DATA\\1.ADR", one + "\r\n");
+  AnswerPrompts("data", "\\DATA");
+  RunOption();
+  EXPECT_EQ(platform.FileContents("C:\\DATA\\1.SRT"), SortedRecord(one));
+  EXPECT_EQ(platform.FileContents("C:\\DATA\\1.ADR"), one + "\r\n");
+}
+
+TEST_F(SortTest, AnEmptyAnswerIsTheRootOfTheCurrentDrive) {
+  const std::string one = Record(' ', "2", "CA", "ONE");
+  platform.AddFile("C:\\1.ADR", one + "\r\n");
+  platform.PushKeys("Y\r\r\r\r");
+  RunOption();
+  EXPECT_EQ(platform.FileContents("C:\\1.SRT"), SortedRecord(one));
+}
+
+TEST_F(SortTest, NoAtTheIntroductionLeavesTheOption) {
+  platform.PushKeys("n");
+  RunOption();
+  EXPECT_EQ(Row(1), "SORT INTRO");
+}
+
+// The write phase finds each record by its position: one line read for a
+// record, two for one with a continuation, however long the files are. More
+// address files than may be open at once are closed and opened again.
+TEST_F(SortTest, WritingReadsAtMostTwoLinesARecord) {
+  SetUpDirectories();
+  int records = 0, continued = 0;
+  for (int f = 1; f <= 20; ++f) {
+    std::string file;
+    for (int i = 0; i < 60; ++i, ++records) {
+      const bool split = i % 3 == 0;
+      continued += split;
+      file += Record(split ? '*' : ' ', std::to_string((i * 7919 + f) % 100000), "CA", "N") +
+              "\r\n" + (split ? "  MORE\r\n" : "");
+    }
+    platform.AddFile("C:\\IN\\" + std::to_string(f) + ".ADR", file);
+  }
+  platform.PushKeys("IN\r\rOUT\r\r");
+  SortRun run(p);
+  ASSERT_TRUE(SortOnce(run));
+  EXPECT_EQ(run.WriteLineReads, static_cast<uint32_t>(records + continued));
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+  // Every record once, in key order, continuations after their records.
+  std::string sorted;
+  for (int n = 1; SortedExists(n); ++n) sorted += Sorted(n);
+  size_t count = 0, at = 0;
+  std::string previous;
+  for (size_t end; (end = sorted.find("\r\n\r\n", at)) != std::string::npos; at = end + 4) {
+    const std::string block = sorted.substr(at, end - at);
+    const std::string key = SortKeyOf(Text(block.substr(0, block.find('\r')))).AsText().str();
+    EXPECT_LE(previous, key);
+    previous = key;
+    ++count;
+  }
+  EXPECT_EQ(count, static_cast<size_t>(records));
+}
+
+}  // namespace
+}  // namespace pt
