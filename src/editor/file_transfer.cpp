@@ -66,6 +66,12 @@ bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t cap
   return true;
 }
 
+uint32_t TextBytesOf(const Byte* data, uint32_t count) {
+  if (count > 0 && data[count - 1] == kEndOfFileMark) --count;
+  if (count >= 2 && data[count - 2] == kCr && data[count - 1] == kLf) count -= 2;
+  return count;
+}
+
 bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count) {
   FileHandle& file = p.files.BinaryInputFile;
   uint32_t done = 0;

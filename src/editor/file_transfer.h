@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor/block_commands.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -27,6 +28,10 @@ bool IsVolumeOrDirectory(const DirEntryInfo& entry);
 // count other than expected is a read fault. Every step reported.
 bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,
                    uint32_t expected, uint32_t& count);
+// How many of the count bytes read from a file are text: a final 26 is the
+// end mark, and a final CR LF only ends the last line, which the two spare
+// bytes after the data end anyway; so a saved text loads as itself.
+uint32_t TextBytesOf(const Byte* data, uint32_t count);
 // Writes count bytes to the open BinaryInputFile and closes it; a short
 // write is a write fault. Every step reported.
 bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count);

@@ -71,8 +71,9 @@ void LoadFile(Program& p) {
     restoreOldText();
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING FILE");
   }
+  count = TextBytesOf(p.TextBuffer.data() + 1, count);
   e.TextEnd = static_cast<uint16_t>(count + 3);
-  p.TextBuffer[e.TextEnd] = 26;
+  p.TextBuffer[e.TextEnd] = kEndOfFileMark;
   // The limit holds for the lines the bytes become.
   if (count + ConformedGrowth(p, 1, static_cast<uint16_t>(count + 2)) > MaxLoadSize) {
     restoreOldText();
