@@ -20,6 +20,11 @@ Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found);
 Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found);
 // Free bytes of the name's drive; -1 for an invalid drive.
 int32_t FreeSpaceFor(Program& p, const Text& name);
+// The current directory of the name's drive; empty when it cannot be had.
+Text DirectoryOfName(Program& p, const Text& name);
+// EditFileName as it was meant where it was given: joined to
+// EditFileDirectory when the current directory has moved since.
+Text EditFileTarget(Program& p);
 // Read-only, volume label or directory: never written.
 bool IsUnwritable(const DirEntryInfo& entry);
 bool IsVolumeOrDirectory(const DirEntryInfo& entry);

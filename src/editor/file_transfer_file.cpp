@@ -48,6 +48,7 @@ void LoadFile(Program& p) {
     e.TextEnd = 3;
     ResetEditState(p);
     e.EditFileName = name;
+    e.EditFileDirectory = DirectoryOfName(p, name);
     e.LineText = LineAt(p, 1);
     ShowLoadedText(p, false);
     return;
@@ -82,6 +83,7 @@ void LoadFile(Program& p) {
   ConformText(p, 1, static_cast<uint16_t>(count + 2));
   ResetEditState(p);
   e.EditFileName = name;
+  e.EditFileDirectory = DirectoryOfName(p, name);
   e.LineText = LineAt(p, 1);
   ShowLoadedText(p, true);
 }
@@ -97,11 +99,14 @@ void SaveFile(Program& p) {
     p.BrowseResult = FileChosen;
     EnterFilename(p, e.EditFileName);
     e.EditFileName = UpperCase(e.EditFileName);
+    e.EditFileDirectory = DirectoryOfName(p, e.EditFileName);
   }
+  // Reports name the file as the user gave it.
   const Text& name = e.EditFileName;
+  const Text target = EditFileTarget(p);
   DirEntryInfo found;
-  const Byte searchCode = SearchFile(p, name, found);
-  const int32_t freeSpace = FreeSpaceFor(p, name);
+  const Byte searchCode = SearchFile(p, target, found);
+  const int32_t freeSpace = FreeSpaceFor(p, target);
   if (freeSpace == -1 || (searchCode != kOk && searchCode != kNoMoreFiles))
     return RefuseTransfer(p, "DISK OR FILE ACCESS ERROR");
   if (searchCode == kOk && IsUnwritable(found))
@@ -111,7 +116,7 @@ void SaveFile(Program& p) {
   Write(p, PleaseWaitText);
   // The old file is replaced only once the whole text is written, so a disk
   // that fills keeps it.
-  if (!Succeeded(p, p.platform.CreateFile(name, CreateMode::Replace, p.files.BinaryInputFile), name) ||
+  if (!Succeeded(p, p.platform.CreateFile(target, CreateMode::Replace, p.files.BinaryInputFile), name) ||
       !WriteAndClose(p, name, p.TextBuffer.data() + 1, e.TextEnd))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING FILE");
 

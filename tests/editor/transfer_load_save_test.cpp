@@ -277,6 +277,32 @@ TEST_F(FileSaveTest, DiskThatFillsKeepsTheOldFile) {
   ExpectSound();
 }
 
+TEST_F(FileSaveTest, SaveWritesTheFileLoadedOrSavedAfterTheDirectoryMoved) {
+  platform.AddDirectory("C:\\A");
+  platform.AddDirectory("C:\\B");
+  platform.AddFile("C:\\A\\LIST.ADR", "loaded\r\n");
+  platform.AddFile("C:\\B\\LIST.ADR", "other\r\n");
+  for (const char* name : {"LIST.ADR", "C:LIST.ADR"}) {
+    ASSERT_EQ(p.platform.ChangeDirectory(Text("C:\\A")), kOk);
+    Block(LoadKeys(name));
+    ASSERT_EQ(Lines(), (Lines_{"loaded"}));
+    ASSERT_EQ(p.platform.ChangeDirectory(Text("C:\\B")), kOk);  // as a later browse does
+    Block(kSave);
+    EXPECT_EQ(platform.FileContents("C:\\A\\LIST.ADR"), "loaded\r\n\x1a") << name;
+    EXPECT_EQ(platform.FileContents("C:\\B\\LIST.ADR"), "other\r\n") << name;
+    EXPECT_EQ(platform.RowTrimmed(17), name);
+  }
+
+  SetText({"saved"});
+  e.EditFileName.clear();
+  Block(std::string(kSave) + Named("NEW.TXT"));
+  ASSERT_EQ(p.platform.ChangeDirectory(Text("C:\\A")), kOk);
+  Block(kSave);
+  EXPECT_EQ(platform.FileContents("C:\\B\\NEW.TXT"), "saved\r\n\x1a");
+  EXPECT_FALSE(platform.Exists("C:\\A\\NEW.TXT"));
+  ExpectSound();
+}
+
 TEST_F(FileSaveTest, SaveToThePrinterPrintsTheText) {
   SetText({"to print"});
   e.EditFileName = "PRN";
