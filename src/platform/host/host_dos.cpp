@@ -84,7 +84,13 @@ Byte HostPlatform::GetCurrentDirectory(Byte drive, Text& path) {
     path = "C:\\";
     return code;
   }
-  path = DosPathOf(directory);
+  const std::string dosPath = DosPathOf(directory);
+  // A path cut to fit would lead elsewhere.
+  if (dosPath.size() > static_cast<size_t>(path.max())) {
+    path = "C:\\";
+    return kPathNotFound;
+  }
+  path = Text(dosPath);
   return kOk;
 }
 

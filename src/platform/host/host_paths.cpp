@@ -169,7 +169,7 @@ Byte ResolveDirectory(const Text& dosPath, std::string& directory) {
 
 Text DosNameOf(std::string_view hostName) { return Text(UpperAscii(Utf8ToCp437(hostName))); }
 
-Text DosPathOf(const std::string& hostPath) {
+std::string DosPathOf(const std::string& hostPath) {
   std::string out = "C:";
   size_t i = 0;
   while (i < hostPath.size()) {
@@ -181,7 +181,7 @@ Text DosPathOf(const std::string& hostPath) {
     i = end;
   }
   if (out.size() == 2) out += '\\';
-  return Text(out);
+  return out;
 }
 
 }  // namespace pt

@@ -35,8 +35,9 @@ Byte FindEntry(const std::string& directory, const Text& dosName, std::string& h
 
 // The DOS form of a host name: code page 437, upper-cased.
 Text DosNameOf(std::string_view hostName);
-// "C:\HOME\ANN" for "/home/ann".
-Text DosPathOf(const std::string& hostPath);
+// "C:\HOME\ANN" for "/home/ann", uncut: the caller decides what a path
+// that does not fit a text means.
+std::string DosPathOf(const std::string& hostPath);
 
 std::string JoinHostPath(const std::string& directory, std::string_view name);
 
