@@ -41,8 +41,4 @@ std::string DosPathOf(const std::string& hostPath);
 
 std::string JoinHostPath(const std::string& directory, std::string_view name);
 
-// Letters a-z to A-Z, nothing else.
-Byte UpperAscii(Byte c);
-std::string UpperAscii(std::string_view s);
-
 }  // namespace pt
