@@ -34,12 +34,22 @@ TEST_F(HostFilesTest, NamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(ReadDos("MAIL\\..\\MAIL\\.\\LIST.ADR"), "lower");
 }
 
-TEST_F(HostFilesTest, AnExactNameWinsAndOtherwiseTheBytewiseSmallest) {
+TEST_F(HostFilesTest, AnExactNameWinsAndANameThatCouldMeanSeveralIsRefused) {
   WriteHostFile("list.adr", "exact");
   WriteHostFile("LIST.adr", "upper");
-  WriteHostFile("List.ADR", "mixed");
+  WriteHostFile("a\u4e00.txt", "one");  // no glyph in the code page: both are "A?.TXT"
+  WriteHostFile("a\u4e8c.txt", "two");
+  WriteHostFile("Mail/x.txt", "x");
+  WriteHostFile("MAIL/x.txt", "X");
   EXPECT_EQ(ReadDos("list.adr"), "exact");
-  EXPECT_EQ(ReadDos("LIST.ADR"), "upper");  // "LIST.adr" sorts first
+  EXPECT_EQ(ReadDos("LIST.adr"), "upper");
+  FileHandle h = kNoFile;
+  for (const char* name : {"LIST.ADR", "A?.TXT", "mail\\X.TXT"}) {
+    EXPECT_EQ(P().OpenFile(Text(name), OpenMode::Read, h), kAccessDenied) << name;
+    EXPECT_EQ(P().CreateFile(Text(name), CreateMode::Replace, h), kAccessDenied) << name;
+  }
+  EXPECT_EQ(ReadHostFile("list.adr"), "exact");
+  EXPECT_EQ(ReadHostFile("LIST.adr"), "upper");
 }
 
 TEST_F(HostFilesTest, NewFilesGetTheNameAsGivenAndExistingOnesAreReused) {
