@@ -192,7 +192,7 @@ class PickedRowTest : public testing::Test {
   }
 
   HostDirectory dir;
-  const CurrentDirectoryGuard restoreCurrentDirectory;
+  CurrentDirectoryGuard restoreCurrentDirectory;
   int keyPipe[2] = {-1, -1};
   int output = -1;
   std::unique_ptr<Platform> platform;
