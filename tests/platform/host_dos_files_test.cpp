@@ -144,31 +144,6 @@ TEST_F(HostFilesTest, ReplaceOfANewNameWritesItDirectly) {
   EXPECT_EQ(HostNames(), std::vector<std::string>{"FRESH.TXT"});
 }
 
-TEST_F(HostFilesTest, AFailedWriteDuringReplaceLeavesTheOldFile) {
-  WriteHostFile("save.txt", "precious");
-  // The file-size limit is the disk that fills up; it is set in a child so
-  // that the test process keeps its own.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    struct rlimit limit = {16, 16};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    FileHandle h;
-    if (P().CreateFile("SAVE.TXT", CreateMode::Replace, h) != kOk) _exit(2);
-    uint32_t stored = 0;
-    const Byte code = WriteDos(h, std::string(100, 'x'), &stored);
-    if (code != kOk || stored >= 100) _exit(3);  // a short write, for the caller to report
-    if (P().CloseFile(h) != kOk) _exit(4);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadHostFile("save.txt"), "precious");
-  EXPECT_EQ(HostNames(), std::vector<std::string>{"save.txt"});
-}
-
 // The ways an existing file can stand behind a name that is replaced.
 struct ReplacedFile {
   const char* way;
@@ -224,7 +199,7 @@ TEST_P(ReplacedFileTest, AFullDiskLeavesTheOldFileWhole) {
     uint32_t stored = 0;
     const Byte code = WriteDos(h, std::string(100, 'x'), &stored);
     if (code != kOk || stored >= 100) _exit(3);  // a short write, for the caller to report
-    P().CloseFile(h);
+    if (P().CloseFile(h) != kOk) _exit(4);
     _exit(0);
   }
   int status = 0;
@@ -237,6 +212,8 @@ TEST_P(ReplacedFileTest, AFullDiskLeavesTheOldFileWhole) {
 
 std::vector<ReplacedFile> ReplacedFiles() {
   std::vector<ReplacedFile> ways = {
+      {"plain file", [](HostFilesTest& t) { static_cast<ReplacedFileTest&>(t).Write("save.txt", "precious"); },
+       "save.txt"},
       {"symbolic link",
        [](HostFilesTest& t) {
          auto& r = static_cast<ReplacedFileTest&>(t);
