@@ -47,6 +47,11 @@ class TmuxSession {
     }
     Shell(cmd);
   }
+  // The window as a user drags it to another size.
+  void Resize(int columns, int rows) {
+    Shell("tmux " + socket_ + " resize-window -t " + name_ + " -x " + std::to_string(columns) +
+          " -y " + std::to_string(rows));
+  }
   std::string Screen() { return Shell("tmux " + socket_ + " capture-pane -p -t " + name_); }
   std::string Query(const std::string& format) {
     return Shell("tmux " + socket_ + " display-message -p -t " + name_ + " '" + format + "'");

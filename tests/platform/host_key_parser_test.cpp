@@ -28,6 +28,8 @@ struct Case {
   std::vector<int> keys;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
 class KeyBytes : public testing::TestWithParam<Case> {};
 
 TEST_P(KeyBytes, BecomeThePcKeyboardsBytes) {
@@ -62,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown sequences are one key 0 0", E + "[?1;2c" + E + "[99~" + E + "OZ" + "x",
              {0, 0, 0, 0, 0, 0, 'x'}},
         Case{"a sequence broken off by a control byte", E + "[1\x05", {0, 0, 5}},
+        Case{"terminal strings ended by BEL or ST are no keys",
+             E + "]0;a window title\a" + E + "]11;rgb:0000/0000/0000" + E + "\\" + E +
+                 "P1$r0;1m" + E + "\\" + E + "_app" + E + "\\" + "x",
+             {'x'}},
+        Case{"a string broken off by a new sequence", E + "]0;ab" + E + "[A", {0, 72}},
+        Case{"a string unfinished after the wait leaves nothing", "a" + E + "]0;title", {'a'}},
+        Case{"an overlong control sequence is one key 0 0",
+             E + "[" + std::string(40, '1') + ";2" + std::string(30, ';') + "m" + "x", {0, 0, 'x'}},
         Case{"keypad in application mode", E + "OM" + E + "Oq" + E + "Ok", {13, '1', '+'}},
         Case{"Esc and a letter", E + "x", {27, 'x'}},
         Case{"a lone Esc after the wait", E, {27}},
@@ -92,6 +102,43 @@ TEST(KeyParserTiming, ASequenceSplitAcrossReadsIsStillOneKey) {
   EXPECT_FALSE(parser.HasKey());
   parser.Feed(reinterpret_cast<const Byte*>(second.data()), second.size(), 60);
   EXPECT_EQ(KeysOf(parser), (std::vector<int>{0, 115}));
+}
+
+// A terminal's answer may come in many reads and be longer than any key.
+TEST(KeyParserTiming, LongStringsAndSequencesAcrossReadsLeakNothing) {
+  struct {
+    std::string bytes;
+    std::vector<int> keys;
+  } cases[] = {
+      {"\x1b]52;c;" + std::string(3000, 'A') + "\x1b\\z", {'z'}},
+      {"\x1b[" + std::string(500, '9') + "~z", {0, 0, 'z'}},
+  };
+  for (const auto& c : cases) {
+    KeyParser parser;
+    int64_t now = 0;
+    std::vector<int> keys;
+    for (size_t at = 0; at < c.bytes.size(); at += 7, now += 5) {
+      const std::string piece = c.bytes.substr(at, 7);
+      parser.Feed(reinterpret_cast<const Byte*>(piece.data()), piece.size(), now);
+      parser.Settle(now + 4);
+      for (int key : KeysOf(parser)) keys.push_back(key);
+    }
+    parser.Settle(now + 1000);
+    for (int key : KeysOf(parser)) keys.push_back(key);
+    EXPECT_EQ(keys, c.keys) << c.bytes.substr(0, 12);
+  }
+}
+
+TEST(KeyParserTiming, AStringWhoseEndNeverComesStopsSwallowingAfterTheWait) {
+  KeyParser parser;
+  const std::string start = "\x1b]0;tit", later = "x";
+  parser.Feed(reinterpret_cast<const Byte*>(start.data()), start.size(), 0);
+  parser.Settle(KeyParser::kUnfinishedMs - 1);
+  EXPECT_GT(parser.MsUntilSettle(KeyParser::kUnfinishedMs - 1), 0);
+  parser.Settle(KeyParser::kUnfinishedMs);
+  EXPECT_EQ(parser.MsUntilSettle(KeyParser::kUnfinishedMs), -1);
+  parser.Feed(reinterpret_cast<const Byte*>(later.data()), later.size(), 300);
+  EXPECT_EQ(KeysOf(parser), (std::vector<int>{'x'}));
 }
 
 TEST(KeyParserTiming, AnUnfinishedSequenceNeverLeaksItsLetters) {

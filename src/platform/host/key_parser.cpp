@@ -10,8 +10,15 @@ namespace pt {
 
 namespace {
 
-// A sequence longer than this without its final byte is garbage.
+// A control sequence longer than this is no key we know; the rest of it is
+// swallowed as it arrives.
 constexpr size_t kLongestSequence = 32;
+
+// The second byte of ESC that opens a string: DCS, SOS, OSC, PM and APC.
+bool OpensString(char c) { return c == 'P' || c == 'X' || c == ']' || c == '^' || c == '_'; }
+
+bool InSequence(Byte c) { return c >= 0x20 && c <= 0x3F; }  // parameter or intermediate
+bool EndsSequence(Byte c) { return c >= 0x40 && c <= 0x7E; }
 
 // The PC scan codes of one key, plain and with Shift, Ctrl and Alt.
 struct ScanCodes {
@@ -162,9 +169,13 @@ void KeyParser::Feed(const Byte* bytes, size_t count, int64_t nowMs) {
 }
 
 void KeyParser::Settle(int64_t nowMs) {
-  while (!pending_.empty()) {
+  while (!pending_.empty() || swallowing_ != Swallowing::None) {
     const int64_t wait = MsUntilSettle(nowMs);
     if (wait > 0) break;
+    if (pending_.empty()) {
+      EndSwallowing();  // its end never came
+      break;
+    }
     const size_t before = pending_.size();
     Drain(true);
     if (pending_.size() == before) break;
@@ -183,8 +194,9 @@ bool KeyParser::OnlyEscapes() const {
 }
 
 int64_t KeyParser::MsUntilSettle(int64_t nowMs) const {
-  if (pending_.empty()) return -1;
-  const int64_t limit = OnlyEscapes() ? kLoneEscapeMs : kUnfinishedMs;
+  if (pending_.empty() && swallowing_ == Swallowing::None) return -1;
+  const int64_t limit =
+      OnlyEscapes() && swallowing_ == Swallowing::None ? kLoneEscapeMs : kUnfinishedMs;
   const int64_t left = lastInputMs_ + limit - nowMs;
   return left < 0 ? 0 : left;
 }
@@ -194,7 +206,49 @@ void KeyParser::Drain(bool forceFirst) {
   while (!pending_.empty() && ParseOne(force)) force = false;
 }
 
+void KeyParser::EndSwallowing() {
+  if (swallowing_ == Swallowing::Sequence) EmitExtended(0);  // as any unknown sequence
+  swallowing_ = Swallowing::None;
+}
+
+bool KeyParser::Swallow(bool force) {
+  const size_t size = pending_.size();
+  for (size_t i = 0; i < size; ++i) {
+    const Byte c = static_cast<Byte>(pending_[i]);
+    if (swallowing_ == Swallowing::Sequence) {
+      if (InSequence(c)) continue;
+      // A final byte ends it; any other byte breaks it off and is read anew.
+      pending_.erase(0, EndsSequence(c) ? i + 1 : i);
+      EndSwallowing();
+      return true;
+    }
+    if (c == kBel) {
+      pending_.erase(0, i + 1);
+      EndSwallowing();
+      return true;
+    }
+    if (c == kEsc) {
+      if (i + 1 == size) {
+        // Maybe the start of the string terminator: wait for its second byte.
+        pending_.erase(0, i);
+        if (!force) return false;
+        pending_.clear();
+        EndSwallowing();
+        return true;
+      }
+      // ESC \ ends the string; another escape breaks it off and is read anew.
+      pending_.erase(0, pending_[i + 1] == '\\' ? i + 2 : i);
+      EndSwallowing();
+      return true;
+    }
+  }
+  pending_.clear();
+  if (force) EndSwallowing();
+  return force;
+}
+
 bool KeyParser::ParseOne(bool force) {
+  if (swallowing_ != Swallowing::None) return Swallow(force);
   const Byte c = static_cast<Byte>(pending_[0]);
   if (c == kEsc) return ParseEscape(force);
   if (c >= 0x80) {
@@ -238,6 +292,11 @@ bool KeyParser::ParseEscape(bool force) {
     modifiers = kAlt;
   }
   const char introducer = pending_[start];
+  if (start == 1 && OpensString(introducer)) {
+    pending_.erase(0, 2);
+    swallowing_ = Swallowing::String;
+    return Swallow(force);
+  }
   if (introducer != '[' && introducer != 'O') return loneEscape();
   const bool ss3 = introducer == 'O';
 
@@ -275,8 +334,12 @@ bool KeyParser::ParseEscape(bool force) {
     while (i < size && pending_[i] >= 0x20 && pending_[i] <= 0x2F) ++i;
   }
   if (i >= size) {
-    if (!force && size <= kLongestSequence) return false;
-    return unknown(size);
+    if (force) return unknown(size);
+    if (size > kLongestSequence) {
+      pending_.clear();
+      swallowing_ = Swallowing::Sequence;
+    }
+    return false;
   }
   const char final = pending_[i];
   if (final < 0x40 || final > 0x7E) return unknown(i);  // broken off by another byte

@@ -1,7 +1,10 @@
 #pragma once
 // Turns the raw bytes a terminal sends into the key bytes of a PC keyboard:
 // escape sequences become one extended key (0 and a scan code), UTF-8 becomes
-// code page 437. Pure: the caller feeds bytes and tells the time.
+// code page 437. Strings the terminal sends (OSC, DCS and the like, answers
+// rather than keys) are swallowed whole, as is a control sequence of any
+// length, so no part of one arrives as typed keys. Pure: the caller feeds
+// bytes and tells the time.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -31,6 +34,10 @@ class KeyParser {
   // bytes (unless force, which settles what is there).
   bool ParseOne(bool force);
   bool ParseEscape(bool force);
+  // Inside a string or an overlong control sequence: drops what belongs to
+  // it; false when it needs more bytes.
+  bool Swallow(bool force);
+  void EndSwallowing();
   void Emit(Byte b) { keys_.push_back(b); }
   void EmitExtended(Byte scan) {
     keys_.push_back(0);
@@ -41,6 +48,8 @@ class KeyParser {
 
   std::deque<Byte> keys_;
   std::string pending_;
+  // What is being swallowed across reads: its start has been dropped already.
+  enum class Swallowing { None, String, Sequence } swallowing_ = Swallowing::None;
   int64_t lastInputMs_ = 0;
 };
 

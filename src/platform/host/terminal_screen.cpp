@@ -1,4 +1,5 @@
 #include "platform/host/terminal_screen.h"
+#include "platform/host/too_small_notice.h"
 
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -6,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,10 +39,28 @@ bool UseUtf8Locale() {
   return false;
 }
 
+// A string capability as the bytes to send: its padding ("$<50>"), which
+// only ncurses itself would turn into a delay, is left out.
 std::string Capability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::string();
-  return value;
+  std::string bytes = value;
+  for (size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
+    const size_t end = bytes.find('>', at);
+    if (end == std::string::npos) break;
+    bytes.erase(at, end + 1 - at);
+  }
+  return bytes;
+}
+
+void WriteAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
 }
 
 attr_t AttributesOf(Byte a) {
@@ -57,6 +78,8 @@ struct TerminalScreen::ScreenHandle {
   SCREEN* screen = nullptr;
   struct termios userModes;  // as found at start
   std::string restoreBytes;  // what leaving the screen sends
+  // Sent after leaving, where no alternate screen takes the program's away.
+  std::string clearBytes;
 };
 
 CursorLook CursorLookOf(Byte start, Byte end) {
@@ -106,7 +129,12 @@ std::unique_ptr<TerminalScreen> TerminalScreen::Open(std::string& why) {
   result->handle_ = std::make_unique<ScreenHandle>();
   result->handle_->screen = screen;
   result->handle_->userModes = saved;
-  result->handle_->restoreBytes = Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  // Without an alternate screen the program's screen would stay behind: it
+  // is cleared on the way out, however the program ends.
+  const std::string leave = Capability("rmcup");
+  if (leave.empty()) result->handle_->clearBytes = Capability("clear");
+  result->handle_->restoreBytes =
+      Capability("sgr0") + Capability("cnorm") + (leave.empty() ? result->handle_->clearBytes : leave);
   ArmTerminalGuard(saved, result->handle_->restoreBytes);
   result->FitToTerminal();
   return result;
@@ -118,6 +146,8 @@ void TerminalScreen::Close() {
   if (!handle_ || handle_->screen == nullptr) return;
   curs_set(1);
   endwin();
+  std::fflush(stdout);
+  WriteAll(handle_->clearBytes);
   delscreen(handle_->screen);
   handle_->screen = nullptr;
   DisarmTerminalGuard();
@@ -138,12 +168,9 @@ void TerminalScreen::FitToTerminal() {
 void TerminalScreen::ShowTooSmall() {
   if (noticeShown_) return;
   erase();
-  const std::string notice[] = {
-      "The terminal is " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.",
-      "PARCELTRON needs at least 80 columns by 25 rows:",
-      "please make the window larger.",
-  };
-  for (int i = 0; i < 3 && i < LINES; ++i) mvaddnstr(i, 0, notice[i].c_str(), COLS);
+  const std::vector<std::string> notice = TooSmallNotice(COLS, LINES);
+  for (size_t i = 0; i < notice.size(); ++i)
+    mvaddnstr(static_cast<int>(i), 0, notice[i].c_str(), COLS);
   curs_set(0);
   cursorVisibility_ = 0;
   refresh();

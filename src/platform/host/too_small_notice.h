@@ -1,0 +1,14 @@
+#pragma once
+// The notice that stands in for the program while the terminal is smaller
+// than its screen.
+#include <string>
+#include <vector>
+
+namespace pt {
+
+// The notice's lines for a terminal of width x height, broken between words
+// to fit the width. What the program needs is always said; the terminal's
+// own size too when there is room. From 20 x 5 up everything needed fits.
+std::vector<std::string> TooSmallNotice(int width, int height);
+
+}  // namespace pt
