@@ -72,6 +72,9 @@ struct EditorState {
   // The cursor that the editor's messages save and restore.
   SavedPosition Position;
   Text EditFileName;
+  // The current directory of its drive when the name was given: ^KS writes
+  // the same file after a browse has moved the current directory.
+  Text EditFileDirectory;
   Text WorkText;
   // Find and replace.
   Text FindText = Text::WithMax(79);

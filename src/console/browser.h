@@ -2,6 +2,7 @@
 // The directory browser's list: the entries of one directory in the order the
 // search returned them, each charged to the program's memory budget.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/memory_budget.h"
@@ -36,12 +37,15 @@ class DirectoryList {
 
   int size() const { return static_cast<int>(entries_.size()); }
   const DirEntry& operator[](int i) const { return entries_[static_cast<size_t>(i)]; }
+  // The entry as the search found it, to hand back to the platform when picked.
+  DirEntryInfo Found(int i) const;
   int Next(int i) const { return i + 1 < size() ? i + 1 : 0; }
   int Previous(int i) const { return i > 0 ? i - 1 : size() - 1; }
 
  private:
   MemoryBudget& budget_;
   std::vector<DirEntry> entries_;
+  std::vector<std::string> hostNames_;
 };
 
 // The row shown for an entry: name ("\" after a directory), size (not for

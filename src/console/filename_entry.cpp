@@ -135,12 +135,14 @@ PassOutcome BrowseDirectory(Program& p, Text& filename) {
   }
 
   const DirEntry chosen = list[shown];
+  const DirEntryInfo picked = list.Found(shown);
   list.Discard();
   if (!AppendName(filename, chosen.name)) {
     ReportDiskError(p, kPathNotFound, filename);
     p.BrowseResult = BrowseFailed;
     return PassOutcome::Done;
   }
+  p.platform.RememberPickedEntry(filename, picked);
   if (chosen.attributes & kAttrDirectory) {
     MoveUp(p, 2);
     return PassOutcome::EnterDirectory;

@@ -22,11 +22,50 @@ Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found) 
   return SearchFile(p, name, found);
 }
 
-int32_t FreeSpaceFor(Program& p, const Text& name) {
-  if (name.IndexOf(':') != 1) return p.platform.FreeSpace(0);
+namespace {
+
+bool HasDrive(const Text& name) { return name.size() >= 2 && name[1] == ':'; }
+
+constexpr Byte kNoDrive = 0xFF;
+
+// 0 for the current drive, 1 for A and so on.
+Byte DriveNumberOf(const Text& name) {
+  if (!HasDrive(name)) return 0;
   const Byte letter = AsciiUpper(name[0]);
-  if (letter < 'A' || letter > 'Z') return -1;
-  return p.platform.FreeSpace(static_cast<Byte>(letter - 'A' + 1));
+  return (letter < 'A' || letter > 'Z') ? kNoDrive : static_cast<Byte>(letter - 'A' + 1);
+}
+
+}  // namespace
+
+int32_t FreeSpaceFor(Program& p, const Text& name) {
+  const Byte drive = DriveNumberOf(name);
+  return drive == kNoDrive ? -1 : p.platform.FreeSpace(drive);
+}
+
+Text DirectoryOfName(Program& p, const Text& name) {
+  Text directory;
+  const Byte drive = DriveNumberOf(name);
+  if (drive == kNoDrive || p.platform.GetCurrentDirectory(drive, directory) != kOk) directory.clear();
+  return directory;
+}
+
+Text EditFileTarget(Program& p) {
+  const EditorState& e = p.editor;
+  const Text& name = e.EditFileName;
+  const int restStart = HasDrive(name) ? 2 : 0;
+  const bool rooted = restStart < name.size() && (name[restStart] == '\\' || name[restStart] == '/');
+  if (e.EditFileDirectory.empty() || rooted || IsDeviceName(name)) return name;
+  const Text here = DirectoryOfName(p, name);
+  if (here.empty() || here == e.EditFileDirectory) return name;
+  const Text& there = e.EditFileDirectory;
+  const bool separator = there.size() > 0 && there[there.size() - 1] != '\\';
+  const int restSize = name.size() - restStart;
+  // A joined name that would not fit is left as given, never cut.
+  if (there.size() + (separator ? 1 : 0) + restSize > there.max()) return name;
+  Text target = there;
+  if (separator) target += "\\";
+  target += name.Sub(restStart, restSize);
+  return target;
 }
 
 bool IsVolumeOrDirectory(const DirEntryInfo& entry) {
@@ -63,6 +102,12 @@ bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t cap
   if (!Succeeded(p, code, name) || !CloseTransferFile(p, name)) return false;
   count = done;
   return true;
+}
+
+uint32_t TextBytesOf(const Byte* data, uint32_t count) {
+  if (count > 0 && data[count - 1] == kEndOfFileMark) --count;
+  if (count >= 2 && data[count - 2] == kCr && data[count - 1] == kLf) count -= 2;
+  return count;
 }
 
 bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count) {

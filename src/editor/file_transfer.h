@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor/block_commands.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -29,6 +30,11 @@ Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found);
 Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found);
 // Free bytes of the name's drive; -1 for an invalid drive.
 int32_t FreeSpaceFor(Program& p, const Text& name);
+// The current directory of the name's drive; empty when it cannot be had.
+Text DirectoryOfName(Program& p, const Text& name);
+// EditFileName as it was meant where it was given: joined to
+// EditFileDirectory when the current directory has moved since.
+Text EditFileTarget(Program& p);
 // Read-only, volume label or directory: never written.
 bool IsUnwritable(const DirEntryInfo& entry);
 bool IsVolumeOrDirectory(const DirEntryInfo& entry);
@@ -39,6 +45,10 @@ bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t cap
                    uint32_t expected, uint32_t& count);
 // Closes BinaryInputFile, reported.
 bool CloseTransferFile(Program& p, const Text& name);
+// How many of the count bytes read from a file are text: a final 26 is the
+// end mark, and a final CR LF only ends the last line, which the two spare
+// bytes after the data end anyway; so a saved text loads as itself.
+uint32_t TextBytesOf(const Byte* data, uint32_t count);
 // Writes count bytes to the open BinaryInputFile and closes it; a short
 // write is a write fault. Every step reported.
 bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count);

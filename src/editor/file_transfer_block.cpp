@@ -39,7 +39,7 @@ void ReadBlockFromDisk(Program& p) {
   if (size <= 0 || size + 2 > freeBytes) return RefuseTransfer(p, NoRoomText);
 
   Write(p, PleaseWaitText);
-  const uint16_t gap = static_cast<uint16_t>(size + 2);
+  uint16_t gap = static_cast<uint16_t>(size + 2);
   const uint16_t tail = e.TextEnd - e.CurLineStart;  // the cursor line and after
   OpenGap(p, gap);
   uint32_t count = 0;
@@ -47,8 +47,16 @@ void ReadBlockFromDisk(Program& p) {
     CloseGap(p, gap);
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK");
   }
-  // The room is that of the lines the bytes become, not of the bytes.
   const uint16_t first = e.CurLineStart;
+  // An end mark or a final line end read is no text: the gap gives it back.
+  const uint16_t text = static_cast<uint16_t>(TextBytesOf(TextAt(p, first), count));
+  if (text < size) {
+    const uint16_t spare = static_cast<uint16_t>(size - text);
+    std::memmove(TextAt(p, first + text), TextAt(p, first + size), e.TextEnd - first - size + 1);
+    e.TextEnd -= spare;
+    gap -= spare;
+  }
+  // The room is that of the lines the bytes become, not of the bytes.
   const uint16_t last = static_cast<uint16_t>(first + gap - 1);
   if (ConformedGrowth(p, first, last) > static_cast<uint32_t>(BufferLimit - e.TextEnd)) {
     CloseGap(p, gap);

@@ -44,6 +44,7 @@ void LoadFile(Program& p) {
     EndTextWithEmptyLine(p, 1);
     ResetEditState(p);
     e.EditFileName = name;
+    e.EditFileDirectory = DirectoryOfName(p, name);
     e.LineText = LineAt(p, 1);
     ShowLoadedText(p, false);
     return;
@@ -67,6 +68,7 @@ void LoadFile(Program& p) {
     restoreOldText();
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING FILE");
   }
+  count = TextBytesOf(p.TextBuffer.data() + 1, count);
   e.TextEnd = static_cast<uint16_t>(count + 3);
   p.TextBuffer[e.TextEnd] = kEndOfFileMark;
   // The limit holds for the lines the bytes become.
@@ -77,6 +79,7 @@ void LoadFile(Program& p) {
   ConformText(p, 1, static_cast<uint16_t>(count + 2));
   ResetEditState(p);
   e.EditFileName = name;
+  e.EditFileDirectory = DirectoryOfName(p, name);
   e.LineText = LineAt(p, 1);
   ShowLoadedText(p, true);
 }
@@ -89,11 +92,14 @@ void SaveFile(Program& p) {
   if (e.EditFileName.empty()) {
     AskFileName(p, e.EditFileName, "filename to save file to");
     e.EditFileName = UpperCase(e.EditFileName);
+    e.EditFileDirectory = DirectoryOfName(p, e.EditFileName);
   }
+  // Reports name the file as the user gave it.
   const Text& name = e.EditFileName;
+  const Text target = EditFileTarget(p);
   DirEntryInfo found;
-  const Byte searchCode = SearchFile(p, name, found);
-  const int32_t freeSpace = FreeSpaceFor(p, name);
+  const Byte searchCode = SearchFile(p, target, found);
+  const int32_t freeSpace = FreeSpaceFor(p, target);
   if (freeSpace == -1 || (searchCode != kOk && searchCode != kNoMoreFiles))
     return RefuseTransfer(p, DiskAccessErrorText);
   if (searchCode == kOk && IsUnwritable(found))
@@ -103,7 +109,7 @@ void SaveFile(Program& p) {
   Write(p, PleaseWaitText);
   // The old file is replaced only once the whole text is written, so a disk
   // that fills keeps it.
-  if (!Succeeded(p, p.platform.CreateFile(name, CreateMode::Replace, p.files.BinaryInputFile), name) ||
+  if (!Succeeded(p, p.platform.CreateFile(target, CreateMode::Replace, p.files.BinaryInputFile), name) ||
       !WriteAndClose(p, name, p.TextBuffer.data() + 1, e.TextEnd))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING FILE");
 

@@ -23,9 +23,7 @@ Byte WritePages(Program& p, int firstPage, int pages) {
 bool ReadTemplate(Program& p) {
   const Text& name = p.TemplateFileName;
   FileHandle& file = p.files.BinaryInputFile;
-  // Opened for writing as well, though never changed: a read-only template
-  // is refused, as it always was.
-  Byte code = p.platform.OpenFile(name, OpenMode::ReadWrite, file);
+  Byte code = p.platform.OpenFile(name, OpenMode::Read, file);
   if (code != kOk) file = kNoFile;
   if (!Succeeded(p, code, name)) return false;
 

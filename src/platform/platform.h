@@ -61,6 +61,7 @@ struct DirEntryInfo {
   Byte attributes = 0;   // kAttr* bits
   int32_t size = 0;      // bytes
   uint32_t time = 0;     // DOS packed date (high word) and time (low word)
+  std::string hostName;  // the platform's own name for it, handed back by RememberPickedEntry
 };
 
 // The state of a directory search between first and next.
@@ -143,6 +144,11 @@ class Platform {
   virtual Byte FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,
                          DirEntryInfo& found) = 0;
   Byte FindNext(DirSearch& search, DirEntryInfo& found);
+
+  // The user picked entry from a search, and path (its directory's path and
+  // its name) now stands for exactly that entry, even where other entries'
+  // names look the same in the program's code page and case.
+  virtual void RememberPickedEntry(const Text& /*path*/, const DirEntryInfo& /*entry*/) {}
 
   virtual Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) = 0;
   virtual Byte OpenFile(const Text& name, OpenMode mode, FileHandle& handle) = 0;

@@ -60,7 +60,7 @@ int PositionInListing(Platform& platform, const std::string& dir, const std::str
   DirEntryInfo found;
   Byte code = platform.FindFirst(Text("*.*"), kAttrAll, search, found);
   for (int i = 0; code == kOk; ++i) {
-    if (found.name.str() == Upper(name)) return i;
+    if (found.hostName == name) return i;
     code = platform.FindNext(search, found);
   }
   return -1;
@@ -126,6 +126,101 @@ TEST(BrowserOnHostTest, PicksALongNamedFileOutOfTheRealFileSystem) {
   }
   close(keyPipe[0]);
   close(output);
+}
+
+// Browses from the root of drive C: to the host file dir/fileName, as a user
+// would, and checks that the name returned opens exactly that file.
+class PickedRowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path().empty());
+    for (const fs::path& part : dir.path().relative_path())
+      for (char ch : part.string())
+        if (static_cast<unsigned char>(ch) >= 128 || ch == '\\')
+          GTEST_SKIP() << "the build directory's path is not plain ASCII";
+    ASSERT_EQ(pipe(keyPipe), 0);
+    output = open("/dev/null", O_WRONLY);
+    HostOptions options;
+    options.inputFd = keyPipe[0];
+    options.outputFd = output;
+    options.fullScreen = false;
+    platform = MakeHostPlatform(options);
+  }
+  void TearDown() override {
+    platform.reset();
+    close(keyPipe[0]);
+    close(keyPipe[1]);
+    close(output);
+  }
+
+  // The DOS name the browser returns for the host file fileName in dir.
+  Text Browse(const std::string& fileName) {
+    std::vector<std::string> components;
+    for (const fs::path& part : dir.path().relative_path()) components.push_back(part.string());
+    components.push_back(fileName);
+    std::string keys, dosDir = "C:\\";
+    for (const std::string& c : components) {
+      const int position = PositionInListing(*platform, dosDir, c);
+      EXPECT_GE(position, 0) << c << " in " << dosDir;
+      keys += std::string(static_cast<size_t>(std::max(position, 0)), '\x18') + "\r";
+      dosDir += Upper(c) + "\\";
+    }
+    EXPECT_EQ(write(keyPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    Program p(*platform);
+    SelectMessageArea(p);
+    Text name("C:");
+    EnterFilename(p, name);
+    EXPECT_EQ(p.BrowseResult, FileChosen);
+    return name;
+  }
+
+  std::string ReadDos(const Text& name) {
+    FileHandle handle = kNoFile;
+    if (platform->OpenFile(name, OpenMode::Read, handle) != kOk) return "(not opened)";
+    Byte contents[16] = {};
+    uint32_t done = 0;
+    platform->ReadFile(handle, contents, sizeof contents, done);
+    platform->CloseFile(handle);
+    return std::string(reinterpret_cast<char*>(contents), done);
+  }
+
+  std::string ReadHost(const std::string& fileName) {
+    std::ifstream in(dir.path() / fileName);
+    std::string contents;
+    std::getline(in, contents);
+    return contents;
+  }
+
+  HostDirectory dir;
+  CurrentDirectoryGuard restoreCurrentDirectory;
+  int keyPipe[2] = {-1, -1};
+  int output = -1;
+  std::unique_ptr<Platform> platform;
+};
+
+TEST_F(PickedRowTest, ARowStandsForExactlyItsEntryThoughOthersLookTheSame) {
+  // Alike in case, and alike where code page 437 has no glyph.
+  const std::vector<std::string> files = {"List.adr", "list.adr", "a\u4e00.txt", "a\u4e8c.txt"};
+  for (const std::string& f : files) std::ofstream(dir.path() / f) << f.substr(0, 6);
+  for (const std::string& picked : {files[1], files[3]}) {
+    const Text name = Browse(picked);
+    EXPECT_EQ(ReadDos(name), picked.substr(0, 6)) << picked;
+    DirSearch search;
+    DirEntryInfo found;
+    ASSERT_EQ(platform->FindFirst(name, kAttrAll, search, found), kOk);
+    EXPECT_EQ(found.hostName, picked);
+    EXPECT_EQ(platform->FindNext(search, found), kNoMoreFiles);
+
+    // Saved under the picked name: the picked file is written, the other kept.
+    FileHandle handle = kNoFile;
+    ASSERT_EQ(platform->CreateFile(name, CreateMode::Replace, handle), kOk);
+    uint32_t done = 0;
+    platform->WriteFile(handle, reinterpret_cast<const Byte*>("saved"), 5, done);
+    ASSERT_EQ(platform->CloseFile(handle), kOk);
+    for (const std::string& f : files)
+      EXPECT_EQ(ReadHost(f), f == picked ? "saved" : f.substr(0, 6)) << f;
+    for (const std::string& f : files) std::ofstream(dir.path() / f) << f.substr(0, 6);
+  }
 }
 
 }  // namespace

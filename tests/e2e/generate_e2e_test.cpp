@@ -89,11 +89,13 @@ TEST_F(GenerationFromTheShell, RefusesAShortTemplateBeforeTouchingTheOutput) {
   EXPECT_FALSE(fs::exists(dir / "MAILERS.OUT"));
 }
 
-TEST_F(GenerationFromTheShell, RefusesAReadOnlyTemplate) {
+TEST_F(GenerationFromTheShell, AReadOnlyTemplateIsOnlyRead) {
+  const std::string before = ReadAll(dir / "MAIL.TEM");
   fs::permissions(dir / "MAIL.TEM", fs::perms::owner_read);
   const RunResult r = Run("mailers.out");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Has(r, "I CANNOT ACCESS THE FILE NAMED \r\nMAIL.TEM\r\n"));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r, "OPERATION SUCCESSFUL"));
+  EXPECT_EQ(ReadAll(dir / "MAIL.TEM"), before);
 }
 
 TEST_F(GenerationFromTheShell, TheNullDeviceStoresNothing) {

@@ -75,17 +75,17 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   tmux.SendBytes("1.srt\r");
   ASSERT_TRUE(tmux.WaitFor("Is this string correct")) << tmux.Screen();
   tmux.SendBytes("\r");
-  ASSERT_TRUE(tmux.WaitFor("59715 BYTES FREE")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("59717 BYTES FREE")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("\n1.SRT\n"), std::string::npos) << tmux.Screen();
 
   // Overwrite mode, a marker into column 1 of each record.
   tmux.SendBytes(KeyScript(Ctrl('B')));
   ASSERT_TRUE(tmux.WaitFor("OVR MODE")) << tmux.Screen();
   for (char marker : kMarkers) tmux.SendBytes(std::string(1, marker) + KeyScript(Ctrl('X'), Ctrl('X')));
-  ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE    11")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE    10")) << tmux.Screen();
 
   // ^Q^R on the last record shows its address block.
-  tmux.SendBytes(KeyScript(Ctrl('E'), Ctrl('E'), Ctrl('Q'), Ctrl('R')));
+  tmux.SendBytes(KeyScript(Ctrl('E'), Ctrl('Q'), Ctrl('R')));
   ASSERT_TRUE(tmux.WaitFor("DES MOINES  IA 50005 USA")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("MR MAX MOE"), std::string::npos);
 
@@ -97,7 +97,7 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
     record[0] = kMarkers[i];
     expected += record + "\r\n\r\n";
   }
-  expected += "\r\n\x1a";
+  expected += "\x1a";
   ASSERT_TRUE(Eventually([&] { return ReadAll(dir / "1.SRT") == expected; })) << ReadAll(dir / "1.SRT");
   ASSERT_TRUE(Eventually([&] {
     const std::string screen = tmux.Screen();

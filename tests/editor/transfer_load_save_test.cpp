@@ -12,10 +12,11 @@ const std::string kSave = KeyScript(Ctrl('S'));
 
 const Lines_ kOldText = {"old one", "old two", "old three"};
 
-// A file of exactly size bytes in lines of 98 characters and CR LF.
+// A file of exactly size bytes in lines of 98 characters and CR LF, the
+// last of them unended, so every byte is text.
 std::string FileOfSize(size_t size) {
   std::string body;
-  while (body.size() + 100 <= size) body += std::string(98, 'd') + "\r\n";
+  while (body.size() + 100 < size) body += std::string(98, 'd') + "\r\n";
   body += std::string(size - body.size(), 'e');
   return body;
 }
@@ -43,7 +44,7 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
   platform.AddFile("C:\\LIST.SRT", "first\r\nsecond\r\n");
   StartWithOldText();
   Block(LoadKeys("list.srt"));
-  EXPECT_EQ(Lines(), (Lines_{"first", "second", ""}));
+  EXPECT_EQ(Lines(), (Lines_{"first", "second"}));
   EXPECT_EQ(e.EditFileName, "LIST.SRT");
   EXPECT_EQ(e.CurLineNo, 1);
   EXPECT_EQ(e.CurLineStart, 1);
@@ -152,17 +153,32 @@ TEST_F(FileLoadAndSave, WithoutScratchMemoryTheLoadIsRefused) {
   ExpectSound();
 }
 
-TEST_F(FileLoadAndSave, SavedTextEndsWithByte26WhichLoadsAsALastLine) {
-  SetText({"abc", "def"});
+TEST_F(FileLoadAndSave, SavedTextLoadsBackAsExactlyThatText) {
+  SetText({"abc", "", "def"});
   e.EditFileName = "C:\\T.TXT";
   Block(kSave);
-  const std::string saved = "abc\r\ndef\r\n\x1a";
+  const std::string saved = "abc\r\n\r\ndef\r\n\x1a";
   EXPECT_EQ(platform.FileContents("C:\\T.TXT"), saved);
 
   Block(LoadKeys("T.TXT"));
-  EXPECT_EQ(Lines(), (Lines_{"abc", "def", "\x1a"}));
+  EXPECT_EQ(Lines(), (Lines_{"abc", "", "def"}));
   Block(kSave);
-  EXPECT_EQ(platform.FileContents("C:\\T.TXT"), saved + "\r\n\x1a");
+  EXPECT_EQ(platform.FileContents("C:\\T.TXT"), saved);
+  ExpectSound();
+}
+
+TEST_F(FileLoadAndSave, FinalEndMarkAndLineEndAddNoLineOther26sAreText) {
+  struct Case {
+    std::string file;
+    Lines_ lines;
+  };
+  for (const Case& c : {Case{"a\r\nb\r\n", {"a", "b"}}, Case{"a\nb\n\x1a", {"a", "b"}},
+                        Case{"a\r\n\r\n", {"a", ""}}, Case{"a\x1a\r\n", {"a\x1a"}},
+                        Case{"\x1a\x1a", {"\x1a"}}, Case{"\r\n\x1a", {""}}}) {
+    platform.AddFile("C:\\IN.TXT", c.file);
+    Block(LoadKeys("IN.TXT"));
+    EXPECT_EQ(Lines(), c.lines) << c.file;
+  }
   ExpectSound();
 }
 
@@ -256,6 +272,32 @@ TEST_F(FileSaveTest, DiskThatFillsKeepsTheOldFile) {
   Block(std::string(kSave) + "k" + "k");
   EXPECT_TRUE(WasShown("THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING "));
   EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "old contents\r\n\x1a");
+  ExpectSound();
+}
+
+TEST_F(FileSaveTest, SaveWritesTheFileLoadedOrSavedAfterTheDirectoryMoved) {
+  platform.AddDirectory("C:\\A");
+  platform.AddDirectory("C:\\B");
+  platform.AddFile("C:\\A\\LIST.ADR", "loaded\r\n");
+  platform.AddFile("C:\\B\\LIST.ADR", "other\r\n");
+  for (const char* name : {"LIST.ADR", "C:LIST.ADR"}) {
+    ASSERT_EQ(p.platform.ChangeDirectory(Text("C:\\A")), kOk);
+    Block(LoadKeys(name));
+    ASSERT_EQ(Lines(), (Lines_{"loaded"}));
+    ASSERT_EQ(p.platform.ChangeDirectory(Text("C:\\B")), kOk);  // as a later browse does
+    Block(kSave);
+    EXPECT_EQ(platform.FileContents("C:\\A\\LIST.ADR"), "loaded\r\n\x1a") << name;
+    EXPECT_EQ(platform.FileContents("C:\\B\\LIST.ADR"), "other\r\n") << name;
+    EXPECT_EQ(platform.RowTrimmed(17), name);
+  }
+
+  SetText({"saved"});
+  e.EditFileName.clear();
+  Block(std::string(kSave) + TypedName("NEW.TXT"));
+  ASSERT_EQ(p.platform.ChangeDirectory(Text("C:\\A")), kOk);
+  Block(kSave);
+  EXPECT_EQ(platform.FileContents("C:\\B\\NEW.TXT"), "saved\r\n\x1a");
+  EXPECT_FALSE(platform.Exists("C:\\A\\NEW.TXT"));
   ExpectSound();
 }
 

@@ -51,8 +51,9 @@ TEST_P(BlockRead, FileLinesGoInAtTheCursorLineAndBecomeTheBlock) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BlockRead,
     ::testing::Values(
-        ReadCase{"EndedLastLineAddsAnEmptyLine", "a\r\nb\r\n", 2,
-                 {"one", "a", "b", "", "two", "three", "four"}, 2, 4},
+        ReadCase{"EndedLastLineAddsNoLine", "a\r\nb\r\n", 2, {"one", "a", "b", "two", "three", "four"}, 2, 3},
+        ReadCase{"SavedFileEndMarkIsNoText", "a\r\n\r\n\x1a", 2, {"one", "a", "", "two", "three", "four"}, 2, 3},
+        ReadCase{"EndMarkInsideIsACharacter", "a\x1a\nb", 2, {"one", "a\x1a", "b", "two", "three", "four"}, 2, 3},
         ReadCase{"UnendedLastLineIsEndedBySpareBytes", "a\r\nb", 2, {"one", "a", "b", "two", "three", "four"}, 2, 3},
         ReadCase{"OnTheLastLineGoesInFrontOfIt", "a", 4, {"one", "two", "three", "a", "four"}, 4, 4},
         ReadCase{"UnixLineEndsBecomeLines", "a\nb\nc", 1, {"a", "b", "c", "one", "two", "three", "four"}, 1, 3},

@@ -70,6 +70,12 @@ TEST_F(GenerationRun, EndsTheProgramWithCode0AfterTheKeyWhenUnattended) {
   EXPECT_EQ(Output().size(), 1u + 4u * kPageBytes + 2u * kPageBytes);
 }
 
+TEST_F(GenerationRun, AReadOnlyTemplateIsOnlyReadAndServes) {
+  platform.AddFile("C:\\MAIL.TEM", kTem, kAttrReadOnly);
+  EXPECT_EQ(RunUnattended(), 0);
+  EXPECT_EQ(Output().size(), 1u + 4u * kPageBytes + 2u * kPageBytes);
+}
+
 TEST_F(GenerationRun, ReturnsToTheEditorWithTheHelpLineWhenInteractive) {
   platform.PushKeys(" ");
   GenerateMailers(p);
@@ -149,9 +155,6 @@ std::vector<FailureCase> FailureCases() {
        [](HeadlessPlatform& d, Program& p) { p.OutputFileName = "LIST.ADR"; }, 254, "MAIL.TEM",
        none},
       {"template missing", [](HeadlessPlatform& d, Program&) { d.RemoveFile("C:\\MAIL.TEM"); }, 2,
-       "MAIL.TEM", none},
-      {"template read-only",
-       [](HeadlessPlatform& d, Program&) { d.AddFile("C:\\MAIL.TEM", kTem, kAttrReadOnly); }, 5,
        "MAIL.TEM", none},
       {"template one byte short, before the address file is opened",
        [](HeadlessPlatform& d, Program&) {

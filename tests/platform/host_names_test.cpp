@@ -28,5 +28,27 @@ TEST_F(HostNamesTest, ANameWithAWildcardIsNoFileToCreate) {
   }
 }
 
+TEST_F(HostNamesTest, ACommandLineNameThatDoesNotFitIsRefusedNotCut) {
+  const std::string longName(300, 'X');
+  const Text name = HostArgument(longName.c_str());
+  FileHandle h = kNoFile;
+  for (CreateMode mode : {CreateMode::Truncate, CreateMode::Exclusive, CreateMode::Replace})
+    EXPECT_EQ(P().CreateFile(name, mode, h), kPathNotFound);
+  EXPECT_EQ(P().OpenFile(name, OpenMode::Read, h), kPathNotFound);
+  DirSearch search;
+  DirEntryInfo found;
+  EXPECT_EQ(P().FindFirst(name, kAttrAll, search, found), kPathNotFound);
+  EXPECT_TRUE(std::filesystem::is_empty(root_));
+}
+
+TEST_F(HostNamesTest, ACurrentDirectoryThatDoesNotFitIsNotCut) {
+  const std::string part(60, 'd');
+  const std::string deep = part + "/" + part + "/" + part + "/" + part + "/" + part;
+  std::filesystem::create_directories(HostPathOf(deep));
+  ASSERT_EQ(chdir(HostPathOf(deep).c_str()), 0);
+  Text path;
+  EXPECT_EQ(P().GetCurrentDirectory(0, path), kPathNotFound);
+}
+
 }  // namespace
 }  // namespace pt

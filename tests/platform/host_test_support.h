@@ -59,7 +59,7 @@ class HostDirectoryTest : public testing::Test {
 
   // The DOS form of a path below the test directory: C:\TMP\PT-HOST-...\rest.
   Text DosPath(const std::string& rest) const {
-    std::string path = DosPathOf(root_).str();
+    std::string path = DosPathOf(root_);
     if (!rest.empty()) path += "\\" + rest;
     return Text(path);
   }

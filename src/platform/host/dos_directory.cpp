@@ -16,6 +16,7 @@ namespace {
 DirEntryInfo Describe(const struct stat& st, std::string_view hostName, Text dosName) {
   DirEntryInfo info;
   info.name = dosName;
+  info.hostName = hostName;
   info.attributes = DosAttributesOf(st, hostName);
   info.size = S_ISREG(st.st_mode) ? static_cast<int32_t>(std::min<off_t>(st.st_size, INT32_MAX)) : 0;
   info.time = DosTimeOf(st.st_mtime);

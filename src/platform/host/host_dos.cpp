@@ -86,8 +86,23 @@ Byte HostPlatform::GetCurrentDirectory(Byte drive, Text& path) {
     path = "C:\\";
     return code;
   }
-  path = DosPathOf(directory);
+  const std::string dosPath = DosPathOf(directory);
+  // A path cut to fit would lead elsewhere.
+  if (dosPath.size() > static_cast<size_t>(path.max())) {
+    path = "C:\\";
+    return kPathNotFound;
+  }
+  path = Text(dosPath);
+  RememberHostPath(path, directory);
   return kOk;
+}
+
+void HostPlatform::RememberPickedEntry(const Text& path, const DirEntryInfo& entry) {
+  if (entry.hostName.empty() || entry.hostName == "." || entry.hostName == "..") return;
+  std::string directory;
+  Text last;
+  if (ResolveParent(path, directory, last) == kOk && !last.empty())
+    RememberHostPath(path, JoinHostPath(directory, entry.hostName));
 }
 
 Byte HostPlatform::ChangeDirectory(const Text& path) {
@@ -126,10 +141,16 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
   if (last.empty()) return kPathNotFound;
   std::vector<DirEntryInfo> entries;
   if (const Byte code = ListDirectory(directory, entries); code != kOk) return code;
+  // A picked name finds exactly its entry, though its "?" would match others.
+  std::string remembered;
+  const bool picked = RememberedHostPath(pattern, remembered);
   const Text wanted(AsciiUpper(last.view()));
-  for (DirEntryInfo& entry : entries)
-    if (MatchesDosPattern(entry.name, wanted) && MatchesAttributeMask(entry.attributes, attributeMask))
+  for (DirEntryInfo& entry : entries) {
+    const bool matches = picked ? JoinHostPath(directory, entry.hostName) == remembered
+                                : MatchesDosPattern(entry.name, wanted);
+    if (matches && MatchesAttributeMask(entry.attributes, attributeMask))
       search.entries.push_back(std::move(entry));
+  }
   return FindNext(search, found);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/host/dos_errors.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/printer_job.h"
+#include "platform/host/terminal_guard.h"
 
 namespace pt {
 
@@ -20,6 +21,25 @@ namespace {
 
 // DOS numbers its handles after the five it opens for itself.
 constexpr FileHandle kFirstHandle = 5;
+
+bool IsFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+// Takes the room for count bytes at position before any is written, so that
+// a full disk leaves the old file as it was: 0 or the error.
+int Reserve(int fd, off_t position, uint32_t count) {
+  struct stat before;
+  if (fstat(fd, &before) != 0) return errno;
+  const int error = posix_fallocate(fd, position, static_cast<off_t>(count));
+  if (error == 0) return 0;
+  // The part that was taken goes back; the old bytes were not touched.
+  struct stat after;
+  if (fstat(fd, &after) == 0 && after.st_size > before.st_size) {
+    if (ftruncate(fd, before.st_size) != 0) {
+      // Nothing more can be done; the old bytes are still there.
+    }
+  }
+  return error;
+}
 
 // Paths of the invalid drive are not found, as DOS says for opens.
 Byte OpenCodeOf(Byte resolveCode) {
@@ -51,6 +71,12 @@ struct HostFiles::Entry {
   // A replacement: written to temporaryPath, renamed to finalPath at close.
   std::string temporaryPath;
   std::string finalPath;
+  // A replacement written over the old file: each write first reserves its
+  // room, and the close cuts the file after the last byte written.
+  bool inPlace = false;
+  off_t writtenEnd = 0;
+  // The slot of a file a signal would remove; -1 for none.
+  int removalSlot = -1;
   bool writeFailed = false;
   bool timeSet = false;
   uint32_t dosTime = 0;
@@ -64,6 +90,7 @@ HostFiles::~HostFiles() {
     if (!entry) continue;
     if (entry->fd >= 0) close(entry->fd);
     if (!entry->temporaryPath.empty()) unlink(entry->temporaryPath.c_str());
+    ForgetRemovalOnSignal(entry->removalSlot);
   }
 }
 
@@ -113,28 +140,54 @@ Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
     if (mode == CreateMode::Exclusive) return kFileExists;
     if (!S_ISREG(st.st_mode)) return kAccessDenied;
     if ((st.st_mode & S_IWUSR) == 0) return kAccessDenied;  // read-only, even for root
-    struct stat link;
-    const bool plainFile = lstat(full.c_str(), &link) == 0 && S_ISREG(link.st_mode);
-    if (mode == CreateMode::Replace && plainFile) {
-      std::string temporary = JoinHostPath(path.directory, "." + path.name + ".XXXXXX");
-      const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-      if (fd >= 0) {
-        fchmod(fd, st.st_mode & 07777);
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-          // Another owner cannot be given away; the file stays the writer's.
-        }
+    if (mode == CreateMode::Replace) return CreateReplacement(full, st, handle);
+  }
+  // A file this run makes is known as its own, so a signal can take back a
+  // half-written one; a file that was there is never removed.
+  const bool making = !path.exists || mode == CreateMode::Exclusive;
+  Byte code = OpenRegular(full, O_RDWR | O_CREAT | (making ? O_EXCL : O_TRUNC), entry->fd);
+  const bool appeared = making && mode != CreateMode::Exclusive && code == kFileExists;
+  if (appeared) code = OpenRegular(full, O_RDWR | O_CREAT | O_TRUNC, entry->fd);
+  if (code != kOk) return code;
+  if (making && !appeared) entry->removalSlot = RemoveOnSignal(full);
+  handle = Add(std::move(entry));
+  return kOk;
+}
+
+Byte HostFiles::CreateReplacement(const std::string& full, const struct stat& st, FileHandle& handle) {
+  auto entry = std::make_unique<Entry>();
+  entry->canRead = entry->canWrite = true;
+  // Through a symbolic link its target is replaced; the link stays.
+  std::string target = full;
+  if (char* real = realpath(full.c_str(), nullptr)) {
+    target = real;
+    free(real);
+  }
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == 0 ? std::string("/") : target.substr(0, slash);
+  // Other hard links would keep the old contents after a rename.
+  if (st.st_nlink == 1) {
+    std::string temporary = JoinHostPath(directory, "." + target.substr(slash + 1) + ".XXXXXX");
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat made;
+      const bool sameOwner = fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
+      if (sameOwner || fchown(fd, st.st_uid, st.st_gid) == 0) {
+        fchmod(fd, st.st_mode & 07777);  // after the owner, which may clear set-id bits
         entry->fd = fd;
         entry->temporaryPath = temporary;
-        entry->finalPath = full;
+        entry->finalPath = target;
+        entry->removalSlot = RemoveOnSignal(temporary);
         handle = Add(std::move(entry));
         return kOk;
       }
-      // Not replaceable that way (say, the directory is not writable):
-      // written in place below.
+      // The owner or group could not be kept: written in place instead.
+      close(fd);
+      unlink(temporary.c_str());
     }
   }
-  const int flags = O_RDWR | O_CREAT | (mode == CreateMode::Exclusive ? O_EXCL : O_TRUNC);
-  if (const Byte code = OpenRegular(full, flags, entry->fd); code != kOk) return code;
+  if (const Byte code = OpenRegular(target, O_RDWR, entry->fd); code != kOk) return code;
+  entry->inPlace = true;
   handle = Add(std::move(entry));
   return kOk;
 }
@@ -198,17 +251,24 @@ Byte HostFiles::Write(FileHandle handle, const Byte* buffer, uint32_t count, uin
     case Device::None:
       break;
   }
+  const off_t position = e->inPlace ? lseek(e->fd, 0, SEEK_CUR) : 0;
+  if (e->inPlace && count > 0) {
+    if (const int error = Reserve(e->fd, position, count); error != 0) {
+      e->writeFailed = true;
+      return IsFullDisk(error) ? Byte{kOk} : DosCodeOf(error);
+    }
+  }
   while (done < count) {
     const ssize_t n = write(e->fd, buffer + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       e->writeFailed = true;
       // A full disk is a short write, which the caller reports.
-      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return kOk;
-      return DosCodeOf(errno);
+      return IsFullDisk(errno) ? Byte{kOk} : DosCodeOf(errno);
     }
     done += static_cast<uint32_t>(n);
   }
+  if (e->inPlace) e->writtenEnd = std::max<off_t>(e->writtenEnd, position + done);
   return kOk;
 }
 
@@ -227,7 +287,8 @@ Byte HostFiles::Size(FileHandle handle, uint32_t& size) {
   if (e->device != Device::None) return kOk;
   struct stat st;
   if (fstat(e->fd, &st) != 0) return DosCodeOf(errno);
-  size = static_cast<uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
+  // Written in place, the file is as long as what was written.
+  size = static_cast<uint32_t>(std::min<off_t>(e->inPlace ? e->writtenEnd : st.st_size, UINT32_MAX));
   return kOk;
 }
 
@@ -238,6 +299,7 @@ Byte HostFiles::Truncate(FileHandle handle) {
   if (e->device != Device::None) return kOk;
   const off_t position = lseek(e->fd, 0, SEEK_CUR);
   if (position < 0 || ftruncate(e->fd, position) != 0) return DosCodeOf(errno);
+  e->writtenEnd = position;
   return kOk;
 }
 
@@ -265,8 +327,12 @@ Byte HostFiles::Close(FileHandle handle) {
     times[1].tv_nsec = 0;
     futimens(e->fd, times);
   }
+  ForgetRemovalOnSignal(e->removalSlot);
   bool closeFailed = false;
-  if (!e->temporaryPath.empty() && !e->writeFailed && fsync(e->fd) != 0) closeFailed = true;
+  // An in-place write that failed had its room refused and changed nothing.
+  if (e->inPlace && !e->writeFailed && ftruncate(e->fd, e->writtenEnd) != 0) closeFailed = true;
+  const bool replacing = !e->temporaryPath.empty() || e->inPlace;
+  if (replacing && !e->writeFailed && fsync(e->fd) != 0) closeFailed = true;
   if (close(e->fd) != 0 && errno != EINTR) closeFailed = true;
   e->fd = -1;
   if (e->temporaryPath.empty()) return closeFailed ? kDiskFullAtClose : kOk;

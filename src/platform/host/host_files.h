@@ -1,6 +1,9 @@
 #pragma once
 // The DOS file handles of the host: files, and the devices CON, NUL and PRN.
+#include <sys/stat.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -29,6 +32,9 @@ class HostFiles {
  private:
   struct Entry;
   Byte OpenDevice(Device device, bool writing, FileHandle& handle);
+  // An existing regular file replaced: written beside it and renamed into
+  // place at close, or in place when that would lose a link or its owner.
+  Byte CreateReplacement(const std::string& full, const struct stat& st, FileHandle& handle);
   FileHandle Add(std::unique_ptr<Entry> entry);
   Entry* Find(FileHandle handle);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -22,6 +23,58 @@ struct ParsedPath {
   bool trailingSeparator = false;
 };
 
+// Absolute DOS paths the platform handed out, by their upper-cased form
+// ("C:\\MAIL\\LIST.ADR"), and the host entry each stands for.
+std::map<std::string, std::string>& RememberedPaths() {
+  static std::map<std::string, std::string> paths;
+  return paths;
+}
+
+// The form a remembered path is looked up by; empty for a relative path.
+std::string KeyOf(const Text& dosPath) {
+  int i = 0;
+  if (dosPath.size() >= 2 && dosPath[1] == ':') {
+    if (AsciiUpper(dosPath[0]) != 'C') return std::string();
+    i = 2;
+  }
+  if (i >= dosPath.size() || !IsSeparator(dosPath[i])) return std::string();
+  std::string key = "C:";
+  bool inPart = false;
+  for (; i < dosPath.size(); ++i) {
+    if (IsSeparator(dosPath[i])) {
+      inPart = false;
+      continue;
+    }
+    if (!inPart) key += '\\';
+    inPart = true;
+    key += static_cast<char>(AsciiUpper(dosPath[i]));
+  }
+  return key;
+}
+
+// Starts an absolute walk at the longest remembered directory that the
+// path begins with, leaving at least keepLast components to walk.
+void StartAtRememberedDirectory(ParsedPath& parsed, size_t keepLast) {
+  const auto& remembered = RememberedPaths();
+  if (remembered.empty() || parsed.parts.size() <= keepLast) return;
+  std::string key = "C:";
+  size_t best = 0;
+  std::string host;
+  for (size_t k = 0; k + keepLast < parsed.parts.size(); ++k) {
+    key += '\\';
+    key += AsciiUpper(parsed.parts[k]);
+    const auto found = remembered.find(key);
+    struct stat st;
+    if (found != remembered.end() && stat(found->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      best = k + 1;
+      host = found->second;
+    }
+  }
+  if (best == 0) return;
+  parsed.base = host;
+  parsed.parts.erase(parsed.parts.begin(), parsed.parts.begin() + static_cast<long>(best));
+}
+
 std::string CurrentHostDirectory() {
   std::string buffer(4096, '\0');
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -32,7 +85,7 @@ std::string CurrentHostDirectory() {
   return buffer;
 }
 
-Byte Parse(const Text& path, ParsedPath& out) {
+Byte Parse(const Text& path, ParsedPath& out, size_t keepLast) {
   int i = 0;
   if (path.size() >= 2 && path[1] == ':') {
     if (AsciiUpper(path[0]) != 'C') return kInvalidDrive;
@@ -58,6 +111,7 @@ Byte Parse(const Text& path, ParsedPath& out) {
   }
   if (!part.empty()) out.parts.push_back(part);
   out.trailingSeparator = part.empty();
+  if (out.base == "/") StartAtRememberedDirectory(out, out.trailingSeparator ? 0 : keepLast);
   return kOk;
 }
 
@@ -106,24 +160,25 @@ Byte FindEntry(const std::string& directory, const Text& dosName, std::string& h
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return errno == EACCES ? kAccessDenied : kFileNotFound;
   const std::string wanted = AsciiUpper(dosName.view());
-  bool found = false;
+  int found = 0;
   while (dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (AsciiUpper(Utf8ToCp437(name)) != wanted) continue;
-    if (found && std::string_view(hostName) <= name) continue;
     // A broken link is no entry.
     if (stat(JoinHostPath(directory, name).c_str(), &st) != 0) continue;
     hostName = name;
-    found = true;
+    ++found;
   }
   closedir(dir);
-  return found ? kOk : kFileNotFound;
+  // Several entries the name could mean: refused rather than guessed.
+  if (found > 1) return kAccessDenied;
+  return found == 1 ? kOk : kFileNotFound;
 }
 
 Byte ResolveParent(const Text& dosPath, std::string& directory, Text& last) {
   ParsedPath parsed;
-  if (const Byte code = Parse(dosPath, parsed); code != kOk) return code;
+  if (const Byte code = Parse(dosPath, parsed, 1); code != kOk) return code;
   directory = parsed.base;
   last.clear();
   if (parsed.parts.empty()) return kOk;
@@ -135,6 +190,15 @@ Byte ResolveParent(const Text& dosPath, std::string& directory, Text& last) {
 }
 
 Byte ResolvePath(const Text& dosPath, HostPath& out) {
+  if (std::string remembered; RememberedHostPath(dosPath, remembered)) {
+    const size_t slash = remembered.rfind('/');
+    out.directory = slash == 0 ? std::string("/") : remembered.substr(0, slash);
+    out.name = remembered.substr(slash + 1);
+    out.dosName = DosNameOf(out.name);
+    struct stat st;
+    out.exists = stat(remembered.c_str(), &st) == 0;
+    return kOk;
+  }
   if (const Byte code = ResolveParent(dosPath, out.directory, out.dosName); code != kOk)
     return code;
   if (out.dosName.empty()) return kPathNotFound;
@@ -153,16 +217,31 @@ Byte ResolvePath(const Text& dosPath, HostPath& out) {
 
 Byte ResolveDirectory(const Text& dosPath, std::string& directory) {
   ParsedPath parsed;
-  if (const Byte code = Parse(dosPath, parsed); code != kOk) return code;
+  if (const Byte code = Parse(dosPath, parsed, 0); code != kOk) return code;
   directory = parsed.base;
   for (const std::string& part : parsed.parts)
     if (const Byte code = Descend(directory, part); code != kOk) return code;
   return kOk;
 }
 
+void RememberHostPath(const Text& dosPath, const std::string& hostPath) {
+  const std::string key = KeyOf(dosPath);
+  if (key.size() > 2) RememberedPaths()[key] = hostPath;
+}
+
+bool RememberedHostPath(const Text& dosPath, std::string& hostPath) {
+  const auto& remembered = RememberedPaths();
+  if (remembered.empty()) return false;
+  const std::string key = KeyOf(dosPath);
+  const auto found = key.empty() ? remembered.end() : remembered.find(key);
+  if (found == remembered.end()) return false;
+  hostPath = found->second;
+  return true;
+}
+
 Text DosNameOf(std::string_view hostName) { return Text(AsciiUpper(Utf8ToCp437(hostName))); }
 
-Text DosPathOf(const std::string& hostPath) {
+std::string DosPathOf(const std::string& hostPath) {
   std::string out = "C:";
   size_t i = 0;
   while (i < hostPath.size()) {
@@ -174,7 +253,7 @@ Text DosPathOf(const std::string& hostPath) {
     i = end;
   }
   if (out.size() == 2) out += '\\';
-  return Text(out);
+  return out;
 }
 
 }  // namespace pt

@@ -29,14 +29,21 @@ Byte ResolvePath(const Text& dosPath, HostPath& out);
 Byte ResolveDirectory(const Text& dosPath, std::string& directory);
 
 // The entry of directory that a DOS name stands for: the exact host name
-// first, else the bytewise smallest whose upper-cased name equals it.
-// kOk, kFileNotFound or kAccessDenied.
+// first, else the one whose upper-cased name equals it. kOk,
+// kFileNotFound, or kAccessDenied (also when several match and none exactly).
 Byte FindEntry(const std::string& directory, const Text& dosName, std::string& hostName);
+
+// An absolute DOS path the platform handed out (the current directory, a
+// row picked from a search) stands for exactly hostPath from now on, whatever
+// other entries its upper-cased name could also mean.
+void RememberHostPath(const Text& dosPath, const std::string& hostPath);
+bool RememberedHostPath(const Text& dosPath, std::string& hostPath);
 
 // The DOS form of a host name: code page 437, upper-cased.
 Text DosNameOf(std::string_view hostName);
-// "C:\HOME\ANN" for "/home/ann".
-Text DosPathOf(const std::string& hostPath);
+// "C:\HOME\ANN" for "/home/ann", uncut: the caller decides what a path
+// that does not fit a text means.
+std::string DosPathOf(const std::string& hostPath);
 
 std::string JoinHostPath(const std::string& directory, std::string_view name);
 

@@ -33,6 +33,7 @@ class HostPlatform : public Platform {
   Byte GetCurrentDirectory(Byte drive, Text& path) override;
   Byte ChangeDirectory(const Text& path) override;
   int32_t FreeSpace(Byte drive) override;
+  void RememberPickedEntry(const Text& path, const DirEntryInfo& entry) override;
   Byte FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,
                  DirEntryInfo& found) override;
   Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) override;

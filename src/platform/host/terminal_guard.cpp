@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,22 @@ char g_restore[512];
 size_t g_restoreLength = 0;
 int g_wake[2] = {-1, -1};
 bool g_installed = false;
+bool g_endingCaught = false;
+
+struct Removal {
+  volatile sig_atomic_t used;
+  char path[PATH_MAX];
+};
+Removal g_removals[16];
+
+void RemoveUnfinishedFiles() {
+  for (Removal& removal : g_removals)
+    if (removal.used) {
+      unlink(removal.path);
+      removal.used = 0;
+    }
+}
+
 // A crash from a stack overflow still needs a stack to restore on.
 alignas(16) char g_signalStack[64 * 1024];
 
@@ -38,6 +57,7 @@ void RestoreTerminal() {
 }
 
 void OnEndingSignal(int sig) {
+  RemoveUnfinishedFiles();
   RestoreTerminal();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered with the default action when the handler returns
@@ -67,7 +87,31 @@ void Catch(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
+void CatchEndingSignals() {
+  if (g_endingCaught) return;
+  g_endingCaught = true;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Catch(sig, OnEndingSignal, 0);
+}
+
 }  // namespace
+
+int RemoveOnSignal(const std::string& hostPath) {
+  if (hostPath.size() >= sizeof g_removals[0].path) return -1;
+  CatchEndingSignals();
+  for (int slot = 0; slot < static_cast<int>(std::size(g_removals)); ++slot) {
+    Removal& removal = g_removals[slot];
+    if (removal.used) continue;
+    std::memcpy(removal.path, hostPath.c_str(), hostPath.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the name is whole before it is used
+    removal.used = 1;
+    return slot;
+  }
+  return -1;
+}
+
+void ForgetRemovalOnSignal(int slot) {
+  if (slot >= 0 && slot < static_cast<int>(std::size(g_removals))) g_removals[slot].used = 0;
+}
 
 void InstallTerminalGuard() {
   if (g_installed) return;
@@ -78,7 +122,7 @@ void InstallTerminalGuard() {
   stack.ss_sp = g_signalStack;
   stack.ss_size = sizeof g_signalStack;
   sigaltstack(&stack, nullptr);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Catch(sig, OnEndingSignal, 0);
+  CatchEndingSignals();
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(sig, OnEndingSignal, SA_ONSTACK);
   for (int sig : {SIGWINCH, SIGCONT}) Catch(sig, OnWakeSignal, SA_RESTART);
   std::atexit(RestoreTerminal);

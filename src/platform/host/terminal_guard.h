@@ -1,6 +1,6 @@
 #pragma once
 // Gives the terminal back however the process ends: at exit, on SIGTERM,
-// SIGHUP, SIGINT and SIGQUIT, and on a crash (the crash signal is raised
+// SIGHUP, SIGINT and SIGQUIT (removing unfinished files first), and on a crash (the crash signal is raised
 // again with its default action once the terminal is restored). Also turns
 // SIGWINCH and SIGCONT into flags and a wake-up byte for the key wait.
 #include <termios.h>
@@ -15,6 +15,13 @@ void InstallTerminalGuard();
 // put back the modes saved.
 void ArmTerminalGuard(const struct termios& saved, const std::string& restoreBytes);
 void DisarmTerminalGuard();
+
+// A file that a signal ending the process removes: the temporary file of a
+// replacement, or an output this run created and has not closed. The name
+// is kept ready in static storage, as the handler may only unlink it.
+// Returns a slot for ForgetRemovalOnSignal, or -1 when none is free.
+int RemoveOnSignal(const std::string& hostPath);
+void ForgetRemovalOnSignal(int slot);
 
 // A descriptor that becomes readable when a flag below is set.
 int TerminalWakeFd();
