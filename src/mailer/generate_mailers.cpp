@@ -7,17 +7,9 @@ namespace {
 constexpr Byte kFormFeed = 12;
 constexpr Byte kCr = 13;
 
-// One block to the output; a failure or a short write is a write fault,
-// whatever the file layer said.
-Byte WriteOutput(Program& p, const Byte* bytes, uint32_t count) {
-  uint32_t done = 0;
-  const Byte code = p.platform.WriteFile(p.files.BinaryOutputFile, bytes, count, done);
-  return (code != kOk || done != count) ? kWriteFault : kOk;
-}
-
-Byte WritePages(Program& p, int firstPage, int pages) {
-  return WriteOutput(p, p.TextBuffer.data() + PagePosition(firstPage),
-                     static_cast<uint32_t>(pages * TemplatePageSize));
+Byte WritePages(Program& p, MailerOutput& output, int firstPage, int pages) {
+  return output.Write(p.TextBuffer.data() + PagePosition(firstPage),
+                      static_cast<uint32_t>(pages * TemplatePageSize));
 }
 
 bool ReadTemplate(Program& p) {
@@ -39,7 +31,14 @@ bool ReadTemplate(Program& p) {
   return Succeeded(p, code, name);
 }
 
-bool CreateOutput(Program& p) {
+// The console shows each page as it is written; the null device keeps
+// nothing, so gathering for it would be wasted.
+uint32_t OutputBlockSize(Program& p) {
+  const Device device = DeviceOf(p.OutputFileName);
+  return device == Device::Con || device == Device::Nul ? 0 : p.platform.WriteBlockSize();
+}
+
+bool CreateOutput(Program& p, MailerOutput& output) {
   const Text& name = p.OutputFileName;
   DirSearch search;
   DirEntryInfo found;
@@ -55,7 +54,7 @@ bool CreateOutput(Program& p) {
   if (!Succeeded(p, code, name)) return false;
 
   const Byte formFeed = kFormFeed;
-  return Succeeded(p, WriteOutput(p, &formFeed, 1), name);
+  return Succeeded(p, output.Write(&formFeed, 1), name);
 }
 
 // Blanks all 25 place lines, so a short address leaves nothing of a longer
@@ -76,11 +75,11 @@ void PlaceAddress(Program& p) {
 }
 
 // Writes the pages of one selected record and counts what it asks for.
-Byte WriteRecordPages(Program& p, Byte marker) {
+Byte WriteRecordPages(Program& p, MailerOutput& output, Byte marker) {
   MailerState& m = p.mailer;
-  if (marker == '-') return WritePages(p, 3, 1);
-  if (marker == '+') return WritePages(p, 4, 1);
-  const Byte code = WritePages(p, 1, 2);
+  if (marker == '-') return WritePages(p, output, 3, 1);
+  if (marker == '+') return WritePages(p, output, 4, 1);
+  const Byte code = WritePages(p, output, 1, 2);
   if (code != kOk) return code;
   if (marker == '|')
     ++m.Label525Count;
@@ -91,12 +90,17 @@ Byte WriteRecordPages(Program& p, Byte marker) {
   return kOk;
 }
 
-bool WriteRecords(Program& p) {
+bool WriteRecords(Program& p, MailerOutput& output) {
   MailerState& m = p.mailer;
   TextReader& in = p.files.TextInputFile;
   const Text& addressName = p.AddressFileName;
   while (!in.AtEnd()) {
-    if (!Succeeded(p, in.ReadLine(m.CurrentRecordLine), addressName)) return false;
+    if (const Byte code = in.ReadLine(m.CurrentRecordLine); code != kOk) {
+      // The report closes the output: what was gathered for it goes first.
+      if (!Succeeded(p, output.Flush(), p.OutputFileName)) return false;
+      ReportDiskError(p, code, addressName);
+      return false;
+    }
     ++m.LinesRead;
     WriteChar(p, kCr);
     Write(p, "READ LINE #");
@@ -107,7 +111,7 @@ bool WriteRecords(Program& p) {
     ClearPlaces(p);
     AssembleAddress(p);
     PlaceAddress(p);
-    if (!Succeeded(p, WriteRecordPages(p, line[0]), p.OutputFileName)) return false;
+    if (!Succeeded(p, WriteRecordPages(p, output, line[0]), p.OutputFileName)) return false;
 
     ++m.ItemsWritten;
     WriteChar(p, kCr);
@@ -119,10 +123,11 @@ bool WriteRecords(Program& p) {
   return true;
 }
 
-bool CloseFiles(Program& p) {
-  FileHandle& output = p.files.BinaryOutputFile;
-  const Byte code = p.platform.CloseFile(output);
-  output = kNoFile;
+bool CloseFiles(Program& p, MailerOutput& output) {
+  if (!Succeeded(p, output.Flush(), p.OutputFileName)) return false;
+  FileHandle& file = p.files.BinaryOutputFile;
+  const Byte code = p.platform.CloseFile(file);
+  file = kNoFile;
   if (!Succeeded(p, code, p.OutputFileName)) return false;
   return Succeeded(p, p.files.TextInputFile.Close(), p.AddressFileName);
 }
@@ -146,14 +151,14 @@ void FinishRun(Program& p) {
 
 }  // namespace
 
-void WriteSummaryPages(Program& p, int kind, int count, Byte& code) {
+void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, Byte& code) {
   code = kOk;
   if (count <= 0) return;
   static constexpr std::string_view kKindTexts[] = {
       "DISK JACKET #", "3.5\" LABEL PAGE #", "5.25\" LABEL PAGE #"};
   WriteLineEnd(p);
   for (int i = 1; i <= count; ++i) {
-    code = WritePages(p, kind + 4, 1);
+    code = WritePages(p, output, kind + 4, 1);
     if (!Succeeded(p, code, p.OutputFileName)) return;
     WriteChar(p, kCr);
     Write(p, "WRITTEN/PRINTED ");
@@ -178,19 +183,20 @@ void GenerateMailers(Program& p) {
   if (!Succeeded(p, p.files.TextInputFile.Open(p.platform, addressName, AddressBufferSize),
                addressName))
     return;
-  if (!CreateOutput(p) || !WriteRecords(p)) return;
+  MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
+  if (!CreateOutput(p, output) || !WriteRecords(p, output)) return;
 
   Byte code = kOk;
-  WriteSummaryPages(p, DiskJackets, m.JacketCount, code);
+  WriteSummaryPages(p, output, DiskJackets, m.JacketCount, code);
   if (code != kOk) return;
   m.Label35Count = static_cast<uint32_t>(LabelPagesFor(m.Label35Count));
-  WriteSummaryPages(p, Label35Pages, m.Label35Count, code);
+  WriteSummaryPages(p, output, Label35Pages, m.Label35Count, code);
   if (code != kOk) return;
   m.Label525Count = static_cast<uint32_t>(LabelPagesFor(m.Label525Count));
-  WriteSummaryPages(p, Label525Pages, m.Label525Count, code);
+  WriteSummaryPages(p, output, Label525Pages, m.Label525Count, code);
   if (code != kOk) return;
 
-  if (!CloseFiles(p)) return;
+  if (!CloseFiles(p, output)) return;
   FinishRun(p);
 }
 

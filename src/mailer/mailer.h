@@ -2,6 +2,7 @@
 // Address fields, the five-line address block, and the mailer generator.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -55,11 +56,33 @@ constexpr int PagePosition(int page) { return TemplatePageSize * (page - 1) + 1;
 // room.
 void PlaceAddressLine(Program& p, const Text& line, int& position);
 
+// The output of a run. Files and the printer get it in blocks of the
+// platform's size; the console, which shows the pages among the status rows,
+// and the null device get every page as it comes.
+class MailerOutput {
+ public:
+  // handle is where the output will be open; blockSize 0 writes through.
+  MailerOutput(Platform& platform, const FileHandle& handle, uint32_t blockSize);
+  // kOk, or kWriteFault when a write fails or stores fewer bytes than it was
+  // given, whatever the file layer said.
+  Byte Write(const Byte* bytes, uint32_t count);
+  // Writes what has been gathered: kOk or kWriteFault.
+  Byte Flush();
+
+ private:
+  Byte WriteThrough(const Byte* bytes, uint32_t count);
+
+  Platform& platform_;
+  const FileHandle& handle_;
+  std::vector<Byte> block_;
+  uint32_t used_ = 0;
+};
+
 // After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
 // (3.5" label pages), kind 3 page 7 (5.25" label pages), count times, with
 // a status row of its own. code is 0, or the code already reported.
 enum SummaryKind { DiskJackets = 1, Label35Pages = 2, Label525Pages = 3 };
-void WriteSummaryPages(Program& p, int kind, int count, Byte& code);
+void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, Byte& code);
 // One label page holds ten labels.
 int LabelPagesFor(int count);
 

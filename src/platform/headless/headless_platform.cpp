@@ -147,6 +147,8 @@ void HeadlessPlatform::SetDosVersionValue(Byte major, Byte minor) {
 }
 
 void HeadlessPlatform::SetChildResult(Byte code) { s_->childResult = code; }
+void HeadlessPlatform::SetWriteBlockSize(uint32_t bytes) { s_->writeBlockSize = bytes; }
+uint32_t HeadlessPlatform::WriteBlockSize() const { return s_->writeBlockSize; }
 const std::vector<std::string>& HeadlessPlatform::ChildrenRun() const { return s_->childrenRun; }
 
 Byte HeadlessPlatform::RunChild(const Text& path) {
