@@ -22,6 +22,11 @@ Text EncodeField(const Text& value);
 // Field n (0-255) of a record line, decoded, at most FieldWidth characters;
 // a non-empty result ends in one space (field 6: two, while it fits).
 Text GetField(const Text& line, int n);
+// The same without a text of its own: the position of the field after the
+// one at pos (field 0 is at 0), and field n, found at pos, appended to `to`
+// as GetField gives it (`to`, of at most FieldWidth, cuts what does not fit).
+int SkipField(const Text& line, int pos);
+void AppendField(const Text& line, int pos, int n, Text& to);
 
 // --- The address block.
 inline constexpr std::array<std::string_view, 52> StateCodes = {
@@ -29,7 +34,7 @@ inline constexpr std::array<std::string_view, 52> StateCodes = {
     "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO",
     "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
     "PR", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
-bool IsStateCode(const Text& twoLetters);
+bool IsStateCode(std::string_view twoLetters);
 
 // Builds mailer.AddressLines from mailer.CurrentRecordLine.
 void AssembleAddress(Program& p);

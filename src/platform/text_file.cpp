@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace pt {
 
 namespace {
-constexpr Byte kCr = 13, kLf = 10, kEof = 26;
-}
+bool EndsRun(Byte c) { return c == kCr || c == kLf || c == kEndOfFileMark; }
+}  // namespace
 
 Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize) {
   Close();  // a file still open would otherwise keep its handle for good
@@ -45,12 +47,16 @@ bool TextReader::Fill() {
 bool TextReader::PeekByte(Byte& c) {
   if (pos_ >= filled_ && !Fill()) return false;
   c = buffer_[pos_];
-  if (c == kEof) {
-    endOfData_ = true;
-    filled_ = pos_;  // nothing after the end-of-file byte counts
+  if (c == kEndOfFileMark) {
+    EndAtMark();
     return false;
   }
   return true;
+}
+
+void TextReader::EndAtMark() {
+  endOfData_ = true;
+  filled_ = pos_;  // nothing after the end-of-file byte counts
 }
 
 bool TextReader::AtEnd() {
@@ -62,15 +68,24 @@ bool TextReader::AtEnd() {
 
 Byte TextReader::ReadLine(Text& line) {
   line.clear();
-  Byte c;
-  while (PeekByte(c)) {
-    ++pos_;
-    if (c == kLf) return kOk;
-    if (c == kCr) {
-      if (PeekByte(c) && c == kLf) ++pos_;
-      return kOk;
+  while (pos_ < filled_ || Fill()) {
+    // The characters up to the line end go in as one run; past the text's
+    // maximum the rest of the line is skipped.
+    const Byte* run = buffer_.data() + pos_;
+    const Byte* end = buffer_.data() + filled_;
+    const Byte* stop = std::find_if(run, end, EndsRun);
+    line.Append(std::string_view(reinterpret_cast<const char*>(run), stop - run));
+    pos_ += static_cast<uint32_t>(stop - run);
+    if (stop == end) continue;  // the line goes on in the next fill
+    const Byte ending = *stop;
+    if (ending == kEndOfFileMark) {
+      EndAtMark();
+      break;
     }
-    line.push_back(c);  // past the text's maximum the rest is skipped
+    ++pos_;
+    Byte c;
+    if (ending == kCr && PeekByte(c) && c == kLf) ++pos_;
+    return kOk;
   }
   const Byte code = error_;
   error_ = kOk;
