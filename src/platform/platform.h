@@ -108,6 +108,10 @@ class Platform {
   // A character as the console writes it, for stream mode (a script reading
   // standard output); the full-screen presenter ignores it.
   virtual void StreamOutput(Byte c) = 0;
+  // A run of such characters at once.
+  virtual void StreamOutputRun(const Byte* bytes, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) StreamOutput(bytes[i]);
+  }
 
   // --- BIOS video and console settings.
   virtual Byte VideoMode() = 0;

@@ -107,6 +107,9 @@ void HeadlessPlatform::SetCursor(int column, int row) {
 
 void HeadlessPlatform::Beep() { ++s_->beeps; }
 void HeadlessPlatform::StreamOutput(Byte c) { s_->streamText += static_cast<char>(c); }
+void HeadlessPlatform::StreamOutputRun(const Byte* bytes, uint32_t count) {
+  s_->streamText.append(reinterpret_cast<const char*>(bytes), count);
+}
 
 // --- Machine settings.
 

@@ -104,6 +104,7 @@ class HeadlessPlatform : public Platform {
   void SetCursor(int column, int row) override;
   void Beep() override;
   void StreamOutput(Byte c) override;
+  void StreamOutputRun(const Byte* bytes, uint32_t count) override;
   Byte VideoMode() override;
   // Clears the screen, homes the cursor and sets the mode's cursor shape, as
   // the BIOS does.
