@@ -53,7 +53,8 @@ void LineFeed(Program& p) {
     ++p.console.row;
 }
 
-bool IsControl(Byte c) { return c == kCr || c == kLf || c == kBs || c == kBel; }
+// Every control is at most CR, so most characters are told apart by one test.
+bool IsControl(Byte c) { return c <= kCr && (c == kCr || c == kLf || c == kBs || c == kBel); }
 
 // Ordinary characters that fit the cursor's row, written in one go.
 void WriteRun(Program& p, const Byte* bytes, int count) {
@@ -141,11 +142,11 @@ void Write(Program& p, std::string_view s) {
       continue;
     }
     // Up to the next control or the end of the row, whichever comes first.
-    const int room = kScreenColumns - p.console.column + 1;
-    int n = 1;
-    while (n < room && i + n < size && !IsControl(bytes[i + n])) ++n;
-    WriteRun(p, bytes + i, n);
-    i += n;
+    const int last = std::min(size, i + kScreenColumns - p.console.column + 1);
+    int end = i + 1;
+    while (end < last && !IsControl(bytes[end])) ++end;
+    WriteRun(p, bytes + i, end - i);
+    i = end;
   }
 }
 void Write(Program& p, const Text& t) { Write(p, t.view()); }

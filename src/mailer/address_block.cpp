@@ -5,7 +5,11 @@
 namespace pt {
 
 bool IsStateCode(std::string_view twoLetters) {
-  return std::find(StateCodes.begin(), StateCodes.end(), twoLetters) != StateCodes.end();
+  if (twoLetters.size() != 2) return false;
+  // Letter by letter: a comparison of whole views calls memcmp for each code.
+  return std::any_of(StateCodes.begin(), StateCodes.end(), [&](std::string_view code) {
+    return code[0] == twoLetters[0] && code[1] == twoLetters[1];
+  });
 }
 
 void AssembleAddress(Program& p) {

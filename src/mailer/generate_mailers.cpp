@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "mailer/mailer.h"
 
 namespace pt {
@@ -60,11 +62,9 @@ bool CreateOutput(Program& p, MailerOutput& output) {
 // Blanks all 25 place lines, so a short address leaves nothing of a longer
 // one before it.
 void ClearPlaces(Program& p) {
-  static const Text blank(std::string(FieldWidth, ' '));
-  for (int place : AddressPlace) {
-    int position = place;
-    for (int i = 0; i < AddressPlaceLines; ++i) PlaceAddressLine(p, blank, position);
-  }
+  for (int place : AddressPlace)
+    for (int i = 0; i < AddressPlaceLines; ++i)
+      std::memset(p.TextBuffer.data() + place + i * TemplateLineSize, ' ', FieldWidth);
 }
 
 void PlaceAddress(Program& p) {

@@ -8,7 +8,10 @@
 namespace pt {
 
 namespace {
-bool EndsRun(Byte c) { return c == kCr || c == kLf || c == kEndOfFileMark; }
+// Every byte that ends a run of a line is at most 26: one test for most.
+constexpr auto EndsRun = [](Byte c) {
+  return c <= kEndOfFileMark && (c == kCr || c == kLf || c == kEndOfFileMark);
+};
 }  // namespace
 
 Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize) {
