@@ -1,13 +1,19 @@
 #include <cstring>
 
 #include "mailer/mailer.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
 namespace {
 
-constexpr Byte kFormFeed = 12;
-constexpr Byte kCr = 13;
+// Rewrites the status row in place: a carriage return and the parts, sent
+// to the console as one string (the row is rewritten for every line read).
+void WriteStatus(Program& p, std::initializer_list<Text> parts) {
+  Text row = Text::OfChar(kCr);
+  for (const Text& part : parts) row += part;
+  Write(p, row);
+}
 
 Byte WritePages(Program& p, MailerOutput& output, int firstPage, int pages) {
   return output.Write(p.TextBuffer.data() + PagePosition(firstPage),
@@ -102,9 +108,7 @@ bool WriteRecords(Program& p, MailerOutput& output) {
       return false;
     }
     ++m.LinesRead;
-    WriteChar(p, kCr);
-    Write(p, "READ LINE #");
-    Write(p, NumberText(m.LinesRead));
+    WriteStatus(p, {"READ LINE #", NumberText(m.LinesRead)});
 
     const Text& line = m.CurrentRecordLine;
     if (line.empty() || line[0] == ' ') continue;
@@ -114,11 +118,8 @@ bool WriteRecords(Program& p, MailerOutput& output) {
     if (!Succeeded(p, WriteRecordPages(p, output, line[0]), p.OutputFileName)) return false;
 
     ++m.ItemsWritten;
-    WriteChar(p, kCr);
-    Write(p, "                      W/P ITM #");
-    Write(p, NumberText(m.ItemsWritten));
-    Write(p, " FRM ADDRESS DATA FILE LN #");
-    Write(p, NumberText(m.LinesRead));
+    WriteStatus(p, {"                      W/P ITM #", NumberText(m.ItemsWritten),
+                    " FRM ADDRESS DATA FILE LN #", NumberText(m.LinesRead)});
   }
   return true;
 }
@@ -160,10 +161,7 @@ void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, By
   for (int i = 1; i <= count; ++i) {
     code = WritePages(p, output, kind + 4, 1);
     if (!Succeeded(p, code, p.OutputFileName)) return;
-    WriteChar(p, kCr);
-    Write(p, "WRITTEN/PRINTED ");
-    Write(p, kKindTexts[kind - 1]);
-    Write(p, NumberText(i));
+    WriteStatus(p, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], NumberText(i)});
   }
   code = kOk;
 }
