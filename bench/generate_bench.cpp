@@ -5,7 +5,7 @@
 //     (the physical limit). Medians of alternating pairs.
 //  2. The heap the run takes at its peak, for address files of 1,000 and
 //     100,000 lines: it must not grow with the file.
-// Usage: generate_bench [program] [work directory]
+// Usage: generate_bench [program] [directory for the files, default /tmp]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -154,9 +154,14 @@ double TimeLargeWriteCopy(const fs::path& from, const fs::path& to) {
   return Seconds(Clock::now() - start);
 }
 
-void CompareWithFileCopy(const std::string& program, const fs::path& dir) {
+void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
   constexpr int kRecords = 10000, kPairs = 9;
-  fs::create_directories(dir);
+  std::string pattern = (parent / "pt_generate_bench_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::exit(2);
+  }
+  const fs::path dir = pattern;
   WriteFileBytes(dir / "MAIL.TEM", SampleTemplate());
   WriteFileBytes(dir / "LIST.ADR", AddressFile(kRecords, 0));
   WriteFileBytes(dir / "KEYS", " ");
@@ -180,7 +185,7 @@ void CompareWithFileCopy(const std::string& program, const fs::path& dir) {
     largeWrites.push_back(w);
   }
   const auto bytes = static_cast<unsigned long long>(fs::file_size(output));
-  clear();
+  fs::remove_all(dir);
   const double g = Median(generation), c = Median(cp), w = Median(largeWrites);
   std::printf("whole process, %d records (%llu bytes): generation %.1f ms; cp %.1f ms; "
               "copy with %u KiB writes %.1f ms\n",
@@ -224,7 +229,7 @@ void CompareMemory() {
 
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : PT_PROGRAM;
-  const std::string dir = argc > 2 ? argv[2] : "/tmp/pt_generate_bench";
+  const std::string dir = argc > 2 ? argv[2] : "/tmp";
   pt::CompareWithFileCopy(program, dir);
   pt::CompareMemory();
 }
