@@ -1,13 +1,23 @@
-// Mailer generation measured against its baseline in one run:
-//  1. 5,000 selected records of mixed markers into a file, against writing
-//     the same blocks to a file of the same platform with a plain write loop.
+// Mailer generation measured against its baselines in one run:
+//  1. The built program generating 10,000 selected records of mixed markers
+//     into a new file, as a whole process, against `cp` of the same output
+//     and against copying it with large reads and writes in this process
+//     (the physical limit). Medians of alternating pairs.
 //  2. The heap the run takes at its peak, for address files of 1,000 and
 //     100,000 lines: it must not grow with the file.
+// Usage: generate_bench [program] [directory for the files, default /tmp]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -17,16 +27,20 @@
 
 #include "heap_accounting.h"
 
+extern char** environ;
+
 namespace pt {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 // The headless platform without its record of everything written to the
 // screen, which would otherwise grow with the run.
 class QuietPlatform : public HeadlessPlatform {
  public:
   void StreamOutput(Byte) override {}
+  void StreamOutputRun(const Byte*, uint32_t) override {}
 };
 
 std::string SampleTemplate() {
@@ -57,6 +71,100 @@ std::string AddressFile(int records, int linesWanted) {
   return file;
 }
 
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void WriteFileBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs argv in dir with standard input from inputFile and standard output
+// thrown away; the time until it has ended.
+double TimeProcess(const std::vector<std::string>& argv, const fs::path& dir,
+                   const fs::path& inputFile) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  const auto start = Clock::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", args[0]);
+    std::exit(2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = Seconds(Clock::now() - start);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s ended with status %d\n", args[0], status);
+    std::exit(2);
+  }
+  return seconds;
+}
+
+// A copy with large reads and writes, as a file copy makes it.
+double TimeLargeWriteCopy(const fs::path& from, const fs::path& to) {
+  const auto start = Clock::now();
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (in < 0 || out < 0) std::abort();
+  std::vector<char> block(kLargeWriteBlock);
+  for (ssize_t n; (n = read(in, block.data(), block.size())) > 0;)
+    if (write(out, block.data(), static_cast<size_t>(n)) != n) std::abort();
+  close(in);
+  if (close(out) != 0) std::abort();
+  return Seconds(Clock::now() - start);
+}
+
+void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
+  constexpr int kRecords = 10000, kPairs = 9;
+  std::string pattern = (parent / "pt_generate_bench_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::exit(2);
+  }
+  const fs::path dir = pattern;
+  WriteFileBytes(dir / "MAIL.TEM", SampleTemplate());
+  WriteFileBytes(dir / "LIST.ADR", AddressFile(kRecords, 0));
+  WriteFileBytes(dir / "KEYS", " ");
+  const fs::path output = dir / "MAILERS.OUT", copy = dir / "COPY.OUT";
+  const auto clear = [&] {
+    fs::remove(output);
+    fs::remove(copy);
+  };
+
+  std::vector<double> generation, cp, largeWrites;
+  for (int pair = 0; pair <= kPairs; ++pair) {
+    clear();
+    const double g =
+        TimeProcess({program, "MAIL.TEM", "LIST.ADR", "MAILERS.OUT"}, dir, dir / "KEYS");
+    const double c = TimeProcess({"/bin/cp", "MAILERS.OUT", "COPY.OUT"}, dir, dir / "KEYS");
+    fs::remove(copy);
+    const double w = TimeLargeWriteCopy(output, copy);
+    if (pair == 0) continue;  // warm-up
+    generation.push_back(g);
+    cp.push_back(c);
+    largeWrites.push_back(w);
+  }
+  const auto bytes = static_cast<unsigned long long>(fs::file_size(output));
+  fs::remove_all(dir);
+  const double g = Median(generation), c = Median(cp), w = Median(largeWrites);
+  std::printf("whole process, %d records (%llu bytes): generation %.1f ms; cp %.1f ms; "
+              "copy with %u KiB writes %.1f ms\n",
+              kRecords, bytes, g * 1e3, c * 1e3, kLargeWriteBlock / 1024, w * 1e3);
+  std::printf("ratio generation / cp: %.2f (target at most 1.3, aim 1.1)\n", g / c);
+  std::printf("ratio generation / large-write copy: %.2f\n", g / w);
+}
+
 void Prepare(HeadlessPlatform& platform, Program& p, const std::string& addresses,
              const char* output) {
   platform.SetFreeSpace('C', 0x7FFFFFFF);
@@ -65,70 +173,6 @@ void Prepare(HeadlessPlatform& platform, Program& p, const std::string& addresse
   p.TemplateFileName = "MAIL.TEM";
   p.AddressFileName = "LIST.ADR";
   p.OutputFileName = output;
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-Clock::duration TimeGeneration(HeadlessPlatform& platform, Program& p) {
-  if (platform.Exists("C:\\MAILERS.OUT")) platform.RemoveFile("C:\\MAILERS.OUT");
-  platform.PushKeys(" ");
-  const auto start = Clock::now();
-  GenerateMailers(p);
-  return Clock::now() - start;
-}
-
-// The same blocks written to a new file of the same platform, nothing else.
-Clock::duration TimePlainWrites(HeadlessPlatform& platform, const std::vector<uint32_t>& blocks,
-                                const Byte* bytes) {
-  if (platform.Exists("C:\\PLAIN.OUT")) platform.RemoveFile("C:\\PLAIN.OUT");
-  const auto start = Clock::now();
-  FileHandle h = kNoFile;
-  if (platform.CreateFile("PLAIN.OUT", CreateMode::Exclusive, h) != kOk) std::abort();
-  uint32_t done = 0;
-  for (uint32_t size : blocks)
-    if (platform.WriteFile(h, bytes, size, done) != kOk || done != size) std::abort();
-  platform.CloseFile(h);
-  return Clock::now() - start;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-void CompareWithPlainWrites() {
-  constexpr int kRecords = 5000;
-  QuietPlatform platform;
-  Program p(platform);
-  Prepare(platform, p, AddressFile(kRecords, 0), "MAILERS.OUT");
-
-  TimeGeneration(platform, p);  // warm-up, and the block sizes to copy
-  std::vector<uint32_t> blocks{1};
-  for (int i = 0; i < kRecords; ++i) {
-    const int kind = i % 6;
-    blocks.push_back(kind == 1 || kind == 2 ? TemplatePageSize : 2 * TemplatePageSize);
-  }
-  const int summaryPages = p.mailer.JacketCount + p.mailer.Label35Count + p.mailer.Label525Count;
-  for (int i = 0; i < summaryPages; ++i) blocks.push_back(TemplatePageSize);
-  uint64_t total = 0;
-  for (uint32_t b : blocks) total += b;
-  const std::string written = platform.FileContents("C:\\MAILERS.OUT");
-  if (p.mailer.ItemsWritten != kRecords || written.size() != total) {
-    std::fprintf(stderr, "block sizes do not add up: %zu against %llu\n", written.size(),
-                 static_cast<unsigned long long>(total));
-    std::abort();
-  }
-  const std::vector<Byte> source(p.TextBuffer.begin(), p.TextBuffer.end());
-
-  std::vector<double> generation, plain;
-  for (int round = 0; round < 15; ++round) {
-    generation.push_back(Seconds(TimeGeneration(platform, p)));
-    plain.push_back(Seconds(TimePlainWrites(platform, blocks, source.data())));
-  }
-  const double g = Median(generation), w = Median(plain);
-  std::printf("generation of %d records (%llu bytes): %.2f ms; plain write loop: %.2f ms\n",
-              kRecords, static_cast<unsigned long long>(total), g * 1e3, w * 1e3);
-  std::printf("ratio generation / plain writes: %.2f (target at most 1.5)\n", g / w);
 }
 
 // Heap taken by the run itself above what was in use before it, at its peak.
@@ -154,7 +198,9 @@ void CompareMemory() {
 }  // namespace
 }  // namespace pt
 
-int main() {
-  pt::CompareWithPlainWrites();
+int main(int argc, char** argv) {
+  const std::string program = argc > 1 ? argv[1] : PT_PROGRAM;
+  const std::string dir = argc > 2 ? argv[2] : "/tmp";
+  pt::CompareWithFileCopy(program, dir);
   pt::CompareMemory();
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -52,6 +53,25 @@ void LineFeed(Program& p) {
     ++p.console.row;
 }
 
+// Every control is at most CR, so most characters are told apart by one test.
+bool IsControl(Byte c) { return c <= kCr && (c == kCr || c == kLf || c == kBs || c == kBel); }
+
+// Ordinary characters that fit the cursor's row, written in one go.
+void WriteRun(Program& p, const Byte* bytes, int count) {
+  p.platform.StreamOutputRun(bytes, static_cast<uint32_t>(count));
+  Byte* cell = Cell(p, p.console.column, p.console.row);
+  for (int i = 0; i < count; ++i) {
+    cell[2 * i] = bytes[i];
+    cell[2 * i + 1] = kDefaultAttribute;
+  }
+  p.console.column += count;
+  if (p.console.column > kScreenColumns) {
+    p.console.column = 1;
+    LineFeed(p);
+  }
+  ShowCursor(p);
+}
+
 }  // namespace
 
 void SelectArea(Program& p, Area area) {
@@ -91,35 +111,43 @@ void GetCursorPosition(Program& p, Byte& column, Byte& row) {
 }
 
 void WriteChar(Program& p, Byte c) {
+  if (!IsControl(c)) {
+    WriteRun(p, &c, 1);
+    return;
+  }
   p.platform.StreamOutput(c);
   switch (c) {
-    case 13:
+    case kCr:
       p.console.column = 1;
       break;
-    case 10:
+    case kLf:
       LineFeed(p);
       break;
-    case 8:
+    case kBs:
       if (p.console.column > 1) --p.console.column;
       break;
-    case 7:
+    case kBel:
       p.platform.Beep();
       break;
-    default: {
-      Byte* cell = Cell(p, p.console.column, p.console.row);
-      cell[0] = c;
-      cell[1] = kDefaultAttribute;
-      if (++p.console.column > kScreenColumns) {
-        p.console.column = 1;
-        LineFeed(p);
-      }
-    }
   }
   ShowCursor(p);
 }
 
 void Write(Program& p, std::string_view s) {
-  for (char c : s) WriteChar(p, static_cast<Byte>(c));
+  const auto* bytes = reinterpret_cast<const Byte*>(s.data());
+  const int size = static_cast<int>(s.size());
+  for (int i = 0; i < size;) {
+    if (IsControl(bytes[i])) {
+      WriteChar(p, bytes[i++]);
+      continue;
+    }
+    // Up to the next control or the end of the row, whichever comes first.
+    const int last = std::min(size, i + kScreenColumns - p.console.column + 1);
+    int end = i + 1;
+    while (end < last && !IsControl(bytes[end])) ++end;
+    WriteRun(p, bytes + i, end - i);
+    i = end;
+  }
 }
 void Write(Program& p, const Text& t) { Write(p, t.view()); }
 void Write(Program& p, const char* s) { Write(p, std::string_view(s)); }
@@ -132,7 +160,7 @@ void InsertTopRow(Program& p) {
 }
 
 void ProgramConsoleSink::WriteConsoleBytes(const Byte* bytes, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) WriteChar(program_, bytes[i]);
+  Write(program_, std::string_view(reinterpret_cast<const char*>(bytes), count));
 }
 
 }  // namespace pt

@@ -4,26 +4,39 @@
 
 namespace pt {
 
-bool IsStateCode(const Text& twoLetters) {
-  return std::find(StateCodes.begin(), StateCodes.end(), twoLetters.view()) != StateCodes.end();
+bool IsStateCode(std::string_view twoLetters) {
+  if (twoLetters.size() != 2) return false;
+  // Letter by letter: a comparison of whole views calls memcmp for each code.
+  return std::any_of(StateCodes.begin(), StateCodes.end(), [&](std::string_view code) {
+    return code[0] == twoLetters[0] && code[1] == twoLetters[1];
+  });
 }
 
 void AssembleAddress(Program& p) {
   const Text& line = p.mailer.CurrentRecordLine;
   auto& lines = p.mailer.AddressLines;  // each cut to FieldWidth on every append
 
-  lines[0] = GetField(line, 9);
-  lines[1] = GetField(line, 12);
-  lines[1] += GetField(line, 11);
-  lines[1] += GetField(line, 10);
-  lines[2] = GetField(line, 8);
-  lines[3] = GetField(line, 7);
+  // Each field is found once and appended where it goes.
+  std::array<int, 13> at{};
+  for (int n = 1; n < static_cast<int>(at.size()); ++n) at[n] = SkipField(line, at[n - 1]);
+  const auto append = [&](int lineIndex, int n) { AppendField(line, at[n], n, lines[lineIndex]); };
 
-  const Text state = GetField(line, 5);
-  const bool usAddress = state.size() == 3 && IsStateCode(state.Sub(0, 2));
-  lines[4] = GetField(line, 6);
-  lines[4] += state;
-  lines[4] += GetField(line, 4);
+  for (Text& l : lines) l.clear();
+  append(0, 9);
+  append(1, 12);
+  append(1, 11);
+  append(1, 10);
+  append(2, 8);
+  append(3, 7);
+
+  append(4, 6);
+  const int stateAt = lines[4].size();
+  append(4, 5);
+  // A state code comes out as its two letters and a space; where the line
+  // cut it, the line is full and takes no "USA" anyway.
+  const std::string_view state = lines[4].view().substr(stateAt);
+  const bool usAddress = state.size() == 3 && IsStateCode(state.substr(0, 2));
+  append(4, 4);
   if (usAddress && lines[4].size() <= FieldWidth - 3) lines[4] += "USA";
 }
 

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "mailer/mailer.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -17,25 +20,43 @@ Text EncodeField(const Text& value) {
   return UpperCase(v);
 }
 
-Text GetField(const Text& line, int n) {
-  int pos = 0;
-  for (int i = 0; i < n; ++i) {
-    while (pos < line.size() && line[pos] != ' ') ++pos;
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-  }
-  Text field = Text::WithMax(FieldWidth);
-  if (pos >= line.size() || line[pos] == EmptyFieldMark) return field;
+int SkipField(const Text& line, int pos) {
+  while (pos < line.size() && line[pos] != ' ') ++pos;
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  return pos;
+}
 
-  for (; pos < line.size() && line[pos] != ' '; ++pos)
-    field.push_back(line[pos] == '_' ? Byte{' '} : line[pos]);
-  if (n == AttentionField) {
-    if (field == "!") field = AuthorAttentionText;
-    else if (field == "#") field = LibraryAttentionText;
+void AppendField(const Text& line, int pos, int n, Text& to) {
+  if (pos >= line.size() || line[pos] == EmptyFieldMark) return;
+  int end = pos;
+  while (end < line.size() && line[end] != ' ') ++end;
+
+  int length = end - pos;
+  const Byte code = line[pos];
+  if (n == AttentionField && length == 1 && (code == '!' || code == '#')) {
+    const std::string_view whole = code == '!' ? AuthorAttentionText : LibraryAttentionText;
+    to.Append(whole);
+    length = static_cast<int>(whole.size());
+  } else {
+    Byte decoded[Text::kMaxLength];
+    for (int i = 0; i < length; ++i) {
+      const Byte c = line[pos + i];
+      decoded[i] = c == '_' ? Byte{' '} : AsciiUpper(c);
+    }
+    to.Append(std::string_view(reinterpret_cast<const char*>(decoded), length));
+    length = std::min(length, FieldWidth);
   }
   // Callers join fields and rely on these separators.
-  if (field.size() < FieldWidth) field.push_back(' ');
-  if (n == PlaceNameField && field.size() < FieldWidth) field.push_back(' ');
-  return UpperCase(field);
+  if (length < FieldWidth) to.push_back(' ');
+  if (n == PlaceNameField && length + 1 < FieldWidth) to.push_back(' ');
+}
+
+Text GetField(const Text& line, int n) {
+  int pos = 0;
+  for (int i = 0; i < n; ++i) pos = SkipField(line, pos);
+  Text field = Text::WithMax(FieldWidth);
+  AppendField(line, pos, n, field);
+  return field;
 }
 
 }  // namespace pt

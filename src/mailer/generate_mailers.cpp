@@ -1,23 +1,23 @@
+#include <cstring>
+
 #include "mailer/mailer.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
 namespace {
 
-constexpr Byte kFormFeed = 12;
-constexpr Byte kCr = 13;
-
-// One block to the output; a failure or a short write is a write fault,
-// whatever the file layer said.
-Byte WriteOutput(Program& p, const Byte* bytes, uint32_t count) {
-  uint32_t done = 0;
-  const Byte code = p.platform.WriteFile(p.files.BinaryOutputFile, bytes, count, done);
-  return (code != kOk || done != count) ? kWriteFault : kOk;
+// Rewrites the status row in place: a carriage return and the parts, sent
+// to the console as one string (the row is rewritten for every line read).
+void WriteStatus(Program& p, std::initializer_list<Text> parts) {
+  Text row = Text::OfChar(kCr);
+  for (const Text& part : parts) row += part;
+  Write(p, row);
 }
 
-Byte WritePages(Program& p, int firstPage, int pages) {
-  return WriteOutput(p, p.TextBuffer.data() + PagePosition(firstPage),
-                     static_cast<uint32_t>(pages * TemplatePageSize));
+Byte WritePages(Program& p, MailerOutput& output, int firstPage, int pages) {
+  return output.Write(p.TextBuffer.data() + PagePosition(firstPage),
+                      static_cast<uint32_t>(pages * TemplatePageSize));
 }
 
 bool ReadTemplate(Program& p) {
@@ -37,7 +37,14 @@ bool ReadTemplate(Program& p) {
   return Succeeded(p, code, name);
 }
 
-bool CreateOutput(Program& p) {
+// The console shows each page as it is written; the null device keeps
+// nothing, so gathering for it would be wasted.
+uint32_t OutputBlockSize(Program& p) {
+  const Device device = DeviceOf(p.OutputFileName);
+  return device == Device::Con || device == Device::Nul ? 0 : p.platform.WriteBlockSize();
+}
+
+bool CreateOutput(Program& p, MailerOutput& output) {
   const Text& name = p.OutputFileName;
   DirSearch search;
   DirEntryInfo found;
@@ -53,17 +60,15 @@ bool CreateOutput(Program& p) {
   if (!Succeeded(p, code, name)) return false;
 
   const Byte formFeed = kFormFeed;
-  return Succeeded(p, WriteOutput(p, &formFeed, 1), name);
+  return Succeeded(p, output.Write(&formFeed, 1), name);
 }
 
 // Blanks all 25 place lines, so a short address leaves nothing of a longer
 // one before it.
 void ClearPlaces(Program& p) {
-  static const Text blank(std::string(FieldWidth, ' '));
-  for (int place : AddressPlace) {
-    int position = place;
-    for (int i = 0; i < AddressPlaceLines; ++i) PlaceAddressLine(p, blank, position);
-  }
+  for (int place : AddressPlace)
+    for (int i = 0; i < AddressPlaceLines; ++i)
+      std::memset(p.TextBuffer.data() + place + i * TemplateLineSize, ' ', FieldWidth);
 }
 
 void PlaceAddress(Program& p) {
@@ -74,11 +79,11 @@ void PlaceAddress(Program& p) {
 }
 
 // Writes the pages of one selected record and counts what it asks for.
-Byte WriteRecordPages(Program& p, Byte marker) {
+Byte WriteRecordPages(Program& p, MailerOutput& output, Byte marker) {
   MailerState& m = p.mailer;
-  if (marker == '-') return WritePages(p, 3, 1);
-  if (marker == '+') return WritePages(p, 4, 1);
-  const Byte code = WritePages(p, 1, 2);
+  if (marker == '-') return WritePages(p, output, 3, 1);
+  if (marker == '+') return WritePages(p, output, 4, 1);
+  const Byte code = WritePages(p, output, 1, 2);
   if (code != kOk) return code;
   if (marker == '|')
     ++m.Label525Count;
@@ -89,38 +94,39 @@ Byte WriteRecordPages(Program& p, Byte marker) {
   return kOk;
 }
 
-bool WriteRecords(Program& p) {
+bool WriteRecords(Program& p, MailerOutput& output) {
   MailerState& m = p.mailer;
   TextReader& in = p.files.TextInputFile;
   const Text& addressName = p.AddressFileName;
   while (!in.AtEnd()) {
-    if (!Succeeded(p, in.ReadLine(m.CurrentRecordLine), addressName)) return false;
+    if (const Byte code = in.ReadLine(m.CurrentRecordLine); code != kOk) {
+      // The report closes the output: what was gathered for it goes first.
+      if (!Succeeded(p, output.Flush(), p.OutputFileName)) return false;
+      ReportDiskError(p, code, addressName);
+      return false;
+    }
     ++m.LinesRead;
-    WriteChar(p, kCr);
-    Write(p, "READ LINE #");
-    Write(p, NumberText(m.LinesRead));
+    WriteStatus(p, {"READ LINE #", NumberText(m.LinesRead)});
 
     const Text& line = m.CurrentRecordLine;
     if (line.empty() || line[0] == ' ') continue;
     ClearPlaces(p);
     AssembleAddress(p);
     PlaceAddress(p);
-    if (!Succeeded(p, WriteRecordPages(p, line[0]), p.OutputFileName)) return false;
+    if (!Succeeded(p, WriteRecordPages(p, output, line[0]), p.OutputFileName)) return false;
 
     ++m.ItemsWritten;
-    WriteChar(p, kCr);
-    Write(p, "                      W/P ITM #");
-    Write(p, NumberText(m.ItemsWritten));
-    Write(p, " FRM ADDRESS DATA FILE LN #");
-    Write(p, NumberText(m.LinesRead));
+    WriteStatus(p, {"                      W/P ITM #", NumberText(m.ItemsWritten),
+                    " FRM ADDRESS DATA FILE LN #", NumberText(m.LinesRead)});
   }
   return true;
 }
 
-bool CloseFiles(Program& p) {
-  FileHandle& output = p.files.BinaryOutputFile;
-  const Byte code = p.platform.CloseFile(output);
-  output = kNoFile;
+bool CloseFiles(Program& p, MailerOutput& output) {
+  if (!Succeeded(p, output.Flush(), p.OutputFileName)) return false;
+  FileHandle& file = p.files.BinaryOutputFile;
+  const Byte code = p.platform.CloseFile(file);
+  file = kNoFile;
   if (!Succeeded(p, code, p.OutputFileName)) return false;
   return Succeeded(p, p.files.TextInputFile.Close(), p.AddressFileName);
 }
@@ -144,19 +150,16 @@ void FinishRun(Program& p) {
 
 }  // namespace
 
-void WriteSummaryPages(Program& p, int kind, int count, Byte& code) {
+void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, Byte& code) {
   code = kOk;
   if (count <= 0) return;
   static constexpr std::string_view kKindTexts[] = {
       "DISK JACKET #", "3.5\" LABEL PAGE #", "5.25\" LABEL PAGE #"};
   WriteLineEnd(p);
   for (int i = 1; i <= count; ++i) {
-    code = WritePages(p, kind + 4, 1);
+    code = WritePages(p, output, kind + 4, 1);
     if (!Succeeded(p, code, p.OutputFileName)) return;
-    WriteChar(p, kCr);
-    Write(p, "WRITTEN/PRINTED ");
-    Write(p, kKindTexts[kind - 1]);
-    Write(p, NumberText(i));
+    WriteStatus(p, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], NumberText(i)});
   }
   code = kOk;
 }
@@ -176,19 +179,20 @@ void GenerateMailers(Program& p) {
   if (!Succeeded(p, p.files.TextInputFile.Open(p.platform, addressName, AddressBufferSize),
                addressName))
     return;
-  if (!CreateOutput(p) || !WriteRecords(p)) return;
+  MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
+  if (!CreateOutput(p, output) || !WriteRecords(p, output)) return;
 
   Byte code = kOk;
-  WriteSummaryPages(p, DiskJackets, m.JacketCount, code);
+  WriteSummaryPages(p, output, DiskJackets, m.JacketCount, code);
   if (code != kOk) return;
   m.Label35Count = static_cast<uint32_t>(LabelPagesFor(m.Label35Count));
-  WriteSummaryPages(p, Label35Pages, m.Label35Count, code);
+  WriteSummaryPages(p, output, Label35Pages, m.Label35Count, code);
   if (code != kOk) return;
   m.Label525Count = static_cast<uint32_t>(LabelPagesFor(m.Label525Count));
-  WriteSummaryPages(p, Label525Pages, m.Label525Count, code);
+  WriteSummaryPages(p, output, Label525Pages, m.Label525Count, code);
   if (code != kOk) return;
 
-  if (!CloseFiles(p)) return;
+  if (!CloseFiles(p, output)) return;
   FinishRun(p);
 }
 

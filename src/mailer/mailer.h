@@ -2,6 +2,7 @@
 // Address fields, the five-line address block, and the mailer generator.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -21,6 +22,11 @@ Text EncodeField(const Text& value);
 // Field n (0-255) of a record line, decoded, at most FieldWidth characters;
 // a non-empty result ends in one space (field 6: two, while it fits).
 Text GetField(const Text& line, int n);
+// The same without a text of its own: the position of the field after the
+// one at pos (field 0 is at 0), and field n, found at pos, appended to `to`
+// as GetField gives it (`to`, of at most FieldWidth, cuts what does not fit).
+int SkipField(const Text& line, int pos);
+void AppendField(const Text& line, int pos, int n, Text& to);
 
 // --- The address block.
 inline constexpr std::array<std::string_view, 52> StateCodes = {
@@ -28,7 +34,7 @@ inline constexpr std::array<std::string_view, 52> StateCodes = {
     "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO",
     "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
     "PR", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
-bool IsStateCode(const Text& twoLetters);
+bool IsStateCode(std::string_view twoLetters);
 
 // Builds mailer.AddressLines from mailer.CurrentRecordLine.
 void AssembleAddress(Program& p);
@@ -55,11 +61,33 @@ constexpr int PagePosition(int page) { return TemplatePageSize * (page - 1) + 1;
 // room.
 void PlaceAddressLine(Program& p, const Text& line, int& position);
 
+// The output of a run. Files and the printer get it in blocks of the
+// platform's size; the console, which shows the pages among the status rows,
+// and the null device get every page as it comes.
+class MailerOutput {
+ public:
+  // handle is where the output will be open; blockSize 0 writes through.
+  MailerOutput(Platform& platform, const FileHandle& handle, uint32_t blockSize);
+  // kOk, or kWriteFault when a write fails or stores fewer bytes than it was
+  // given, whatever the file layer said.
+  Byte Write(const Byte* bytes, uint32_t count);
+  // Writes what has been gathered: kOk or kWriteFault.
+  Byte Flush();
+
+ private:
+  Byte WriteThrough(const Byte* bytes, uint32_t count);
+
+  Platform& platform_;
+  const FileHandle& handle_;
+  std::vector<Byte> block_;
+  uint32_t used_ = 0;
+};
+
 // After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
 // (3.5" label pages), kind 3 page 7 (5.25" label pages), count times, with
 // a status row of its own. code is 0, or the code already reported.
 enum SummaryKind { DiskJackets = 1, Label35Pages = 2, Label525Pages = 3 };
-void WriteSummaryPages(Program& p, int kind, int count, Byte& code);
+void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, Byte& code);
 // One label page holds ten labels.
 int LabelPagesFor(int count);
 

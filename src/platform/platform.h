@@ -73,6 +73,10 @@ struct DirSearch {
 using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;
 
+// As large as the writes of a file copy: far fewer system calls than
+// page-sized writes, and still small beside the data.
+inline constexpr uint32_t kLargeWriteBlock = 128 * 1024;
+
 enum class OpenMode { Read, Write, ReadWrite };
 
 enum class CreateMode {
@@ -105,6 +109,10 @@ class Platform {
   // A character as the console writes it, for stream mode (a script reading
   // standard output); the full-screen presenter ignores it.
   virtual void StreamOutput(Byte c) = 0;
+  // A run of such characters at once.
+  virtual void StreamOutputRun(const Byte* bytes, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) StreamOutput(bytes[i]);
+  }
 
   // --- BIOS video and console settings.
   virtual Byte VideoMode() = 0;
@@ -155,6 +163,9 @@ class Platform {
   virtual Byte ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) = 0;
   virtual Byte WriteFile(FileHandle handle, const Byte* buffer, uint32_t count,
                          uint32_t& done) = 0;
+  // The size of the blocks a long series of writes to one file or to the
+  // printer is best gathered into; 0: every write is made as it comes.
+  virtual uint32_t WriteBlockSize() const { return kLargeWriteBlock; }
   virtual Byte SeekFile(FileHandle handle, uint32_t position) = 0;
   virtual Byte FileSize(FileHandle handle, uint32_t& size) = 0;
   virtual Byte TruncateFile(FileHandle handle) = 0;  // at the current position

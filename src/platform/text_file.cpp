@@ -7,6 +7,13 @@
 
 namespace pt {
 
+namespace {
+// Every byte that ends a run of a line is at most 26: one test for most.
+constexpr auto EndsRun = [](Byte c) {
+  return c <= kEndOfFileMark && (c == kCr || c == kLf || c == kEndOfFileMark);
+};
+}  // namespace
+
 Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize) {
   Close();  // a file still open would otherwise keep its handle for good
   platform_ = &platform;
@@ -48,11 +55,15 @@ bool TextReader::PeekByte(Byte& c) {
   if (pos_ >= filled_ && !Fill()) return false;
   c = buffer_[pos_];
   if (c == kEndOfFileMark) {
-    endOfData_ = true;
-    filled_ = pos_;  // nothing after the end-of-file byte counts
+    EndAtMark();
     return false;
   }
   return true;
+}
+
+void TextReader::EndAtMark() {
+  endOfData_ = true;
+  filled_ = pos_;  // nothing after the end-of-file byte counts
 }
 
 bool TextReader::AtEnd() {
@@ -64,15 +75,24 @@ bool TextReader::AtEnd() {
 
 Byte TextReader::ReadLine(Text& line) {
   line.clear();
-  Byte c;
-  while (PeekByte(c)) {
-    ++pos_;
-    if (c == kLf) return kOk;
-    if (c == kCr) {
-      if (PeekByte(c) && c == kLf) ++pos_;
-      return kOk;
+  while (pos_ < filled_ || Fill()) {
+    // The characters up to the line end go in as one run; past the text's
+    // maximum the rest of the line is skipped.
+    const Byte* run = buffer_.data() + pos_;
+    const Byte* end = buffer_.data() + filled_;
+    const Byte* stop = std::find_if(run, end, EndsRun);
+    line.Append(std::string_view(reinterpret_cast<const char*>(run), stop - run));
+    pos_ += static_cast<uint32_t>(stop - run);
+    if (stop == end) continue;  // the line goes on in the next fill
+    const Byte ending = *stop;
+    if (ending == kEndOfFileMark) {
+      EndAtMark();
+      break;
     }
-    line.push_back(c);  // past the text's maximum the rest is skipped
+    ++pos_;
+    Byte c;
+    if (ending == kCr && PeekByte(c) && c == kLf) ++pos_;
+    return kOk;
   }
   const Byte code = error_;
   error_ = kOk;

@@ -28,6 +28,7 @@ class TextReader {
  private:
   bool Fill();  // false at the end of the file or on an error
   bool PeekByte(Byte& c);
+  void EndAtMark();  // at the byte 26 in the buffer
 
   Platform* platform_ = nullptr;
   FileHandle handle_ = kNoFile;

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "console/console.h"
 #include "support/program_fixture.h"
 
@@ -100,6 +102,33 @@ TEST_F(WriterTest, ConDeviceWritesGoThroughTheConsoleWriter) {
   platform.CloseFile(h);
   EXPECT_EQ(Row(1), "hi");
   EXPECT_EQ(Row(2), "x");
+}
+
+TEST(Writer, AStringWritesExactlyWhatItsCharactersWriteOneByOne) {
+  // Long stretches, controls and glyph bytes, in areas of one and of several
+  // rows, so runs end at controls, at the last column and on the last row.
+  std::mt19937 random(7);
+  const std::string kBytes = std::string("ab\r\n\b\a\x01\xb0\x7f") + std::string(1, '\0');
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(kBytes.size()) - 1), stretch(0, 3),
+      length(0, 120);
+  for (Area area : {Area::FullScreen, Area::Status, Area::Message}) {
+    HeadlessPlatform byString, byChar;
+    Program a(byString), b(byChar);
+    SelectArea(a, area);
+    SelectArea(b, area);
+    for (int round = 0; round < 60; ++round) {
+      std::string s;
+      for (int i = length(random); i > 0; --i)
+        s += stretch(random) == 0 ? std::string(80, 'x') : std::string(1, kBytes[pick(random)]);
+      Write(a, s);
+      for (char c : s) WriteChar(b, static_cast<Byte>(c));
+      ASSERT_EQ(byString.ScreenText(), byChar.ScreenText());
+      ASSERT_EQ(byString.CursorColumn(), byChar.CursorColumn());
+      ASSERT_EQ(byString.CursorRow(), byChar.CursorRow());
+    }
+    EXPECT_EQ(byString.StreamText(), byChar.StreamText());
+    EXPECT_EQ(byString.BeepCount(), byChar.BeepCount());
+  }
 }
 
 }  // namespace

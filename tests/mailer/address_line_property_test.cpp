@@ -41,5 +41,52 @@ TEST(ArbitraryAddressLines, NeverGiveAFieldOrAddressLineWiderThan41) {
   }
 }
 
+// Record-like lines: thirteen words, among them the empty mark, the attention
+// codes, state codes and words of up to 45 characters, in any case.
+std::string RandomRecord(std::mt19937& random) {
+  static const char* const kWords[] = {"~", "!", "#", "NY", "ny", "SK", "N", "NYC", "WY"};
+  static const std::string kLetters = "ABCXYZabcxyz_019";
+  std::uniform_int_distribution<int> kind(0, 11), word(0, 8), length(1, 45),
+      letter(0, static_cast<int>(kLetters.size()) - 1);
+  std::string line = "*";
+  for (int n = 1; n <= 13; ++n) {
+    line += ' ';
+    if (const int k = kind(random); k < 9) {
+      line += kWords[word(random)];
+    } else {
+      for (int i = length(random); i > 0; --i) line += kLetters[letter(random)];
+    }
+  }
+  return line;
+}
+
+TEST(ArbitraryAddressLines, AreTheirFieldsJoinedAndCutAsTheRulesSay) {
+  std::mt19937 random(20240602);
+  HeadlessPlatform platform;
+  Program p(platform);
+  const auto joined = [](const Text& line, std::initializer_list<int> fields) {
+    Text out = Text::WithMax(FieldWidth);
+    for (int n : fields) out += GetField(line, n);
+    return out.str();
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const Text line(RandomRecord(random));
+    p.mailer.CurrentRecordLine = line;
+    AssembleAddress(p);
+    const auto& got = p.mailer.AddressLines;
+    SCOPED_TRACE(line.str());
+    ASSERT_EQ(got[0].str(), joined(line, {9}));
+    ASSERT_EQ(got[1].str(), joined(line, {12, 11, 10}));
+    ASSERT_EQ(got[2].str(), joined(line, {8}));
+    ASSERT_EQ(got[3].str(), joined(line, {7}));
+    std::string last = joined(line, {6, 5, 4});
+    const std::string state = GetField(line, 5).str();
+    if (state.size() == 3 && IsStateCode(std::string_view(state).substr(0, 2)) &&
+        last.size() <= 38)
+      last += "USA";
+    ASSERT_EQ(got[4].str(), last);
+  }
+}
+
 }  // namespace
 }  // namespace pt

@@ -85,6 +85,15 @@ TEST_F(HostStreamTest, OutputIsUtf8TextWithControlsAsThemselves) {
   EXPECT_EQ(Output(1000), "\u2554A\r\n\a\b\u263A\u2640 \u00A0");
 }
 
+TEST_F(HostStreamTest, ARunOfCharactersGivesTheTextOfItsCharactersOneByOne) {
+  const Byte run[] = {'P', 'L', 0xC9, 'A', 13, 10, 7, 8, 1, 127, 12, 0, 255, '~', ' '};
+  platform_->StreamOutputRun(run, sizeof run);
+  for (Byte c : run) platform_->StreamOutput(c);
+  platform_.reset();
+  const std::string once = "PL\u2554A\r\n\a\b\u263A\u2302\u2640 \u00A0~ ";
+  EXPECT_EQ(Output(1000), once + once);
+}
+
 TEST_F(HostStreamTest, OutputIsFlushedBeforeTheProgramWaitsForAKey) {
   platform_->StreamOutput('Q');
   std::atomic<bool> sawPrompt = false;

@@ -107,6 +107,9 @@ void HeadlessPlatform::SetCursor(int column, int row) {
 
 void HeadlessPlatform::Beep() { ++s_->beeps; }
 void HeadlessPlatform::StreamOutput(Byte c) { s_->streamText += static_cast<char>(c); }
+void HeadlessPlatform::StreamOutputRun(const Byte* bytes, uint32_t count) {
+  s_->streamText.append(reinterpret_cast<const char*>(bytes), count);
+}
 
 // --- Machine settings.
 
@@ -147,6 +150,8 @@ void HeadlessPlatform::SetDosVersionValue(Byte major, Byte minor) {
 }
 
 void HeadlessPlatform::SetChildResult(Byte code) { s_->childResult = code; }
+void HeadlessPlatform::SetWriteBlockSize(uint32_t bytes) { s_->writeBlockSize = bytes; }
+uint32_t HeadlessPlatform::WriteBlockSize() const { return s_->writeBlockSize; }
 const std::vector<std::string>& HeadlessPlatform::ChildrenRun() const { return s_->childrenRun; }
 
 Byte HeadlessPlatform::RunChild(const Text& path) {

@@ -55,6 +55,9 @@ class HeadlessPlatform : public Platform {
   void SetDosVersionValue(Byte major, Byte minor);
   void SetChildResult(Byte code);
   const std::vector<std::string>& ChildrenRun() const;
+  // Writes are made as they come unless a test asks for blocks of this size,
+  // so that FailWrite counts the caller's own writes.
+  void SetWriteBlockSize(uint32_t bytes);
 
   // --- In-memory file system. Paths are DOS paths, "A:\DIR\FILE.EXT";
   // without a drive they are on the default drive (C:, current directory \).
@@ -101,6 +104,7 @@ class HeadlessPlatform : public Platform {
   void SetCursor(int column, int row) override;
   void Beep() override;
   void StreamOutput(Byte c) override;
+  void StreamOutputRun(const Byte* bytes, uint32_t count) override;
   Byte VideoMode() override;
   // Clears the screen, homes the cursor and sets the mode's cursor shape, as
   // the BIOS does.
@@ -123,6 +127,7 @@ class HeadlessPlatform : public Platform {
   Byte OpenFile(const Text& name, OpenMode mode, FileHandle& handle) override;
   Byte ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) override;
   Byte WriteFile(FileHandle handle, const Byte* buffer, uint32_t count, uint32_t& done) override;
+  uint32_t WriteBlockSize() const override;
   Byte SeekFile(FileHandle handle, uint32_t position) override;
   Byte FileSize(FileHandle handle, uint32_t& size) override;
   Byte TruncateFile(FileHandle handle) override;

@@ -92,6 +92,7 @@ struct HeadlessPlatform::State {
   Byte dosMajor = 5, dosMinor = 0;
   Byte childResult = kOk;
   std::vector<std::string> childrenRun;
+  uint32_t writeBlockSize = 0;
 
   // File system.
   std::array<std::optional<headless::Drive>, 26> drives;

@@ -26,6 +26,7 @@ class HostConsole {
   virtual void Beep() {}
   // A character as the console writes it; only stream mode shows it.
   virtual void StreamOutput(Byte) {}
+  virtual void StreamOutputRun(const Byte*, uint32_t) {}
 
   virtual bool KeyWaiting() = 0;
   virtual void WaitForKey() = 0;

@@ -17,6 +17,9 @@ class HostPlatform : public Platform {
   void SetCursor(int column, int row) override;
   void Beep() override { console_->Beep(); }
   void StreamOutput(Byte c) override { console_->StreamOutput(c); }
+  void StreamOutputRun(const Byte* bytes, uint32_t count) override {
+    console_->StreamOutputRun(bytes, count);
+  }
   Byte VideoMode() override { return videoMode_; }
   void SetVideoMode(Byte mode) override;
   void ReadCursorShape(Byte& start, Byte& end) override;

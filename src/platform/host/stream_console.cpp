@@ -14,11 +14,28 @@ namespace {
 constexpr size_t kFlushAt = 4096;
 }
 
-void StreamConsole::StreamOutput(Byte c) {
+void StreamConsole::Append(Byte c) {
   if (c == kCr || c == kLf || c == kBs || c == kBel)
     written_ += static_cast<char>(c);
   else
     AppendUtf8(written_, Cp437Glyph(c));
+}
+
+void StreamConsole::StreamOutput(Byte c) {
+  Append(c);
+  if (written_.size() >= kFlushAt) Flush();
+}
+
+void StreamConsole::StreamOutputRun(const Byte* bytes, uint32_t count) {
+  const Byte* end = bytes + count;
+  while (bytes < end) {
+    // Printable ASCII is its own glyph: such a stretch goes in as it is.
+    const Byte* plain = bytes;
+    while (plain < end && *plain >= ' ' && *plain < kDel) ++plain;
+    written_.append(reinterpret_cast<const char*>(bytes), plain - bytes);
+    if (plain < end) Append(*plain++);
+    bytes = plain;
+  }
   if (written_.size() >= kFlushAt) Flush();
 }
 

@@ -16,6 +16,7 @@ class StreamConsole : public HostConsole {
   // A character as its glyph; CR, LF, BS and BEL as themselves. (The bell
   // goes out with the text, so Beep has nothing to add.)
   void StreamOutput(Byte c) override;
+  void StreamOutputRun(const Byte* bytes, uint32_t count) override;
   // True at the end of the input too: then every key is Enter.
   bool KeyWaiting() override;
   void WaitForKey() override;
@@ -27,6 +28,7 @@ class StreamConsole : public HostConsole {
   bool NextKey(Byte& key) override;
 
  private:
+  void Append(Byte c);
   void Flush();
   bool HasByte() const { return next_ < pending_.size(); }
   void Fill(int timeoutMs);
