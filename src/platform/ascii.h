@@ -2,6 +2,9 @@
 // The control bytes the program gives a meaning to, the key of a control
 // letter, and upper-casing of ASCII letters only (code page 437's accented
 // letters keep their case, as the program's names and keys expect).
+#include <string>
+#include <string_view>
+
 #include "platform/text.h"
 
 namespace pt {
@@ -14,6 +17,7 @@ inline constexpr Byte kFormFeed = 12;
 inline constexpr Byte kCr = 13;
 inline constexpr Byte kEndOfFileMark = 26;  // ends a text file; the editor's end marker
 inline constexpr Byte kEsc = 27;
+inline constexpr Byte kDel = 127;  // the Backspace key of many terminals
 
 // The key a control letter sends: Ctrl('S') is 19, Ctrl('@') is 0.
 constexpr Byte Ctrl(char letter) {
@@ -23,6 +27,12 @@ constexpr Byte Ctrl(char letter) {
 
 constexpr Byte AsciiUpper(Byte c) {
   return c >= 'a' && c <= 'z' ? static_cast<Byte>(c - 'a' + 'A') : c;
+}
+
+inline std::string AsciiUpper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(AsciiUpper(static_cast<Byte>(c)));
+  return out;
 }
 
 }  // namespace pt

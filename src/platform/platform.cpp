@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace pt {
 
 uint32_t PackDosTime(int year, int month, int day, int hour, int minute, int second) {
@@ -20,8 +22,6 @@ Byte Platform::FindNext(DirSearch& search, DirEntryInfo& found) {
   return kOk;
 }
 
-static Byte Upper(Byte c) { return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c; }
-
 bool IsDeviceName(const Text& name) { return name == "CON" || name == "PRN" || name == "NUL"; }
 
 Device DeviceOf(const Text& name) {
@@ -35,13 +35,24 @@ Device DeviceOf(const Text& name) {
       break;
     }
   if (end - start != 3) return Device::None;
-  char base[4] = {static_cast<char>(Upper(name[start])), static_cast<char>(Upper(name[start + 1])),
-                  static_cast<char>(Upper(name[start + 2])), 0};
+  char base[4] = {static_cast<char>(AsciiUpper(name[start])), static_cast<char>(AsciiUpper(name[start + 1])),
+                  static_cast<char>(AsciiUpper(name[start + 2])), 0};
   const std::string_view b(base, 3);
   if (b == "CON") return Device::Con;
   if (b == "PRN") return Device::Prn;
   if (b == "NUL") return Device::Nul;
   return Device::None;
+}
+
+bool HasWildcards(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+Byte NewFileNameCode(std::string_view name) { return HasWildcards(name) ? kPathNotFound : kOk; }
+
+Byte ReadDevice(uint32_t& done) {
+  done = 0;
+  return kOk;
 }
 
 bool MatchesAttributeMask(Byte attributes, Byte mask) {
@@ -61,7 +72,7 @@ static bool MatchPart(std::string_view name, std::string_view pattern) {
       if (i < name.size()) ++i;
       continue;
     }
-    if (i >= name.size() || Upper(static_cast<Byte>(name[i])) != Upper(static_cast<Byte>(c)))
+    if (i >= name.size() || AsciiUpper(static_cast<Byte>(name[i])) != AsciiUpper(static_cast<Byte>(c)))
       return false;
     ++i;
   }
@@ -71,10 +82,10 @@ static bool MatchPart(std::string_view name, std::string_view pattern) {
 bool MatchesDosPattern(const Text& name, const Text& pattern) {
   const std::string_view n = name.view();
   const std::string_view p = pattern.view();
-  if (p.find_first_of("*?") == std::string_view::npos) {
+  if (!HasWildcards(p)) {
     if (n.size() != p.size()) return false;
     for (size_t i = 0; i < n.size(); ++i)
-      if (Upper(static_cast<Byte>(n[i])) != Upper(static_cast<Byte>(p[i]))) return false;
+      if (AsciiUpper(static_cast<Byte>(n[i])) != AsciiUpper(static_cast<Byte>(p[i]))) return false;
     return true;
   }
   if (p == "*.*" || p == "*") return true;

@@ -4,6 +4,7 @@
 // program services, with DOS-style 8-bit result codes. Two implementations:
 // host/ (POSIX and a terminal) and headless/ (tests).
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -170,6 +171,15 @@ enum class Device { None, Con, Prn, Nul };
 Device DeviceOf(const Text& name);
 // Whether name is exactly one of the device names CON, PRN and NUL.
 bool IsDeviceName(const Text& name);
+
+// Whether a name holds a DOS wildcard, * or ?.
+bool HasWildcards(std::string_view name);
+// What a create answers for a name that no entry has yet: kPathNotFound
+// when it holds a wildcard ("*.XYZ" names no file), else kOk.
+Byte NewFileNameCode(std::string_view name);
+// A read from a device: CON, PRN and NUL read as empty (the keys come through
+// the keyboard services).
+Byte ReadDevice(uint32_t& done);
 
 // Attribute filtering of a directory search: hidden, system and directory
 // entries only when their bit is in the mask; a volume label only when its

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace pt {
+#include "platform/ascii.h"
 
-namespace {
-constexpr Byte kCr = 13, kLf = 10, kEof = 26;
-}
+namespace pt {
 
 Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize) {
   Close();  // a file still open would otherwise keep its handle for good
@@ -45,7 +43,7 @@ bool TextReader::Fill() {
 bool TextReader::PeekByte(Byte& c) {
   if (pos_ >= filled_ && !Fill()) return false;
   c = buffer_[pos_];
-  if (c == kEof) {
+  if (c == kEndOfFileMark) {
     endOfData_ = true;
     filled_ = pos_;  // nothing after the end-of-file byte counts
     return false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_test_support.h"
 #include "platform/headless/headless_platform.h"
 
 namespace pt {
@@ -209,12 +210,7 @@ TEST(HeadlessDevices, PrnCollectsThePrintoutAndFailsWhenOutOfPaper) {
 }
 
 TEST(HeadlessDevices, ConWritesThroughTheConsoleSink) {
-  struct Recorder : ConsoleSink {
-    std::string text;
-    void WriteConsoleBytes(const Byte* bytes, uint32_t count) override {
-      text.append(reinterpret_cast<const char*>(bytes), count);
-    }
-  } recorder;
+  ConsoleRecorder recorder;
   HeadlessPlatform p;
   p.SetConsoleSink(&recorder);
   FileHandle h = kNoFile;
@@ -223,7 +219,7 @@ TEST(HeadlessDevices, ConWritesThroughTheConsoleSink) {
   EXPECT_EQ(p.WriteFile(h, reinterpret_cast<const Byte*>("hi\r\n"), 4, done), kOk);
   EXPECT_EQ(done, 4u);
   EXPECT_EQ(p.CloseFile(h), kOk);
-  EXPECT_EQ(recorder.text, "hi\r\n");
+  EXPECT_EQ(recorder.bytes, "hi\r\n");
 }
 
 }  // namespace

@@ -12,28 +12,9 @@ namespace {
 
 class HostFilesTest : public HostDirectoryTest {
  protected:
-  // Opens, reads all and closes: the contents, or "<code N>".
-  std::string ReadDos(const Text& name) {
-    FileHandle h;
-    const Byte code = P().OpenFile(name, OpenMode::Read, h);
-    if (code != kOk) return "<code " + std::to_string(code) + ">";
-    std::string out;
-    Byte buffer[512];
-    uint32_t done = 0;
-    do {
-      EXPECT_EQ(P().ReadFile(h, buffer, sizeof buffer, done), kOk);
-      out.append(reinterpret_cast<char*>(buffer), done);
-    } while (done > 0);
-    EXPECT_EQ(P().CloseFile(h), kOk);
-    return out;
-  }
-
+  std::string ReadDos(const Text& name) { return ReadWholeFile(P(), name); }
   Byte WriteDos(FileHandle h, const std::string& bytes, uint32_t* stored = nullptr) {
-    uint32_t done = 0;
-    const Byte code =
-        P().WriteFile(h, reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), done);
-    if (stored != nullptr) *stored = done;
-    return code;
+    return WriteBytes(P(), h, bytes, stored);
   }
 
   std::vector<std::string> HostNames() const {
@@ -223,12 +204,7 @@ TEST_F(HostFilesTest, NulSwallowsWritesAndReadsEmpty) {
 }
 
 TEST_F(HostFilesTest, ConWritesGoToTheConsoleWriter) {
-  struct Recorder : ConsoleSink {
-    std::string bytes;
-    void WriteConsoleBytes(const Byte* b, uint32_t n) override {
-      bytes.append(reinterpret_cast<const char*>(b), n);
-    }
-  } sink;
+  ConsoleRecorder sink;
   P().SetConsoleSink(&sink);
   FileHandle h;
   ASSERT_EQ(P().CreateFile("con", CreateMode::Truncate, h), kOk);

@@ -14,7 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/host/dos_paths.h"
+#include "platform/dos_test_support.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/host_platform.h"
 
 namespace pt {
@@ -22,15 +23,8 @@ namespace pt {
 class HostDirectoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pt-host-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(pattern, real), nullptr);
-    root_ = real;
-    char old[PATH_MAX];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    oldDirectory_ = old;
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    directory_ = std::make_unique<TemporaryHostDirectory>();
+    root_ = directory_->Root();
     nullFd_ = open("/dev/null", O_RDWR);
     platform_ = MakeHostPlatform(HostOptions{nullFd_, nullFd_, false});
   }
@@ -38,12 +32,7 @@ class HostDirectoryTest : public testing::Test {
   void TearDown() override {
     platform_.reset();
     close(nullFd_);
-    ASSERT_EQ(chdir(oldDirectory_.c_str()), 0);
-    std::error_code ignored;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored))
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root_, ignored);
+    directory_.reset();
   }
 
   std::string HostPathOf(const std::string& relative) const { return root_ + "/" + relative; }
@@ -77,8 +66,8 @@ class HostDirectoryTest : public testing::Test {
 
   Platform& P() { return *platform_; }
 
+  std::unique_ptr<TemporaryHostDirectory> directory_;
   std::string root_;
-  std::string oldDirectory_;
   int nullFd_ = -1;
   std::unique_ptr<Platform> platform_;
 };

@@ -9,16 +9,6 @@ namespace pt {
 
 namespace headless {
 
-Byte UpperByte(Byte c) { return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c; }
-
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(UpperByte(static_cast<Byte>(c)));
-  return u;
-}
-
-bool HasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
-
 static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::pair<std::string_view, std::string_view> SplitLast(std::string_view path) {
@@ -29,7 +19,7 @@ std::pair<std::string_view, std::string_view> SplitLast(std::string_view path) {
 }
 
 static int DriveIndexOfLetter(char letter) {
-  const Byte u = UpperByte(static_cast<Byte>(letter));
+  const Byte u = AsciiUpper(static_cast<Byte>(letter));
   return (u >= 'A' && u <= 'Z') ? u - 'A' : -1;
 }
 
@@ -38,7 +28,6 @@ static int DriveIndexOfLetter(char letter) {
 using headless::Drive;
 using headless::Node;
 using headless::Resolved;
-using headless::Upper;
 
 Drive* HeadlessPlatform::State::DriveAt(int index) {
   if (index < 0 || index >= static_cast<int>(drives.size()) || !drives[index]) return nullptr;
@@ -92,7 +81,7 @@ Byte HeadlessPlatform::State::Resolve(std::string_view path, Resolved& out,
     }
     Node& dir = *chain.back();
     if (!dir.IsDirectory()) return kPathNotFound;
-    const std::string key = Upper(part);
+    const std::string key = AsciiUpper(part);
     auto it = dir.children.find(key);
     if (it == dir.children.end()) {
       if (last) {
@@ -102,7 +91,7 @@ Byte HeadlessPlatform::State::Resolve(std::string_view path, Resolved& out,
         out.components.push_back(key);
         return kOk;
       }
-      if (!options.makeDirectories || headless::HasWildcards(part)) return kPathNotFound;
+      if (!options.makeDirectories || HasWildcards(part)) return kPathNotFound;
       auto made = std::make_shared<Node>();
       made->name = std::string(part);
       made->attributes = kAttrDirectory;
@@ -184,14 +173,14 @@ Byte HeadlessPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSea
   if (!dir.node || !dir.node->IsDirectory() || last.empty()) return kPathNotFound;
 
   const Device device = DeviceOf(Text(last));
-  if (device != Device::None && !headless::HasWildcards(last)) {
+  if (device != Device::None && !HasWildcards(last)) {
     static const char* const kNames[] = {"", "CON", "PRN", "NUL"};
     DirEntryInfo entry;
     entry.name = kNames[static_cast<int>(device)];
     entry.time = kDefaultFileTime;
     search.entries.push_back(entry);
   } else {
-    const Text mask = Text(Upper(last));
+    const Text mask = Text(AsciiUpper(last));
     auto consider = [&](std::string_view name, Byte attributes, int32_t size, uint32_t time) {
       DirEntryInfo entry;
       entry.name = name;
@@ -206,7 +195,7 @@ Byte HeadlessPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSea
       consider(".", kAttrDirectory, 0, node.time);
       consider("..", kAttrDirectory, 0, node.time);
     } else if (const Drive* d = s_->DriveAt(dir.drive); !d->label.empty()) {
-      consider(Upper(d->label), kAttrVolumeLabel, 0, kDefaultFileTime);
+      consider(AsciiUpper(d->label), kAttrVolumeLabel, 0, kDefaultFileTime);
     }
     for (const auto& [key, child] : node.children)
       consider(key, child->attributes, static_cast<int32_t>(child->contents.size()), child->time);
@@ -262,7 +251,7 @@ void HeadlessPlatform::AddFile(const std::string& path, const std::string& conte
   if (!r.node) {
     r.node = std::make_shared<Node>();
     r.node->name = r.leaf;
-    r.parent->children.emplace(Upper(r.leaf), r.node);
+    r.parent->children.emplace(AsciiUpper(r.leaf), r.node);
   }
   r.node->attributes = static_cast<Byte>(attributes & ~kAttrDirectory);
   r.node->time = time == 0 ? kDefaultFileTime : time;
@@ -277,7 +266,7 @@ void HeadlessPlatform::AddDirectory(const std::string& path, Byte attributes) {
     r.node = std::make_shared<Node>();
     r.node->name = r.leaf;
     r.node->time = kDefaultFileTime;
-    r.parent->children.emplace(Upper(r.leaf), r.node);
+    r.parent->children.emplace(AsciiUpper(r.leaf), r.node);
   }
   r.node->attributes = static_cast<Byte>(attributes | kAttrDirectory);
 }
@@ -285,7 +274,7 @@ void HeadlessPlatform::AddDirectory(const std::string& path, Byte attributes) {
 void HeadlessPlatform::RemoveFile(const std::string& path) {
   Resolved r = s_->ResolveForTest(path);
   if (!r.node || !r.parent) throw std::out_of_range("nothing to remove: " + path);
-  r.parent->children.erase(Upper(r.leaf));
+  r.parent->children.erase(AsciiUpper(r.leaf));
 }
 
 bool HeadlessPlatform::Exists(const std::string& path) const {

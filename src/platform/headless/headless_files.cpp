@@ -12,7 +12,6 @@ using headless::Drive;
 using headless::Node;
 using headless::OpenFile;
 using headless::Resolved;
-using headless::Upper;
 
 namespace {
 // DOS gives a program about twenty handles, five of them taken at start.
@@ -50,7 +49,8 @@ Byte HeadlessPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle&
     return OpenDevice(*s_, name, device, OpenMode::ReadWrite, handle);
   Resolved r;
   if (const Byte code = s_->Resolve(name.view(), r); code != kOk) return code;
-  if (!r.node && headless::HasWildcards(r.leaf)) return kPathNotFound;
+  if (!r.node)
+    if (const Byte code = NewFileNameCode(r.leaf); code != kOk) return code;
   if (r.node) {
     if (mode == CreateMode::Exclusive) return kFileExists;
     if (r.node->IsDirectory() || (r.node->attributes & kAttrReadOnly)) return kAccessDenied;
@@ -77,7 +77,7 @@ Byte HeadlessPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle&
     file.node = std::make_shared<Node>();
     file.node->name = r.leaf;
     file.node->time = kDefaultFileTime;
-    r.parent->children.emplace(Upper(r.leaf), file.node);
+    r.parent->children.emplace(AsciiUpper(r.leaf), file.node);
   }
   handle = AddHandle(*s_, std::move(file));
   return kOk;
@@ -111,7 +111,7 @@ Byte HeadlessPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count,
   headless::OpenFile& file = it->second;
   if (file.mode == OpenMode::Write) return kAccessDenied;
   if (failing) return s_->failReadCode;
-  if (file.device != Device::None) return kOk;  // devices read as empty
+  if (file.device != Device::None) return ReadDevice(done);
   if (s_->DriveAt(file.drive)->notReady) return kDriveNotReady;
   const std::string& contents = file.node->contents;
   uint32_t n = file.position < contents.size()
@@ -246,7 +246,7 @@ Byte HeadlessPlatform::CloseFile(FileHandle handle) {
 
   // A replacement goes in place only after a clean run; otherwise the old
   // file stays as it was.
-  const std::string key = Upper(file.leaf);
+  const std::string key = AsciiUpper(file.leaf);
   auto old = file.parent->children.find(key);
   const bool oldIsDirectory = old != file.parent->children.end() && old->second->IsDirectory();
   // The failed write has told the caller already.

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/headless/headless_platform.h"
 
 namespace pt::headless {
 
-Byte UpperByte(Byte c);
-std::string Upper(std::string_view s);
-bool HasWildcards(std::string_view s);
 // Splits a path before its last component: "C:\DIR\X" gives "C:\DIR\"
 // and "X"; "C:X" gives "C:" and "X".
 std::pair<std::string_view, std::string_view> SplitLast(std::string_view path);

@@ -5,9 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace pt {
 
 namespace {
+
+constexpr char32_t kHouseGlyph = 0x2302;  // the glyph of 127
 
 constexpr char32_t kLowGlyphs[32] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -42,7 +46,7 @@ const std::vector<ReverseEntry>& ReverseTable() {
   static const std::vector<ReverseEntry> table = [] {
     std::vector<ReverseEntry> t;
     for (int c = 1; c < 32; ++c) t.emplace_back(kLowGlyphs[c], static_cast<Byte>(c));
-    t.emplace_back(0x2302, 127);
+    t.emplace_back(kHouseGlyph, kDel);
     for (int c = 128; c < 256; ++c) t.emplace_back(kHighGlyphs[c - 128], static_cast<Byte>(c));
     // Look-alikes that keyboards and other code pages produce.
     t.emplace_back(0x03B2, 0xE1);  // beta for sharp s
@@ -57,7 +61,7 @@ const std::vector<ReverseEntry>& ReverseTable() {
 
 char32_t Cp437Glyph(Byte c) {
   if (c < 32) return kLowGlyphs[c];
-  if (c == 127) return 0x2302;
+  if (c == kDel) return kHouseGlyph;
   if (c < 128) return c;
   return kHighGlyphs[c - 128];
 }
@@ -131,7 +135,7 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char ch : bytes) {
     const Byte c = static_cast<Byte>(ch);
-    if (c < 32 || c == 127)
+    if (c < 32 || c == kDel)
       out += ch;
     else
       AppendUtf8(out, Cp437Glyph(c));

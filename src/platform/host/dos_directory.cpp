@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "platform/host/dos_errors.h"
-#include "platform/host/dos_paths.h"
+#include "platform/host/host_paths.h"
 
 namespace pt {
 

@@ -18,7 +18,7 @@ Byte DosCodeOf(int error) {
     case EBUSY: return kAccessDenied;
     case EMFILE:
     case ENFILE: return kTooManyOpenFiles;
-    case ENOMEM: return 8;  // insufficient memory
+    case ENOMEM: return kNotEnoughMemory;
     case EROFS: return kWriteProtected;
     case EIO: return kDataError;
     case ENOSPC:

@@ -10,10 +10,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/ascii.h"
 #include "platform/host/child_process.h"
 #include "platform/host/dos_directory.h"
 #include "platform/host/dos_errors.h"
-#include "platform/host/dos_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/host_platform_impl.h"
 
 namespace pt {
@@ -91,7 +92,7 @@ Byte HostPlatform::GetCurrentDirectory(Byte drive, Text& path) {
 
 Byte HostPlatform::ChangeDirectory(const Text& path) {
   const bool driveOnly = path.size() == 2 && path[1] == ':';
-  if (path.size() >= 2 && path[1] == ':' && UpperAscii(path[0]) != 'C') return kInvalidDrive;
+  if (path.size() >= 2 && path[1] == ':' && AsciiUpper(path[0]) != 'C') return kInvalidDrive;
   if (driveOnly) return kOk;
   std::string directory;
   if (const Byte code = ResolveDirectory(path, directory); code != kOk) return code;
@@ -125,7 +126,7 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
   if (last.empty()) return kPathNotFound;
   std::vector<DirEntryInfo> entries;
   if (const Byte code = ListDirectory(directory, entries); code != kOk) return code;
-  const Text wanted(UpperAscii(last.view()));
+  const Text wanted(AsciiUpper(last.view()));
   for (DirEntryInfo& entry : entries)
     if (MatchesDosPattern(entry.name, wanted) && MatchesAttributeMask(entry.attributes, attributeMask))
       search.entries.push_back(std::move(entry));
@@ -174,7 +175,7 @@ Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
   }
   if (code == kAccessDenied) return code;
   // A DOS command processor that the host lacks: the user's own shell.
-  if (UpperAscii(LastComponent(path).view()) == "COMMAND.COM") {
+  if (AsciiUpper(LastComponent(path).view()) == "COMMAND.COM") {
     const char* shell = std::getenv("SHELL");
     program = (shell != nullptr && *shell != '\0') ? shell : "/bin/sh";
     return kOk;
@@ -185,12 +186,7 @@ Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
 Byte HostPlatform::RunChild(const Text& path) {
   std::string program;
   if (const Byte code = ChildProgramOf(path, program); code != kOk) return code;
-  if (screen_) {
-    Show();
-    screen_->HandOver();
-  } else {
-    stream_.Flush();
-  }
+  console_->HandOver();
   int error;
   {
     IgnoreKeyboardSignals quiet;
@@ -199,10 +195,7 @@ Byte HostPlatform::RunChild(const Text& path) {
     int status;
     if (error == 0) WaitForChild(child, status);
   }
-  if (screen_) {
-    screen_->TakeBack();
-    Show();
-  }
+  console_->TakeBack();
   return error == 0 ? Byte{kOk} : ExecCodeOf(error);
 }
 

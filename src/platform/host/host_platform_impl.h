@@ -2,11 +2,9 @@
 // The host platform's object, shared by the files that implement it.
 #include <memory>
 
-#include "platform/host/dos_files.h"
+#include "platform/host/host_console.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_platform.h"
-#include "platform/host/key_parser.h"
-#include "platform/host/stream_console.h"
-#include "platform/host/terminal_screen.h"
 
 namespace pt {
 
@@ -15,20 +13,20 @@ class HostPlatform : public Platform {
   explicit HostPlatform(const HostOptions& options);
   ~HostPlatform() override;
 
-  Byte* VideoMemory() override { return video_; }
+  Byte* VideoMemory() override { return screen_.video; }
   void SetCursor(int column, int row) override;
-  void Beep() override;
-  void StreamOutput(Byte c) override;
+  void Beep() override { console_->Beep(); }
+  void StreamOutput(Byte c) override { console_->StreamOutput(c); }
   Byte VideoMode() override { return videoMode_; }
   void SetVideoMode(Byte mode) override;
   void ReadCursorShape(Byte& start, Byte& end) override;
   void SetCursorShape(Byte start, Byte end) override;
   void SetSnowSuppression(bool) override {}
   void SetBreakCheck(bool) override {}
-  bool KeyWaiting() override;
-  Byte ReadKeyByte() override;
-  void WaitForKey() override;
-  int KeysAfterInputEnded() const override;
+  bool KeyWaiting() override { return console_->KeyWaiting(); }
+  Byte ReadKeyByte() override { return console_->ReadKeyByte(); }
+  void WaitForKey() override { console_->WaitForKey(); }
+  int KeysAfterInputEnded() const override { return console_->KeysAfterInputEnded(); }
   void DosVersion(Byte& major, Byte& minor) override;
   Byte CurrentDrive() override { return 2; }  // C:
   Byte GetCurrentDirectory(Byte drive, Text& path) override;
@@ -49,27 +47,13 @@ class HostPlatform : public Platform {
   [[noreturn]] void Exit(int code) override;
 
  private:
-  void Show();
-  void ShowIfDue();
-  // Reads what the terminal has sent, waiting at most timeoutMs (-1: until
-  // something happens).
-  void PumpTerminal(int timeoutMs);
   void Shutdown();
   // The host program a DOS name runs, or a DOS code.
   Byte ChildProgramOf(const Text& path, std::string& program);
 
-  std::unique_ptr<TerminalScreen> screen_;  // null in stream mode
-  StreamConsole stream_;
+  HostScreenState screen_;
+  std::unique_ptr<HostConsole> console_;
   HostFiles files_;
-  KeyParser keys_;
-  int input_;
-  bool inputEnded_ = false;
-  int keysAfterEnd_ = 0;
-  int64_t lastShownMs_ = 0;
-
-  Byte video_[kVideoBytes];
-  int cursorColumn_ = 1, cursorRow_ = 1;
-  Byte cursorStart_ = 6, cursorEnd_ = 7;
   Byte videoMode_ = 3;
 };
 

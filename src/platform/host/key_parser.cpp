@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/host/cp437.h"
 
 namespace pt {
 
 namespace {
 
-constexpr Byte kEsc = 27;
 // A sequence longer than this without its final byte is garbage.
 constexpr size_t kLongestSequence = 32;
 
@@ -124,7 +124,7 @@ bool DecodeSequence(bool ss3, std::string_view params, char final, int extraModi
     // The keypad in application mode sends its keys as SS3 sequences.
     static constexpr std::string_view kKeypad = "*+,-./0123456789";
     if (final == 'M') {
-      keys.push_back(13);
+      keys.push_back(kCr);
       return true;
     }
     if (final == 'X') {
@@ -209,8 +209,8 @@ bool KeyParser::ParseOne(bool force) {
     return true;
   }
   pending_.erase(0, 1);
-  if (c == 127 || c == 8) {
-    Emit(8);
+  if (c == kDel || c == kBs) {
+    Emit(kBs);
   } else if (c == 0) {
     EmitExtended(3);  // Ctrl-@, as the PC keyboard gives it
   } else {

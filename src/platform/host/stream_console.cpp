@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/ascii.h"
 #include "platform/host/cp437.h"
 
 namespace pt {
@@ -13,8 +14,8 @@ namespace {
 constexpr size_t kFlushAt = 4096;
 }
 
-void StreamConsole::Put(Byte c) {
-  if (c == 13 || c == 10 || c == 8 || c == 7)
+void StreamConsole::StreamOutput(Byte c) {
+  if (c == kCr || c == kLf || c == kBs || c == kBel)
     written_ += static_cast<char>(c);
   else
     AppendUtf8(written_, Cp437Glyph(c));
@@ -63,14 +64,14 @@ bool StreamConsole::KeyWaiting() {
   return HasByte() || ended_;
 }
 
-Byte StreamConsole::ReadKey() {
+bool StreamConsole::NextKey(Byte& key) {
   while (!HasByte() && !ended_) {
     Flush();
     Fill(-1);
   }
-  if (HasByte()) return pending_[next_++];
-  ++keysAfterEnd_;
-  return 13;
+  if (!HasByte()) return false;
+  key = pending_[next_++];
+  return true;
 }
 
 void StreamConsole::WaitForKey() {

@@ -5,25 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/host/host_console.h"
 
 namespace pt {
 
-class StreamConsole {
+class StreamConsole : public HostConsole {
  public:
   StreamConsole(int inputFd, int outputFd) : input_(inputFd), output_(outputFd) {}
 
-  // A character as its glyph; CR, LF, BS and BEL as themselves.
-  void Put(Byte c);
-  void Flush();
-
+  // A character as its glyph; CR, LF, BS and BEL as themselves. (The bell
+  // goes out with the text, so Beep has nothing to add.)
+  void StreamOutput(Byte c) override;
   // True at the end of the input too: then every key is Enter.
-  bool KeyWaiting();
-  Byte ReadKey();
-  void WaitForKey();
-  int KeysAfterInputEnded() const { return keysAfterEnd_; }
+  bool KeyWaiting() override;
+  void WaitForKey() override;
+  void HandOver() override { Flush(); }
+  void Close() override { Flush(); }
+
+ protected:
+  bool NextKey(Byte& key) override;
 
  private:
+  void Flush();
   bool HasByte() const { return next_ < pending_.size(); }
   void Fill(int timeoutMs);
 
@@ -34,7 +37,6 @@ class StreamConsole {
   std::vector<Byte> pending_;
   size_t next_ = 0;
   bool ended_ = false;
-  int keysAfterEnd_ = 0;
 };
 
 }  // namespace pt

@@ -1,4 +1,4 @@
-#include "platform/host/dos_paths.h"
+#include "platform/host/host_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/host/cp437.h"
 
 namespace pt {
@@ -34,7 +35,7 @@ std::string CurrentHostDirectory() {
 Byte Parse(const Text& path, ParsedPath& out) {
   int i = 0;
   if (path.size() >= 2 && path[1] == ':') {
-    if (UpperAscii(path[0]) != 'C') return kInvalidDrive;
+    if (AsciiUpper(path[0]) != 'C') return kInvalidDrive;
     i = 2;
   }
   if (i < path.size() && IsSeparator(path[i])) {
@@ -85,14 +86,6 @@ Byte Descend(std::string& directory, const std::string& part) {
 
 }  // namespace
 
-Byte UpperAscii(Byte c) { return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c; }
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(UpperAscii(static_cast<Byte>(c)));
-  return out;
-}
-
 std::string HostPath::Full() const { return JoinHostPath(directory, name); }
 
 std::string JoinHostPath(const std::string& directory, std::string_view name) {
@@ -112,12 +105,12 @@ Byte FindEntry(const std::string& directory, const Text& dosName, std::string& h
   if (errno == EACCES) return kAccessDenied;
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return errno == EACCES ? kAccessDenied : kFileNotFound;
-  const std::string wanted = UpperAscii(dosName.view());
+  const std::string wanted = AsciiUpper(dosName.view());
   bool found = false;
   while (dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (UpperAscii(Utf8ToCp437(name)) != wanted) continue;
+    if (AsciiUpper(Utf8ToCp437(name)) != wanted) continue;
     if (found && std::string_view(hostName) <= name) continue;
     // A broken link is no entry.
     if (stat(JoinHostPath(directory, name).c_str(), &st) != 0) continue;
@@ -167,7 +160,7 @@ Byte ResolveDirectory(const Text& dosPath, std::string& directory) {
   return kOk;
 }
 
-Text DosNameOf(std::string_view hostName) { return Text(UpperAscii(Utf8ToCp437(hostName))); }
+Text DosNameOf(std::string_view hostName) { return Text(AsciiUpper(Utf8ToCp437(hostName))); }
 
 Text DosPathOf(const std::string& hostPath) {
   std::string out = "C:";
@@ -177,7 +170,7 @@ Text DosPathOf(const std::string& hostPath) {
     if (i >= hostPath.size()) break;
     const size_t end = std::min(hostPath.find('/', i), hostPath.size());
     out += '\\';
-    out += UpperAscii(Utf8ToCp437(std::string_view(hostPath).substr(i, end - i)));
+    out += AsciiUpper(Utf8ToCp437(std::string_view(hostPath).substr(i, end - i)));
     i = end;
   }
   if (out.size() == 2) out += '\\';

@@ -40,8 +40,4 @@ Text DosPathOf(const std::string& hostPath);
 
 std::string JoinHostPath(const std::string& directory, std::string_view name);
 
-// Letters a-z to A-Z, nothing else.
-Byte UpperAscii(Byte c);
-std::string UpperAscii(std::string_view s);
-
 }  // namespace pt

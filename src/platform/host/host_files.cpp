@@ -1,4 +1,4 @@
-#include "platform/host/dos_files.h"
+#include "platform/host/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "platform/host/dos_directory.h"
 #include "platform/host/dos_errors.h"
-#include "platform/host/dos_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/printer_job.h"
 
 namespace pt {
@@ -101,8 +101,8 @@ Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
     return OpenDevice(device, true, handle);
   HostPath path;
   if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
-  // A DOS name cannot hold a wildcard: "*.XYZ" names no file to create.
-  if (!path.exists && path.name.find_first_of("*?") != std::string::npos) return kPathNotFound;
+  if (!path.exists)
+    if (const Byte code = NewFileNameCode(path.name); code != kOk) return code;
   const std::string full = path.Full();
   auto entry = std::make_unique<Entry>();
   entry->canRead = entry->canWrite = true;
@@ -166,7 +166,7 @@ Byte HostFiles::Read(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& 
   Entry* e = Find(handle);
   if (e == nullptr) return kInvalidHandle;
   if (!e->canRead) return kAccessDenied;
-  if (e->device != Device::None) return kOk;  // devices read as empty
+  if (e->device != Device::None) return ReadDevice(done);
   while (done < count) {
     const ssize_t n = read(e->fd, buffer + done, count - done);
     if (n < 0) {
