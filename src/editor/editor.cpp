@@ -2,6 +2,7 @@
 #include "editor/editor.h"
 
 #include "editor/editing_keys.h"
+#include "editor/text_rescue.h"
 
 namespace pt {
 
@@ -25,6 +26,7 @@ void OpenEditor(Program& p) {
   p.editor.EditFileName.clear();
   p.editor.LineText.clear();
   StartEditor(p);
+  StartTextRescue(p);
 }
 
 Byte ReadEditorKey(Program& p) {
@@ -84,6 +86,7 @@ void RunEditor(Program& p) {
   OpenEditor(p);
   while (!HandleEditorKey(p, ReadEditorKey(p))) {
   }
+  StopTextRescue(p);
 }
 
 }  // namespace pt

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "editor/file_transfer.h"
+#include "editor/text_rescue.h"
 
 namespace pt {
 
@@ -49,6 +50,7 @@ void LoadFile(Program& p) {
     ResetEditState(p);
     e.EditFileName = name;
     e.LineText = LineAt(p, 1);
+    KeepTextAsUnchanged(p);
     ShowLoadedText(p, false);
     return;
   }
@@ -82,6 +84,7 @@ void LoadFile(Program& p) {
   ResetEditState(p);
   e.EditFileName = name;
   e.LineText = LineAt(p, 1);
+  KeepTextAsUnchanged(p);
   ShowLoadedText(p, true);
 }
 
@@ -113,6 +116,7 @@ void SaveFile(Program& p) {
   if (!Succeeded(p, p.platform.CreateFile(name, CreateMode::Replace, p.files.BinaryInputFile), name) ||
       !WriteAndClose(p, name, p.TextBuffer.data() + 1, e.TextEnd))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING FILE");
+  KeepTextAsUnchanged(p);
 
   ShowMessage(p, Text(), ClearAfter | ShowHelpLine, position);
   ShowEditFileName(p);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/terminal_loss.h"
+
 namespace pt {
 
 namespace {
@@ -38,6 +40,7 @@ void RestoreTerminal() {
 }
 
 void OnEndingSignal(int sig) {
+  if (DeferEndingSignal(sig)) return;
   RestoreTerminal();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered with the default action when the handler returns
@@ -47,11 +50,7 @@ void OnWakeSignal(int sig) {
   const int savedErrno = errno;
   if (sig == SIGWINCH) g_resized = 1;
   if (sig == SIGCONT) g_continued = 1;
-  if (g_wake[1] >= 0) {
-    const char byte = 1;
-    ssize_t ignored = write(g_wake[1], &byte, 1);
-    (void)ignored;
-  }
+  WakeTerminalWait();
   errno = savedErrno;
 }
 
@@ -95,6 +94,15 @@ void ArmTerminalGuard(const struct termios& saved, const std::string& restoreByt
 void DisarmTerminalGuard() { g_armed = 0; }
 
 int TerminalWakeFd() { return g_wake[0]; }
+
+void WakeTerminalWait() {
+  if (g_wake[1] < 0) return;
+  const int savedErrno = errno;
+  const char byte = 1;
+  ssize_t ignored = write(g_wake[1], &byte, 1);
+  (void)ignored;
+  errno = savedErrno;
+}
 
 void DrainTerminalWake() {
   if (g_wake[0] < 0) return;

@@ -116,8 +116,11 @@ TerminalScreen::~TerminalScreen() { Close(); }
 
 void TerminalScreen::Close() {
   if (!handle_ || handle_->screen == nullptr) return;
-  curs_set(1);
-  endwin();
+  // A child that still has the terminal keeps it as it is.
+  if (!handedOver_) {
+    curs_set(1);
+    endwin();
+  }
   delscreen(handle_->screen);
   handle_->screen = nullptr;
   DisarmTerminalGuard();
@@ -151,7 +154,7 @@ void TerminalScreen::ShowTooSmall() {
 }
 
 void TerminalScreen::Show(const Byte* video, int column, int row, CursorLook look) {
-  if (!handle_ || handle_->screen == nullptr) return;
+  if (!handle_ || handle_->screen == nullptr || handedOver_) return;
   if (TakeTerminalContinued()) {
     reset_prog_mode();
     FitToTerminal();
@@ -186,7 +189,7 @@ void TerminalScreen::Show(const Byte* video, int column, int row, CursorLook loo
 }
 
 void TerminalScreen::Bell() {
-  if (handle_ && handle_->screen != nullptr) beep();
+  if (handle_ && handle_->screen != nullptr && !handedOver_) beep();
 }
 
 void TerminalScreen::HandOver() {
@@ -194,6 +197,7 @@ void TerminalScreen::HandOver() {
   def_prog_mode();
   endwin();
   DisarmTerminalGuard();
+  handedOver_ = true;
   // The user's own screen is back: what the program last showed (the words
   // before the child's run) is written there as plain text, so the child's
   // first output follows it.
@@ -221,6 +225,7 @@ void TerminalScreen::HandOver() {
 
 void TerminalScreen::TakeBack() {
   if (!handle_ || handle_->screen == nullptr) return;
+  handedOver_ = false;
   ArmTerminalGuard(handle_->userModes, handle_->restoreBytes);
   reset_prog_mode();
   FitToTerminal();
