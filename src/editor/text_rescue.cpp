@@ -67,10 +67,10 @@ bool RescueEditText(Program& p) {
   Text name;
   const Byte code = WriteRescueFile(p, text, name);
   if (code == kOk) {
-    p.platform.NoteAtExit("PARCELTRON: ended while editing; the unsaved edit text is in ", name);
+    p.platform.NoteAtExit("PARCELTRON: the unsaved edit text is in ", name);
   } else {
-    p.platform.NoteAtExit("PARCELTRON: ended while editing; the unsaved edit text could not be "
-                          "written (DOS error " + std::to_string(code) + ") to ",
+    p.platform.NoteAtExit("PARCELTRON: DOS error " + std::to_string(code) +
+                              ": the unsaved edit text could not be written to ",
                           name);
   }
   return true;
