@@ -83,6 +83,8 @@ struct EditorState {
   bool ReplaceAll = false;
   // Block and file transfer.
   Text TransferFileName;
+  // The text as last started, loaded or saved, to tell whether it changed.
+  uint64_t KeptTextFingerprint = 0;
 };
 
 // Outcome of EnterFilename.
@@ -135,6 +137,10 @@ struct Program {
   Text OutputFileName;
 
   Text CommandProcessorName;
+
+  // Set while the editor runs: for a terminal that went away, writes the
+  // edit text if it changed; false when there was nothing to write.
+  bool (*RescueText)(Program&) = nullptr;
 
   // Filename entry.
   Byte BrowseResult = FileChosen;

@@ -14,12 +14,27 @@ void ReadCursorShape(Program& p, Byte& start, Byte& end) { p.platform.ReadCursor
 
 void SetCursorShape(Program& p, Byte start, Byte end) { p.platform.SetCursorShape(start, end); }
 
-[[noreturn]] void RestoreAndExit(Program& p, int code) {
+namespace {
+void RestoreStartState(Program& p) {
   RestoreVideoMode(p, p.SavedVideoMode);
   SetCursorShape(p, p.SavedCursorShape[0], p.SavedCursorShape[1]);
   if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
+}
+}  // namespace
+
+[[noreturn]] void RestoreAndExit(Program& p, int code) {
+  RestoreStartState(p);
   p.platform.Exit(code);
   std::abort();  // Exit never returns
+}
+
+[[noreturn]] void EndForLostTerminal(Program& p) {
+  bool (*rescue)(Program&) = p.RescueText;
+  p.RescueText = nullptr;  // once only
+  if (rescue != nullptr && rescue(p)) RestoreAndExit(p, 1);
+  RestoreStartState(p);
+  p.platform.ExitAfterTerminalLost();
+  std::abort();
 }
 
 }  // namespace pt

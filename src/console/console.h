@@ -103,5 +103,8 @@ void CloseSharedFiles(Program& p);
 
 // Restores video mode, cursor shape and start directory; ends the process.
 [[noreturn]] void RestoreAndExit(Program& p, int code);
+// The user's terminal went away: the text in the editor is written if it
+// changed (exit code 1), else the program ends as the loss ends it.
+[[noreturn]] void EndForLostTerminal(Program& p);
 
 }  // namespace pt

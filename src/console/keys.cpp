@@ -9,21 +9,29 @@ constexpr int kMaxKeysAfterInputEnded = 16;
 void EndWhenInputIsGone(Program& p) {
   if (p.platform.KeysAfterInputEnded() > kMaxKeysAfterInputEnded) RestoreAndExit(p, 1);
 }
+
+// Every look at the keys, long operations' interrupt checks included, is
+// where a terminal that went away is noticed.
+bool KeyWaiting(Program& p) {
+  const bool waiting = p.platform.KeyWaiting();
+  if (p.platform.TerminalLost()) EndForLostTerminal(p);
+  return waiting;
+}
 }  // namespace
 
-bool KeyIsWaiting(Program& p) { return p.platform.KeyWaiting(); }
+bool KeyIsWaiting(Program& p) { return KeyWaiting(p); }
 
 // The second byte is read only after a 0, so an extended key is consumed
 // whole while a key typed ahead stays for the next read.
 void ReadKeyPair(Program& p, Byte& first, Byte& second) {
-  if (!p.platform.KeyWaiting()) return;
+  if (!KeyWaiting(p)) return;
   first = p.platform.ReadKeyByte();
   EndWhenInputIsGone(p);
   if (first == 0 && p.platform.KeyWaiting()) second = p.platform.ReadKeyByte();
 }
 
 void WaitKeyPair(Program& p, Byte& first, Byte& second) {
-  while (!p.platform.KeyWaiting()) p.platform.WaitForKey();
+  while (!KeyWaiting(p)) p.platform.WaitForKey();
   ReadKeyPair(p, first, second);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/editing_keys.h"
 #include "editor/keymap.h"
 #include "platform/ascii.h"
+#include "editor/text_rescue.h"
 
 namespace pt {
 
@@ -18,7 +19,10 @@ bool ConfirmLeaving(Program& p) {
       p, "Are you sure you want to leave the editor (Y)es/(N)o?\r\n{Save edit text to file if needed}");
 }
 
-void OpenEditor(Program& p) { StartEditor(p); }
+void OpenEditor(Program& p) {
+  StartEditor(p);
+  StartTextRescue(p);
+}
 
 Byte ReadEditorKey(Program& p) {
   Byte first = 0, second = 0;
@@ -45,6 +49,7 @@ void RunEditor(Program& p) {
   OpenEditor(p);
   while (!HandleEditorKey(p, ReadEditorKey(p))) {
   }
+  StopTextRescue(p);
 }
 
 }  // namespace pt

@@ -3,6 +3,7 @@
 
 #include "editor/file_transfer.h"
 #include "platform/ascii.h"
+#include "editor/text_rescue.h"
 
 namespace pt {
 
@@ -46,6 +47,7 @@ void LoadFile(Program& p) {
     e.EditFileName = name;
     e.EditFileDirectory = DirectoryOfName(p, name);
     e.LineText = LineAt(p, 1);
+    KeepTextAsUnchanged(p);
     ShowLoadedText(p, false);
     return;
   }
@@ -81,6 +83,7 @@ void LoadFile(Program& p) {
   e.EditFileName = name;
   e.EditFileDirectory = DirectoryOfName(p, name);
   e.LineText = LineAt(p, 1);
+  KeepTextAsUnchanged(p);
   ShowLoadedText(p, true);
 }
 
@@ -112,6 +115,7 @@ void SaveFile(Program& p) {
   if (!Succeeded(p, p.platform.CreateFile(target, CreateMode::Replace, p.files.BinaryInputFile), name) ||
       !WriteAndClose(p, name, p.TextBuffer.data() + 1, e.TextEnd))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING FILE");
+  KeepTextAsUnchanged(p);
 
   ShowMessage(p, Text(), ClearAfter | ShowHelpLine, position);
   ShowEditFileName(p);

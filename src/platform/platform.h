@@ -179,6 +179,20 @@ class Platform {
   // Ends the process (the caller has restored the display and directory).
   [[noreturn]] virtual void Exit(int code) = 0;
 
+  // --- The user's terminal going away: a hang-up or a request to end, or
+  // the full screen's input ending or failing. While a rescue is wanted the
+  // loss waits for the program, which sees it here at its next look at the
+  // keys; otherwise a hang-up or a request to end ends the process at once.
+  virtual void SetRescueWanted(bool) {}
+  virtual bool TerminalLost() { return false; }
+  // Ends the process the way the loss ends it when nothing is to be saved:
+  // by its signal, or with code 1 when the input ended.
+  [[noreturn]] virtual void ExitAfterTerminalLost() = 0;
+  // A line for standard error once the terminal is given back at the exit:
+  // words, then (when given) a file's full name as the user's system
+  // spells it.
+  virtual void NoteAtExit(std::string_view, const Text& = Text()) {}
+
   void SetConsoleSink(ConsoleSink* sink) { consoleSink_ = sink; }
 
  protected:

@@ -56,6 +56,8 @@ class TmuxSession {
   std::string Query(const std::string& format) {
     return Shell("tmux " + socket_ + " display-message -p -t " + name_ + " '" + format + "'");
   }
+  // Closes the pane as the user closing the window does.
+  void KillPane() { Shell("tmux " + socket_ + " kill-pane -t " + name_); }
   // Waits until the screen shows text (up to about five seconds).
   bool WaitFor(const std::string& text) {
     for (int i = 0; i < 100; ++i) {

@@ -41,7 +41,7 @@ int HeadlessPlatform::KeyWaitingPolls() const { return s_->keyWaitingPolls; }
 
 bool HeadlessPlatform::KeyWaiting() {
   ++s_->keyWaitingPolls;
-  if (s_->keys.empty()) return false;
+  if (s_->keys.empty()) return s_->LossArrived();
   auto& front = s_->keys.front();
   if (front.afterPolls > 0) {
     --front.afterPolls;
@@ -59,6 +59,7 @@ Byte HeadlessPlatform::ReadKeyByte() {
 }
 
 void HeadlessPlatform::WaitForKey() {
+  if (s_->keys.empty() && s_->LossArrived()) return;
   if (s_->keys.empty()) throw KeyScriptEnded{};
   s_->keys.front().afterPolls = 0;
 }

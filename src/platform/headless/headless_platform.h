@@ -14,6 +14,8 @@ namespace pt {
 
 struct ExitRequest {
   int code;
+  // Ended by the signal that took the terminal away, as without a rescue.
+  bool bySignal = false;
 };
 struct KeyScriptEnded {};
 
@@ -99,6 +101,15 @@ class HeadlessPlatform : public Platform {
   void SetPrinterOutOfPaper(bool on);
   const std::string& PrinterOutput() const;
 
+  // --- The terminal going away, once the scripted keys are used up: by a
+  // hang-up or a request to end (which ends the run at once, with bySignal,
+  // while no rescue is wanted), or by the end of the full screen's input
+  // (seen only while a rescue is wanted). The notes for standard error, one
+  // a line.
+  void LoseTerminalAfterKeys(bool bySignal);
+  bool RescueWanted() const;
+  const std::string& ExitNotes() const;
+
   // --- Platform.
   Byte* VideoMemory() override;
   void SetCursor(int column, int row) override;
@@ -135,6 +146,10 @@ class HeadlessPlatform : public Platform {
   Byte CloseFile(FileHandle handle) override;
   Byte RunChild(const Text& path) override;
   [[noreturn]] void Exit(int code) override;
+  void SetRescueWanted(bool on) override;
+  bool TerminalLost() override;
+  [[noreturn]] void ExitAfterTerminalLost() override;
+  void NoteAtExit(std::string_view words, const Text& fileName) override;
 
   // The platform's insides, known only to its own sources.
   struct State;

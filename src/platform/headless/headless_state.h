@@ -80,6 +80,15 @@ struct HeadlessPlatform::State {
   std::deque<headless::PendingKey> keys;
   int keyWaitingPolls = 0;
 
+  // The terminal going away after the keys.
+  enum class Loss { None, Signal, InputEnded };
+  Loss lossAfterKeys = Loss::None;
+  bool rescueWanted = false;
+  std::string exitNotes;
+  // Whether the loss has come and is for the program to see; a signal while
+  // no rescue is wanted ends the run here.
+  bool LossArrived();
+
   // Screen and machine.
   std::array<Byte, kVideoBytes> video{};
   int cursorColumn = 1, cursorRow = 1;

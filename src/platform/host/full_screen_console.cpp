@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/host/terminal_guard.h"
+#include "platform/host/terminal_loss.h"
 
 namespace pt {
 
@@ -65,14 +66,14 @@ bool FullScreenConsole::KeyWaiting() {
 void FullScreenConsole::WaitForKey() {
   Show();
   PumpTerminal(0);
-  while ((!keys_.HasKey() || terminal_->TooSmall()) && !inputEnded_) {
+  while ((!keys_.HasKey() || terminal_->TooSmall()) && !inputEnded_ && !DeferredEndingSignal()) {
     const int64_t settle = keys_.MsUntilSettle(NowMs());
     PumpTerminal(settle < 0 ? -1 : static_cast<int>(settle) + 1);
   }
 }
 
 bool FullScreenConsole::NextKey(Byte& key) {
-  while (!keys_.HasKey() && !inputEnded_) WaitForKey();
+  while (!keys_.HasKey() && !inputEnded_ && !DeferredEndingSignal()) WaitForKey();
   if (!keys_.HasKey()) return false;
   key = keys_.TakeKey();
   return true;

@@ -25,6 +25,7 @@ class FullScreenConsole : public HostConsole {
   void HandOver() override;
   void TakeBack() override;
   void Close() override { terminal_->Close(); }
+  bool InputLost() const override { return inputEnded_; }
 
  protected:
   bool NextKey(Byte& key) override;

@@ -37,6 +37,9 @@ class HostConsole {
   // Enter, so that a script that ends early still leaves the program.
   Byte ReadKeyByte();
   int KeysAfterInputEnded() const { return keysAfterEnd_; }
+  // The terminal's input has ended or failed (the full screen only: in
+  // stream mode the end of the input is a script's normal end).
+  virtual bool InputLost() const { return false; }
 
   // Around a child program's run: the terminal as the user had it, then
   // ours again.

@@ -16,6 +16,7 @@
 #include "platform/host/dos_errors.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/host_platform_impl.h"
+#include "platform/host/terminal_loss.h"
 
 namespace pt {
 
@@ -213,8 +214,8 @@ Byte HostPlatform::RunChild(const Text& path) {
     IgnoreKeyboardSignals quiet;
     pid_t child = -1;
     error = StartChild(program, {}, -1, -1, -1, child);
-    int status;
-    if (error == 0) WaitForChild(child, status);
+    // A hang-up or a request to end leaves the child the terminal.
+    if (error == 0 && !WaitForChildUnlessSignalled(child)) return kOk;
   }
   console_->TakeBack();
   return error == 0 ? Byte{kOk} : ExecCodeOf(error);

@@ -42,7 +42,12 @@ HostPlatform::HostPlatform(const HostOptions& options) {
 
 HostPlatform::~HostPlatform() { Shutdown(); }
 
-void HostPlatform::Shutdown() { console_->Close(); }
+void HostPlatform::Shutdown() {
+  console_->Close();
+  // Written where the user sees them, once the terminal is theirs again.
+  for (const std::string& note : exitNotes_) std::fputs(note.c_str(), stderr);
+  exitNotes_.clear();
+}
 
 void HostPlatform::Exit(int code) {
   Shutdown();

@@ -1,6 +1,8 @@
 #pragma once
 // The host platform's object, shared by the files that implement it.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/host/host_console.h"
 #include "platform/host/host_files.h"
@@ -50,8 +52,13 @@ class HostPlatform : public Platform {
   Byte CloseFile(FileHandle handle) override;
   Byte RunChild(const Text& path) override;
   [[noreturn]] void Exit(int code) override;
+  void SetRescueWanted(bool on) override;
+  bool TerminalLost() override;
+  [[noreturn]] void ExitAfterTerminalLost() override;
+  void NoteAtExit(std::string_view words, const Text& fileName) override;
 
  private:
+  // Gives the terminal back, then writes the notes.
   void Shutdown();
   // The host program a DOS name runs, or a DOS code.
   Byte ChildProgramOf(const Text& path, std::string& program);
@@ -60,6 +67,8 @@ class HostPlatform : public Platform {
   std::unique_ptr<HostConsole> console_;
   HostFiles files_;
   Byte videoMode_ = 3;
+  bool rescueWanted_ = false;
+  std::vector<std::string> exitNotes_;
 };
 
 }  // namespace pt

@@ -7,6 +7,8 @@
 
 #include "platform/ascii.h"
 #include "platform/host/cp437.h"
+#include "platform/host/terminal_guard.h"
+#include "platform/host/terminal_loss.h"
 
 namespace pt {
 
@@ -55,13 +57,17 @@ void StreamConsole::Flush() {
 
 void StreamConsole::Fill(int timeoutMs) {
   if (ended_ || HasByte()) return;
-  pollfd fd = {input_, POLLIN, 0};
-  const int ready = poll(&fd, 1, timeoutMs);
+  // An ending signal noted for the program wakes the wait too.
+  pollfd fds[2] = {{input_, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
+  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+  const int ready = poll(fds, count, timeoutMs);
   if (ready < 0) {
     if (errno != EINTR) ended_ = true;
     return;
   }
-  if (ready == 0) return;
+  if (count == 2 && fds[1].revents != 0) DrainTerminalWake();
+  const pollfd& fd = fds[0];
+  if (fd.revents == 0) return;
   if (fd.revents & POLLNVAL) {
     ended_ = true;
     return;
@@ -82,7 +88,7 @@ bool StreamConsole::KeyWaiting() {
 }
 
 bool StreamConsole::NextKey(Byte& key) {
-  while (!HasByte() && !ended_) {
+  while (!HasByte() && !ended_ && !DeferredEndingSignal()) {
     Flush();
     Fill(-1);
   }
@@ -92,7 +98,7 @@ bool StreamConsole::NextKey(Byte& key) {
 }
 
 void StreamConsole::WaitForKey() {
-  if (HasByte() || ended_) return;
+  if (HasByte() || ended_ || DeferredEndingSignal()) return;
   Flush();
   Fill(-1);
 }

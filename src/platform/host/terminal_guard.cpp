@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/terminal_loss.h"
+
 namespace pt {
 
 namespace {
@@ -57,6 +59,7 @@ void RestoreTerminal() {
 }
 
 void OnEndingSignal(int sig) {
+  if (DeferEndingSignal(sig)) return;
   RemoveUnfinishedFiles();
   RestoreTerminal();
   signal(sig, SIG_DFL);
@@ -67,11 +70,7 @@ void OnWakeSignal(int sig) {
   const int savedErrno = errno;
   if (sig == SIGWINCH) g_resized = 1;
   if (sig == SIGCONT) g_continued = 1;
-  if (g_wake[1] >= 0) {
-    const char byte = 1;
-    ssize_t ignored = write(g_wake[1], &byte, 1);
-    (void)ignored;
-  }
+  WakeTerminalWait();
   errno = savedErrno;
 }
 
@@ -139,6 +138,15 @@ void ArmTerminalGuard(const struct termios& saved, const std::string& restoreByt
 void DisarmTerminalGuard() { g_armed = 0; }
 
 int TerminalWakeFd() { return g_wake[0]; }
+
+void WakeTerminalWait() {
+  if (g_wake[1] < 0) return;
+  const int savedErrno = errno;
+  const char byte = 1;
+  ssize_t ignored = write(g_wake[1], &byte, 1);
+  (void)ignored;
+  errno = savedErrno;
+}
 
 void DrainTerminalWake() {
   if (g_wake[0] < 0) return;

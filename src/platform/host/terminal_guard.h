@@ -26,6 +26,8 @@ void ForgetRemovalOnSignal(int slot);
 // A descriptor that becomes readable when a flag below is set.
 int TerminalWakeFd();
 void DrainTerminalWake();
+// Makes the descriptor readable; safe in a signal handler.
+void WakeTerminalWait();
 bool TakeTerminalResized();
 bool TakeTerminalContinued();
 

@@ -144,10 +144,13 @@ TerminalScreen::~TerminalScreen() { Close(); }
 
 void TerminalScreen::Close() {
   if (!handle_ || handle_->screen == nullptr) return;
-  curs_set(1);
-  endwin();
-  std::fflush(stdout);
-  WriteAll(handle_->clearBytes);
+  // A child that still has the terminal keeps it as it is.
+  if (!handedOver_) {
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
+    WriteAll(handle_->clearBytes);
+  }
   delscreen(handle_->screen);
   handle_->screen = nullptr;
   DisarmTerminalGuard();
@@ -178,7 +181,7 @@ void TerminalScreen::ShowTooSmall() {
 }
 
 void TerminalScreen::Show(const Byte* video, int column, int row, CursorLook look) {
-  if (!handle_ || handle_->screen == nullptr) return;
+  if (!handle_ || handle_->screen == nullptr || handedOver_) return;
   if (TakeTerminalContinued()) {
     reset_prog_mode();
     FitToTerminal();
@@ -213,7 +216,7 @@ void TerminalScreen::Show(const Byte* video, int column, int row, CursorLook loo
 }
 
 void TerminalScreen::Bell() {
-  if (handle_ && handle_->screen != nullptr) beep();
+  if (handle_ && handle_->screen != nullptr && !handedOver_) beep();
 }
 
 void TerminalScreen::HandOver() {
@@ -221,6 +224,7 @@ void TerminalScreen::HandOver() {
   def_prog_mode();
   endwin();
   DisarmTerminalGuard();
+  handedOver_ = true;
   // The user's own screen is back: what the program last showed (the words
   // before the child's run) is written there as plain text, so the child's
   // first output follows it.
@@ -248,6 +252,7 @@ void TerminalScreen::HandOver() {
 
 void TerminalScreen::TakeBack() {
   if (!handle_ || handle_->screen == nullptr) return;
+  handedOver_ = false;
   ArmTerminalGuard(handle_->userModes, handle_->restoreBytes);
   reset_prog_mode();
   FitToTerminal();

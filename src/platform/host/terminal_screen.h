@@ -44,6 +44,7 @@ class TerminalScreen {
   std::unique_ptr<ScreenHandle> handle_;
   std::array<Byte, kVideoBytes> shown_{};
   bool shownValid_ = false;
+  bool handedOver_ = false;
   bool tooSmall_ = false;
   bool noticeShown_ = false;
   int cursorVisibility_ = -1;

@@ -1,0 +1,16 @@
+#pragma once
+// Nothing typed is lost when the terminal goes away: while the editor runs,
+// a text that changed since it was started, loaded or saved is written, as
+// ^KS writes it, to PARCELTRON.SAV (or .SAV.1, .SAV.2, ...; never over a
+// file) in the directory the program was started in.
+#include "program.h"
+
+namespace pt {
+
+// From the editor's start to its end: the text is rescued if it changed.
+void StartTextRescue(Program& p);
+void StopTextRescue(Program& p);
+// The text as it now stands counts as unchanged (after a load or a save).
+void KeepTextAsUnchanged(Program& p);
+
+}  // namespace pt

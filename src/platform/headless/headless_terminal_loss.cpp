@@ -1,0 +1,42 @@
+// The test platform's terminal that goes away once the scripted keys are
+// used up.
+#include "platform/headless/headless_state.h"
+
+namespace pt {
+
+bool HeadlessPlatform::State::LossArrived() {
+  if (!keys.empty() || lossAfterKeys == Loss::None) return false;
+  if (lossAfterKeys == Loss::Signal && !rescueWanted) throw ExitRequest{1, true};
+  return rescueWanted || lossAfterKeys == Loss::Signal;
+}
+
+void HeadlessPlatform::LoseTerminalAfterKeys(bool bySignal) {
+  s_->lossAfterKeys = bySignal ? State::Loss::Signal : State::Loss::InputEnded;
+}
+
+bool HeadlessPlatform::RescueWanted() const { return s_->rescueWanted; }
+const std::string& HeadlessPlatform::ExitNotes() const { return s_->exitNotes; }
+
+void HeadlessPlatform::SetRescueWanted(bool on) { s_->rescueWanted = on; }
+
+bool HeadlessPlatform::TerminalLost() { return s_->LossArrived(); }
+
+void HeadlessPlatform::ExitAfterTerminalLost() {
+  throw ExitRequest{1, s_->lossAfterKeys == State::Loss::Signal};
+}
+
+void HeadlessPlatform::NoteAtExit(std::string_view words, const Text& fileName) {
+  std::string note(words);
+  if (!fileName.empty()) {
+    Text directory;
+    const bool whole = fileName.IndexOf(':') == 1;
+    if (!whole && GetCurrentDirectory(0, directory) == kOk) {
+      note += directory.str();
+      if (note.back() != '\\') note += '\\';
+    }
+    note += fileName.str();
+  }
+  s_->exitNotes += note + "\n";
+}
+
+}  // namespace pt

@@ -1,0 +1,124 @@
+// The edit text written to PARCELTRON.SAV when the terminal goes away with
+// changes since the start, the last load or the last save.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/editor.h"
+#include "platform/headless/headless_platform.h"
+#include "support/key_script.h"
+
+namespace pt {
+namespace {
+
+constexpr const char* kSaved = "C:\\WORK\\PARCELTRON.SAV";
+
+// The program started in C:\WORK, the editor now in C:\ (the browser moves
+// the current directory).
+struct EditorRun {
+  HeadlessPlatform platform;
+  Program p{platform};
+  EditorRun() {
+    platform.AddDirectory("C:\\WORK");
+    p.StartDirectory = Text("C:\\WORK");
+  }
+  // Runs the editor on keys until the terminal goes away after them.
+  ExitRequest UntilLost(const std::string& keys, bool bySignal = true) {
+    platform.PushKeys(keys);
+    platform.LoseTerminalAfterKeys(bySignal);
+    try {
+      RunEditor(p);
+    } catch (const ExitRequest& exit) {
+      return exit;
+    }
+    ADD_FAILURE() << "the editor was left";
+    return {};
+  }
+};
+
+// "one", then "two" still being typed on the cursor line.
+const std::string kTyped = KeyScript("one\rtwo  ", Ctrl('S'));
+
+TEST(TextRescueTest, ChangedTextIsWrittenAsSaveWritesItForEachLoss) {
+  EditorRun ks;  // what ^KS makes of the same keys
+  ks.platform.PushKeys(kTyped + KeyScript(Ctrl('K'), Ctrl('S'), "C:\\KS.TXT\r\r"));
+  ks.platform.LoseTerminalAfterKeys(true);
+  EXPECT_THROW(RunEditor(ks.p), ExitRequest);
+  const std::string expected = ks.platform.FileContents("C:\\KS.TXT");
+  ASSERT_EQ(expected, "one\r\ntwo\r\n\x1a");
+  EXPECT_FALSE(ks.platform.Exists(kSaved));  // saved: nothing to rescue
+
+  for (const bool bySignal : {true, false}) {
+    EditorRun run;
+    ASSERT_EQ(run.platform.ChangeDirectory(Text("C:\\")), kOk);
+    const ExitRequest exit = run.UntilLost(kTyped, bySignal);
+    EXPECT_EQ(exit.code, 1);
+    EXPECT_FALSE(exit.bySignal);
+    EXPECT_EQ(run.platform.FileContents(kSaved), expected);
+    EXPECT_EQ(run.platform.ExitNotes(),
+              "PARCELTRON: the unsaved edit text is in C:\\WORK\\PARCELTRON.SAV\n");
+  }
+}
+
+TEST(TextRescueTest, TextLikeItsStartLoadOrSaveLeavesNoFile) {
+  struct Case {
+    const char* what;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"nothing typed", ""},
+      {"typed and taken back", "ab\b\b"},
+      {"saved", KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\r")},
+      {"loaded", KeyScript("abc", Ctrl('K'), Ctrl('L'), "yC:\\IN.TXT\r\r")},
+      {"loaded as a new file", KeyScript("abc", Ctrl('K'), Ctrl('L'), "yC:\\NEW.TXT\r\r")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorRun run;
+    run.platform.AddFile("C:\\IN.TXT", "in\r\n");
+    const ExitRequest exit = run.UntilLost(c.keys);
+    EXPECT_TRUE(exit.bySignal);
+    EXPECT_FALSE(run.platform.Exists(kSaved));
+    EXPECT_EQ(run.platform.ExitNotes(), "");
+  }
+  EditorRun typedAfterLoad;
+  typedAfterLoad.platform.AddFile("C:\\IN.TXT", "in\r\n");
+  typedAfterLoad.UntilLost(KeyScript(Ctrl('K'), Ctrl('L'), "yC:\\IN.TXT\r\rx"));
+  EXPECT_EQ(typedAfterLoad.platform.FileContents(kSaved), "xin\r\n\x1a");
+}
+
+TEST(TextRescueTest, TakenNamesAreNeverOverwritten) {
+  EditorRun run;
+  run.platform.AddFile(kSaved, "older rescue");
+  run.platform.AddDirectory("C:\\WORK\\PARCELTRON.SAV.1");
+  EXPECT_EQ(run.UntilLost("new").code, 1);
+  EXPECT_EQ(run.platform.FileContents(kSaved), "older rescue");
+  EXPECT_EQ(run.platform.FileContents("C:\\WORK\\PARCELTRON.SAV.2"), "new\r\n\x1a");
+  EXPECT_EQ(run.platform.ExitNotes(),
+            "PARCELTRON: the unsaved edit text is in C:\\WORK\\PARCELTRON.SAV.2\n");
+}
+
+TEST(TextRescueTest, FileThatCannotBeWrittenIsReportedAndTheRunEnds) {
+  EditorRun protectedDisk;
+  protectedDisk.platform.SetWriteProtected('C', true);
+  EXPECT_EQ(protectedDisk.UntilLost("text").code, 1);
+  EXPECT_EQ(protectedDisk.platform.ExitNotes(),
+            "PARCELTRON: DOS error 150: the unsaved edit text could not be written to "
+            "C:\\WORK\\PARCELTRON.SAV\n");
+
+  EditorRun fullDisk;
+  fullDisk.platform.FailWrite(1, kOk, 2);
+  EXPECT_EQ(fullDisk.UntilLost("text").code, 1);
+  EXPECT_NE(fullDisk.platform.ExitNotes().find("DOS error 160:"), std::string::npos);
+}
+
+TEST(TextRescueTest, LeavingTheEditorEndsTheRescue) {
+  EditorRun run;
+  run.platform.PushKeys(KeyScript("typed", kEsc, "y"));
+  RunEditor(run.p);
+  EXPECT_FALSE(run.platform.RescueWanted());
+  EXPECT_EQ(run.p.RescueText, nullptr);
+}
+
+}  // namespace
+}  // namespace pt
