@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "program.h"
 
 namespace pt {
@@ -86,8 +87,9 @@ const Text& AllKeysSet();
 // "\r" first makes Enter stand for the set's second character.
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed);
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed);
+// ASCII letters only: the program's names and keys keep accented letters as typed.
 Text UpperCase(const Text& t);
-Byte UpperCaseChar(Byte c);
+inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }
 
 // --- Filename entry and directory browser.
 // Empty on entry: the user is asked. Sets BrowseResult and SelectedFileSize.

@@ -93,16 +93,16 @@ void GetCursorPosition(Program& p, Byte& column, Byte& row) {
 void WriteChar(Program& p, Byte c) {
   p.platform.StreamOutput(c);
   switch (c) {
-    case 13:
+    case kCr:
       p.console.column = 1;
       break;
-    case 10:
+    case kLf:
       LineFeed(p);
       break;
-    case 8:
+    case kBs:
       if (p.console.column > 1) --p.console.column;
       break;
-    case 7:
+    case kBel:
       p.platform.Beep();
       break;
     default: {

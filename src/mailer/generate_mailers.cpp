@@ -4,9 +4,6 @@ namespace pt {
 
 namespace {
 
-constexpr Byte kFormFeed = 12;
-constexpr Byte kCr = 13;
-
 // One block to the output; a failure or a short write is a write fault,
 // whatever the file layer said.
 Byte WriteOutput(Program& p, const Byte* bytes, uint32_t count) {
@@ -44,14 +41,14 @@ bool CreateOutput(Program& p) {
   DirSearch search;
   DirEntryInfo found;
   Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
-  if (code == kOk && !IsDeviceName(name)) code = WillNotOverwrite;
+  if (code == kOk && !IsDeviceName(name)) code = kWillNotOverwrite;
   if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
 
   // Exclusive, so a file that appeared since the search is not overwritten.
   FileHandle& file = p.files.BinaryOutputFile;
   code = p.platform.CreateFile(name, CreateMode::Exclusive, file);
   if (code != kOk) file = kNoFile;
-  if (code == kFileExists) code = WillNotOverwrite;
+  if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(p, code, name)) return false;
 
   const Byte formFeed = kFormFeed;
@@ -171,7 +168,7 @@ void GenerateMailers(Program& p) {
   const Text& addressName = p.AddressFileName;
   const Text& outputName = p.OutputFileName;
   if (templateName == addressName || templateName == outputName || addressName == outputName) {
-    ReportDiskError(p, NamesNotDistinct, templateName);
+    ReportDiskError(p, kNamesNotDistinct, templateName);
     return;
   }
   if (!ReadTemplate(p)) return;
