@@ -22,7 +22,7 @@ void CopyBlock(Program& p) {
   // On the block's first line the copy goes in front of the block.
   if (e.BlockBegin < e.CurLineStart && e.CurLineStart <= e.BlockEnd)
     return EditorMessage(p, "CURSOR IN MARKED BLOCK");
-  const uint16_t size = BlockLast(p) - e.BlockBegin + 1;
+  const uint16_t size = static_cast<uint16_t>(BlockLast(p) - e.BlockBegin + 1);
   if (size > BufferLimit - e.TextEnd) return EditorMessage(p, "INSUFFICIENT ROOM TO COPY BLOCK");
 
   const uint16_t at = e.CurLineStart;
@@ -32,8 +32,8 @@ void CopyBlock(Program& p) {
   const uint16_t from = at > e.BlockEnd ? e.BlockBegin : e.BlockBegin + size;
   std::memmove(At(p, at), At(p, from), size);
 
-  e.BlockEnd = e.BlockEnd - e.BlockBegin + at;
-  e.BlockEndLineNo = e.BlockEndLineNo - e.BlockBeginLineNo + e.CurLineNo;
+  e.BlockEnd = static_cast<uint16_t>(e.BlockEnd - e.BlockBegin + at);
+  e.BlockEndLineNo = static_cast<uint16_t>(e.BlockEndLineNo - e.BlockBeginLineNo + e.CurLineNo);
   e.BlockBegin = at;
   e.BlockBeginLineNo = e.CurLineNo;
 
@@ -73,7 +73,7 @@ void MoveBlock(Program& p) {
     std::memcpy(At(p, first + m), scratch.data(), blockSize);
     e.BlockBegin += m;
     e.BlockEnd += m;
-    e.BlockBeginLineNo = e.CurLineNo - (e.BlockEndLineNo - e.BlockBeginLineNo);
+    e.BlockBeginLineNo = static_cast<uint16_t>(e.CurLineNo - (e.BlockEndLineNo - e.BlockBeginLineNo));
     e.BlockEndLineNo = e.CurLineNo;
     e.CurLineStart = e.BlockBegin;
     e.CurLineNo = e.BlockBeginLineNo;
@@ -84,7 +84,7 @@ void MoveBlock(Program& p) {
     std::memcpy(At(p, first + blockSize), scratch.data(), g);
     e.BlockBegin = e.CurLineStart;
     e.BlockEnd -= g;
-    e.BlockEndLineNo = e.BlockEndLineNo - e.BlockBeginLineNo + e.CurLineNo;
+    e.BlockEndLineNo = static_cast<uint16_t>(e.BlockEndLineNo - e.BlockBeginLineNo + e.CurLineNo);
     e.BlockBeginLineNo = e.CurLineNo;
   }
 
@@ -113,7 +113,7 @@ void DeleteBlock(Program& p) {
   e.CurLineStart = e.BlockBegin;
   e.CurLineNo = e.BlockBeginLineNo;
   std::memmove(At(p, e.CurLineStart), At(p, blockLast + 1), e.TextEnd - blockLast);
-  e.TextEnd -= blockLast - e.CurLineStart + 1;
+  e.TextEnd = static_cast<uint16_t>(e.TextEnd - (blockLast - e.CurLineStart + 1));
   if (e.CurLineStart == e.TextEnd) {
     // The block reached the end: the text keeps an empty last line.
     p.TextBuffer[e.CurLineStart] = 13;
