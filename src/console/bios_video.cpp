@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "console/console.h"
 
 namespace pt {
@@ -13,13 +11,5 @@ void RestoreVideoMode(Program& p, uint16_t mode) {
 void ReadCursorShape(Program& p, Byte& start, Byte& end) { p.platform.ReadCursorShape(start, end); }
 
 void SetCursorShape(Program& p, Byte start, Byte end) { p.platform.SetCursorShape(start, end); }
-
-[[noreturn]] void RestoreAndExit(Program& p, int code) {
-  RestoreVideoMode(p, p.SavedVideoMode);
-  SetCursorShape(p, p.SavedCursorShape[0], p.SavedCursorShape[1]);
-  if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
-  p.platform.Exit(code);
-  std::abort();  // Exit never returns
-}
 
 }  // namespace pt

@@ -103,6 +103,7 @@ bool Succeeded(Program& p, Byte code, const Text& filename);
 Text DriveName(const Text& filename);
 void CloseSharedFiles(Program& p);
 
+// --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.
 [[noreturn]] void RestoreAndExit(Program& p, int code);
 

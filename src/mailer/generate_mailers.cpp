@@ -20,8 +20,8 @@ Byte WritePages(Program& p, int firstPage, int pages) {
 bool ReadTemplate(Program& p) {
   const Text& name = p.TemplateFileName;
   FileHandle& file = p.files.BinaryInputFile;
-  // Opened for writing as well, though never changed: a read-only template
-  // is refused, as it always was.
+  // Opened for reading and writing although it is only read, so a read-only
+  // template is refused with code 5.
   Byte code = p.platform.OpenFile(name, OpenMode::ReadWrite, file);
   if (code != kOk) file = kNoFile;
   if (!Succeeded(p, code, name)) return false;
