@@ -1,14 +1,17 @@
-# The two set-up commands: `make run` and `make test`. Both install what is
-# missing first.
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
-JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES    = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux procps
-PACKAGES   += groff-base
-PREFIX     ?= /usr/local
-DESTDIR    ?=
+# The set-up commands: `make run`, `make test` and `make fuzz`. Each installs
+# what is missing first.
+BUILD        ?= build
+ASAN_BUILD   ?= build-asan
+CLANG_BUILD  ?= build-clang
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGES      = cmake make pkg-config g++ clang libclang-rt-dev libncurses-dev libgtest-dev tmux procps
+PACKAGES     += groff-base
+PREFIX       ?= /usr/local
+DESTDIR      ?=
 
-.PHONY: all build run test test-plain test-sanitize deps clean
+.PHONY: all build program run test test-plain test-sanitize test-clang fuzz deps clean
 
 all: build
 
@@ -21,8 +24,14 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
-	./$(BUILD)/parceltron /MENU
+program: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target parceltron
+
+# The program starts in run/ (ignored by git), so the files it writes, the
+# unpacked ones above all, stay out of the source tree.
+run: deps program
+	mkdir -p run
+	cd run && ../$(BUILD)/parceltron /MENU
 
 test: deps
 	$(MAKE) test-plain
@@ -34,10 +43,22 @@ test-plain: build
 test-sanitize:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPT_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+test-clang:
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_BENCH=OFF
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS from its seed corpus in tests/fuzz/corpus.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)
 
 .PHONY: install uninstall
 

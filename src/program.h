@@ -35,8 +35,8 @@ struct SharedFiles {
 
 inline constexpr int FieldWidth = 41;
 
-// Counters of one generation run. Wider than the 16 bits they once had, so a
-// very long address file cannot wrap a count and lose jacket or label pages.
+// Counters of one generation run, 32 bits wide so that a very long address
+// file cannot wrap a count and lose jacket or label pages.
 struct MailerState {
   uint32_t LinesRead = 0;
   uint32_t ItemsWritten = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "program.h"
 
 namespace pt {
@@ -86,8 +87,9 @@ const Text& AllKeysSet();
 // "\r" first makes Enter stand for the set's second character.
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed);
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed);
+// ASCII letters only: the program's names and keys keep accented letters as typed.
 Text UpperCase(const Text& t);
-Byte UpperCaseChar(Byte c);
+inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }
 
 // --- Filename entry and directory browser.
 // Empty on entry: the user is asked. Sets BrowseResult and SelectedFileSize.
@@ -101,6 +103,7 @@ bool Succeeded(Program& p, Byte code, const Text& filename);
 Text DriveName(const Text& filename);
 void CloseSharedFiles(Program& p);
 
+// --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.
 [[noreturn]] void RestoreAndExit(Program& p, int code);
 // The user's terminal went away: the text in the editor is written if it

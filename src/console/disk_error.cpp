@@ -11,38 +11,38 @@ std::vector<Text> MessageRows(Byte code, const Text& file, const Text& drive) {
   const Text damaged =
       Text("THE DISK IN THE ") + drive + " DRIVE IS EITHER DAMAGED, COPY-PROTECTED, OR UNFORMATTED";
   switch (code) {
-    case 2: return {"I CANNOT FIND THE FILE NAMED ", file, onDisk};
-    case 3: return {"I CANNOT FIND THE PATH/FILE NAMED ", file, onDisk};
-    case 5: return {"I CANNOT ACCESS THE FILE NAMED ", file, onDisk};
-    case 101:
+    case kFileNotFound: return {"I CANNOT FIND THE FILE NAMED ", file, onDisk};
+    case kPathNotFound: return {"I CANNOT FIND THE PATH/FILE NAMED ", file, onDisk};
+    case kAccessDenied: return {"I CANNOT ACCESS THE FILE NAMED ", file, onDisk};
+    case kDiskFullAtClose:
       return {Text("THE DISK IN THE ") + drive + " DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED ",
               file};
-    case 150:
+    case kWriteProtected:
       return {"I CANNOT WRITE THE FILE NAMED ", file,
               Text("ON THE WRITE-PROTECTED DISK IN THE ") + drive + " DRIVE"};
-    case 151:
+    case kUnknownUnit:
       return {"I CANNOT ACCESS AN UNKNOWN UNIT FOR THE FILE NAMED ", file,
               Text("ON THE UNKNOWN ") + drive + " DRIVE"};
-    case 152:
+    case kDriveNotReady:
       return {"I CANNOT ACCESS THE FILE NAMED ", file,
               Text("BECAUSE THERE IS NO DISK IN THE ") + drive + " DRIVE"};
-    case 153:
+    case 153:  // unknown command: no name beside kOk, as no layer returns it
       return {"I CANNOT EXECUTE AN UNKNOWN COMMAND FOR THE FILE NAMED ", file, onDisk};
-    case 154:
+    case kDataError:
       return {"A DATA ERROR OCCURRED WHEN ACCESSING ", "THE FILE NAMED ", file, onDisk, damaged};
-    case 159:
+    case kOutOfPaper:
       return {"THE PRINTER RAN OUT OF PAPER WHILE", "PRINTING THE PARCELTRON TEMPLATES TO IT"};
-    case 160:
+    case kWriteFault:
       return {"AN ERROR OCCURRED WRITING THE FILE NAMED ", file, onDisk,
               Text("OR THE DISK IN THE ") + drive + " DRIVE HAS INSUFFICIENT SPACE ON IT"};
-    case 161:
+    case kReadFault:
       return {"AN ERROR OCCURRED READING THE FILE NAMED ", file, onDisk,
               "OR THE FILE IS POSSIBLY A PARCELTRON TEMPLATE FILE AND IT IS TOO SMALL"};
-    case 254:
+    case kNamesNotDistinct:
       return {"TWO OR ALL THREE OF THE FILENAMES SPECIFIED,",
               "WHETHER INVALID OR NOT, ARE IDENTICAL TO EACH OTHER.",
               "ALL THREE FILENAMES SPECIFIED MUST BE DIFFERENT FROM EACH OTHER"};
-    case 255: return {"I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED ", file, onDisk};
+    case kWillNotOverwrite: return {"I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED ", file, onDisk};
     default: return {"AN ERROR OCCURRED WHEN ACCESSING THE FILE NAMED ", file, onDisk, damaged};
   }
 }

@@ -5,7 +5,6 @@ namespace pt {
 
 namespace {
 
-constexpr Byte kCr = 13, kCtrlE = 5, kCtrlX = 24;
 constexpr Byte kMaxTypedName = 79;
 // What fits on one row of the area without wrapping into the next: the
 // dialog's rows stay put even when a host path or name is long.
@@ -125,9 +124,9 @@ PassOutcome BrowseDirectory(Program& p, Text& filename) {
     Byte key = 0, second = 0;
     WaitKeyPair(p, key, second);
     if (key == kCr) break;
-    if (key == kCtrlE)
+    if (key == Ctrl('E'))
       shown = list.Previous(shown);
-    else if (key == kCtrlX)
+    else if (key == Ctrl('X'))
       shown = list.Next(shown);
     else
       continue;

@@ -3,15 +3,12 @@
 namespace pt {
 
 namespace {
-constexpr Byte kBs = 8, kBel = 7, kLf = 10, kCr = 13;
 constexpr std::string_view kConfirmQuestion = "\r\nIs this string correct [cr]|(Y)es/(N)o?";
 }  // namespace
 
-Byte UpperCaseChar(Byte c) { return (c >= 'a' && c <= 'z') ? static_cast<Byte>(c - 32) : c; }
-
 Text UpperCase(const Text& t) {
   Text r = t;
-  for (int i = 0; i < r.size(); ++i) r[i] = UpperCaseChar(r[i]);
+  for (int i = 0; i < r.size(); ++i) r[i] = AsciiUpper(r[i]);
   return r;
 }
 

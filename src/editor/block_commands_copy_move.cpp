@@ -16,7 +16,7 @@ void CopyBlock(Program& p) {
   // On the block's first line the copy goes in front of the block.
   if (e.BlockBegin < e.CurLineStart && e.CurLineStart <= e.BlockEnd)
     return ShowEditorError(p, "CURSOR IN MARKED BLOCK");
-  const uint16_t size = BlockLast(p) - e.BlockBegin + 1;
+  const uint16_t size = static_cast<uint16_t>(BlockLast(p) - e.BlockBegin + 1);
   if (size > BufferLimit - e.TextEnd) return ShowEditorError(p, "INSUFFICIENT ROOM TO COPY BLOCK");
 
   const uint16_t at = e.CurLineStart;
@@ -26,8 +26,8 @@ void CopyBlock(Program& p) {
   const uint16_t from = at > e.BlockEnd ? e.BlockBegin : e.BlockBegin + size;
   std::memmove(TextAt(p, at), TextAt(p, from), size);
 
-  e.BlockEnd = e.BlockEnd - e.BlockBegin + at;
-  e.BlockEndLineNo = e.BlockEndLineNo - e.BlockBeginLineNo + e.CurLineNo;
+  e.BlockEnd = static_cast<uint16_t>(e.BlockEnd - e.BlockBegin + at);
+  e.BlockEndLineNo = static_cast<uint16_t>(e.BlockEndLineNo - e.BlockBeginLineNo + e.CurLineNo);
   e.BlockBegin = at;
   e.BlockBeginLineNo = e.CurLineNo;
 
@@ -66,7 +66,7 @@ void MoveBlock(Program& p) {
     std::memcpy(TextAt(p, first + m), scratch.data(), blockSize);
     e.BlockBegin += m;
     e.BlockEnd += m;
-    e.BlockBeginLineNo = e.CurLineNo - (e.BlockEndLineNo - e.BlockBeginLineNo);
+    e.BlockBeginLineNo = static_cast<uint16_t>(e.CurLineNo - (e.BlockEndLineNo - e.BlockBeginLineNo));
     e.BlockEndLineNo = e.CurLineNo;
     e.CurLineStart = e.BlockBegin;
     e.CurLineNo = e.BlockBeginLineNo;
@@ -77,7 +77,7 @@ void MoveBlock(Program& p) {
     std::memcpy(TextAt(p, first + blockSize), scratch.data(), g);
     e.BlockBegin = e.CurLineStart;
     e.BlockEnd -= g;
-    e.BlockEndLineNo = e.BlockEndLineNo - e.BlockBeginLineNo + e.CurLineNo;
+    e.BlockEndLineNo = static_cast<uint16_t>(e.BlockEndLineNo - e.BlockBeginLineNo + e.CurLineNo);
     e.BlockBeginLineNo = e.CurLineNo;
   }
 
@@ -97,7 +97,7 @@ void DeleteBlock(Program& p) {
   e.CurLineStart = e.BlockBegin;
   e.CurLineNo = e.BlockBeginLineNo;
   std::memmove(TextAt(p, e.CurLineStart), TextAt(p, blockLast + 1), e.TextEnd - blockLast);
-  e.TextEnd -= blockLast - e.CurLineStart + 1;
+  e.TextEnd = static_cast<uint16_t>(e.TextEnd - (blockLast - e.CurLineStart + 1));
   // The block reached the end: the text keeps an empty last line.
   if (e.CurLineStart == e.TextEnd) EndTextWithEmptyLine(p, e.CurLineStart);
   e.BlockBegin = 0;

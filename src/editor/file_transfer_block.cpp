@@ -52,7 +52,8 @@ void ReadBlockFromDisk(Program& p) {
   const uint16_t text = static_cast<uint16_t>(TextBytesOf(TextAt(p, first), count));
   if (text < size) {
     const uint16_t spare = static_cast<uint16_t>(size - text);
-    std::memmove(TextAt(p, first + text), TextAt(p, first + size), e.TextEnd - first - size + 1);
+    std::memmove(TextAt(p, first + text), TextAt(p, static_cast<uint32_t>(first + size)),
+                 static_cast<size_t>(e.TextEnd - first - size + 1));
     e.TextEnd -= spare;
     gap -= spare;
   }

@@ -4,10 +4,6 @@
 namespace pt {
 namespace {
 
-constexpr Byte kEndMarker = 26;
-constexpr Byte kLineFeed = 10;
-constexpr Byte kCarriageReturn = 13;
-
 // The character a code 28 value stands for.
 Byte ControlValueChar(Byte v) {
   if (v <= 5) return static_cast<Byte>(59 + v);
@@ -16,7 +12,7 @@ Byte ControlValueChar(Byte v) {
   if (v == 16) return 12;
   if (v == 17) return 15;
   if (v == 18) return 18;
-  if (v == 19) return kEndMarker;
+  if (v == 19) return kEndOfFileMark;
   return v;  // 20-31, 26 being the end marker too
 }
 
@@ -29,18 +25,18 @@ class DecodedOutput {
 
   void Put(Byte c) {
     if (finished_) return;
-    if (position_ == BufferLimit) c = kEndMarker;
+    if (position_ == BufferLimit) c = kEndOfFileMark;
     buffer_[position_] = c;
     last_ = c;
-    if (c == kEndMarker) {
+    if (c == kEndOfFileMark) {
       finished_ = true;
       return;
     }
     ++position_;
   }
   void PutLineEnd() {
-    Put(kCarriageReturn);
-    Put(kLineFeed);
+    Put(kCr);
+    Put(kLf);
   }
   // A run: after a line end n further line ends, else n further copies of
   // the last character. Nothing produced yet leaves nothing to repeat.
@@ -48,7 +44,7 @@ class DecodedOutput {
     if (position_ == 1 && !finished_) return;
     const Byte repeated = last_;
     for (int i = 0; i < n && !finished_; ++i) {
-      if (repeated == kLineFeed) {
+      if (repeated == kLf) {
         PutLineEnd();
       } else {
         Put(repeated);
@@ -77,7 +73,7 @@ void WriteDecodedFile(Program& p, const Text& filename, int endPosition) {
   FileHandle handle = kNoFile;
   Byte code = platform.CreateFile(filename, CreateMode::Exclusive, handle);
   // The search found the name free; if it was taken since, it stays untouched.
-  if (code == kFileExists) code = 255;
+  if (code == kFileExists) code = kWillNotOverwrite;
   if (code == kOk) p.files.BinaryOutputFile = handle;
   ReportDiskError(p, code, filename);
   if (code != kOk) return;
@@ -124,7 +120,7 @@ int DecodePackedText(Program& p, const PackedText& text) {
     if (code == 31) operand = ReadBits(text, bitCursor, 8);
     // A text that runs out before its end marker gets one where it ran out.
     if (bitCursor > bitsInText) {
-      out.Put(kEndMarker);
+      out.Put(kEndOfFileMark);
       break;
     }
     if (code <= 25) {
@@ -152,7 +148,7 @@ void ExpandPackedText(Program& p, const Text& filename, const PackedText& text) 
     DirSearch search;
     DirEntryInfo found;
     Byte code = p.platform.FindFirst(filename, kAttrAll, search, found);
-    if (code == kOk) code = 255;  // never overwrite
+    if (code == kOk) code = kWillNotOverwrite;  // never overwrite
     ReportDiskError(p, code, filename);
     if (code != kNoMoreFiles) return;
   }

@@ -49,14 +49,14 @@ bool CreateOutput(Program& p, MailerOutput& output) {
   DirSearch search;
   DirEntryInfo found;
   Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
-  if (code == kOk && !IsDeviceName(name)) code = WillNotOverwrite;
+  if (code == kOk && !IsDeviceName(name)) code = kWillNotOverwrite;
   if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
 
   // Exclusive, so a file that appeared since the search is not overwritten.
   FileHandle& file = p.files.BinaryOutputFile;
   code = p.platform.CreateFile(name, CreateMode::Exclusive, file);
   if (code != kOk) file = kNoFile;
-  if (code == kFileExists) code = WillNotOverwrite;
+  if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(p, code, name)) return false;
 
   const Byte formFeed = kFormFeed;
@@ -172,7 +172,7 @@ void GenerateMailers(Program& p) {
   const Text& addressName = p.AddressFileName;
   const Text& outputName = p.OutputFileName;
   if (templateName == addressName || templateName == outputName || addressName == outputName) {
-    ReportDiskError(p, NamesNotDistinct, templateName);
+    ReportDiskError(p, kNamesNotDistinct, templateName);
     return;
   }
   if (!ReadTemplate(p)) return;

@@ -49,10 +49,6 @@ inline constexpr std::array<int, 5> AddressPlace = {3334, 5116, 7303, 10219, 149
 // The address file is read through a buffer of this size.
 inline constexpr uint32_t AddressBufferSize = 13839;
 
-// The program's own result codes of a generation run.
-inline constexpr Byte NamesNotDistinct = kNamesNotDistinct;
-inline constexpr Byte WillNotOverwrite = kWillNotOverwrite;
-
 // First image position of template page 1..7.
 constexpr int PagePosition(int page) { return TemplatePageSize * (page - 1) + 1; }
 

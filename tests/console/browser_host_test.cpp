@@ -97,7 +97,7 @@ TEST(BrowserOnHostTest, PicksALongNamedFileOutOfTheRealFileSystem) {
     for (const std::string& c : components) {
       const int position = PositionInListing(*platform, dosDir, c);
       ASSERT_GE(position, 0) << c << " in " << dosDir;
-      keys += std::string(static_cast<size_t>(position), '\x18') + "\r";
+      keys += std::string(static_cast<size_t>(position), static_cast<char>(Ctrl('X'))) + "\r";
       expected += Upper(c);
       dosDir = expected;
       expected += "\\";

@@ -13,7 +13,7 @@ constexpr const char* kBrowseInstruction =
     "Use ^E and ^X to browse filenames and press enter to select it";
 constexpr const char* kBrowseAdvice = "{selecting a directory file changes the current directory}";
 constexpr const char* kQuestion = "Is this string correct [cr]|(Y)es/(N)o?";
-constexpr char kCtrlE = 5, kCtrlX = 24;
+constexpr char kCtrlE = static_cast<char>(Ctrl('E')), kCtrlX = static_cast<char>(Ctrl('X'));
 
 // Files shown with the headless platform's default time.
 std::string FileRow(const std::string& name, int size) {

@@ -17,7 +17,9 @@ TEST_F(MessageTest, CompleteEditorMessageOpensShowsWaitsClosesAndReturns) {
   InEditor();
   platform.PushKeys("x");
   SavedPosition pos;
-  ShowMessage(p, Text("BLOCK NOT MARKED"), 0x3DF, pos);
+  ShowMessage(p, Text("BLOCK NOT MARKED"), SaveCursor | SelectMessageAreaOption | ClearBefore | ShowText | WaitKey | ClearAfter |
+                  ShowHelpLine | SelectEditAreaOption | RestoreCursor,
+              pos);
   EXPECT_EQ(pos.column, 5);
   EXPECT_EQ(pos.row, 14);
   EXPECT_EQ(platform.PendingKeys(), 0u);  // the key was waited for
@@ -75,7 +77,8 @@ TEST_F(MessageTest, ResetToHelpLineLeavesCursorAfterIt) {
   SelectMessageArea(p);
   Write(p, "old text\r\nmore");
   SavedPosition pos;
-  ShowMessage(p, Text(), 0x186, pos);  // select, clear, help line, edit area
+  ShowMessage(p, Text(), SelectMessageAreaOption | ClearBefore | ShowHelpLine | SelectEditAreaOption,
+              pos);
   EXPECT_EQ(Row(20), std::string(HelpLineText));
   EXPECT_EQ(Row(21), "");
   EXPECT_EQ(p.console.current, Area::Edit);
@@ -89,7 +92,7 @@ TEST_F(MessageTest, FullScreenMessageClearsShowsAndWaits) {
   Write(p, "menu text");
   platform.PushKeys(" ");
   SavedPosition pos;
-  ShowMessage(p, Text("NO FILES"), 0x0D0, pos);
+  ShowMessage(p, Text("NO FILES"), ClearBefore | ShowText | WaitKey, pos);
   EXPECT_EQ(Row(1), "PARCELTRON 1.1 - NO FILES");
   EXPECT_EQ(Row(2), "Press any key to continue...");
   EXPECT_EQ(platform.PendingKeys(), 0u);

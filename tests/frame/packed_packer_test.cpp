@@ -91,7 +91,7 @@ TEST_F(PackerTest, PacksRunsAndControlCodesSoTheyDecodeBack) {
     if (c == '\n') expected += '\r';
     expected += c;
   }
-  expected += '\x1a';
+  expected += static_cast<char>(kEndOfFileMark);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&program.TextBuffer[1]),
                         static_cast<size_t>(end)),
             expected);

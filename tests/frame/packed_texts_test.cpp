@@ -27,7 +27,7 @@ std::string Expected(const std::string& source) {
     if (c == '\n') out += '\r';
     out += c;
   }
-  return out + '\x1a';
+  return out + static_cast<char>(kEndOfFileMark);
 }
 
 class PackedTextsTest : public ::testing::Test {
@@ -41,7 +41,7 @@ class PackedTextsTest : public ::testing::Test {
   // end, if anything.
   std::vector<std::string> Lines(const PackedText& text) {
     std::string decoded = Decode(text);
-    EXPECT_EQ(decoded.back(), '\x1a');
+    EXPECT_EQ(decoded.back(), static_cast<char>(kEndOfFileMark));
     decoded.pop_back();
     std::vector<std::string> lines;
     size_t start = 0;

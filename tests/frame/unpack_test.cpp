@@ -31,7 +31,7 @@ std::string SourceAsUnpacked(const char* sourceName) {
     if (*it == '\n') out += '\r';
     out += *it;
   }
-  return out + '\x1a';
+  return out + static_cast<char>(kEndOfFileMark);
 }
 
 class UnpackTest : public ::testing::Test {

@@ -11,8 +11,6 @@ namespace {
 
 using namespace mailer_pages;
 
-const std::string kTem = Template();
-
 std::string Repeat(const std::string& s, int n) {
   std::string r;
   for (int i = 0; i < n; ++i) r += s;

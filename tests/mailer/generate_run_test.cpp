@@ -12,7 +12,6 @@ namespace {
 
 using namespace mailer_pages;
 
-const std::string kTem = Template();
 const std::string kStatusGap(22, ' ');
 
 class GenerationRun : public ProgramTest {

@@ -27,6 +27,9 @@ inline std::string Template() {
   return t;
 }
 
+// The template the run tests read.
+inline const std::string kTem = Template();
+
 // Pages first..first+count-1 of the template with the address printed into
 // their places: the non-empty lines from the top, the rest of the place blank.
 inline std::string Pages(const std::string& tem, int first, int count, const Address& address) {

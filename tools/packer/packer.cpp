@@ -28,12 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr long kBufferLimit = 60003;  // highest position of the end marker
-constexpr unsigned char kEndMarker = 26;
 
 const char* const kScreenNames[] = {
     "FirstBanner",      "SecondBanner",     "DosVersionScreen", "MenuScreen",
@@ -81,7 +82,7 @@ std::optional<CharCode> CodeFor(unsigned char c) {
   if (c == 12) return CharCode{28, 16};
   if (c == 15) return CharCode{28, 17};
   if (c == 18) return CharCode{28, 18};
-  if (c >= 20 && c <= 31 && c != kEndMarker) return CharCode{28, c};
+  if (c >= 20 && c <= 31 && c != pt::kEndOfFileMark) return CharCode{28, c};
   return std::nullopt;
 }
 
