@@ -22,5 +22,10 @@ Byte DosAttributesOf(const struct stat& st, std::string_view hostName);
 // regular files and directories in the order of their DOS names. Sockets,
 // fifos, devices and broken links are left out.
 Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entries);
+// The entries of ListDirectory whose DOS name is dosName (no wildcards), in
+// the same order, found without building the whole listing: a search for
+// one name in a full directory takes no more memory than in an empty one.
+Byte ListEntriesNamed(const std::string& directory, const Text& dosName,
+                      std::vector<DirEntryInfo>& entries);
 
 }  // namespace pt
