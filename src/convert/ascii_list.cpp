@@ -95,7 +95,7 @@ class ListConversion {
       for (int k = 2; k <= ListRecordValues; ++k) record_[k - 1].clear();
       for (int k = 2; k <= ListRecordValues && !input_.AtEnd(); ++k) {
         if (UserInterrupted(p_)) {
-          CloseSharedFiles(p_);
+          CloseConversionFiles(p_, inputName_, out_);
           return false;
         }
         if (!ReadValue(k)) return false;
