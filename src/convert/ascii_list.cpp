@@ -41,7 +41,7 @@ class ListConversion {
       return Outcome::StartOver;
     }
     if (!FindFirstRecord() || !ConvertRecords()) return Outcome::StartOver;
-    CloseConversionFiles(p_, inputName_, out_);
+    if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
     return Outcome::Done;
   }
 

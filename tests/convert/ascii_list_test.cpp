@@ -206,6 +206,22 @@ TEST_F(AsciiListTest, FailuresStartOver) {
   EXPECT_EQ(Out(1), "");
 }
 
+// A close that fails at the end is a failure like any other: reported, and
+// the option starts over.
+TEST_F(AsciiListTest, FailedCloseAtTheEndStartsOver) {
+  platform.AddFile("C:\\LIST.TXT", ListOf(20));
+  platform.FailNextClose();
+  platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "Y");
+  PushLateKeys(" N");
+  ConvertAsciiList(p);
+  EXPECT_TRUE(Shown("THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\n"
+                    "OUT\\1.ADR\r\nPress any key to continue..."));
+  const std::string& s = platform.StreamText();
+  EXPECT_NE(s.find("Convert an ASCII list now", s.find("BECAME FULL")), std::string::npos);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+}
+
 TEST_F(AsciiListTest, DiskPromptBeforeTheFirstFile) {
   platform.AddFile("C:\\LIST.TXT", ListOf(20));
   platform.SetFreeSpace('C', 29999);
