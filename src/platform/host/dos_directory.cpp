@@ -103,11 +103,11 @@ Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entr
   return ListEntries(directory, [](const Text&) { return true; }, entries);
 }
 
-Byte ListEntriesNamed(const std::string& directory, const Text& dosName,
-                      std::vector<DirEntryInfo>& entries) {
+Byte ListEntriesFor(const std::string& directory, const Text& last,
+                    std::vector<DirEntryInfo>& entries) {
+  if (HasWildcards(last.view())) return ListDirectory(directory, entries);
   return ListEntries(
-      directory, [&dosName](const Text& name) { return MatchesDosPattern(name, dosName); },
-      entries);
+      directory, [&last](const Text& name) { return MatchesDosPattern(name, last); }, entries);
 }
 
 }  // namespace pt

@@ -125,10 +125,8 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
     return code == kInvalidDrive ? Byte{kPathNotFound} : code;
   if (last.empty()) return kPathNotFound;
   std::vector<DirEntryInfo> entries;
+  if (const Byte code = ListEntriesFor(directory, last, entries); code != kOk) return code;
   const Text wanted(AsciiUpper(last.view()));
-  const Byte code = HasWildcards(wanted.view()) ? ListDirectory(directory, entries)
-                                                : ListEntriesNamed(directory, wanted, entries);
-  if (code != kOk) return code;
   for (DirEntryInfo& entry : entries)
     if (MatchesDosPattern(entry.name, wanted) && MatchesAttributeMask(entry.attributes, attributeMask))
       search.entries.push_back(std::move(entry));
