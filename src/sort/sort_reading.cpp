@@ -57,6 +57,11 @@ bool ReadAddressFiles(SortRun& run) {
     if (!Succeeded(p, input.ReadLine(line), name)) return false;
     ++run.LineCounter;
     if (line.empty()) continue;
+    // Room for the record is asked for before its next line is read.
+    if (!run.Keys.HasRoom()) {
+      ShowListFull(run);
+      return false;
+    }
     node.sourceNumber = static_cast<Byte>(run.SourceNumber);
     node.lineNumber = run.LineCounter;
     node.hasContinuation = line[0] != ' ';
