@@ -58,6 +58,8 @@ class KeyList {
   KeyList(const KeyList&) = delete;
   KeyList& operator=(const KeyList&) = delete;
 
+  // Whether the pool has room for one more record.
+  bool HasRoom() const { return budget_.Free() >= KeyNodeCharge; }
   // False, with nothing added, when the pool has no room for one more.
   bool Insert(KeyNode node);
   void Discard();

@@ -16,17 +16,15 @@ void ShowListFull(SortRun& run) {
 
 // Closes the address file just read and opens the next number of the run.
 // Sets `ended` when the run is over.
-bool OpenNextAddressFile(SortRun& run, bool& ended) {
+bool OpenNextFileOfTheRun(SortRun& run, bool& ended) {
   Program& p = run.p;
   if (!Succeeded(p, p.files.TextInputFile.Close(), run.SourceName())) return false;
   ended = true;
   if (run.SourceNumber >= LastFileNumber) return true;
   ++run.SourceNumber;
-  DirSearch search;
-  DirEntryInfo found;
-  const Byte code = p.platform.FindFirst(run.SourceName(), kAttrAll, search, found);
+  const Byte code = SearchName(p, run.SourceName());
   if (code == kNoMoreFiles) return true;
-  if (!Succeeded(p, code, run.SourceName())) return false;
+  if (code != kOk) return false;
   ended = false;
   run.LineCounter = 0;
   return Succeeded(p, p.files.TextInputFile.Open(p.platform, run.SourceName(), SortBufferSize),
@@ -43,7 +41,7 @@ bool ReadAddressFiles(SortRun& run) {
   for (;;) {
     if (input.AtEnd()) {
       bool ended = false;
-      if (!OpenNextAddressFile(run, ended)) return false;
+      if (!OpenNextFileOfTheRun(run, ended)) return false;
       if (ended) return true;
       name = run.SourceName();
       continue;
@@ -57,6 +55,11 @@ bool ReadAddressFiles(SortRun& run) {
     if (!Succeeded(p, input.ReadLine(line), name)) return false;
     ++run.LineCounter;
     if (line.empty()) continue;
+    // Room for the record is asked for before its next line is read.
+    if (!run.Keys.HasRoom()) {
+      ShowListFull(run);
+      return false;
+    }
     node.sourceNumber = static_cast<Byte>(run.SourceNumber);
     node.lineNumber = run.LineCounter;
     node.hasContinuation = line[0] != ' ';

@@ -44,6 +44,9 @@ bool WriteSortedFiles(SortRun& run);
 // All three and the end; false to start over.
 bool SortOnce(SortRun& run);
 
+// Searches for one name with every attribute: 0 when it exists, kNoMoreFiles
+// when it does not, else the code, reported.
+Byte SearchName(Program& p, const Text& name);
 // Closes the address file and the sorted file, reporting a failure.
 void CloseSortFiles(SortRun& run, const Text& inputName);
 // The first number from run.TargetNumber on whose sorted file does not exist,

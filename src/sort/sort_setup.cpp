@@ -19,16 +19,6 @@ bool EnterSortDirectory(SortRun& run, Text& directory) {
   return code == kOk || code == kNoMoreFiles;
 }
 
-// 0 when the name exists, kNoMoreFiles when it does not, else the reported
-// code.
-Byte SearchName(Program& p, const Text& name) {
-  DirSearch search;
-  DirEntryInfo found;
-  const Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
-  ReportDiskError(p, code, name);
-  return code;
-}
-
 void ShowRowAndWait(Program& p, std::string_view first, std::string_view second) {
   ClearArea(p);
   Write(p, TitlePrefix);
@@ -55,6 +45,14 @@ bool OpenFirstAddressFile(SortRun& run) {
 }
 
 }  // namespace
+
+Byte SearchName(Program& p, const Text& name) {
+  DirSearch search;
+  DirEntryInfo found;
+  const Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
+  ReportDiskError(p, code, name);
+  return code;
+}
 
 bool CreateNextSortedFile(SortRun& run) {
   for (; run.TargetNumber <= LastFileNumber; ++run.TargetNumber) {

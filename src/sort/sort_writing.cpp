@@ -10,8 +10,8 @@ namespace {
 
 // The address files of the run, each opened once and kept open while the
 // records are written, so a record is found by its position instead of by
-// reading its file from the start. When the system allows no more open
-// files the one opened longest ago is closed.
+// reading its file from the start. When the system refuses another open
+// the one opened longest ago is closed.
 class RecordReaders {
  public:
   explicit RecordReaders(SortRun& run) : run_(run) {}
@@ -27,7 +27,10 @@ class RecordReaders {
     if (reader.IsOpen()) return &reader;
     const Text name = run_.SourceName(number);
     Byte code = reader.Open(run_.p.platform, name, RecordReaderBufferSize);
-    while (code == kTooManyOpenFiles && !openOrder_.empty()) {
+    // A system short of open files does not always say so (looking a name
+    // up needs a directory opened too), so any refusal is tried again with
+    // one file fewer open, down to none.
+    while (code != kOk && !openOrder_.empty()) {
       readers_[openOrder_.front()].Close();
       openOrder_.pop_front();
       code = reader.Open(run_.p.platform, name, RecordReaderBufferSize);

@@ -2,6 +2,7 @@
 // in a real terminal with a key typed while the records are read.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -49,6 +50,34 @@ TEST_F(SortBinaryTest, AScriptedSortWritesTheRecordsInKeyOrder) {
             "  X Y Z ~ DC WASHINGTON 2_ELM_ST ~ ~ ROE JANE MS\r\n"
             "  X Y Z 2000 KY LOUISVILLE 4_PINE_RD ~ ~ LOE ANN DR\r\n\r\n");
   EXPECT_FALSE(fs::exists(dir / "sorted" / "3.SRT"));
+}
+
+// With few open files allowed, the address files kept open while writing
+// give way to the next one; a folder typed in another case than the host's
+// needs a directory opened for every lookup.
+TEST_F(SortBinaryTest, SortsManyFilesWithFewOpenFilesAllowed) {
+  std::string expected;
+  for (int n = 1; n <= 20; ++n) {
+    std::string list;
+    for (int i = 0; i < 5; ++i) {
+      const std::string line = "  X Y Z " + std::to_string(10000 + i * 1000 + n) + " NY\r\n";
+      list += line;
+    }
+    WriteAll(dir / "lists" / (std::to_string(n) + ".ADR"), list);
+  }
+  for (int i = 0; i < 5; ++i)
+    for (int n = 1; n <= 20; ++n)
+      expected += "  X Y Z " + std::to_string(10000 + i * 1000 + n) + " NY\r\n\r\n";
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit few = saved;
+  few.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  const RunResult r = RunProgramBinary({"/MENU"}, "SYLISTS\r\rSORTED\r\rQY", dir.string());
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("PARCELTRON 1.1 - I CANNOT"), std::string::npos) << r.output;
+  EXPECT_EQ(ReadAll(dir / "sorted" / "1.SRT"), expected);
 }
 
 TEST_F(SortBinaryTest, AReadOnlyTargetIsReportedAndNothingIsWritten) {

@@ -105,6 +105,29 @@ TEST_F(SortTest, The5121stRecordStopsTheSortAndGivesTheListBack) {
   EXPECT_TRUE(SortedExists(2));
 }
 
+// Room for a record is asked for before its next line is read: a list that
+// is full stops the sort even when that line could not have been read.
+TEST_F(SortTest, AFullListStopsTheSortBeforeTheNextLineIsRead) {
+  SetUpDirectories();
+  const std::string file = Record(' ', "10000", "CA", "ROOM") + "\r\n" +
+                           Record('*', "20000", "CA", "NO ROOM") + "\r\n  UNREADABLE\r\n";
+  platform.AddFile("C:\\IN\\1.ADR", file);
+  p.Memory.SetCapacity(KeyNodeCharge);
+  // One byte a read: the read that would deliver the line after the marked
+  // record fails.
+  platform.LimitReads(1);
+  platform.FailRead(static_cast<int>(file.find("  UNREADABLE")) + 1, kDataError);
+  AnswerPrompts();
+  Later(" N");
+  RunOption();
+  const std::string& out = platform.StreamText();
+  EXPECT_NE(out.find("PARCELTRON 1.1 - I CANNOT COMPLETE SORT OPERATION"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("A DATA ERROR"), std::string::npos) << out;
+  EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+}
+
 TEST_F(SortTest, AKeyTypedWhileReadingOrWritingStopsTheSort) {
   struct Case {
     const char* what;

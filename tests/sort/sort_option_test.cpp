@@ -112,6 +112,33 @@ TEST_F(SortTest, BeginsTheNextSortedFileAfterTheRecordThatPassesTheLimit) {
   }
 }
 
+// The drive runs short once the first sorted file is full: C checks again
+// with the writing text, Q gives up and the full file stays.
+TEST_F(SortTest, ADiskShortOfSpaceWhileWritingAsksForAnother) {
+  SetUpDirectories();
+  std::string file;
+  for (int i = 0; i < 241; ++i) file += HundredByteRecord(i) + "\r\n";
+  platform.AddFile("C:\\IN\\1.ADR", file);
+  platform.PushKeys("IN\r\rOUT\r\r");
+  Later("CQ");
+  SortRun run(p);
+  ASSERT_TRUE(SetUpSort(run) && ReadAddressFiles(run));
+  platform.SetFreeSpace('C', 29999);
+  EXPECT_FALSE(WriteSortedFiles(run));
+  const std::string wipe = "\r" + std::string(BlankLineText) + "\r";
+  const std::string prompt =
+      wipe + "PARCELTRON 1.1 - INSUFFICIENT SPC ON DEFAULT DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?";
+  const std::string& out = platform.StreamText();
+  EXPECT_NE(out.find("Sorting: please wait..." + prompt + wipe +
+                     "Writing .SRT file(s)  please wait..." + prompt),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(Sorted(1).size(), 24100u);
+  EXPECT_FALSE(SortedExists(2));
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+}
+
 TEST_F(SortTest, ALineOver255CharactersIsCutAndBinaryBytesAreCopied) {
   SetUpDirectories();
   std::string longLine = Record(' ', "20000", "CA", std::string(300, 'L'));
