@@ -158,7 +158,11 @@ Byte FindEntry(const std::string& directory, const Text& dosName, std::string& h
   }
   if (errno == EACCES) return kAccessDenied;
   DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return errno == EACCES ? kAccessDenied : kFileNotFound;
+  if (dir == nullptr) {
+    // Out of descriptors is no missing name: the caller may free one.
+    if (errno == EMFILE || errno == ENFILE) return kTooManyOpenFiles;
+    return errno == EACCES ? kAccessDenied : kFileNotFound;
+  }
   const std::string wanted = AsciiUpper(dosName.view());
   int found = 0;
   while (dirent* entry = readdir(dir)) {
