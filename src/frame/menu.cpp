@@ -22,8 +22,6 @@ void DrawMenu(Program& p) {
   ExpandPackedText(p, Text(), MenuScreen);
 }
 
-void ShowSortIntroScreen(Program& p) { ExpandPackedText(p, Text(), SortIntroScreen); }
-
 Byte WaitMenuKey(Program& p) {
   for (;;) {
     Byte key = 0, second = 0;
@@ -45,7 +43,7 @@ void RunMenu(Program& p) {
       case 'U': UnpackFiles(p); break;
       case 'C': ConvertAsciiList(p); break;
       case 'D': ConvertDbaseFile(p); break;
-      case 'S': SortAddressFiles(p, ShowSortIntroScreen); break;
+      case 'S': SortAddressFiles(p); break;
       case 'Q':
         if (AskChoice(p, Text("Are you sure you want to quit (Y)es/(N)o?"), Text("YyNn")) == 'Y') {
           ClearArea(p);

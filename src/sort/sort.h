@@ -74,8 +74,7 @@ class KeyList {
   bool ordered_ = true;
 };
 
-// Menu key S. The introduction screen is the frame's to show; the option
-// shows it at every start over.
-void SortAddressFiles(Program& p, void (*showIntroScreen)(Program&));
+// Menu key S; the introduction screen comes again at every start over.
+void SortAddressFiles(Program& p);
 
 }  // namespace pt

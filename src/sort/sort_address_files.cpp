@@ -1,12 +1,13 @@
 // Menu key S: the introduction, and a start over after every failure.
+#include "frame/frame.h"
 #include "sort/sort_run.h"
 
 namespace pt {
 
-void SortAddressFiles(Program& p, void (*showIntroScreen)(Program&)) {
+void SortAddressFiles(Program& p) {
   for (;;) {
     ClearArea(p);
-    showIntroScreen(p);
+    ExpandPackedText(p, Text(), SortIntroScreen);
     if (AskChoice(p, Text(), Text("YyNn")) != 'Y') return;
     SortRun run(p);
     if (SortOnce(run)) return;

@@ -18,7 +18,7 @@ struct FailureCase {
   std::string shown;      // what the user sees, as the console wrote it
 };
 
-// "START" stands for a start over: the introduction is shown again.
+// A start over shows the introduction again.
 TEST(SortFailures, EachIsShownAndTheOptionStartsOver) {
   auto files = [](HeadlessPlatform& h) {
     h.AddDirectory("C:\\IN");
@@ -65,13 +65,13 @@ TEST(SortFailures, EachIsShownAndTheOptionStartsOver) {
     h.PushKeys("Y" + c.source + "\r\r" + c.target + "\r\r");
     for (char k : c.keysAfter) h.PushKey(static_cast<Byte>(k), 1 << 30);
     try {
-      SortAddressFiles(q, [](Program& r) { Write(r, "START"); });
+      SortAddressFiles(q);
     } catch (const KeyScriptEnded&) {
       ADD_FAILURE() << c.what << ": waited for more keys";
     }
     const std::string& out = h.StreamText();
     EXPECT_NE(out.find(c.shown), std::string::npos) << c.what << "\n" << out;
-    EXPECT_NE(out.find("START", out.find(c.shown)), std::string::npos) << c.what << ": start over";
+    EXPECT_NE(out.find("ADDRESS FILE SORTING", out.find(c.shown)), std::string::npos) << c.what << ": start over";
     EXPECT_EQ(h.PendingKeys(), 0u) << c.what;
     EXPECT_EQ(h.OpenFileCount(), 0) << c.what;
     EXPECT_EQ(q.Memory.Free(), q.Memory.Capacity()) << c.what;
@@ -148,7 +148,7 @@ TEST_F(SortTest, AKeyTypedWhileReadingOrWritingStopsTheSort) {
     h.PushKey('x', c.polls);
     h.PushKey(' ', 1 << 30);
     h.PushKey('N', 1 << 30);
-    SortAddressFiles(q, ShowIntro);
+    SortAddressFiles(q);
     EXPECT_NE(h.StreamText().find("User interrupt! Press any key to continue..."),
               std::string::npos)
         << c.what;

@@ -11,8 +11,6 @@ namespace pt {
 
 class SortTest : public ProgramTest {
  protected:
-  static void ShowIntro(Program& q) { Write(q, "SORT INTRO"); }
-
   // A record line: marker, a space, fields 1 to 3, the postal code, the
   // state code and a name.
   static std::string Record(char marker, const std::string& postal, const std::string& state,
@@ -29,7 +27,7 @@ class SortTest : public ProgramTest {
   void Later(std::string_view keys) {
     for (char c : keys) platform.PushKey(static_cast<Byte>(c), 1 << 30);
   }
-  void RunOption() { SortAddressFiles(p, ShowIntro); }
+  void RunOption() { SortAddressFiles(p); }
 
   std::string Sorted(int number, const std::string& dir = "C:\\OUT\\") const {
     return platform.FileContents(dir + std::to_string(number) + ".SRT");

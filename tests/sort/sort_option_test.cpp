@@ -101,7 +101,7 @@ TEST_F(SortTest, BeginsTheNextSortedFileAfterTheRecordThatPassesTheLimit) {
     for (int i = 0; i < c.records; ++i) file += HundredByteRecord(i) + "\r\n";
     local.AddFile("C:\\IN\\1.ADR", file);
     local.PushKeys("YIN\r\rOUT\r\r");
-    SortAddressFiles(q, ShowIntro);
+    SortAddressFiles(q);
     std::vector<size_t> sizes;
     for (int n : {1, 3, 4}) {
       const std::string name = "C:\\OUT\\" + std::to_string(n) + ".SRT";
@@ -172,7 +172,7 @@ TEST_F(SortTest, AnEmptyAnswerIsTheRootOfTheCurrentDrive) {
 TEST_F(SortTest, NoAtTheIntroductionLeavesTheOption) {
   platform.PushKeys("n");
   RunOption();
-  EXPECT_EQ(Row(1), "SORT INTRO");
+  EXPECT_NE(Row(1).find("ADDRESS FILE SORTING"), std::string::npos);
 }
 
 // The write phase finds each record by its position: one line read for a
