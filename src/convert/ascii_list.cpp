@@ -10,8 +10,6 @@ constexpr int kDateValue = 14;
 // 21 hundredths of a second for every whole 196 bytes of input.
 constexpr uint32_t kEstimateBytes = 196, kEstimateHundredths = 21;
 
-enum class Outcome { StartOver, Done };
-
 class ListConversion {
  public:
   explicit ListConversion(Program& p) : p_(p), input_(p.files.TextInputFile) {}

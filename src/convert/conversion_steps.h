@@ -6,6 +6,9 @@
 
 namespace pt {
 
+// How one pass of a converter ended: over to its introduction, or done.
+enum class Outcome { StartOver, Done };
+
 // Clears the screen, shows the option's introduction and asks Y or N.
 bool ConfirmIntroduction(Program& p, const PackedText& intro);
 

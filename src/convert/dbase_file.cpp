@@ -17,8 +17,6 @@ constexpr std::array<int, DbaseFieldCount> kDbaseFieldMap = {
 constexpr int kDateField = 6;
 constexpr uint32_t kEstimatePerRecord = 58;  // hundredths of a second
 
-enum class Outcome { StartOver, Done };
-
 class DbaseConversion {
  public:
   explicit DbaseConversion(Program& p) : p_(p), work_(p.TextBuffer.data()) {}
