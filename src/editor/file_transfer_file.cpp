@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "editor/file_transfer.h"
-#include "platform/ascii.h"
 #include "editor/text_rescue.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -12,8 +12,15 @@ namespace {
 // The old text is held here while the file is read over it.
 constexpr uint32_t kScratchBytes = BufferLimit;
 
-void ShowLoadedText(Program& p, bool withLine) {
+// The text in TextBuffer is now the one of file name, unchanged since: the
+// cursor on its first line, and the editor screen shows it.
+void ShowLoadedText(Program& p, const Text& name, bool withLine) {
   EditorState& e = p.editor;
+  ResetEditState(p);
+  e.EditFileName = name;
+  e.EditFileDirectory = DirectoryOfName(p, name);
+  e.LineText = LineAt(p, 1);
+  KeepTextAsUnchanged(p);
   SelectMessageArea(p);
   ClearArea(p);
   Write(p, HelpLineText);
@@ -43,12 +50,7 @@ void LoadFile(Program& p) {
   if (searchCode == kNoMoreFiles) {
     // A new text under that name; the file comes into being at ^KS.
     EndTextWithEmptyLine(p, 1);
-    ResetEditState(p);
-    e.EditFileName = name;
-    e.EditFileDirectory = DirectoryOfName(p, name);
-    e.LineText = LineAt(p, 1);
-    KeepTextAsUnchanged(p);
-    ShowLoadedText(p, false);
+    ShowLoadedText(p, name, false);
     return;
   }
   if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, NotAFileText);
@@ -79,12 +81,7 @@ void LoadFile(Program& p) {
     return RefuseTransfer(p, NoRoomText);
   }
   ConformText(p, 1, static_cast<uint16_t>(count + 2));
-  ResetEditState(p);
-  e.EditFileName = name;
-  e.EditFileDirectory = DirectoryOfName(p, name);
-  e.LineText = LineAt(p, 1);
-  KeepTextAsUnchanged(p);
-  ShowLoadedText(p, true);
+  ShowLoadedText(p, name, true);
 }
 
 void SaveFile(Program& p) {

@@ -15,14 +15,6 @@
 namespace pt {
 namespace {
 
-std::vector<std::string> ScreenRows(TmuxSession& tmux) {
-  std::vector<std::string> rows;
-  std::istringstream in(tmux.Screen());
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  rows.resize(25);
-  return rows;
-}
-
 std::string UpperCased(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -71,20 +63,20 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   ASSERT_TRUE(tmux.WaitFor("COLUMN  12")) << tmux.Screen();
   tmux.SendBytes(KeyScript(Ctrl('A'), '\r'));  // word left, split
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2 COLUMN   1")) << tmux.Screen();
-  auto rows = ScreenRows(tmux);
+  auto rows = tmux.Rows();
   EXPECT_EQ(rows[13], "hello");
   EXPECT_EQ(rows[14], "world");
 
   tmux.SendBytes("\b");  // join again at column 1
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     1 COLUMN   6")) << tmux.Screen();
-  rows = ScreenRows(tmux);
+  rows = tmux.Rows();
   EXPECT_EQ(rows[13], "");
   EXPECT_EQ(rows[14], "helloworld");
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
 
   tmux.SendBytes(KeyScript(Ctrl('U')));  // ^U
   ASSERT_TRUE(tmux.WaitFor("^S<-*->^D")) << tmux.Screen();
-  rows = ScreenRows(tmux);
+  rows = tmux.Rows();
   EXPECT_EQ(rows[19], "    ^  ^E");
   EXPECT_EQ(rows[24], "Press ^U for editor key assignments  Press ^I for other edit key assignments");
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
@@ -105,12 +97,12 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
 
   // The lines of the file, ended by lone line feeds, are lines of the text.
   ASSERT_TRUE(tmux.WaitFor("first line")) << tmux.Screen();
-  rows = ScreenRows(tmux);
+  rows = tmux.Rows();
   EXPECT_EQ(rows[14], "first line");
   EXPECT_NE(rows[16].find("NOTE.TXT"), std::string::npos) << rows[16];
   tmux.SendBytes(KeyScript(Ctrl('X')));
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2")) << tmux.Screen();
-  rows = ScreenRows(tmux);
+  rows = tmux.Rows();
   EXPECT_EQ(rows[13], "first line");
   EXPECT_EQ(rows[14], "second line");
 

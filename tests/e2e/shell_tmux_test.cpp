@@ -11,14 +11,6 @@
 namespace pt {
 namespace {
 
-std::vector<std::string> ScreenRows(TmuxSession& tmux) {
-  std::vector<std::string> rows;
-  std::istringstream in(tmux.Screen());
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  rows.resize(25);
-  return rows;
-}
-
 TEST(ShellTmuxTest, ShellRunsInTheTerminalAndTheEditorComesBackAsItWas) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession tmux("env SHELL=/bin/sh PS1=SH% " + ProgramPath() + " /MENU", "/tmp");
@@ -27,7 +19,7 @@ TEST(ShellTmuxTest, ShellRunsInTheTerminalAndTheEditorComesBackAsItWas) {
   ASSERT_TRUE(tmux.WaitFor("EDITOR IN INS MODE")) << tmux.Screen();
   tmux.SendBytes("first\rsecond line");
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2 COLUMN  12")) << tmux.Screen();
-  const std::vector<std::string> before = ScreenRows(tmux);
+  const std::vector<std::string> before = tmux.Rows();
   const std::string cursor = tmux.Query("#{cursor_x},#{cursor_y}");
 
   tmux.SendBytes("\x19");  // ^Y
@@ -50,7 +42,7 @@ TEST(ShellTmuxTest, ShellRunsInTheTerminalAndTheEditorComesBackAsItWas) {
   ASSERT_TRUE(tmux.WaitFor("Press any key to return to PARCELTRON 1.1")) << tmux.Screen();
   tmux.SendBytes("k");
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     2 COLUMN  12")) << tmux.Screen();
-  EXPECT_EQ(ScreenRows(tmux), before);
+  EXPECT_EQ(tmux.Rows(), before);
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), cursor);
 
   // The editor goes on: typing lands on the screen, and a second ^Y does not

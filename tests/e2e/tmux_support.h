@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pt {
 
@@ -53,6 +55,14 @@ class TmuxSession {
           " -y " + std::to_string(rows));
   }
   std::string Screen() { return Shell("tmux " + socket_ + " capture-pane -p -t " + name_); }
+  // The screen's 25 rows, each without its trailing blanks.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    std::istringstream in(Screen());
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    rows.resize(25);
+    return rows;
+  }
   std::string Query(const std::string& format) {
     return Shell("tmux " + socket_ + " display-message -p -t " + name_ + " '" + format + "'");
   }
