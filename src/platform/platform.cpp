@@ -35,6 +35,8 @@ Device DeviceOf(const Text& name) {
       break;
     }
   if (end - start != 3) return Device::None;
+  // A pattern such as CON.* is a search for files, never the device.
+  if (HasWildcards(name.view().substr(static_cast<size_t>(start)))) return Device::None;
   char base[4] = {static_cast<char>(AsciiUpper(name[start])), static_cast<char>(AsciiUpper(name[start + 1])),
                   static_cast<char>(AsciiUpper(name[start + 2])), 0};
   const std::string_view b(base, 3);

@@ -200,7 +200,8 @@ class Platform {
 };
 
 // The device a name stands for: its last path component is CON, PRN or NUL,
-// with or without an extension, in any case.
+// with or without an extension, in any case, and holds no wildcard. (The
+// directory before it must exist; each platform checks that.)
 enum class Device { None, Con, Prn, Nul };
 Device DeviceOf(const Text& name);
 // Whether name is exactly one of the device names CON, PRN and NUL.

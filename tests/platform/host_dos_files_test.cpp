@@ -349,14 +349,15 @@ TEST_F(HostFilesTest, ASetTimeSurvivesLaterWritesAndShowsInTheSearch) {
 }
 
 TEST_F(HostFilesTest, NulSwallowsWritesAndReadsEmpty) {
+  std::filesystem::create_directory(HostPathOf("sub"));
   FileHandle h;
   ASSERT_EQ(P().CreateFile("NUL", CreateMode::Exclusive, h), kOk);
   uint32_t stored = 0;
   EXPECT_EQ(WriteDos(h, "gone", &stored), kOk);
   EXPECT_EQ(stored, 4u);
   ASSERT_EQ(P().CloseFile(h), kOk);
-  EXPECT_EQ(ReadDos("c:\\sub\\nul.txt"), "");
-  EXPECT_TRUE(HostNames().empty());
+  EXPECT_EQ(ReadDos("sub\\nul.txt"), "");
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"sub"});
 }
 
 TEST_F(HostFilesTest, ConWritesGoToTheConsoleWriter) {

@@ -121,10 +121,11 @@ TEST_F(HostSearchTest, TheRootHasNoDotEntries) {
   EXPECT_EQ(Search("\\TMP", kAttrDirectory).size(), 1u);
 }
 
-TEST_F(HostSearchTest, DevicesAreFoundByNameAnywhere) {
+TEST_F(HostSearchTest, DevicesAreFoundByNameInAnyDirectoryThatExists) {
   const std::vector<Found> prn = {{"PRN", 0}};
+  std::filesystem::create_directory(HostPathOf("Sub"));
   EXPECT_EQ(Search("PRN", kAttrAll), prn);
-  EXPECT_EQ(Search("C:\\NOSUCH\\prn.txt", 0), prn);
+  EXPECT_EQ(Search("SUB\\prn.txt", 0), prn);
   EXPECT_EQ(Search("nul", 0), (std::vector<Found>{{"NUL", 0}}));
   EXPECT_EQ(Search("Con.Adr", 0), (std::vector<Found>{{"CON", 0}}));
 }

@@ -255,6 +255,17 @@ TEST_P(PlatformContract, DevicesTakeEveryWriteAndReadAsEmptyWhateverTheirSpellin
   EXPECT_EQ(Search("Nul", 0), (std::vector<Found>{{"NUL", 0}}));
 }
 
+TEST_P(PlatformContract, ADeviceIsFoundOnlyInADirectoryThatExistsAndNeverByAWildcard) {
+  FileHandle h = kNoFile;
+  EXPECT_EQ(P().CreateFile("NODIR\\NUL", CreateMode::Truncate, h), kPathNotFound);
+  EXPECT_EQ(P().OpenFile("nodir\\con.txt", OpenMode::Read, h), kPathNotFound);
+  DirSearch search;
+  DirEntryInfo found;
+  EXPECT_EQ(P().FindFirst("NODIR\\PRN", kAttrAll, search, found), kPathNotFound);
+  EXPECT_EQ(P().FindFirst("CON.*", kAttrAll, search, found), kNoMoreFiles);
+  EXPECT_EQ(Search("NU?", kAttrAll), std::vector<Found>{});
+}
+
 TEST_P(PlatformContract, NamesAreFoundWhateverTheirCaseAndShownUpperCased) {
   W().AddFile("Mail\\List.adr", "lower");
   for (const char* name : {"MAIL\\LIST.ADR", "mail/list.ADR", "MAIL\\..\\mail\\.\\List.Adr"})

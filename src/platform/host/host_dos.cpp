@@ -130,6 +130,8 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
   search.entries.clear();
   search.next = 0;
   if (const Device device = DeviceOf(pattern); device != Device::None) {
+    if (const Byte code = DeviceDirectoryCode(pattern); code != kOk)
+      return code == kInvalidDrive ? Byte{kPathNotFound} : code;
     DirEntryInfo entry;
     entry.name = DeviceName(device);
     search.entries.push_back(entry);

@@ -124,8 +124,10 @@ Byte HostFiles::OpenDevice(Device device, bool writing, FileHandle& handle) {
 
 Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
   handle = kNoFile;
-  if (const Device device = DeviceOf(name); device != Device::None)
+  if (const Device device = DeviceOf(name); device != Device::None) {
+    if (const Byte code = DeviceDirectoryCode(name); code != kOk) return OpenCodeOf(code);
     return OpenDevice(device, true, handle);
+  }
   HostPath path;
   if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
   if (!path.exists)
@@ -195,8 +197,10 @@ Byte HostFiles::CreateReplacement(const std::string& full, const struct stat& st
 Byte HostFiles::Open(const Text& name, OpenMode mode, FileHandle& handle) {
   handle = kNoFile;
   const bool writing = mode != OpenMode::Read;
-  if (const Device device = DeviceOf(name); device != Device::None)
+  if (const Device device = DeviceOf(name); device != Device::None) {
+    if (const Byte code = DeviceDirectoryCode(name); code != kOk) return OpenCodeOf(code);
     return OpenDevice(device, writing, handle);
+  }
   HostPath path;
   if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
   if (!path.exists) return kFileNotFound;

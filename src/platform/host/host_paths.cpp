@@ -193,6 +193,12 @@ Byte ResolveParent(const Text& dosPath, std::string& directory, Text& last) {
   return kOk;
 }
 
+Byte DeviceDirectoryCode(const Text& dosPath) {
+  std::string directory;
+  Text last;
+  return ResolveParent(dosPath, directory, last);
+}
+
 Byte ResolvePath(const Text& dosPath, HostPath& out) {
   if (std::string remembered; RememberedHostPath(dosPath, remembered)) {
     const size_t slash = remembered.rfind('/');

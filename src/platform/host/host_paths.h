@@ -24,6 +24,9 @@ Byte ResolveParent(const Text& dosPath, std::string& directory, Text& last);
 // Resolves a whole path to an existing entry or to the name a new one would
 // get. An empty last component is kPathNotFound.
 Byte ResolvePath(const Text& dosPath, HostPath& out);
+// For a device name: 0 when the directory before its last component exists,
+// else the code of the missing part, as DOS finds a device only there.
+Byte DeviceDirectoryCode(const Text& dosPath);
 
 // Resolves every component as a directory, as a directory change does.
 Byte ResolveDirectory(const Text& dosPath, std::string& directory);
