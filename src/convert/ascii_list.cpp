@@ -41,7 +41,7 @@ class ListConversion {
       return Outcome::StartOver;
     }
     if (!FindFirstRecord() || !ConvertRecords()) return Outcome::StartOver;
-    CloseConversionFiles(p_, inputName_, out_);
+    if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
     return Outcome::Done;
   }
 
@@ -95,7 +95,7 @@ class ListConversion {
       for (int k = 2; k <= ListRecordValues; ++k) record_[k - 1].clear();
       for (int k = 2; k <= ListRecordValues && !input_.AtEnd(); ++k) {
         if (UserInterrupted(p_)) {
-          CloseSharedFiles(p_);
+          CloseConversionFiles(p_, inputName_, out_);
           return false;
         }
         if (!ReadValue(k)) return false;

@@ -62,9 +62,11 @@ class DbaseConversion {
   bool ReadHeader() {
     std::fill(work_, work_ + DbaseHeaderReadSize, Byte{0});
     uint32_t done = 0;
-    Byte code = p_.platform.ReadFile(input(), work_, DbaseHeaderReadSize, done);
-    if (code == kOk && !ReadDbaseHeader(work_, done, header_)) code = kReadFault;
-    return Succeeded(p_, code, inputName_);
+    // A header that cannot be read, a failed read included, is a read fault
+    // of this file.
+    const Byte code = p_.platform.ReadFile(input(), work_, DbaseHeaderReadSize, done);
+    const bool read = code == kOk && ReadDbaseHeader(work_, done, header_);
+    return Succeeded(p_, read ? kOk : kReadFault, inputName_);
   }
 
   bool ConvertRecords() {
@@ -75,7 +77,7 @@ class DbaseConversion {
     const uint32_t block = DbaseWorkBufferSize / header_.recordLength * header_.recordLength;
     while (position < size) {
       if (UserInterrupted(p_)) {
-        CloseSharedFiles(p_);
+        CloseConversionFiles(p_, inputName_, out_);
         return false;
       }
       uint32_t done = 0;

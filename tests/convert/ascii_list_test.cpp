@@ -160,6 +160,20 @@ TEST_F(AsciiListTest, KeyTypedDuringTheConversionStopsIt) {
   EXPECT_EQ(platform.OpenFileCount(), 0);
   EXPECT_EQ(platform.PendingKeys(), 0u);
   EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+
+  // The address file is closed as after any other step: a failing close is
+  // reported.
+  platform.ClearStreamText();
+  platform.RemoveFile("C:\\OUT\\1.ADR");
+  platform.FailNextClose();
+  platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "Y");
+  platform.PushKey(' ', 300);
+  PushLateKeys("  N");
+  ConvertAsciiList(p);
+  EXPECT_TRUE(Shown("User interrupt! Press any key to continue...\r\n\r\nPARCELTRON 1.1 - THE DISK "
+                    "IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\nOUT\\1.ADR"));
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
 }
 
 // Each failure is reported and the option starts over at its introduction,
@@ -190,6 +204,22 @@ TEST_F(AsciiListTest, FailuresStartOver) {
   }
   // Quitting at the estimate leaves the new, empty address file.
   EXPECT_EQ(Out(1), "");
+}
+
+// A close that fails at the end is a failure like any other: reported, and
+// the option starts over.
+TEST_F(AsciiListTest, FailedCloseAtTheEndStartsOver) {
+  platform.AddFile("C:\\LIST.TXT", ListOf(20));
+  platform.FailNextClose();
+  platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "Y");
+  PushLateKeys(" N");
+  ConvertAsciiList(p);
+  EXPECT_TRUE(Shown("THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\n"
+                    "OUT\\1.ADR\r\nPress any key to continue..."));
+  const std::string& s = platform.StreamText();
+  EXPECT_NE(s.find("Convert an ASCII list now", s.find("BECAME FULL")), std::string::npos);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_EQ(platform.OpenFileCount(), 0);
 }
 
 TEST_F(AsciiListTest, DiskPromptBeforeTheFirstFile) {

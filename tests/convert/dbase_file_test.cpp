@@ -126,6 +126,55 @@ TEST_F(DbaseFileTest, DamagedFiles) {
   }
 }
 
+// A failed header read is a read fault of the dBase file, whatever the
+// platform answered; a failed block read is reported with its own code.
+TEST_F(DbaseFileTest, ReadFaultsAreReported) {
+  struct Case {
+    int failingRead;
+    const char* shown;
+  } cases[] = {
+      {1, "AN ERROR OCCURRED READING THE FILE NAMED \r\nIN.DBF\r\n"},
+      {2, "A DATA ERROR OCCURRED WHEN ACCESSING \r\nTHE FILE NAMED \r\nIN.DBF\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failingRead);
+    platform.ClearStreamText();
+    platform.AddFile("C:\\IN.DBF", Fixture("MEMBERS.DBF"));
+    platform.FailRead(c.failingRead, kDataError);
+    platform.PushKeys(ConversionKeys("IN.DBF", "OUT", "C", nullptr));
+    PushLateKeys(" N");
+    ConvertDbaseFile(p);
+    EXPECT_TRUE(Shown(c.shown));
+    EXPECT_EQ(platform.PendingKeys(), 0u);
+    EXPECT_EQ(platform.OpenFileCount(), 0);
+    platform.RemoveFile("C:\\OUT\\1.ADR");
+  }
+}
+
+// A key typed while the first block is converted stops the conversion
+// before the second; the address file is closed as after any other step,
+// so a failing close is reported.
+TEST_F(DbaseFileTest, InterruptClosesTheFilesAndReportsAFailedClose) {
+  const std::string members = Fixture("MEMBERS.DBF");
+  const size_t header = 705, record = 476;
+  std::string file = members.substr(0, header);
+  for (int r = 0; r < 200; ++r) file += members.substr(header, record);  // two blocks and more
+  platform.AddFile("C:\\IN.DBF", file);
+  platform.FailNextClose();
+  platform.PushKeys(ConversionKeys("IN.DBF", "OUT", "C", nullptr));
+  platform.PushKey(' ', 2);  // seen at the second block's check
+  PushLateKeys("  N");
+  ConvertDbaseFile(p);
+  EXPECT_TRUE(Shown(" please wait...User interrupt! Press any key to continue...\r\n\r\n"
+                    "PARCELTRON 1.1 - THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING "
+                    "THE FILE NAMED \r\nOUT\\1.ADR\r\n"));
+  EXPECT_FALSE(Shown("Edit out any"));
+  EXPECT_GT(platform.FileContents("C:\\OUT\\1.ADR").size(), 0u);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+  EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+}
+
 TEST_F(DbaseFileTest, CutLastRecordIsFilledWithSpaces) {
   const std::string members = Fixture("MEMBERS.DBF");
   // The third record keeps its flag and first 5 bytes: "Share".

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host_test_support.h"
+#include "platform/ascii.h"
 
 namespace pt {
 namespace {
@@ -57,6 +58,37 @@ TEST_F(HostSearchTest, ListsDotEntriesThenNamesInOrderWithAttributes) {
   EXPECT_EQ(Search("d/*.*", kAttrReadOnly | kAttrArchive), plain);
   const std::vector<Found> oneLetter = {{"A.TXT", kAttrArchive}, {"B.TXT", kAttrArchive}};
   EXPECT_EQ(Search(DosPath("D\\?.TXT"), 0), oneLetter);
+}
+
+// A name without wildcards is looked up without listing the directory; it
+// must find what the whole listing holds under that name, in its order.
+TEST_F(HostSearchTest, ANameWithoutWildcardsFindsWhatTheListingHolds) {
+  MakeSampleDirectory();
+  WriteHostFile("d/B.TXT", "bb");  // beside b.txt: two host names, one DOS name
+  struct Case {
+    const char* name;
+    Byte mask;
+    size_t expected;
+  };
+  const Case cases[] = {
+      {"b.txt", kAttrAll, 2}, {"A.TXT", 0, 1},     {".", kAttrAll, 1},       {"..", kAttrAll, 1},
+      {".", 0, 0},            {"SUB", 0, 0},       {"sub", kAttrDirectory, 1}, {".hidden", 0, 0},
+      {".HIDDEN", kAttrHidden, 1}, {"dead", kAttrAll, 0}, {"nothere.txt", kAttrAll, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<Found> fromListing;
+    for (const Found& f : Search("D\\*.*", c.mask))
+      if (f.name == AsciiUpper(std::string_view(c.name))) fromListing.push_back(f);
+    Byte code = 0;
+    const std::vector<Found> found = Search(Text("D\\") + c.name, c.mask, &code);
+    EXPECT_EQ(found, fromListing) << c.name;
+    EXPECT_EQ(found.size(), c.expected) << c.name;
+    EXPECT_EQ(code, c.expected == 0 ? kNoMoreFiles : kOk) << c.name;
+  }
+  Byte code = 0;
+  EXPECT_TRUE(Search("C:\\..", kAttrAll).empty());
+  EXPECT_TRUE(Search("NODIR\\A.TXT", kAttrAll, &code).empty());
+  EXPECT_EQ(code, kPathNotFound);
 }
 
 TEST_F(HostSearchTest, SizesAndTimesComeFromTheHostEntry) {

@@ -57,7 +57,13 @@ Byte DosAttributesOf(const struct stat& st, std::string_view hostName) {
   return attributes;
 }
 
-Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entries) {
+namespace {
+
+// The entries of directory whose DOS names keep passes, in the order of a
+// whole listing. Names are compared before anything else is looked at, so
+// an entry that is not kept costs no stat and no memory.
+template <typename Keep>
+Byte ListEntries(const std::string& directory, Keep keep, std::vector<DirEntryInfo>& entries) {
   entries.clear();
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return errno == ENOENT ? Byte{kPathNotFound} : DosCodeOf(errno);
@@ -69,10 +75,12 @@ Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entr
   while (dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
+    Text dosName = DosNameOf(name);
+    if (!keep(dosName)) continue;
     struct stat st;
     if (stat(JoinHostPath(directory, name).c_str(), &st) != 0) continue;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
-    found.push_back({Describe(st, name, DosNameOf(name)), std::string(name)});
+    found.push_back({Describe(st, name, std::move(dosName)), std::string(name)});
   }
   closedir(dir);
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
@@ -81,12 +89,26 @@ Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entr
   });
   if (directory != "/") {
     struct stat st;
-    if (stat(directory.c_str(), &st) == 0) entries.push_back(Describe(st, ".", Text(".")));
-    if (stat(JoinHostPath(directory, "..").c_str(), &st) == 0)
+    if (keep(Text(".")) && stat(directory.c_str(), &st) == 0)
+      entries.push_back(Describe(st, ".", Text(".")));
+    if (keep(Text("..")) && stat(JoinHostPath(directory, "..").c_str(), &st) == 0)
       entries.push_back(Describe(st, "..", Text("..")));
   }
   for (Found& f : found) entries.push_back(std::move(f.info));
   return kOk;
+}
+
+}  // namespace
+
+Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entries) {
+  return ListEntries(directory, [](const Text&) { return true; }, entries);
+}
+
+Byte ListEntriesFor(const std::string& directory, const Text& last,
+                    std::vector<DirEntryInfo>& entries) {
+  if (HasWildcards(last.view())) return ListDirectory(directory, entries);
+  return ListEntries(
+      directory, [&last](const Text& name) { return MatchesDosPattern(name, last); }, entries);
 }
 
 }  // namespace pt

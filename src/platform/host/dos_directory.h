@@ -22,5 +22,12 @@ Byte DosAttributesOf(const struct stat& st, std::string_view hostName);
 // regular files and directories in the order of their DOS names. Sockets,
 // fifos, devices and broken links are left out.
 Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entries);
+// The entries a search for last (a DOS name or pattern) has to look at: the
+// whole listing for a pattern with wildcards; for a name without them only
+// the listing's entries of that name, in the same order, found without
+// building the listing, so that looking for one name in a full directory
+// takes no more memory than in an empty one.
+Byte ListEntriesFor(const std::string& directory, const Text& last,
+                    std::vector<DirEntryInfo>& entries);
 
 }  // namespace pt

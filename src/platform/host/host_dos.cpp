@@ -140,7 +140,7 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
     return code == kInvalidDrive ? Byte{kPathNotFound} : code;
   if (last.empty()) return kPathNotFound;
   std::vector<DirEntryInfo> entries;
-  if (const Byte code = ListDirectory(directory, entries); code != kOk) return code;
+  if (const Byte code = ListEntriesFor(directory, last, entries); code != kOk) return code;
   // A picked name finds exactly its entry, though its "?" would match others.
   std::string remembered;
   const bool picked = RememberedHostPath(pattern, remembered);
