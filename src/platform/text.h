@@ -95,7 +95,7 @@ inline Text& Text::operator=(const Text& other) {
 
 inline void Text::Assign(std::string_view s) {
   length_ = static_cast<uint8_t>(std::min<size_t>(s.size(), max_));
-  std::memcpy(data_, s.data(), length_);
+  if (length_ > 0) std::memcpy(data_, s.data(), length_);  // an empty view may hold no pointer
 }
 
 inline Text& Text::push_back(Byte c) {
@@ -106,7 +106,7 @@ inline Text& Text::push_back(Byte c) {
 inline Text& Text::Append(std::string_view s) {
   const size_t room = static_cast<size_t>(max_ - length_);
   const size_t n = std::min(room, s.size());
-  std::memcpy(data_ + length_, s.data(), n);
+  if (n > 0) std::memcpy(data_ + length_, s.data(), n);
   length_ = static_cast<uint8_t>(length_ + n);
   return *this;
 }
