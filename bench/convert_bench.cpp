@@ -1,8 +1,9 @@
 // List and dBase conversion measured in one run, on the host platform in
 // stream mode with real files in a temporary directory:
 //  1. 100,000 records of a list and of a dBase file, against a baseline that
-//     reads the input line by line (or in blocks) and writes the same output
-//     bytes through the same buffered writer.
+//     reads the input line by line (or in blocks) and writes the same files
+//     with the same bytes through the same buffered writer: the file I/O the
+//     conversion cannot do without, and nothing else.
 //  2. The list conversion against awk doing the same 20-line grouping.
 //  3. The heap a list conversion takes at its peak, at 1,000 and 100,000
 //     records: it must not grow with the input.
@@ -109,15 +110,25 @@ double RunConverter(const fs::path& dir, const std::string& keys, bool dbase) {
   return seconds;
 }
 
-std::string OutputOf(const fs::path& dir) {
-  std::string all;
-  for (int n = 1; fs::exists(dir / "OUT" / (std::to_string(n) + ".ADR")); ++n)
-    all += ReadAll(dir / "OUT" / (std::to_string(n) + ".ADR"));
-  return all;
+struct OutputFile {
+  std::string name, bytes;
+};
+
+// The numbered files of the last conversion, in order.
+std::vector<OutputFile> OutputOf(const fs::path& dir) {
+  std::vector<OutputFile> files;
+  for (int n = 1; fs::exists(dir / "OUT" / (std::to_string(n) + ".ADR")); ++n) {
+    const std::string name = std::to_string(n) + ".ADR";
+    files.push_back({name, ReadAll(dir / "OUT" / name)});
+  }
+  return files;
 }
 
-// The least a conversion must do: read the input and write its output bytes.
-double RunBaseline(Platform& platform, const Text& input, const std::string& output, bool blocks) {
+// The least a conversion must do: read the input and write its output files.
+double RunBaseline(Platform& platform, const fs::path& dir, const Text& input,
+                   const std::vector<OutputFile>& output, bool blocks) {
+  fs::remove_all(dir / "BASE");
+  fs::create_directories(dir / "BASE");
   const Clock::time_point start = Clock::now();
   if (blocks) {
     FileHandle h = kNoFile;
@@ -134,18 +145,19 @@ double RunBaseline(Platform& platform, const Text& input, const std::string& out
     while (!reader.AtEnd()) reader.ReadLine(line);
     reader.Close();
   }
-  TextWriter writer;
-  writer.Create(platform, Text("BASE.OUT"), CreateMode::Truncate, ConvertBufferSize);
-  for (size_t at = 0; at < output.size(); at += 200)
-    writer.Write(Text(std::string_view(output).substr(at, 200)));
-  writer.Close();
+  for (const OutputFile& file : output) {
+    TextWriter writer;
+    writer.Create(platform, Text("BASE\\" + file.name), CreateMode::Exclusive, ConvertBufferSize);
+    writer.WriteBytes(file.bytes);
+    writer.Close();
+  }
   return Seconds(Clock::now() - start);
 }
 
 void Compare(const fs::path& dir, const char* what, const std::string& keys, const Text& input,
              bool dbase) {
   RunConverter(dir, keys, dbase);
-  const std::string output = OutputOf(dir);
+  const std::vector<OutputFile> output = OutputOf(dir);
   HostOptions options;
   options.fullScreen = false;
   options.outputFd = open("/dev/null", O_WRONLY);
@@ -153,11 +165,11 @@ void Compare(const fs::path& dir, const char* what, const std::string& keys, con
   std::vector<double> conversion, baseline;
   for (int round = 0; round < 5; ++round) {
     conversion.push_back(RunConverter(dir, keys, dbase));
-    baseline.push_back(RunBaseline(*host, input, output, dbase));
+    baseline.push_back(RunBaseline(*host, dir, input, output, dbase));
   }
   const double c = Median(conversion), b = Median(baseline);
-  std::printf("%s of %d records: %.1f ms; read and write baseline: %.1f ms\n", what, kRecords,
-              c * 1e3, b * 1e3);
+  std::printf("%s of %d records: %.1f ms; baseline reading it and writing the same %zu files: %.1f ms\n",
+              what, kRecords, c * 1e3, output.size(), b * 1e3);
   std::printf("ratio %s / baseline: %.2f (target at most 1.5)\n", what, c / b);
 }
 

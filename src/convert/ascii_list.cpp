@@ -98,10 +98,12 @@ class ListConversion {
         }
         if (!ReadValue(k)) return false;
       }
-      for (Text& value : record_) value = EncodeField(value);
+      for (Text& value : record_) EncodeFieldInPlace(value);
       record_[kDateValue - 1] = ConvertListDate(record_[kDateValue - 1], centuryDigits_);
-      if (!Succeeded(p_, WriteListRecord(p_, out_, record_, RecordLayout::List), out_.FileName()))
+      if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::List); code != kOk) {
+        ReportDiskError(p_, code, out_.FileName());
         return false;
+      }
       if (out_.BytesInFile > FileSizeLimit && !SwitchAddressFile(p_, out_)) return false;
       if (!input_.AtEnd() && !ReadValue(1)) return false;
     }

@@ -9,48 +9,50 @@ namespace {
 bool IsDigit(Byte c) { return c >= '0' && c <= '9'; }
 
 // The month a text of decimal digits names, or 0 when it names none.
-int MonthOf(const Text& digits) {
+int MonthOf(std::string_view digits) {
   if (digits.empty()) return 0;
   int month = 0;
-  for (int i = 0; i < digits.size(); ++i) {
-    if (!IsDigit(digits[i])) return 0;
-    month = month * 10 + (digits[i] - '0');
+  for (const char c : digits) {
+    if (!IsDigit(static_cast<Byte>(c))) return 0;
+    month = month * 10 + (c - '0');
     if (month > 12) return 0;
   }
   return month;
 }
 
-Text DayMonthYear(Text day, int month, const Text& year) {
-  if (!day.empty() && day[0] == '0') day.Erase(0, 1);
+// Built from the parts in one text, without a text for each part.
+Text DayMonthYear(std::string_view day, int month, std::string_view century,
+                  std::string_view year) {
+  if (!day.empty() && day[0] == '0') day.remove_prefix(1);
   Text date;
-  return date.Append(day).Append(std::string_view("-")).Append(MonthNames[month - 1]).Append(std::string_view("-")).Append(year);
+  date.Append(day).Append(std::string_view("-")).Append(MonthNames[month - 1]);
+  date.Append(std::string_view("-")).Append(century).Append(year);
+  return date;
 }
 
 }  // namespace
 
 Text ConvertListDate(const Text& value, const Text& centuryDigits) {
-  const int firstSlash = value.IndexOf('/');
-  if (firstSlash < 0) return value;
-  const int secondSlash = value.Find(Text("/"), firstSlash + 1);
-  if (secondSlash < 0) return value;
-  const int month = MonthOf(value.Sub(0, firstSlash));
+  const std::string_view v = value.view();
+  const size_t firstSlash = v.find('/');
+  if (firstSlash == std::string_view::npos) return value;
+  const size_t secondSlash = v.find('/', firstSlash + 1);
+  if (secondSlash == std::string_view::npos) return value;
+  const int month = MonthOf(v.substr(0, firstSlash));
   if (month == 0) return value;
-  Text year = value.Sub(secondSlash + 1, value.size());
-  if (year.size() == 2) {
-    // Built from an empty text: a sum keeps the maximum of its first part.
-    Text withCentury;
-    year = withCentury.Append(centuryDigits).Append(year);
-  }
-  return DayMonthYear(value.Sub(firstSlash + 1, secondSlash - firstSlash - 1), month, year);
+  const std::string_view year = v.substr(secondSlash + 1);
+  return DayMonthYear(v.substr(firstSlash + 1, secondSlash - firstSlash - 1), month,
+                      year.size() == 2 ? centuryDigits.view() : std::string_view(), year);
 }
 
 Text ConvertDbaseDate(const Text& field) {
   if (field.size() != 8) return field;
   for (int i = 0; i < 8; ++i)
     if (!IsDigit(field[i])) return field;
-  const int month = MonthOf(field.Sub(4, 2));
+  const std::string_view v = field.view();
+  const int month = MonthOf(v.substr(4, 2));
   if (month == 0) return field;
-  return DayMonthYear(field.Sub(6, 2), month, field.Sub(0, 4));
+  return DayMonthYear(v.substr(6, 2), month, std::string_view(), v.substr(0, 4));
 }
 
 }  // namespace pt

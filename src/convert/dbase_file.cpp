@@ -103,8 +103,10 @@ class DbaseConversion {
         fields = lastRecord_.data();
       }
       TakeFields(fields);
-      if (!Succeeded(p_, WriteListRecord(p_, out_, record_, RecordLayout::Dbase), out_.FileName()))
+      if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::Dbase); code != kOk) {
+        ReportDiskError(p_, code, out_.FileName());
         return false;
+      }
       if (out_.BytesInFile > FileSizeLimit && !SwitchAddressFile(p_, out_)) return false;
     }
     return true;
@@ -114,9 +116,10 @@ class DbaseConversion {
     for (int f = 1; f <= DbaseFieldCount; ++f) {
       const int length = header_.fieldLengths[f - 1];
       if (kDbaseFieldMap[f - 1] != 0) {
-        Text value(std::string_view(reinterpret_cast<const char*>(fields), length));
+        Text& value = record_[kDbaseFieldMap[f - 1] - 1];
+        value = std::string_view(reinterpret_cast<const char*>(fields), length);
         if (f == kDateField) value = ConvertDbaseDate(value);
-        record_[kDbaseFieldMap[f - 1] - 1] = EncodeField(value);
+        EncodeFieldInPlace(value);
       }
       fields += length;
     }

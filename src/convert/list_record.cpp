@@ -1,5 +1,5 @@
 // One converted record written as address file lines.
-#include <string>
+#include <cstring>
 
 #include "convert/convert.h"
 
@@ -15,31 +15,34 @@ constexpr std::array<int, 8> kDbaseSecondLine = {10, 16, 11, 12, 13, 14, 19, 20}
 // Longest record line, without its line end, that is written unsplit.
 constexpr uint32_t kLongestOneLine = 253;
 
-// Gathers a record's lines and hands them to the file in a few large
-// pieces rather than one piece per value and separator.
+// The longest record: two lines of values with their separators and ends,
+// and the empty line of the dBase layout.
+constexpr size_t kLongestRecord =
+    2 + ListRecordValues * (Text::kMaxLength + 1) + 3 * LineEnd.size();
+
+// Gathers a record's bytes and hands them to the file in one piece.
 class RecordWriter {
  public:
   explicit RecordWriter(const ListRecord& record) : record_(record) {}
 
-  void Put(std::string_view s) { bytes_.append(s); }
+  void Put(std::string_view s) {
+    std::memcpy(bytes_.data() + used_, s.data(), s.size());
+    used_ += s.size();
+  }
   void PutValues(const int* values, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-      if (i > 0) bytes_.push_back(' ');
-      bytes_.append(record_[values[i] - 1].view());
+      if (i > 0) bytes_[used_++] = ' ';
+      Put(record_[values[i] - 1].view());
     }
   }
   Byte WriteTo(TextWriter& file) const {
-    const std::string_view all(bytes_);
-    for (size_t at = 0; at < all.size(); at += Text::kMaxLength) {
-      const Byte code = file.Write(Text(all.substr(at, Text::kMaxLength)));
-      if (code != kOk) return code;
-    }
-    return kOk;
+    return file.WriteBytes(std::string_view(bytes_.data(), used_));
   }
 
  private:
   const ListRecord& record_;
-  std::string bytes_;
+  std::array<char, kLongestRecord> bytes_;
+  size_t used_ = 0;
 };
 
 }  // namespace

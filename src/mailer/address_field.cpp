@@ -5,19 +5,30 @@
 
 namespace pt {
 
-Text EncodeField(const Text& value) {
-  Text v = value;
-  for (int i = v.Find(Text("  ")); i >= 0; i = v.Find(Text("  "), i)) v.Erase(i, 1);
-  if (!v.empty() && v.back() == ' ') v.Truncate(v.size() - 1);
-  if (!v.empty() && v[0] == ' ') v.Erase(0, 1);
-  if (v.empty()) return Text::OfChar(EmptyFieldMark);
+void EncodeFieldInPlace(Text& value) {
+  // One pass: every run of spaces becomes one, the ends lose theirs, and
+  // the letters go to upper case.
+  int length = 0;
+  for (int i = 0; i < value.size(); ++i) {
+    const Byte c = value[i];
+    if (c == ' ' && (length == 0 || value[length - 1] == ' ')) continue;
+    value[length++] = AsciiUpper(c);
+  }
+  if (length > 0 && value[length - 1] == ' ') --length;
+  value.Truncate(length);
 
-  const Text upper = UpperCase(v);
-  if (upper == AuthorAttentionText) return Text("!");
-  if (upper == LibraryAttentionText) return Text("#");
-  for (int i = 0; i < v.size(); ++i)
-    if (v[i] == ' ') v[i] = '_';
-  return UpperCase(v);
+  if (value.empty()) value = Text::OfChar(EmptyFieldMark);
+  else if (value == AuthorAttentionText) value = Text("!");
+  else if (value == LibraryAttentionText) value = Text("#");
+  else
+    for (int i = 0; i < length; ++i)
+      if (value[i] == ' ') value[i] = '_';
+}
+
+Text EncodeField(const Text& value) {
+  Text word = value;
+  EncodeFieldInPlace(word);
+  return word;
 }
 
 int SkipField(const Text& line, int pos) {

@@ -19,6 +19,8 @@ inline constexpr int PlaceNameField = 6;
 
 // The stored word of one value.
 Text EncodeField(const Text& value);
+// The same in place, for the converters' many values.
+void EncodeFieldInPlace(Text& value);
 // Field n (0-255) of a record line, decoded, at most FieldWidth characters;
 // a non-empty result ends in one space (field 6: two, while it fits).
 Text GetField(const Text& line, int n);

@@ -11,33 +11,7 @@ Text Text::WithMax(int maxLength) {
   return t;
 }
 
-Text& Text::operator=(const Text& other) {
-  if (this != &other) {
-    length_ = static_cast<uint8_t>(std::min<int>(other.length_, max_));
-    std::memcpy(data_, other.data_, length_);
-  }
-  return *this;
-}
-
-void Text::Assign(std::string_view s) {
-  length_ = static_cast<uint8_t>(std::min<size_t>(s.size(), max_));
-  std::memcpy(data_, s.data(), length_);
-}
-
-Text& Text::push_back(Byte c) {
-  if (length_ < max_) data_[length_++] = c;
-  return *this;
-}
-
 Text& Text::Append(const Text& t) { return Append(t.view()); }
-
-Text& Text::Append(std::string_view s) {
-  const size_t room = static_cast<size_t>(max_ - length_);
-  const size_t n = std::min(room, s.size());
-  std::memcpy(data_ + length_, s.data(), n);
-  length_ = static_cast<uint8_t>(length_ + n);
-  return *this;
-}
 
 void Text::Insert(int pos, const Text& t) {
   pos = std::clamp(pos, 0, static_cast<int>(length_));
@@ -58,11 +32,6 @@ void Text::Erase(int pos, int count) {
   count = std::min(count, length_ - pos);
   std::memmove(data_ + pos, data_ + pos + count, length_ - pos - count);
   length_ = static_cast<uint8_t>(length_ - count);
-}
-
-void Text::Truncate(int n) {
-  if (n < 0) n = 0;
-  if (n < length_) length_ = static_cast<uint8_t>(n);
 }
 
 Text Text::Sub(int pos, int count) const {

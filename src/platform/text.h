@@ -1,8 +1,10 @@
 #pragma once
 // A text: up to 255 single-byte characters (code page 437) with a length,
 // cut to its maximum on every assignment and append so no cut is forgotten.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -80,6 +82,39 @@ class Text {
   uint8_t length_ = 0;
   uint8_t max_ = kMaxLength;
 };
+
+// The small members every text operation goes through, here so that they
+// are inlined in the converters' per-character loops.
+inline Text& Text::operator=(const Text& other) {
+  if (this != &other) {
+    length_ = static_cast<uint8_t>(std::min<int>(other.length_, max_));
+    std::memcpy(data_, other.data_, length_);
+  }
+  return *this;
+}
+
+inline void Text::Assign(std::string_view s) {
+  length_ = static_cast<uint8_t>(std::min<size_t>(s.size(), max_));
+  if (length_ > 0) std::memcpy(data_, s.data(), length_);  // an empty view may hold no pointer
+}
+
+inline Text& Text::push_back(Byte c) {
+  if (length_ < max_) data_[length_++] = c;
+  return *this;
+}
+
+inline Text& Text::Append(std::string_view s) {
+  const size_t room = static_cast<size_t>(max_ - length_);
+  const size_t n = std::min(room, s.size());
+  if (n > 0) std::memcpy(data_ + length_, s.data(), n);
+  length_ = static_cast<uint8_t>(length_ + n);
+  return *this;
+}
+
+inline void Text::Truncate(int n) {
+  if (n < 0) n = 0;
+  if (n < length_) length_ = static_cast<uint8_t>(n);
+}
 
 Text operator+(const Text& a, const Text& b);
 Text operator+(const Text& a, std::string_view b);

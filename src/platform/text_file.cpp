@@ -154,6 +154,10 @@ Byte TextWriter::Put(const Byte* bytes, uint32_t count) {
 
 Byte TextWriter::Write(const Text& text) { return Put(text.data(), text.size()); }
 
+Byte TextWriter::WriteBytes(std::string_view bytes) {
+  return Put(reinterpret_cast<const Byte*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+}
+
 Byte TextWriter::WriteLine(const Text& line) {
   static const Byte kLineEnd[2] = {kCr, kLf};
   const Byte code = Put(line.data(), line.size());

@@ -47,6 +47,8 @@ class TextWriter {
   // Writes line and CR LF.
   Byte WriteLine(const Text& line);
   Byte Write(const Text& text);
+  // Any number of bytes, as they are: a whole record in one call.
+  Byte WriteBytes(std::string_view bytes);
   Byte Flush();
   // Flushes and closes: a failed flush at close is 101.
   Byte Close();

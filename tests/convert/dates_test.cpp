@@ -1,7 +1,75 @@
+#include <random>
+#include <string>
+
 #include "convert_fixture.h"
 
 namespace pt {
 namespace {
+
+// The dates as first written, a text for each part: the reference for the
+// converters' form.
+int MonthOfText(const Text& digits) {
+  if (digits.empty()) return 0;
+  int month = 0;
+  for (int i = 0; i < digits.size(); ++i) {
+    if (digits[i] < '0' || digits[i] > '9') return 0;
+    month = month * 10 + (digits[i] - '0');
+    if (month > 12) return 0;
+  }
+  return month;
+}
+
+Text DayMonthYearOfTexts(Text day, int month, const Text& year) {
+  if (!day.empty() && day[0] == '0') day.Erase(0, 1);
+  Text date;
+  return date.Append(day).Append(std::string_view("-")).Append(MonthNames[month - 1]).Append(std::string_view("-")).Append(year);
+}
+
+Text ListDateOfTexts(const Text& value, const Text& centuryDigits) {
+  const int firstSlash = value.IndexOf('/');
+  if (firstSlash < 0) return value;
+  const int secondSlash = value.Find(Text("/"), firstSlash + 1);
+  if (secondSlash < 0) return value;
+  const int month = MonthOfText(value.Sub(0, firstSlash));
+  if (month == 0) return value;
+  Text year = value.Sub(secondSlash + 1, value.size());
+  if (year.size() == 2) {
+    Text withCentury;
+    year = withCentury.Append(centuryDigits).Append(year);
+  }
+  return DayMonthYearOfTexts(value.Sub(firstSlash + 1, secondSlash - firstSlash - 1), month, year);
+}
+
+Text DbaseDateOfTexts(const Text& field) {
+  if (field.size() != 8) return field;
+  for (int i = 0; i < 8; ++i)
+    if (field[i] < '0' || field[i] > '9') return field;
+  const int month = MonthOfText(field.Sub(4, 2));
+  if (month == 0) return field;
+  return DayMonthYearOfTexts(field.Sub(6, 2), month, field.Sub(0, 4));
+}
+
+TEST(Dates, ConvertAsTheTextByTextFormDoesForArbitraryValues) {
+  std::mt19937 random(1989);
+  // Slashes, digits, months at their edges and long parts that reach the
+  // 255-character cut.
+  const std::string kPieces[] = {"/", "/", "0", "1", "9", "12", "13", "007", "89", "1991", "x",
+                                 " ", "~", std::string(120, '5'), std::string(250, '0')};
+  const char* const kCenturies[] = {"", "1", "19", "20"};
+  std::uniform_int_distribution<int> pieces(0, 7), piece(0, std::size(kPieces) - 1),
+      century(0, 3), digit('0', '9'), other(0, 9);
+  for (int round = 0; round < 20000; ++round) {
+    std::string s;
+    for (int n = pieces(random); n > 0; --n) s += kPieces[piece(random)];
+    const Text value(s), centuryDigits(kCenturies[century(random)]);
+    ASSERT_EQ(ConvertListDate(value, centuryDigits).str(), ListDateOfTexts(value, centuryDigits).str())
+        << '"' << s << "\" century \"" << centuryDigits.str() << '"';
+
+    std::string field(round % 5 == 0 ? other(random) : 8, ' ');
+    for (char& c : field) c = static_cast<char>(other(random) == 0 ? 'x' : digit(random));
+    ASSERT_EQ(ConvertDbaseDate(Text(field)).str(), DbaseDateOfTexts(Text(field)).str()) << field;
+  }
+}
 
 TEST(ListDate, MonthDayYearBecomesDayMonthNameYear) {
   struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "mailer/mailer.h"
@@ -28,6 +29,43 @@ TEST(EncodeField, StoresEachValueAsOneUpperCaseWord) {
       {"\x84rger", "\x84RGER"},  // only a-z change case
   };
   for (const auto& c : cases) EXPECT_EQ(EncodeField(c.value).str(), c.stored) << '"' << c.value << '"';
+}
+
+// The encoding as first written, step by step: the reference for the
+// one-pass form.
+Text EncodeFieldStepByStep(const Text& value) {
+  Text v = value;
+  for (int i = v.Find(Text("  ")); i >= 0; i = v.Find(Text("  "), i)) v.Erase(i, 1);
+  if (!v.empty() && v.back() == ' ') v.Truncate(v.size() - 1);
+  if (!v.empty() && v[0] == ' ') v.Erase(0, 1);
+  if (v.empty()) return Text::OfChar(EmptyFieldMark);
+  const Text upper = UpperCase(v);
+  if (upper == AuthorAttentionText) return Text("!");
+  if (upper == LibraryAttentionText) return Text("#");
+  for (int i = 0; i < v.size(); ++i)
+    if (v[i] == ' ') v[i] = '_';
+  return UpperCase(v);
+}
+
+TEST(EncodeField, InPlaceGivesWhatTheStepByStepEncodingGivesForArbitraryValues) {
+  std::mt19937 random(8191);
+  // Spaces, case and the attention texts are what the encoding looks at.
+  const std::string kPieces[] = {" ", "  ", "   ", "a", "Z", "_", "~", "\t", "\xe4", "\x84",
+                                 "Author Submissions & Updates", "SHAREWARE LIBRARY SUBMISSION",
+                                 "shareware  library submission", std::string("x\0y", 3)};
+  std::uniform_int_distribution<int> pieces(0, 12), piece(0, std::size(kPieces) - 1),
+      byte(0, 255), max(1, 255);
+  for (int round = 0; round < 20000; ++round) {
+    std::string s;
+    for (int n = pieces(random); n > 0; --n)
+      s += round % 4 == 0 ? std::string(1, static_cast<char>(byte(random))) : kPieces[piece(random)];
+    Text value = round % 3 == 0 ? Text::WithMax(max(random)) : Text();
+    value = std::string_view(s);
+    Text fast = value;
+    EncodeFieldInPlace(fast);
+    const Text reference = EncodeFieldStepByStep(value);
+    ASSERT_EQ(fast.str(), reference.str()) << '"' << value.str() << '"';
+  }
 }
 
 // A record line whose fields 1..n are the given words.
