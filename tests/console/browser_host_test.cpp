@@ -23,12 +23,13 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// A directory of its own under the build tree (quieter than /tmp, so the
-// listings counted below do not change before the browser reads them).
+// A directory of its own under the build tree, in a parent that only one
+// test uses (made when the build is configured), so that no listing counted
+// below changes before the browser reads it.
 class HostDirectory {
  public:
-  HostDirectory() {
-    std::string pattern = std::string(PT_BINARY_DIR) + "/browser_host_XXXXXX";
+  explicit HostDirectory(const char* test) {
+    std::string pattern = std::string(PT_BINARY_DIR) + "/browser_host/" + test + "/XXXXXX";
     if (mkdtemp(pattern.data())) path_ = fs::canonical(pattern);
   }
   ~HostDirectory() {
@@ -67,7 +68,7 @@ int PositionInListing(Platform& platform, const std::string& dir, const std::str
 }
 
 TEST(BrowserOnHostTest, PicksALongNamedFileOutOfTheRealFileSystem) {
-  HostDirectory dir;
+  HostDirectory dir("long_name");
   ASSERT_FALSE(dir.path().empty());
   const std::string fileName = "Mailing list of 1992.adr";
   std::ofstream(dir.path() / fileName) << "0123456";
@@ -191,7 +192,7 @@ class PickedRowTest : public testing::Test {
     return contents;
   }
 
-  HostDirectory dir;
+  HostDirectory dir{"picked_row"};
   CurrentDirectoryGuard restoreCurrentDirectory;
   int keyPipe[2] = {-1, -1};
   int output = -1;
@@ -208,7 +209,8 @@ TEST_F(PickedRowTest, ARowStandsForExactlyItsEntryThoughOthersLookTheSame) {
     DirSearch search;
     DirEntryInfo found;
     ASSERT_EQ(platform->FindFirst(name, kAttrAll, search, found), kOk);
-    EXPECT_EQ(found.hostName, picked);
+    // Only the picked file of the test's own directory may be written below.
+    ASSERT_EQ(found.hostName, picked);
     EXPECT_EQ(platform->FindNext(search, found), kNoMoreFiles);
 
     // Saved under the picked name: the picked file is written, the other kept.
