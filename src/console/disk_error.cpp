@@ -26,7 +26,7 @@ std::vector<Text> MessageRows(Byte code, const Text& file, const Text& drive) {
     case kDriveNotReady:
       return {"I CANNOT ACCESS THE FILE NAMED ", file,
               Text("BECAUSE THERE IS NO DISK IN THE ") + drive + " DRIVE"};
-    case 153:  // unknown command: no name beside kOk, as no layer returns it
+    case kUnknownCommand:
       return {"I CANNOT EXECUTE AN UNKNOWN COMMAND FOR THE FILE NAMED ", file, onDisk};
     case kDataError:
       return {"A DATA ERROR OCCURRED WHEN ACCESSING ", "THE FILE NAMED ", file, onDisk, damaged};

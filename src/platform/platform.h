@@ -46,6 +46,7 @@ enum : Byte {
   kWriteProtected = 150,
   kUnknownUnit = 151,
   kDriveNotReady = 152,
+  kUnknownCommand = 153,
   kDataError = 154,
   kOutOfPaper = 159,
   kWriteFault = 160,
