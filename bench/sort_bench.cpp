@@ -2,9 +2,12 @@
 //  1. The whole option run from a script (the built program in stream mode)
 //     on 5,120 records in 25 address files of about 24,000 bytes, against
 //     GNU sort ordering the same record lines by the same key in one process.
+//     GNU sort reads the same address files and writes a new file, as the
+//     option does.
 //  2. The write phase alone, in this process on the host platform, against a
-//     plain copy of the same lines through the same platform.
-//  3. How both grow from 1,000 to 5,120 records.
+//     plain copy of the same lines through the same platform into the same
+//     sorted files.
+//  3. How both grow from 1,000 to 5,120 records, and all records in one file.
 // Figures are medians of several alternating runs.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -95,13 +98,13 @@ WholeRun MeasureWholeRun(int records, int files) {
   const fs::path dir = pattern;
   fs::create_directory(dir / "lists");
   const std::vector<std::string> contents = AddressFiles(records, files);
-  std::string all;
+  std::vector<std::string> gnuSort = {"sort", "-s", "-b", "-k4.1,4.5", "-k5.1,5.2", "-o",
+                                      "../gnu.txt"};
   for (int f = 0; f < files; ++f) {
-    std::ofstream(dir / "lists" / (std::to_string(f + 1) + ".ADR"), std::ios::binary)
-        << contents[static_cast<size_t>(f)];
-    all += contents[static_cast<size_t>(f)];
+    const std::string name = std::to_string(f + 1) + ".ADR";
+    std::ofstream(dir / "lists" / name, std::ios::binary) << contents[static_cast<size_t>(f)];
+    gnuSort.push_back(name);
   }
-  std::ofstream(dir / "all.txt", std::ios::binary) << all;
   std::ofstream(dir / "keys.txt", std::ios::binary) << "SYlists\r\rsorted\r\rQY";
   const std::string program = std::string(PT_BINARY_DIR) + "/parceltron";
   std::vector<double> option, gnu;
@@ -112,10 +115,9 @@ WholeRun MeasureWholeRun(int records, int files) {
       if (Run({program, "/MENU"}, (dir / "keys.txt").string(), dir) != 0)
         std::fprintf(stderr, "the option failed\n");
     }));
-    gnu.push_back(MillisecondsOf([&] {
-      Run({"sort", "-s", "-b", "-k4.1,4.5", "-k5.1,5.2", "-o", "gnu.txt", "all.txt"},
-          (dir / "keys.txt").string(), dir);
-    }));
+    fs::remove(dir / "gnu.txt");
+    gnu.push_back(MillisecondsOf(
+        [&] { Run(gnuSort, (dir / "keys.txt").string(), dir / "lists"); }));
   }
   fs::remove_all(dir);
   return {Median(option), Median(gnu)};
@@ -164,9 +166,15 @@ WritePhase MeasureWritePhase(int records, int files) {
         p.files.TextOutputFile.Close();
       }));
       lineReads = run.WriteLineReads;
+      fs::remove_all("COPIED");
+      fs::create_directory("COPIED");
       copy.push_back(MillisecondsOf([&] {
+        // A new file after the line that takes one above the limit, as the
+        // sorted files are split.
         TextWriter out;
-        out.Create(*host, "SORTED\\COPY.TXT", CreateMode::Truncate, SortBufferSize);
+        int number = 1;
+        uint32_t bytes = 0;
+        out.Create(*host, "COPIED\\1.SRT", CreateMode::Exclusive, SortBufferSize);
         Text line;
         for (int f = 1; f <= files; ++f) {
           TextReader in;
@@ -175,6 +183,13 @@ WritePhase MeasureWritePhase(int records, int files) {
             in.ReadLine(line);
             out.WriteLine(line);
             out.WriteLine(Text());
+            bytes += static_cast<uint32_t>(line.size()) + 4;
+            if (bytes > FileSizeLimit) {
+              out.Close();
+              bytes = 0;
+              out.Create(*host, Text("COPIED\\" + std::to_string(++number) + ".SRT"),
+                         CreateMode::Exclusive, SortBufferSize);
+            }
           }
           in.Close();
         }
@@ -198,9 +213,11 @@ int main() {
   std::printf("Sorting address files, medians of %d runs\n\n", kRuns);
   std::printf("%8s %6s | %10s %10s %6s | %10s %10s %6s %10s\n", "records", "files", "option ms",
               "GNU ms", "ratio", "write ms", "copy ms", "ratio", "line reads");
-  for (int records : {1000, 2000, 3000, 4000, 5120}) {
-    // Files of about 24,000 bytes, as the converters write them.
-    const int files = std::max(1, records * kFiles / 5120);
+  const std::pair<int, int> sizes[] = {{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}, {5120, 0},
+                                       {5120, 1}};
+  for (const auto& [records, oneFile] : sizes) {
+    // Files of about 24,000 bytes, as the converters write them, or one.
+    const int files = oneFile ? 1 : std::max(1, records * kFiles / 5120);
     const WholeRun whole = MeasureWholeRun(records, files);
     const WritePhase phase = MeasureWritePhase(records, files);
     std::printf("%8d %6d | %10.2f %10.2f %6.2f | %10.2f %10.2f %6.2f %10u\n", records, files,

@@ -13,6 +13,17 @@ void AppendKeyPart(SortKey& key, const Text& field, int count) {
   for (int i = 0; i < count && i < field.size(); ++i) key.bytes[key.length++] = field[i];
 }
 
+// The key's bytes from the top, then its length: as integers these order
+// as Compare does, since a shorter key is padded with zeros and its length
+// decides only between keys whose bytes are all the same.
+static_assert(SortKeyLength <= 7, "a key and its length fill one word");
+uint64_t PackedKeyOf(const SortKey& key) {
+  uint64_t packed = 0;
+  for (int i = 0; i < SortKeyLength; ++i)
+    packed = packed << 8 | (i < key.length ? key.bytes[static_cast<size_t>(i)] : 0);
+  return packed << 8 | key.length;
+}
+
 }  // namespace
 
 Text SortKey::AsText() const {
@@ -78,10 +89,24 @@ void KeyList::Discard() {
 
 const std::vector<KeyNode>& KeyList::InOrder() {
   if (!ordered_) {
-    std::sort(nodes_.begin(), nodes_.end(), [](const KeyNode& a, const KeyNode& b) {
-      const int c = Compare(a.key, b.key);
-      return c != 0 ? c < 0 : a.order < b.order;
-    });
+    // Each record as two words that order as (key, place among equals) do,
+    // so the sort compares integers instead of bytes.
+    struct Entry {
+      uint64_t key, placeAndIndex;
+      bool operator<(const Entry& o) const {
+        return key != o.key ? key < o.key : placeAndIndex < o.placeAndIndex;
+      }
+    };
+    std::vector<Entry> entries(nodes_.size());
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const uint32_t place = static_cast<uint32_t>(nodes_[i].order) ^ 0x80000000u;
+      entries[i] = {PackedKeyOf(nodes_[i].key), static_cast<uint64_t>(place) << 32 | i};
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<KeyNode> sorted;
+    sorted.reserve(nodes_.size());
+    for (const Entry& e : entries) sorted.push_back(nodes_[static_cast<uint32_t>(e.placeAndIndex)]);
+    nodes_.swap(sorted);
     ordered_ = true;
   }
   return nodes_;

@@ -18,6 +18,7 @@ void ShowListFull(SortRun& run) {
 // Sets `ended` when the run is over.
 bool OpenNextFileOfTheRun(SortRun& run, bool& ended) {
   Program& p = run.p;
+  run.BytesRead[run.SourceNumber] = p.files.TextInputFile.Position();
   if (!Succeeded(p, p.files.TextInputFile.Close(), run.SourceName())) return false;
   ended = true;
   if (run.SourceNumber >= LastFileNumber) return true;

@@ -2,6 +2,7 @@
 // One pass of the sort option, from the directory prompts to the last sorted
 // file; each phase returns false when the option must start over (the
 // failure has been shown and the files are closed by then).
+#include <array>
 #include <memory>
 
 #include "convert/convert.h"
@@ -10,9 +11,12 @@
 namespace pt {
 
 inline constexpr uint32_t SortBufferSize = 13839;
-// The write phase keeps each address file open with a buffer that holds a
-// whole converted file, so records are found again without reading.
-inline constexpr uint32_t RecordReaderBufferSize = 65536;
+// The write phase keeps each address file open with a buffer that holds the
+// whole file as it was read, so records are found again without reading. A
+// file larger than the first size is read through the second, a window
+// small enough for a read at every record.
+inline constexpr uint32_t WholeFileBufferLimit = 1u << 20;
+inline constexpr uint32_t RecordWindowSize = 4096;
 
 struct SortRun {
   explicit SortRun(Program& program) : p(program), Keys(program.Memory) {}
@@ -25,6 +29,8 @@ struct SortRun {
   uint32_t LineCounter = 0;
   uint32_t BytesInFile = 0;
   KeyList Keys;
+  // How many bytes of each address file the reading took, by number.
+  std::array<uint32_t, LastFileNumber + 1> BytesRead{};
   // Lines read while writing, for the check that each record costs at most
   // two.
   uint32_t WriteLineReads = 0;

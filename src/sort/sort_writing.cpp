@@ -26,14 +26,16 @@ class RecordReaders {
     TextReader& reader = readers_[number];
     if (reader.IsOpen()) return &reader;
     const Text name = run_.SourceName(number);
-    Byte code = reader.Open(run_.p.platform, name, RecordReaderBufferSize);
+    const uint32_t read = run_.BytesRead[number];
+    const uint32_t bufferSize = read <= WholeFileBufferLimit ? read : RecordWindowSize;
+    Byte code = reader.Open(run_.p.platform, name, bufferSize);
     // A system short of open files does not always say so (looking a name
     // up needs a directory opened too), so any refusal is tried again with
     // one file fewer open, down to none.
     while (code != kOk && !openOrder_.empty()) {
       readers_[openOrder_.front()].Close();
       openOrder_.pop_front();
-      code = reader.Open(run_.p.platform, name, RecordReaderBufferSize);
+      code = reader.Open(run_.p.platform, name, bufferSize);
     }
     if (!Succeeded(run_.p, code, name)) return nullptr;
     reader.AtEnd();  // fills the buffer from the start of the file

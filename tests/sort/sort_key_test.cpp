@@ -39,6 +39,35 @@ TEST(SortKey, ComparesAsBytesWithAPrefixTheSmaller) {
   EXPECT_TRUE(key("\x80") < key("\xFF") && key("Z") < key("\x80"));  // bytes unsigned
 }
 
+// Keys of every length, zero bytes among them, come out of the list as the
+// byte comparison orders them.
+TEST(KeyList, OrdersKeysOfDifferentLengthsAsTheyCompare) {
+  using namespace std::string_literals;
+  const std::vector<std::string> expected = {""s,      "\0"s,      "A"s,     "A\0"s,
+                                             "AB"s,    "AB\0"s,    "AB\x01"s, "A\xFF"s,
+                                             "B"s,     "\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s};
+  MemoryBudget budget;
+  KeyList list(budget);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string& k = expected[(i * 7) % expected.size()];  // out of order
+    KeyNode node;
+    std::copy(k.begin(), k.end(), node.key.bytes.begin());
+    node.key.length = static_cast<uint8_t>(k.size());
+    ASSERT_TRUE(list.Insert(node));
+  }
+  std::vector<std::string> got;
+  for (const KeyNode& n : list.InOrder()) got.push_back(n.key.AsText().str());
+  EXPECT_EQ(got, expected);
+  for (size_t i = 1; i < expected.size(); ++i) {
+    SortKey a, b;
+    a.length = static_cast<uint8_t>(expected[i - 1].size());
+    b.length = static_cast<uint8_t>(expected[i].size());
+    std::copy(expected[i - 1].begin(), expected[i - 1].end(), a.bytes.begin());
+    std::copy(expected[i].begin(), expected[i].end(), b.bytes.begin());
+    EXPECT_LT(Compare(a, b), 0) << i;
+  }
+}
+
 // The order of records with their keys given by letters: each string is the
 // keys in reading order; the result lists reading positions in list order.
 std::vector<int> OrderOf(const std::string& keys) {
