@@ -94,6 +94,9 @@ inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }
 // --- Filename entry and directory browser.
 // Empty on entry: the user is asked. Sets BrowseResult and SelectedFileSize.
 void EnterFilename(Program& p, Text& filename);
+// Writes "For <purpose>..." as the dialog's heading, empties name and lets
+// the user name a file: the outcome is in BrowseResult.
+void AskFileName(Program& p, Text& name, std::string_view purpose);
 
 // --- Disk errors.
 void ReportDiskError(Program& p, Byte code, const Text& filename);

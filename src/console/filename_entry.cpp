@@ -182,4 +182,14 @@ void EnterFilename(Program& p, Text& filename) {
   }
 }
 
+void AskFileName(Program& p, Text& name, std::string_view purpose) {
+  name.clear();
+  Write(p, "For ");
+  Write(p, purpose);
+  Write(p, "...");
+  WriteLineEnd(p);
+  p.BrowseResult = FileChosen;
+  EnterFilename(p, name);
+}
+
 }  // namespace pt

@@ -12,14 +12,7 @@ bool ConfirmIntroduction(Program& p, const PackedText& intro) {
 
 bool ChooseInputFile(Program& p, std::string_view kind, Text& name) {
   ClearArea(p);
-  Write(p, "For ");
-  Write(p, kind);
-  Write(p, " $M$ file");
-  Write(p, "...");
-  WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
-  name.clear();
-  EnterFilename(p, name);
+  AskFileName(p, name, std::string(kind) + " $M$ file");
   return p.BrowseResult == FileChosen;
 }
 

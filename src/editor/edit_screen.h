@@ -30,9 +30,6 @@ void ShowEditorError(Program& p, std::string_view message);
 // Opens the prompt and asks question with the answers allowed; No closes the
 // prompt again and gives false, Yes leaves it open.
 bool ConfirmInPrompt(Program& p, std::string_view question, std::string_view answers = "YyNn");
-// "For <purpose>..." and the file dialog, which leaves its name in name
-// (emptied first, so the user is asked).
-void AskFileName(Program& p, Text& name, std::string_view purpose);
 // Line entry of a number of at most maxDigits digits, and its value.
 Text EnterDigits(Program& p, Byte maxDigits);
 long DigitsValue(const Text& digits);

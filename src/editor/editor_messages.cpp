@@ -22,16 +22,6 @@ bool ConfirmInPrompt(Program& p, std::string_view question, std::string_view ans
   return true;
 }
 
-void AskFileName(Program& p, Text& name, std::string_view purpose) {
-  name.clear();
-  Write(p, "For ");
-  Write(p, purpose);
-  Write(p, "...");
-  WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
-  EnterFilename(p, name);
-}
-
 Text EnterDigits(Program& p, Byte maxDigits) {
   static const Text keys = Text::OfChar(kBs) + Text::OfChar(kCr) + Text("0123456789");
   return EnterLine(p, maxDigits, keys);

@@ -21,12 +21,7 @@ constexpr std::string_view kShellQuestion =
 bool ChooseCommandProcessor(Program& p, SavedPosition& position) {
   Text& name = p.CommandProcessorName;
   ClearArea(p);
-  Write(p, "For ");
-  Write(p, "command processor");
-  Write(p, "...");
-  WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
-  EnterFilename(p, name);
+  AskFileName(p, name, "command processor");
   if (p.BrowseResult != FileChosen) {
     ShowMessage(p, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError,
                 position);
