@@ -11,8 +11,9 @@ namespace {
 // The decimal digits of a count, for a status row.
 class Digits {
  public:
-  explicit Digits(long n)
-      : size_(static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr - digits_)) {}
+  explicit Digits(long n) {
+    size_ = static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr - digits_);
+  }
   operator std::string_view() const { return {digits_, size_}; }
 
  private:
