@@ -126,7 +126,7 @@ double TimeLargeWriteCopy(const fs::path& from, const fs::path& to) {
 }
 
 void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
-  constexpr int kRecords = 10000, kPairs = 9;
+  constexpr int kRecords = 10000, kPairs = 15;
   std::string pattern = (parent / "pt_generate_bench_XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
@@ -137,16 +137,15 @@ void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
   WriteFileBytes(dir / "LIST.ADR", AddressFile(kRecords, 0));
   WriteFileBytes(dir / "KEYS", " ");
   const fs::path output = dir / "MAILERS.OUT", copy = dir / "COPY.OUT";
-  const auto clear = [&] {
-    fs::remove(output);
-    fs::remove(copy);
-  };
 
-  std::vector<double> generation, cp, largeWrites;
+  // Each run writes a new file, right after one file of the same size was
+  // removed, so that each meets the page cache alike.
+  std::vector<double> generation, cp, largeWrites, ratios;
   for (int pair = 0; pair <= kPairs; ++pair) {
-    clear();
+    fs::remove(output);
     const double g =
         TimeProcess({program, "MAIL.TEM", "LIST.ADR", "MAILERS.OUT"}, dir, dir / "KEYS");
+    fs::remove(copy);
     const double c = TimeProcess({"/bin/cp", "MAILERS.OUT", "COPY.OUT"}, dir, dir / "KEYS");
     fs::remove(copy);
     const double w = TimeLargeWriteCopy(output, copy);
@@ -154,14 +153,17 @@ void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
     generation.push_back(g);
     cp.push_back(c);
     largeWrites.push_back(w);
+    ratios.push_back(g / c);
   }
   const auto bytes = static_cast<unsigned long long>(fs::file_size(output));
   fs::remove_all(dir);
   const double g = Median(generation), c = Median(cp), w = Median(largeWrites);
-  std::printf("whole process, %d records (%llu bytes): generation %.1f ms; cp %.1f ms; "
-              "copy with %u KiB writes %.1f ms\n",
-              kRecords, bytes, g * 1e3, c * 1e3, kLargeWriteBlock / 1024, w * 1e3);
-  std::printf("ratio generation / cp: %.2f (target at most 1.3, aim 1.1)\n", g / c);
+  std::printf("whole process, %d records (%llu bytes), medians of %d pairs: generation %.1f ms; "
+              "cp %.1f ms; copy with %u KiB writes %.1f ms\n",
+              kRecords, bytes, kPairs, g * 1e3, c * 1e3, kLargeWriteBlock / 1024, w * 1e3);
+  std::printf("ratio generation / cp: %.2f, median of the pairs' ratios %.2f "
+              "(target at most 1.3, aim 1.1)\n",
+              g / c, Median(ratios));
   std::printf("ratio generation / large-write copy: %.2f\n", g / w);
 }
 

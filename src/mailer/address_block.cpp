@@ -1,15 +1,27 @@
-#include <algorithm>
+#include <array>
 
 #include "mailer/mailer.h"
 
 namespace pt {
 
+namespace {
+
+// Every pair of capitals, by (first - 'A') * 26 + (second - 'A'): whether it
+// is a state code.
+constexpr std::array<bool, 26 * 26> kIsState = [] {
+  std::array<bool, 26 * 26> is{};
+  for (std::string_view code : StateCodes) is[(code[0] - 'A') * 26 + (code[1] - 'A')] = true;
+  return is;
+}();
+
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+}  // namespace
+
 bool IsStateCode(std::string_view twoLetters) {
-  if (twoLetters.size() != 2) return false;
-  // Letter by letter: a comparison of whole views calls memcmp for each code.
-  return std::any_of(StateCodes.begin(), StateCodes.end(), [&](std::string_view code) {
-    return code[0] == twoLetters[0] && code[1] == twoLetters[1];
-  });
+  if (twoLetters.size() != 2 || !IsCapital(twoLetters[0]) || !IsCapital(twoLetters[1]))
+    return false;
+  return kIsState[(twoLetters[0] - 'A') * 26 + (twoLetters[1] - 'A')];
 }
 
 void AssembleAddress(Program& p) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "mailer/mailer.h"
 #include "platform/ascii.h"
@@ -31,31 +33,49 @@ Text EncodeField(const Text& value) {
   return word;
 }
 
+namespace {
+
+// How a stored character is shown: "_" stands for a space, and letters are
+// capitals.
+constexpr std::array<Byte, 256> kShownAs = [] {
+  std::array<Byte, 256> shown{};
+  for (int c = 0; c < 256; ++c)
+    shown[c] = c == '_' ? Byte{' '} : AsciiUpper(static_cast<Byte>(c));
+  return shown;
+}();
+
+// Where the word at pos ends: at the next space or the end of the line.
+int WordEnd(const Text& line, int pos) {
+  const int size = line.size();
+  if (pos >= size) return pos;
+  const void* space = std::memchr(line.data() + pos, ' ', static_cast<size_t>(size - pos));
+  return space == nullptr ? size : static_cast<int>(static_cast<const Byte*>(space) - line.data());
+}
+
+}  // namespace
+
 int SkipField(const Text& line, int pos) {
-  while (pos < line.size() && line[pos] != ' ') ++pos;
+  pos = WordEnd(line, pos);
   while (pos < line.size() && line[pos] == ' ') ++pos;
   return pos;
 }
 
 void AppendField(const Text& line, int pos, int n, Text& to) {
   if (pos >= line.size() || line[pos] == EmptyFieldMark) return;
-  int end = pos;
-  while (end < line.size() && line[end] != ' ') ++end;
+  int length = WordEnd(line, pos) - pos;
+  // `to` holds at most FieldWidth: what lies beyond is never shown.
+  Byte shown[FieldWidth];
+  const int kept = std::min(length, FieldWidth);
+  for (int i = 0; i < kept; ++i) shown[i] = kShownAs[line[pos + i]];
 
-  int length = end - pos;
   const Byte code = line[pos];
   if (n == AttentionField && length == 1 && (code == '!' || code == '#')) {
     const std::string_view whole = code == '!' ? AuthorAttentionText : LibraryAttentionText;
     to.Append(whole);
     length = static_cast<int>(whole.size());
   } else {
-    Byte decoded[Text::kMaxLength];
-    for (int i = 0; i < length; ++i) {
-      const Byte c = line[pos + i];
-      decoded[i] = c == '_' ? Byte{' '} : AsciiUpper(c);
-    }
-    to.Append(std::string_view(reinterpret_cast<const char*>(decoded), length));
-    length = std::min(length, FieldWidth);
+    to.Append(std::string_view(reinterpret_cast<const char*>(shown), kept));
+    length = kept;
   }
   // Callers join fields and rely on these separators.
   if (length < FieldWidth) to.push_back(' ');

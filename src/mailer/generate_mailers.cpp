@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstring>
 
 #include "mailer/mailer.h"
@@ -7,12 +8,32 @@ namespace pt {
 
 namespace {
 
+// The decimal digits of a count, for a status row.
+class Digits {
+ public:
+  explicit Digits(long n) {
+    size_ = static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr - digits_);
+  }
+  operator std::string_view() const { return {digits_, size_}; }
+
+ private:
+  char digits_[20];
+  size_t size_;
+};
+
 // Rewrites the status row in place: a carriage return and the parts, sent
-// to the console as one string (the row is rewritten for every line read).
-void WriteStatus(Program& p, std::initializer_list<Text> parts) {
-  Text row = Text::OfChar(kCr);
-  for (const Text& part : parts) row += part;
-  Write(p, row);
+// to the console as one string. The row is rewritten for every line read,
+// so it is put together where it stands, without texts of its own.
+void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
+  char row[Text::kMaxLength];
+  size_t size = 0;
+  row[size++] = kCr;
+  for (std::string_view part : parts) {
+    part = part.substr(0, sizeof row - size);
+    std::memcpy(row + size, part.data(), part.size());
+    size += part.size();
+  }
+  Write(p, std::string_view(row, size));
 }
 
 Byte WritePages(Program& p, MailerOutput& output, int firstPage, int pages) {
@@ -63,19 +84,19 @@ bool CreateOutput(Program& p, MailerOutput& output) {
   return Succeeded(p, output.Write(&formFeed, 1), name);
 }
 
-// Blanks all 25 place lines, so a short address leaves nothing of a longer
-// one before it.
-void ClearPlaces(Program& p) {
-  for (int place : AddressPlace)
-    for (int i = 0; i < AddressPlaceLines; ++i)
-      std::memset(p.TextBuffer.data() + place + i * TemplateLineSize, ' ', FieldWidth);
-}
-
+// Prints the address into the first place, its five lines blanked first so
+// a short address leaves nothing of a longer one before it, and copies that
+// place into the other four.
 void PlaceAddress(Program& p) {
-  for (int place : AddressPlace) {
-    int position = place;
-    for (const Text& line : p.mailer.AddressLines) PlaceAddressLine(p, line, position);
-  }
+  Byte* image = p.TextBuffer.data();
+  const auto placeLine = [&](int place, int i) { return image + place + i * TemplateLineSize; };
+  const int first = AddressPlace[0];
+  for (int i = 0; i < AddressPlaceLines; ++i) std::memset(placeLine(first, i), ' ', FieldWidth);
+  int position = first;
+  for (const Text& line : p.mailer.AddressLines) PlaceAddressLine(p, line, position);
+  for (size_t n = 1; n < AddressPlace.size(); ++n)
+    for (int i = 0; i < AddressPlaceLines; ++i)
+      std::memcpy(placeLine(AddressPlace[n], i), placeLine(first, i), FieldWidth);
 }
 
 // Writes the pages of one selected record and counts what it asks for.
@@ -106,18 +127,17 @@ bool WriteRecords(Program& p, MailerOutput& output) {
       return false;
     }
     ++m.LinesRead;
-    WriteStatus(p, {"READ LINE #", NumberText(m.LinesRead)});
+    WriteStatus(p, {"READ LINE #", Digits(m.LinesRead)});
 
     const Text& line = m.CurrentRecordLine;
     if (line.empty() || line[0] == ' ') continue;
-    ClearPlaces(p);
     AssembleAddress(p);
     PlaceAddress(p);
     if (!Succeeded(p, WriteRecordPages(p, output, line[0]), p.OutputFileName)) return false;
 
     ++m.ItemsWritten;
-    WriteStatus(p, {"                      W/P ITM #", NumberText(m.ItemsWritten),
-                    " FRM ADDRESS DATA FILE LN #", NumberText(m.LinesRead)});
+    WriteStatus(p, {"                      W/P ITM #", Digits(m.ItemsWritten),
+                    " FRM ADDRESS DATA FILE LN #", Digits(m.LinesRead)});
   }
   return true;
 }
@@ -159,7 +179,7 @@ void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, By
   for (int i = 1; i <= count; ++i) {
     code = WritePages(p, output, kind + 4, 1);
     if (!Succeeded(p, code, p.OutputFileName)) return;
-    WriteStatus(p, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], NumberText(i)});
+    WriteStatus(p, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], Digits(i)});
   }
   code = kOk;
 }

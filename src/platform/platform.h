@@ -74,9 +74,10 @@ struct DirSearch {
 using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;
 
-// As large as the writes of a file copy: far fewer system calls than
-// page-sized writes, and still small beside the data.
-inline constexpr uint32_t kLargeWriteBlock = 128 * 1024;
+// Far fewer system calls than page-sized writes (each write has a fixed cost
+// in the file system, whatever its size), and still small beside the data
+// and the processor's cache.
+inline constexpr uint32_t kLargeWriteBlock = 256 * 1024;
 
 enum class OpenMode { Read, Write, ReadWrite };
 

@@ -110,6 +110,17 @@ TEST(GetField, DecodesTheNthWordWithItsTrailingSeparator) {
     EXPECT_EQ(GetField(Text(c.line), c.n).str(), c.field) << '"' << c.line << "\" field " << c.n;
 }
 
+// Every byte a word can hold, as the one character of field 1.
+TEST(GetField, ShowsOnlyUnderscoresAndSmallLettersDifferently) {
+  for (int c = 0; c < 256; ++c) {
+    if (c == ' ' || c == EmptyFieldMark) continue;
+    const int shown = c == '_' ? ' ' : (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    const std::string line = std::string("* ") + static_cast<char>(c) + " NEXT";
+    const std::string expected = std::string(1, static_cast<char>(shown)) + " ";
+    EXPECT_EQ(GetField(Text(line), 1).str(), expected) << c;
+  }
+}
+
 TEST(GetField, GivesThePlaceNameFieldTwoSpacesWhileTheyFit) {
   const std::string w38(38, 'A'), w39(39, 'B'), w40(40, 'C'), w41(41, 'D');
   EXPECT_EQ(GetField(RecordLine({"1", "2", "3", "4", "5", w38}), 6).str(), w38 + "  ");
