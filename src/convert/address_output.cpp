@@ -7,16 +7,6 @@ namespace pt {
 
 namespace {
 
-constexpr Byte kInvalidDriveNumber = 0xFF;
-
-// 0 for the current drive, 1 for A and so on.
-Byte DriveNumberOf(const Text& directory) {
-  if (directory.size() < 2 || directory.IndexOf(':') != 1) return 0;
-  const Byte letter = AsciiUpper(directory[0]);
-  if (letter < 'A' || letter > 'Z') return kInvalidDriveNumber;
-  return static_cast<Byte>(letter - 'A' + 1);
-}
-
 void ShowNoMoreFileNumbers(Program& p) {
   ClearArea(p);
   Write(p, TitlePrefix);
@@ -60,7 +50,7 @@ bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
 bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
                      const std::optional<Text>& progressText, bool clearBeforePrompt) {
   for (;;) {
-    const int32_t free = p.platform.FreeSpace(DriveNumberOf(targetDirectory));
+    const int32_t free = p.platform.FreeSpaceOf(targetDirectory);
     if (free == -1) {
       SavedPosition unused;
       ShowMessage(p, Text("DISK ACCESS ERROR"), ClearBefore | ShowText | WaitKey, unused);

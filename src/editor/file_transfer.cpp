@@ -26,26 +26,14 @@ namespace {
 
 bool HasDrive(const Text& name) { return name.size() >= 2 && name[1] == ':'; }
 
-constexpr Byte kNoDrive = 0xFF;
-
-// 0 for the current drive, 1 for A and so on.
-Byte DriveNumberOf(const Text& name) {
-  if (!HasDrive(name)) return 0;
-  const Byte letter = AsciiUpper(name[0]);
-  return (letter < 'A' || letter > 'Z') ? kNoDrive : static_cast<Byte>(letter - 'A' + 1);
-}
-
 }  // namespace
 
-int32_t FreeSpaceFor(Program& p, const Text& name) {
-  const Byte drive = DriveNumberOf(name);
-  return drive == kNoDrive ? -1 : p.platform.FreeSpace(drive);
-}
+int32_t FreeSpaceFor(Program& p, const Text& name) { return p.platform.FreeSpaceOf(name); }
 
 Text DirectoryOfName(Program& p, const Text& name) {
   Text directory;
   const Byte drive = DriveNumberOf(name);
-  if (drive == kNoDrive || p.platform.GetCurrentDirectory(drive, directory) != kOk) directory.clear();
+  if (drive == kNoDriveNumber || p.platform.GetCurrentDirectory(drive, directory) != kOk) directory.clear();
   return directory;
 }
 

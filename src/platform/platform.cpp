@@ -22,6 +22,17 @@ Byte Platform::FindNext(DirSearch& search, DirEntryInfo& found) {
   return kOk;
 }
 
+Byte DriveNumberOf(const Text& name) {
+  if (name.size() < 2 || name[1] != ':') return 0;
+  const Byte letter = AsciiUpper(name[0]);
+  return (letter < 'A' || letter > 'Z') ? kNoDriveNumber : static_cast<Byte>(letter - 'A' + 1);
+}
+
+int32_t Platform::FreeSpaceOf(const Text& name) {
+  const Byte drive = DriveNumberOf(name);
+  return drive == kNoDriveNumber ? -1 : FreeSpace(drive);
+}
+
 bool IsDeviceName(const Text& name) { return name == "CON" || name == "PRN" || name == "NUL"; }
 
 Device DeviceOf(const Text& name) {

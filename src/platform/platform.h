@@ -147,6 +147,10 @@ class Platform {
   virtual Byte ChangeDirectory(const Text& path) = 0;
   // Free bytes of a drive (0 = default, 1 = A, ...); -1 for an invalid drive.
   virtual int32_t FreeSpace(Byte drive) = 0;
+  // Free bytes where the named directory or file is kept: its drive's (on
+  // the host, its own file system's, which need not be the working
+  // directory's); -1 for an invalid drive.
+  virtual int32_t FreeSpaceOf(const Text& name);
 
   // Search for a name (DOS wildcards * and ? in its last component) with an
   // attribute mask: 0 and the first entry, or 18 when nothing matches, or an
@@ -205,6 +209,11 @@ class Platform {
 // with or without an extension, in any case, and holds no wildcard. (The
 // directory before it must exist; each platform checks that.)
 enum class Device { None, Con, Prn, Nul };
+
+inline constexpr Byte kNoDriveNumber = 0xFF;
+// The drive a DOS name is on: 0 for the current drive (no letter and colon
+// in front), 1 for A and so on; kNoDriveNumber for a letter that is none.
+Byte DriveNumberOf(const Text& name);
 Device DeviceOf(const Text& name);
 // Whether name is exactly one of the device names CON, PRN and NUL.
 bool IsDeviceName(const Text& name);

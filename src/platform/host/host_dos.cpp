@@ -116,13 +116,30 @@ Byte HostPlatform::ChangeDirectory(const Text& path) {
   return kOk;
 }
 
-int32_t HostPlatform::FreeSpace(Byte drive) {
-  if (!IsOurDrive(drive)) return -1;
+namespace {
+
+// Free bytes of the file system that holds a host directory, clamped.
+int32_t FreeBytesAt(const std::string& directory) {
   struct statvfs fs;
-  if (statvfs(".", &fs) != 0) return -1;
+  if (statvfs(directory.c_str(), &fs) != 0) return -1;
   const unsigned long long bytes =
       static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
   return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
+}
+
+}  // namespace
+
+int32_t HostPlatform::FreeSpace(Byte drive) { return IsOurDrive(drive) ? FreeBytesAt(".") : -1; }
+
+int32_t HostPlatform::FreeSpaceOf(const Text& name) {
+  const Byte drive = DriveNumberOf(name);
+  if (drive == kNoDriveNumber || !IsOurDrive(drive)) return -1;
+  std::string directory;
+  Text last;
+  // A name not found yet is measured where the program stands; its search
+  // reports it.
+  if (ResolveParent(name, directory, last) != kOk) return FreeBytesAt(".");
+  return FreeBytesAt(directory);
 }
 
 Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,

@@ -38,6 +38,7 @@ class HostPlatform : public Platform {
   Byte GetCurrentDirectory(Byte drive, Text& path) override;
   Byte ChangeDirectory(const Text& path) override;
   int32_t FreeSpace(Byte drive) override;
+  int32_t FreeSpaceOf(const Text& name) override;
   void RememberPickedEntry(const Text& path, const DirEntryInfo& entry) override;
   Byte FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,
                  DirEntryInfo& found) override;
