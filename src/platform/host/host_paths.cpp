@@ -153,22 +153,29 @@ std::string JoinHostPath(const std::string& directory, std::string_view name) {
 
 namespace {
 
-// Spellings are tried only up to this many letters (16 spellings): beyond,
-// the failed look-ups cost more than reading a small directory.
+// Spellings are tried only up to this many letters (16 spellings): a failed
+// look-up costs about a tenth of reading a small directory, so beyond that
+// trying them pays only in large directories.
 constexpr size_t kMostLettersToSpell = 4;
 
 bool IsAsciiLetter(Byte c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+struct LetterPlaces {
+  size_t at[kMostLettersToSpell];
+  size_t count = 0;
+};
+
 // The places of the letters of a name whose host spellings are exactly its
-// case variants; false for any other name.
-bool LettersOfPlainName(std::string_view name, std::vector<size_t>& letters) {
+// case variants; false for any other name, and for one of more letters.
+bool LettersOfPlainName(std::string_view name, LetterPlaces& letters) {
   if (name.empty() || name == "." || name == "..") return false;
-  letters.clear();
   for (size_t i = 0; i < name.size(); ++i) {
     const Byte c = static_cast<Byte>(name[i]);
     // Non-ASCII host characters give controls, bytes above 127 or "?".
     if (c < 0x20 || c > 0x7E || c == '*' || c == '?' || c == '/') return false;
-    if (IsAsciiLetter(c)) letters.push_back(i);
+    if (!IsAsciiLetter(c)) continue;
+    if (letters.count == kMostLettersToSpell) return false;
+    letters.at[letters.count++] = i;
   }
   return true;
 }
@@ -215,18 +222,18 @@ Byte LookUp(const std::string& directory, const Text& dosName, std::string& host
 bool FindSpellings(const std::string& directory, const Text& dosName,
                    std::vector<HostSpelling>& found) {
   found.clear();
-  std::vector<size_t> letters;
-  if (!LettersOfPlainName(dosName.view(), letters) || letters.size() > kMostLettersToSpell)
-    return false;
+  LetterPlaces letters;
+  if (!LettersOfPlainName(dosName.view(), letters)) return false;
   // Opened as a listing opens it, so that it fails the same way.
   const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return false;
   std::string spelling(dosName.view());
   bool oneEntry = false;
-  for (unsigned variant = 0; variant < (1u << letters.size()) && !oneEntry; ++variant) {
-    for (size_t k = 0; k < letters.size(); ++k) {
-      const Byte upper = AsciiUpper(static_cast<Byte>(spelling[letters[k]]));
-      spelling[letters[k]] = static_cast<char>((variant >> k) & 1 ? upper | 0x20 : upper);
+  for (unsigned variant = 0; variant < (1u << letters.count) && !oneEntry; ++variant) {
+    for (size_t k = 0; k < letters.count; ++k) {
+      char& letter = spelling[letters.at[k]];
+      const Byte upper = AsciiUpper(static_cast<Byte>(letter));
+      letter = static_cast<char>((variant >> k) & 1 ? upper | 0x20 : upper);
     }
     struct stat st;
     if (fstatat(dir, spelling.c_str(), &st, 0) != 0) continue;
