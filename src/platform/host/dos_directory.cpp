@@ -104,11 +104,23 @@ Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entr
   return ListEntries(directory, [](const Text&) { return true; }, entries);
 }
 
-Byte ListEntriesFor(const std::string& directory, const Text& last,
-                    std::vector<DirEntryInfo>& entries) {
+Byte ListEntriesForByListing(const std::string& directory, const Text& last,
+                             std::vector<DirEntryInfo>& entries) {
   if (HasWildcards(last.view())) return ListDirectory(directory, entries);
   return ListEntries(
       directory, [&last](const Text& name) { return MatchesDosPattern(name, last); }, entries);
+}
+
+Byte ListEntriesFor(const std::string& directory, const Text& last,
+                    std::vector<DirEntryInfo>& entries) {
+  std::vector<HostSpelling> found;
+  if (!FindSpellings(directory, last, found))
+    return ListEntriesForByListing(directory, last, entries);
+  entries.clear();
+  for (const HostSpelling& spelling : found)
+    if (S_ISREG(spelling.st.st_mode) || S_ISDIR(spelling.st.st_mode))
+      entries.push_back(Describe(spelling.st, spelling.name, DosNameOf(spelling.name)));
+  return kOk;
 }
 
 }  // namespace pt

@@ -29,5 +29,8 @@ Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entr
 // takes no more memory than in an empty one.
 Byte ListEntriesFor(const std::string& directory, const Text& last,
                     std::vector<DirEntryInfo>& entries);
+// The same entries found by reading the whole directory, whatever the name.
+Byte ListEntriesForByListing(const std::string& directory, const Text& last,
+                             std::vector<DirEntryInfo>& entries);
 
 }  // namespace pt

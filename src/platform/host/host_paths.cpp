@@ -1,9 +1,11 @@
 #include "platform/host/host_paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <vector>
@@ -149,7 +151,37 @@ std::string JoinHostPath(const std::string& directory, std::string_view name) {
   return out;
 }
 
-Byte FindEntry(const std::string& directory, const Text& dosName, std::string& hostName) {
+namespace {
+
+// Spellings are tried only up to this many letters (16 spellings): a failed
+// look-up costs about a tenth of reading a small directory, so beyond that
+// trying them pays only in large directories.
+constexpr size_t kMostLettersToSpell = 4;
+
+bool IsAsciiLetter(Byte c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+struct LetterPlaces {
+  size_t at[kMostLettersToSpell];
+  size_t count = 0;
+};
+
+// The places of the letters of a name whose host spellings are exactly its
+// case variants; false for any other name, and for one of more letters.
+bool LettersOfPlainName(std::string_view name, LetterPlaces& letters) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const Byte c = static_cast<Byte>(name[i]);
+    // Non-ASCII host characters give controls, bytes above 127 or "?".
+    if (c < 0x20 || c > 0x7E || c == '*' || c == '?' || c == '/') return false;
+    if (!IsAsciiLetter(c)) continue;
+    if (letters.count == kMostLettersToSpell) return false;
+    letters.at[letters.count++] = i;
+  }
+  return true;
+}
+
+Byte LookUp(const std::string& directory, const Text& dosName, std::string& hostName,
+            bool trySpellings) {
   const std::string exact = Cp437ToUtf8(dosName.view());
   struct stat st;
   if (stat(JoinHostPath(directory, exact).c_str(), &st) == 0) {
@@ -157,6 +189,11 @@ Byte FindEntry(const std::string& directory, const Text& dosName, std::string& h
     return kOk;
   }
   if (errno == EACCES) return kAccessDenied;
+  if (std::vector<HostSpelling> found; trySpellings && FindSpellings(directory, dosName, found)) {
+    if (found.empty()) return kFileNotFound;
+    hostName = found.back().name;
+    return found.size() > 1 ? kAccessDenied : kOk;
+  }
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) {
     // Out of descriptors is no missing name: the caller may free one.
@@ -178,6 +215,50 @@ Byte FindEntry(const std::string& directory, const Text& dosName, std::string& h
   // Several entries the name could mean: refused rather than guessed.
   if (found > 1) return kAccessDenied;
   return found == 1 ? kOk : kFileNotFound;
+}
+
+}  // namespace
+
+bool FindSpellings(const std::string& directory, const Text& dosName,
+                   std::vector<HostSpelling>& found) {
+  found.clear();
+  LetterPlaces letters;
+  if (!LettersOfPlainName(dosName.view(), letters)) return false;
+  // Opened as a listing opens it, so that it fails the same way.
+  const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  std::string spelling(dosName.view());
+  bool oneEntry = false;
+  for (unsigned variant = 0; variant < (1u << letters.count) && !oneEntry; ++variant) {
+    for (size_t k = 0; k < letters.count; ++k) {
+      char& letter = spelling[letters.at[k]];
+      const Byte upper = AsciiUpper(static_cast<Byte>(letter));
+      letter = static_cast<char>((variant >> k) & 1 ? upper | 0x20 : upper);
+    }
+    struct stat st;
+    if (fstatat(dir, spelling.c_str(), &st, 0) != 0) continue;
+    for (const HostSpelling& other : found)
+      oneEntry = oneEntry || (other.st.st_dev == st.st_dev && other.st.st_ino == st.st_ino);
+    found.push_back({spelling, st});
+  }
+  close(dir);
+  // Also two links to one file: the listing shows each under its own name.
+  if (oneEntry) {
+    found.clear();
+    return false;
+  }
+  std::sort(found.begin(), found.end(),
+            [](const HostSpelling& a, const HostSpelling& b) { return a.name < b.name; });
+  return true;
+}
+
+Byte FindEntry(const std::string& directory, const Text& dosName, std::string& hostName) {
+  return LookUp(directory, dosName, hostName, true);
+}
+
+Byte FindEntryByListing(const std::string& directory, const Text& dosName,
+                        std::string& hostName) {
+  return LookUp(directory, dosName, hostName, false);
 }
 
 Byte ResolveParent(const Text& dosPath, std::string& directory, Text& last) {

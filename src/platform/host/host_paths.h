@@ -1,8 +1,11 @@
 #pragma once
 // DOS paths on the host: drive C: is the host's root, "\" and "/" separate
 // components, and each component is found without regard to case.
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -35,6 +38,25 @@ Byte ResolveDirectory(const Text& dosPath, std::string& directory);
 // first, else the one whose upper-cased name equals it. kOk,
 // kFileNotFound, or kAccessDenied (also when several match and none exactly).
 Byte FindEntry(const std::string& directory, const Text& dosName, std::string& hostName);
+// The same answer found by reading the whole directory, whatever the name.
+Byte FindEntryByListing(const std::string& directory, const Text& dosName,
+                        std::string& hostName);
+
+// An entry of a host directory, with what stat says of the entry it leads to.
+struct HostSpelling {
+  std::string name;
+  struct stat st;
+};
+// The entries of directory that a DOS name stands for, found without reading
+// the directory: only an ASCII host byte gives a printable ASCII DOS byte
+// other than "?", so a name made of those stands only for its own spellings
+// with letters in either case, and for a name of few letters trying each
+// spelling is cheaper than a listing. Sorted by host name; broken links are
+// left out. False when the name is not of that kind, the directory cannot
+// be opened, or the file system ignores case (two spellings are one entry):
+// then only reading the directory tells.
+bool FindSpellings(const std::string& directory, const Text& dosName,
+                   std::vector<HostSpelling>& found);
 
 // An absolute DOS path the platform handed out (the current directory, a
 // row picked from a search) stands for exactly hostPath from now on, whatever
