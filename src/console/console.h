@@ -72,6 +72,8 @@ void ShowMessage(Program& p, const Text& text, uint16_t options, SavedPosition& 
 void ReadKeyPair(Program& p, Byte& first, Byte& second);
 // Waits until a key is waiting, then ReadKeyPair.
 void WaitKeyPair(Program& p, Byte& first, Byte& second);
+// Waits for a key and passes it over ("press any key").
+void WaitAnyKey(Program& p);
 // Whether a key is waiting, without waiting.
 bool KeyIsWaiting(Program& p);
 

@@ -90,8 +90,7 @@ void ReportDiskError(Program& p, Byte code, const Text& filename) {
   }
   WriteLineEnd(p);
   Write(p, PressAnyKeyText);
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+  WaitAnyKey(p);
   RestoreAndExit(p, 1);
 }
 

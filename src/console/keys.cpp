@@ -35,4 +35,9 @@ void WaitKeyPair(Program& p, Byte& first, Byte& second) {
   ReadKeyPair(p, first, second);
 }
 
+void WaitAnyKey(Program& p) {
+  Byte first = 0, second = 0;
+  WaitKeyPair(p, first, second);
+}
+
 }  // namespace pt

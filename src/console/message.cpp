@@ -14,8 +14,7 @@ void ShowMessage(Program& p, const Text& text, uint16_t options, SavedPosition& 
   }
   if (options & NewLine) WriteLineEnd(p);
   if (options & WaitKey) {
-    Byte first = 0, second = 0;
-    WaitKeyPair(p, first, second);
+    WaitAnyKey(p);
   }
   if (options & ClearAfter) ClearArea(p);
   if (options & ShowHelpLine) Write(p, HelpLineText);

@@ -13,8 +13,7 @@ void ShowNoMoreFileNumbers(Program& p) {
   Write(p, "I CANNOT ");
   Write(p, "CREATE ANOTHER .ADR FILE  ");
   Write(p, PressAnyKeyText);
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+  WaitAnyKey(p);
   CloseSharedFiles(p);
 }
 

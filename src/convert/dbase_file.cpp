@@ -136,8 +136,7 @@ class DbaseConversion {
     Write(p_, "before using S menu option");
     WriteLineEnd(p_);
     Write(p_, PressAnyKeyText);
-    Byte first = 0, second = 0;
-    WaitKeyPair(p_, first, second);
+    WaitAnyKey(p_);
   }
 
   Program& p_;

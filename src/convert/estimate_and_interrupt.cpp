@@ -36,8 +36,7 @@ bool UserInterrupted(Program& p) {
   }
   Write(p, "User interrupt! ");
   Write(p, PressAnyKeyText);
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+  WaitAnyKey(p);
   return true;
 }
 

@@ -24,8 +24,7 @@ void ShowAsciiTablePage(Program& p, int page) {
     }
   }
   Write(p, PressAnyKeyText);
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+  WaitAnyKey(p);
 }
 
 // Asks until the entry is a code that can be typed; there is no way out.

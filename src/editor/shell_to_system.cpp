@@ -72,8 +72,7 @@ void RunCommandProcessor(Program& p) {
     p.CommandProcessorName.clear();
   }
   Write(p, "Press any key to return to PARCELTRON 1.1");
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+  WaitAnyKey(p);
 }
 
 }  // namespace

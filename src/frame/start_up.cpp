@@ -16,8 +16,7 @@ RunKind ChooseRun(const std::vector<Text>& arguments) {
 }
 
 void WaitForAnyKey(Program& p) {
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+  WaitAnyKey(p);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ void UnpackFiles(Program& p) {
   Write(p, "ALL FILES UNPACKED FROM PRCLTN11.EXE");
   WriteLineEnd(p);
   Write(p, PressAnyKeyText);
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+  WaitAnyKey(p);
   p.InteractiveMode = true;
   p.EchoPackedText = true;
 }

@@ -163,8 +163,7 @@ void FinishRun(Program& p) {
     ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
     return;
   }
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+  WaitAnyKey(p);
   RestoreAndExit(p, 0);
 }
 
