@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/host/host_paths.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "host_test_support.h"
-#include "platform/host/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/host/dos_directory.h"
 
 namespace pt {

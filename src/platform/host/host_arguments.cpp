@@ -1,4 +1,4 @@
-#include "platform/host/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/host/host_platform.h"
 
 namespace pt {

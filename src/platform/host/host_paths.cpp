@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
-#include "platform/host/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace pt {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/host/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/host_platform_impl.h"
 #include "platform/host/terminal_loss.h"

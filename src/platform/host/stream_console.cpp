@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/ascii.h"
-#include "platform/host/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/host/terminal_guard.h"
 #include "platform/host/terminal_loss.h"
 

@@ -17,7 +17,7 @@
 #include <curses.h>
 #include <term.h>
 
-#include "platform/host/cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/host/terminal_guard.h"
 
 namespace pt {

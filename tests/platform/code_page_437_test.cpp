@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace pt {
 namespace {
