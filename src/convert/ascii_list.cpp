@@ -123,6 +123,7 @@ class ListConversion {
 void ConvertAsciiList(Program& p) {
   while (ConfirmIntroduction(p, AsciiIntroScreen)) {
     ListConversion conversion(p);
+    const FoundNamesKept kept(p.platform);
     if (conversion.Run() == Outcome::Done) return;
   }
 }

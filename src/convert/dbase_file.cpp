@@ -153,6 +153,7 @@ class DbaseConversion {
 void ConvertDbaseFile(Program& p) {
   while (ConfirmIntroduction(p, DbaseIntroScreen)) {
     DbaseConversion conversion(p);
+    const FoundNamesKept kept(p.platform);
     if (conversion.Run() == Outcome::Done) return;
   }
 }

@@ -29,7 +29,7 @@ Byte ShowConversionEstimate(Program& p, uint32_t hundredths, bool lineEndFirst) 
 }
 
 bool UserInterrupted(Program& p) {
-  if (p.platform.KeysAreTypedAhead() || !KeyIsWaiting(p)) return false;
+  if (!p.platform.KeyMayBeWaiting() || !KeyIsWaiting(p)) return false;
   while (KeyIsWaiting(p)) {
     Byte first = 0, second = 0;
     ReadKeyPair(p, first, second);

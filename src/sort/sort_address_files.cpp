@@ -10,6 +10,7 @@ void SortAddressFiles(Program& p) {
     ExpandPackedText(p, Text(), SortIntroScreen);
     if (AskChoice(p, Text(), Text("YyNn")) != 'Y') return;
     SortRun run(p);
+    const FoundNamesKept kept(p.platform);
     if (SortOnce(run)) return;
   }
 }
