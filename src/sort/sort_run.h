@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "convert/convert.h"
+#include "address_output/address_output.h"
 #include "sort/sort.h"
 
 namespace pt {

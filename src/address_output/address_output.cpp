@@ -1,6 +1,6 @@
 // The numbered address files: target directory, free space, numbering and
 // the switch to the next file.
-#include "convert/convert.h"
+#include "address_output/address_output.h"
 #include "platform/ascii.h"
 
 namespace pt {
