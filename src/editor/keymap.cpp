@@ -81,12 +81,10 @@ EditorCommand CommandOf(std::span<const KeyCommand> table, Byte key) {
 }
 
 Byte ReadSecondKey(Program& p) {
-  Byte first = 0, second = 0;
-  do {
-    first = 0;
-    WaitKeyPair(p, first, second);
-  } while (first == 0);
-  return first;
+  for (;;) {
+    const Key key = ReadKey(p);
+    if (!key.IsExtended()) return key.code;
+  }
 }
 
 void RunSecondKey(Program& p, std::span<const KeyCommand> table) {
