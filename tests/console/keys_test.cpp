@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "platform/scan_codes.h"
 #include "support/program_fixture.h"
 
 namespace pt {
@@ -7,9 +8,9 @@ namespace {
 using KeysTest = ProgramTest;
 
 TEST_F(KeysTest, ExtendedKeyIsConsumedWhole) {
-  platform.PushExtendedKey(72);  // cursor up
+  platform.PushExtendedKey(scan::kUp);
   platform.PushKeys("a");
-  EXPECT_EQ(ReadKey(p), (Key{0, 72}));
+  EXPECT_EQ(ReadKey(p), (Key{0, scan::kUp}));
   EXPECT_EQ(ReadKey(p), (Key{'a', 0}));
 }
 
@@ -23,7 +24,7 @@ TEST_F(KeysTest, PollReadsOneKeyAtATimeAndNothingWhenNoneIsWaiting) {
 
 TEST_F(KeysTest, DroppingTakesEveryWaitingKeyAndNoMore) {
   platform.PushKeys("ab");
-  platform.PushExtendedKey(80);
+  platform.PushExtendedKey(scan::kDown);
   DropWaitingKeys(p);
   EXPECT_FALSE(KeyIsWaiting(p));
   platform.PushKey('k', 3);
