@@ -66,7 +66,7 @@ void HeaderSink::Cell(uint32_t column, std::string_view bytes) {
     return;
   }
   ++mapping_.unusedCount;
-  if (mapping_.unusedNames.size() < kNamesKept) mapping_.unusedNames.push_back(name);
+  if (mapping_.unused.size() < kNamesKept) mapping_.unused.push_back({column, 0, name});
 }
 
 void RecordSink::BeginRow() {

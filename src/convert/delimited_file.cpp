@@ -1,6 +1,7 @@
 // Menu key C for a CSV or TSV file: its header row is read and mapped onto
 // the values of a list record, shown, and every data row written as option C
 // writes a list record.
+#include <algorithm>
 #include <climits>
 
 #include "convert/delimited_file.h"
@@ -45,7 +46,7 @@ std::string DelimiterLabel(char d) {
 
 // Names in double quotes, parted by commas, on at most rows lines of the
 // screen; what does not fit is counted as "and N more" (upper: in capitals).
-std::vector<std::string> NameLines(const std::vector<Text>& names, uint32_t total, size_t rows,
+std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& names, uint32_t total, size_t rows,
                                    std::string_view first, bool upper) {
   std::vector<std::string> lines(1, std::string(first));
   const auto more = [&](uint32_t left) {
@@ -53,8 +54,8 @@ std::vector<std::string> NameLines(const std::vector<Text>& names, uint32_t tota
            (upper ? " MORE" : " more");
   };
   uint32_t shown = 0;
-  for (const Text& n : names) {
-    std::string item = "\"" + (upper ? AsciiUpper(n.view()) : n.str()) + "\"";
+  for (const ColumnMapping::Column& c : names) {
+    std::string item = "\"" + (upper ? AsciiUpper(c.name.view()) : c.name.str()) + "\"";
     if (item.size() > kScreenWidth - 20) item = item.substr(0, kScreenWidth - 24) + "...\"";
     const bool last = shown + 1 == total;
     const std::string sep = shown == 0 ? "" : ", ";
@@ -151,9 +152,10 @@ class DelimitedConversion {
     }
     if (read == RowRead::Row && mapping_.MapsAnAddressPlace()) return true;
     // Refused: every column found is named, as many as fit.
-    std::vector<Text> names;
-    for (const ColumnMapping::Column& c : mapping_.mapped) names.push_back(c.name);
-    names.insert(names.end(), mapping_.unusedNames.begin(), mapping_.unusedNames.end());
+    std::vector<ColumnMapping::Column> names = mapping_.mapped;
+    names.insert(names.end(), mapping_.unused.begin(), mapping_.unused.end());
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return a.column < b.column; });
     const uint32_t total =
         static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
     ClearArea(p_);
@@ -199,7 +201,7 @@ class DelimitedConversion {
       Write(p_, "Every column is used.");
       WriteLineEnd(p_);
     } else {
-      for (const std::string& line : NameLines(mapping_.unusedNames, mapping_.unusedCount, 6,
+      for (const std::string& line : NameLines(mapping_.unused, mapping_.unusedCount, 6,
                                                "Columns not used: ", false)) {
         Write(p_, line);
         WriteLineEnd(p_);

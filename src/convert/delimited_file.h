@@ -149,7 +149,7 @@ struct ColumnMapping {
   };
   std::vector<Column> mapped;  // in column order, one for each value at most
   uint32_t columnCount = 0;
-  std::vector<Text> unusedNames;  // the first of them
+  std::vector<Column> unused;  // the first of them (value 0)
   uint32_t unusedCount = 0;
   bool MapsAnAddressPlace() const;  // a value from 1 to 9
   const Column* ColumnOf(int value) const;
