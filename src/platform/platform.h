@@ -188,6 +188,8 @@ class Platform {
   virtual Byte TruncateFile(FileHandle handle) = 0;  // at the current position
   virtual Byte SetFileTime(FileHandle handle, uint32_t dosTime) = 0;
   virtual Byte CloseFile(FileHandle handle) = 0;
+  // Removes a file that is not open (never a directory or a device).
+  virtual Byte DeleteFile(const Text& name) = 0;
 
   // Runs a program file as a child with the program's environment and no
   // arguments, handing the terminal over for its run: 0 or a DOS error.
