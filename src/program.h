@@ -89,14 +89,6 @@ struct EditorState {
   uint64_t KeptTextFingerprint = 0;
 };
 
-// Outcome of EnterFilename.
-enum : Byte {
-  FileChosen = 252,
-  ListNoMemory = 253,
-  RootEmpty = 254,
-  BrowseFailed = 255,
-};
-
 struct Program;
 
 // What a terminal that goes away must not take with it: while one is set,
@@ -152,10 +144,6 @@ struct Program {
   // Set while the editor runs: for a terminal that went away, writes the
   // edit text if it changed.
   LostTerminalRescue* Rescue = nullptr;
-
-  // Filename entry.
-  Byte BrowseResult = FileChosen;
-  int32_t SelectedFileSize = 0;
 
   MailerState mailer;
   EditorState editor;

@@ -12,8 +12,7 @@ bool ConfirmIntroduction(Program& p, const PackedText& intro) {
 
 bool ChooseInputFile(Program& p, std::string_view kind, Text& name) {
   ClearArea(p);
-  AskFileName(p, name, std::string(kind) + " $M$ file");
-  return p.BrowseResult == FileChosen;
+  return AskFileName(p, name, std::string(kind) + " $M$ file").Chosen();
 }
 
 bool FindInputFile(Program& p, const Text& name, DirEntryInfo& entry) {
