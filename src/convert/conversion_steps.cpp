@@ -1,14 +1,6 @@
 #include "convert/conversion_steps.h"
 
-#include "packed/packed.h"
-
 namespace pt {
-
-bool ConfirmIntroduction(Program& p, const PackedText& intro) {
-  ClearArea(p);
-  ExpandPackedText(p, Text(), intro);
-  return AskChoice(p, Text(), Text("YyNn")) == 'Y';
-}
 
 bool ChooseInputFile(Program& p, std::string_view kind, Text& name) {
   ClearArea(p);
