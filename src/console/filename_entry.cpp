@@ -151,7 +151,7 @@ FileChoice EnterFilename(Program& p, Text& filename) {
     Write(p, "Type complete filename or drive letter and colon & press enter or bksp to fix");
     WriteLineEnd(p);
     for (;;) {
-      filename = UpperCase(EnterLine(p, kMaxTypedName, FilenameKeysSet()));
+      filename = UpperCase(EnterNameLine(p, kMaxTypedName));
       if (!filename.empty()) break;
       WipeRow(p);
       MoveUp(p, 1);
