@@ -115,11 +115,10 @@ class ListConversion {
 }  // namespace
 
 void ConvertAsciiList(Program& p) {
-  while (ConfirmIntroduction(p, AsciiIntroScreen)) {
+  RunFromIntroduction(p, AsciiIntroScreen, [&p] {
     ListConversion conversion(p);
-    const FoundNamesKept kept(p.platform);
-    if (conversion.Run() == Outcome::Done) return;
-  }
+    return conversion.Run() == Outcome::Done;
+  });
 }
 
 }  // namespace pt
