@@ -1,11 +1,13 @@
 #pragma once
-// The output side the converters and the sorter share: the target
-// directory, free space on the target drive, the numbered address files, the
-// blank row and the user interrupt.
+// What the converters and the sorter share: the introduction and its start
+// over, the target directory, free space on the target drive, the numbered
+// address files, the blank row and the user interrupt.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "console/console.h"
+#include "packed/packed.h"
 
 namespace pt {
 
@@ -19,6 +21,12 @@ inline constexpr int LastFileNumber = 255;
 // The longest line an address file is written with: the editor keeps longer
 // lines as two, and the generator and the sorter read only 255 characters.
 inline constexpr int LongestAddressFileLine = 253;
+
+// Clears the screen, shows the option's introduction and asks Y or N; a Y
+// runs one pass, and a pass that returns false starts over from the
+// introduction.
+void RunFromIntroduction(Program& p, const PackedText& introduction,
+                         const std::function<bool()>& pass);
 
 // The numbered address files of one conversion run.
 struct AddressOutput {
