@@ -8,6 +8,10 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES      = cmake make pkg-config g++ clang libclang-rt-dev libncurses-dev libgtest-dev tmux procps
 PACKAGES     += groff-base
+# The PDF output, and poppler's tools that check it in the tests; enscript
+# and ghostscript are the benchmark's baseline.
+PACKAGES     += libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core poppler-utils
+PACKAGES     += enscript ghostscript
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 

@@ -73,9 +73,11 @@ bool CreateOutput(Program& p, MailerOutput& output) {
   if (code == kOk && !IsDeviceName(name)) code = kWillNotOverwrite;
   if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
 
-  // Exclusive, so a file that appeared since the search is not overwritten.
+  // Exclusive, so a file that appeared since the search is not overwritten;
+  // a PDF that is not finished is no document and goes again.
   FileHandle& file = p.files.BinaryOutputFile;
-  code = p.platform.CreateFile(name, CreateMode::Exclusive, file);
+  code = p.platform.CreateFile(name, output.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive,
+                               file);
   if (code != kOk) file = kNoFile;
   if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(p, code, name)) return false;
@@ -143,7 +145,7 @@ bool WriteRecords(Program& p, MailerOutput& output) {
 }
 
 bool CloseFiles(Program& p, MailerOutput& output) {
-  if (!Succeeded(p, output.Flush(), p.OutputFileName)) return false;
+  if (!Succeeded(p, output.Finish(), p.OutputFileName)) return false;
   FileHandle& file = p.files.BinaryOutputFile;
   const Byte code = p.platform.CloseFile(file);
   file = kNoFile;
@@ -199,6 +201,7 @@ void GenerateMailers(Program& p) {
                addressName))
     return;
   MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
+  if (IsPdfOutputName(outputName) && !PreparePdfOutput(p, output)) return;
   if (!CreateOutput(p, output) || !WriteRecords(p, output)) return;
 
   Byte code = kOk;

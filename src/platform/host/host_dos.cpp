@@ -205,6 +205,8 @@ Byte HostPlatform::SetFileTime(FileHandle handle, uint32_t dosTime) {
 
 Byte HostPlatform::CloseFile(FileHandle handle) { return files_.Close(handle); }
 
+Byte HostPlatform::KeepFile(FileHandle handle) { return files_.Keep(handle); }
+
 Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
   HostPath host;
   const Byte code = ResolvePath(path, host);

@@ -1,6 +1,7 @@
 #include "platform/host/printer_job.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,16 @@ Byte PrinterJob::Finish() {
   spooler_ = -1;
   if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return kWriteFault;
   return kOk;
+}
+
+void PrinterJob::Cancel() {
+  if (spooler_ < 0) return;
+  kill(spooler_, SIGTERM);
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
+  int status = 0;
+  WaitForChild(spooler_, status);
+  spooler_ = -1;
 }
 
 }  // namespace pt
