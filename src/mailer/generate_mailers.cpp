@@ -70,7 +70,7 @@ bool CreateOutput(Program& p, MailerOutput& output) {
   DirSearch search;
   DirEntryInfo found;
   Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
-  if (code == kOk && !IsDeviceName(name)) code = kWillNotOverwrite;
+  if (code == kOk && !IsOutputDeviceName(name)) code = kWillNotOverwrite;
   if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
 
   // Exclusive, so a file that appeared since the search is not overwritten;

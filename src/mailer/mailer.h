@@ -66,6 +66,9 @@ struct PdfSettings;
 // Whether an output name asks for a PDF document: it ends in .PDF, in any
 // case, and is no console (CON.PDF shows the pages as CON does).
 bool IsPdfOutputName(const Text& name);
+// Whether an output name is a device: CON, PRN or NUL, or one of them with
+// the extension .PDF (PRN.PDF is the printer).
+bool IsOutputDeviceName(const Text& name);
 
 // The output of a run. Files and the printer get it in blocks of the
 // platform's size; the console, which shows the pages among the status rows,

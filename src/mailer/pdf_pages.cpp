@@ -41,6 +41,7 @@ struct PdfPages::Document {
   cairo_font_face_t* face = nullptr;
   // The font's glyph of each byte of the code page.
   std::array<unsigned long, 256> glyph{};
+  unsigned long space = 0;
   std::array<Byte, TemplatePageSize> page{};
   std::vector<cairo_glyph_t> marks;
   bool failed = false;
@@ -98,6 +99,16 @@ PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
       d.glyph[b] = glyphs[0].index;
     cairo_glyph_free(glyphs);
   }
+  d.space = d.glyph['!'];
+  {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, " ", 1, &glyphs, &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0)
+      d.space = glyphs[0].index;
+    cairo_glyph_free(glyphs);
+  }
   d.marks.reserve(TemplatePageSize);
 }
 
@@ -128,6 +139,8 @@ Byte PdfPages::Write(const Byte* bytes, uint32_t count) {
 
 // One template page, its lines broken where the page's line ends are
 // (CR LF, or a CR or an LF alone); what falls beyond the paper is left out.
+// The spaces before a line's last mark are set too, so that a reader of the
+// text (a search, a copy) gets the line as it stands.
 Byte PdfPages::DrawPage() {
   Document& d = *doc_;
   const PdfSettings& s = d.settings;
@@ -136,22 +149,30 @@ Byte PdfPages::DrawPage() {
   pageUsed_ = 0;
   d.marks.clear();
   int line = 0, column = 0;
+  size_t lineStart = 0, lastMark = 0;  // in marks: where the line began, after its last mark
+  const auto endLine = [&] {
+    d.marks.resize(lastMark);
+    lineStart = lastMark;
+    ++line;
+    column = 0;
+  };
   for (uint32_t i = 0; i < size; ++i) {
     const Byte c = d.page[i];
     if (c == kCr || c == kLf) {
       if (c == kCr && i + 1 < size && d.page[i + 1] == kLf) ++i;
-      ++line;
-      column = 0;
+      endLine();
       continue;
     }
     const double x = left + column * kPdfColumnWidth;
     const double y = top + line * kPdfLineHeight;
     ++column;
-    if (!IsMark(c) || d.glyph[c] == 0) continue;
     if (x + kPdfColumnWidth <= 0 || x >= s.paperWidth) continue;
     if (y + kPdfLineHeight <= 0 || y >= s.paperHeight) continue;
-    d.marks.push_back({d.glyph[c], x, y + kBaselineInLine});
+    const bool mark = IsMark(c) && d.glyph[c] != 0;
+    d.marks.push_back({mark ? d.glyph[c] : d.space, x, y + kBaselineInLine});
+    if (mark) lastMark = d.marks.size();
   }
+  d.marks.resize(lastMark);
   if (!d.marks.empty()) cairo_show_glyphs(d.cr, d.marks.data(), static_cast<int>(d.marks.size()));
   cairo_show_page(d.cr);
   return cairo_status(d.cr) == CAIRO_STATUS_SUCCESS ? kOk : kWriteFault;

@@ -142,13 +142,24 @@ Byte ReadPdfSettings(const Text& outputName, PdfSettings& settings, PdfRefusal& 
   return refusal.code;
 }
 
-bool IsPdfOutputName(const Text& name) {
-  const std::string_view n = name.view();
-  if (n.size() < 4 || DeviceOf(name) == Device::Con) return false;
+namespace {
+
+bool EndsInPdf(std::string_view n) {
+  if (n.size() < 4) return false;
   const std::string_view end = n.substr(n.size() - 4);
   return end[0] == '.' && UpperCaseChar(static_cast<Byte>(end[1])) == 'P' &&
          UpperCaseChar(static_cast<Byte>(end[2])) == 'D' &&
          UpperCaseChar(static_cast<Byte>(end[3])) == 'F';
+}
+
+}  // namespace
+
+bool IsPdfOutputName(const Text& name) {
+  return EndsInPdf(name.view()) && DeviceOf(name) != Device::Con;
+}
+
+bool IsOutputDeviceName(const Text& name) {
+  return IsDeviceName(name) || (EndsInPdf(name.view()) && DeviceOf(name) != Device::None);
 }
 
 bool PreparePdfOutput(Program& p, MailerOutput& output) {
