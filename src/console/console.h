@@ -107,10 +107,21 @@ void ReportDiskError(Program& p, Byte code, const Text& filename);
 bool Succeeded(Program& p, Byte code, const Text& filename);
 Text DriveName(const Text& filename);
 void CloseSharedFiles(Program& p);
+// Words for the error line of the next report, where the program knows
+// better than the host what went wrong ("no monospace font"); used once.
+void NoteErrorWords(Program& p, std::string words);
+// What the error line says of a report: "MAIL.TEM: No such file or
+// directory (code 2)": the file, the host's words for the failure or else
+// the code's meaning, and the code (in the program's code page).
+std::string DiskErrorLine(Program& p, Byte code, const Text& filename);
 
 // --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.
 [[noreturn]] void RestoreAndExit(Program& p, int code);
+// Unattended work that cannot go on: exit code 1 and, once the terminal is
+// restored, "parceltron: " and what (code page 437) as one line on
+// standard error.
+[[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what);
 // The user's terminal went away: the text in the editor is written if it
 // changed (exit code 1), else the program ends as the loss ends it.
 [[noreturn]] void EndForLostTerminal(Program& p);

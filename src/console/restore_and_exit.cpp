@@ -3,6 +3,7 @@
 // screen, the cursor and the current directory are always left as they were
 // found.
 #include <cstdlib>
+#include <string>
 
 #include "console/console.h"
 
@@ -22,6 +23,11 @@ void RestoreStartState(Program& p) {
   RestoreStartState(p);
   p.platform.Exit(code);
   std::abort();  // Exit never returns
+}
+
+[[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what) {
+  p.platform.NoteAtExit("parceltron: " + std::string(what));
+  RestoreAndExit(p, 1);
 }
 
 [[noreturn]] void EndForLostTerminal(Program& p) {

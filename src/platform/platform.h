@@ -4,6 +4,7 @@
 // program services, with DOS-style 8-bit result codes. Two implementations:
 // host/ (POSIX and a terminal) and headless/ (tests).
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +98,16 @@ class ConsoleSink {
  public:
   virtual ~ConsoleSink() = default;
   virtual void WriteConsoleBytes(const Byte* bytes, uint32_t count) = 0;
+};
+
+// What the host says went wrong, for the error line a failed run leaves on
+// standard error: words in the program's code page ("No such file or
+// directory"), empty when the host has none. namesItself: the words say what
+// failed ("print command \"lp -o raw\" could not be started"), so no file
+// name goes before them.
+struct FailureWords {
+  std::string words;
+  bool namesItself = false;
 };
 
 // DOS packed date and time from calendar values (seconds in 2-second steps).
@@ -203,6 +214,10 @@ class Platform {
   // words, then (when given) a file's full name as the user's system
   // spells it.
   virtual void NoteAtExit(std::string_view, const Text& = Text()) {}
+
+  // The host's words for the failure that gave code in the latest
+  // operation, asked right after it.
+  virtual FailureWords FailureWordsFor(Byte /*code*/) { return {}; }
 
   void SetConsoleSink(ConsoleSink* sink) { consoleSink_ = sink; }
 

@@ -58,6 +58,7 @@ class HostPlatform : public Platform {
   bool TerminalLost() override;
   [[noreturn]] void ExitAfterTerminalLost() override;
   void NoteAtExit(std::string_view words, const Text& fileName) override;
+  FailureWords FailureWordsFor(Byte code) override;
 
  private:
   // Gives the terminal back, then writes the notes.
