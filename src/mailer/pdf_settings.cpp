@@ -189,13 +189,11 @@ void ReportPdfRefusal(Program& p, const PdfRefusal& refusal) {
     ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
     return;
   }
-  // The line a script reads once the terminal is given back.
-  p.platform.NoteAtExit("parceltron: " + refusal.name + ": " + refusal.cause + " (code " +
-                        std::to_string(refusal.code) + ")");
   WriteLineEnd(p);
   Write(p, PressAnyKeyText);
   WaitAnyKey(p);
-  RestoreAndExit(p, 1);
+  ExitWithErrorLine(p, refusal.name + ": " + refusal.cause + " (code " +
+                           std::to_string(refusal.code) + ")");
 }
 
 }  // namespace pt

@@ -194,7 +194,7 @@ TEST_F(PdfRun, APrintJobThatCannotBeFinishedIsCancelled) {
 
 TEST_F(PdfRun, TheConsoleShowsThePagesWhateverTheExtension) {
   Run("CON.PDF");
-  EXPECT_TRUE(Shown("\fP1L1:"));
+  EXPECT_TRUE(Shown("\f\rREAD LINE #1P1L1:"));
   EXPECT_FALSE(Shown("%PDF"));
 }
 
