@@ -99,6 +99,15 @@ enum : Byte {
 
 struct Program;
 
+// What a terminal that goes away must not take with it: while one is set,
+// the end for a lost terminal has it write the work first.
+class LostTerminalRescue {
+ public:
+  virtual ~LostTerminalRescue() = default;
+  // Writes what would be lost: false when nothing needed writing.
+  virtual bool Rescue(Program& p) = 0;
+};
+
 // Writes to the CON device go through the program's own console writer.
 class ProgramConsoleSink : public ConsoleSink {
  public:
@@ -141,8 +150,8 @@ struct Program {
   Text CommandProcessorName;
 
   // Set while the editor runs: for a terminal that went away, writes the
-  // edit text if it changed; false when there was nothing to write.
-  bool (*RescueText)(Program&) = nullptr;
+  // edit text if it changed.
+  LostTerminalRescue* Rescue = nullptr;
 
   // Filename entry.
   Byte BrowseResult = FileChosen;

@@ -31,9 +31,9 @@ void RestoreStartState(Program& p) {
 }
 
 [[noreturn]] void EndForLostTerminal(Program& p) {
-  bool (*rescue)(Program&) = p.RescueText;
-  p.RescueText = nullptr;  // once only
-  if (rescue != nullptr && rescue(p)) RestoreAndExit(p, 1);
+  LostTerminalRescue* rescue = p.Rescue;
+  p.Rescue = nullptr;  // once only
+  if (rescue != nullptr && rescue->Rescue(p)) RestoreAndExit(p, 1);
   RestoreStartState(p);
   p.platform.ExitAfterTerminalLost();
   std::abort();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/quick_commands.h"
+#include "editor/text_rescue.h"
 #include "mailer/mailer.h"
 #include "platform/ascii.h"
 
@@ -46,7 +47,11 @@ void GenerateMailersFromEditor(Program& p) {
   std::memcpy(screen.data(), p.platform.VideoMemory(), kVideoBytes);
   std::memcpy(text.data(), p.TextBuffer.data() + 1, e.TextEnd);
 
-  GenerateMailers(p);
+  {
+    // The line is committed: the copy is what ^KS would write.
+    RescueFromCopy rescue(p, text.data(), e.TextEnd);
+    GenerateMailers(p);
+  }
 
   std::memcpy(p.TextBuffer.data() + 1, text.data(), e.TextEnd);
   p.TextBuffer[0] = kLf;  // the sentinel of every backward line scan

@@ -193,6 +193,8 @@ class Platform {
   virtual Byte CloseFile(FileHandle handle) = 0;
   // A provisional file is whole: its close keeps it.
   virtual Byte KeepFile(FileHandle handle) = 0;
+  // Removes a file that is not open (never a directory or a device).
+  virtual Byte DeleteFile(const Text& name) = 0;
 
   // Runs a program file as a child with the program's environment and no
   // arguments, handing the terminal over for its run: 0 or a DOS error.

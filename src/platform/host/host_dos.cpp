@@ -227,6 +227,19 @@ Byte HostPlatform::CloseFile(FileHandle handle) {
 
 Byte HostPlatform::KeepFile(FileHandle handle) { return files_.Keep(handle); }
 
+Byte HostPlatform::DeleteFile(const Text& name) {
+  if (DeviceOf(name) != Device::None) return kFileNotFound;
+  HostPath host;
+  if (const Byte code = ResolvePath(name, host); code != kOk) return code;
+  if (!host.exists) return kFileNotFound;
+  const std::string full = host.Full();
+  struct stat st;
+  if (lstat(full.c_str(), &st) != 0) return DosCodeOf(errno);
+  if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return kAccessDenied;
+  if (unlink(full.c_str()) != 0) return DosCodeOf(errno);
+  return kOk;
+}
+
 Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
   HostPath host;
   const Byte code = ResolvePath(path, host);
