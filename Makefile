@@ -12,6 +12,8 @@ PACKAGES     += groff-base clang-format-14
 # and ghostscript are the benchmark's baseline.
 PACKAGES     += libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core poppler-utils
 PACKAGES     += enscript ghostscript
+# Delimited files into address files: the CSV parser, and ICU for encodings.
+PACKAGES     += libcsv-dev libicu-dev
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 
