@@ -165,7 +165,7 @@ bool IsOutputDeviceName(const Text& name) {
 bool PreparePdfOutput(Program& p, MailerOutput& output) {
   PdfSettings settings;
   PdfRefusal refusal;
-  if (ReadPdfSettings(p.OutputFileName, settings, refusal) != kOk) {
+  if (ReadPdfSettings(MailerOf(p).OutputFileName, settings, refusal) != kOk) {
     ReportPdfRefusal(p, refusal);
     return false;
   }

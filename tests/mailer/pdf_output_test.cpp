@@ -109,12 +109,12 @@ class PdfRun : public ProgramTest {
   PdfRun() {
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n");
-    p.TemplateFileName = "MAIL.TEM";
-    p.AddressFileName = "LIST.ADR";
+    MailerOf(p).TemplateFileName = "MAIL.TEM";
+    MailerOf(p).AddressFileName = "LIST.ADR";
   }
 
   void Run(const std::string& output) {
-    p.OutputFileName = Text(output);
+    MailerOf(p).OutputFileName = Text(output);
     platform.PushKeys(" ");
     GenerateMailers(p);
   }
@@ -165,9 +165,9 @@ TEST_F(PdfRun, APdfThatCannotBeFinishedIsTakenAwayWhereTextIsKept) {
       Program run(fresh);
       fresh.AddFile("C:\\MAIL.TEM", kTem);
       fresh.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n");
-      run.TemplateFileName = "MAIL.TEM";
-      run.AddressFileName = "LIST.ADR";
-      run.OutputFileName = Text(output);
+      MailerOf(run).TemplateFileName = "MAIL.TEM";
+      MailerOf(run).AddressFileName = "LIST.ADR";
+      MailerOf(run).OutputFileName = Text(output);
       c.fault(fresh);
       const int32_t freeBefore = fresh.FreeSpace(3);
       fresh.PushKeys(" ");
@@ -232,9 +232,9 @@ TEST_F(PdfRun, ABadSettingEndsAnUnattendedRunWithCode1AndTheErrorLine) {
     Program run(fresh);
     fresh.AddFile("C:\\MAIL.TEM", kTem);
     fresh.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
-    run.TemplateFileName = "MAIL.TEM";
-    run.AddressFileName = "LIST.ADR";
-    run.OutputFileName = "MAILERS.PDF";
+    MailerOf(run).TemplateFileName = "MAIL.TEM";
+    MailerOf(run).AddressFileName = "LIST.ADR";
+    MailerOf(run).OutputFileName = "MAILERS.PDF";
     run.InteractiveMode = false;
     fresh.PushKeys(" ");
     EXPECT_EQ(ExitCodeOf([&] { GenerateMailers(run); }), 1);
