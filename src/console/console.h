@@ -4,6 +4,7 @@
 // entry with the directory browser, and the disk error reporter.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,11 +68,21 @@ enum MessageOption : uint16_t {
 void ShowMessage(Program& p, const Text& text, uint16_t options, SavedPosition& position);
 
 // --- Keys.
-// Reads a waiting key into first; an extended key (first byte 0) also brings
-// its scan code into second. A variable not read keeps its value.
-void ReadKeyPair(Program& p, Byte& first, Byte& second);
-// Waits until a key is waiting, then ReadKeyPair.
-void WaitKeyPair(Program& p, Byte& first, Byte& second);
+// One key as the keyboard gives it: a character code, or code 0 and the scan
+// code of an extended key (scan 0 when the keyboard sent a lone 0).
+struct Key {
+  Byte code = 0;
+  Byte scan = 0;
+
+  bool IsExtended() const { return code == 0; }
+  friend bool operator==(const Key&, const Key&) = default;
+};
+// Waits for a key and reads it.
+Key ReadKey(Program& p);
+// Reads a key if one is waiting; nothing otherwise.
+std::optional<Key> PollKey(Program& p);
+// Reads and drops every key waiting.
+void DropWaitingKeys(Program& p);
 // Waits for a key and passes it over ("press any key").
 void WaitAnyKey(Program& p);
 // Whether a key is waiting, without waiting.

@@ -121,8 +121,7 @@ PassOutcome BrowseDirectory(Program& p, Text& filename) {
   int shown = 0;
   ShowEntry(p, list[shown]);
   for (;;) {
-    Byte key = 0, second = 0;
-    WaitKeyPair(p, key, second);
+    const Byte key = ReadKey(p).code;
     if (key == kCr) break;
     if (key == Ctrl('E'))
       shown = list.Previous(shown);

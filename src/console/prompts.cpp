@@ -37,10 +37,9 @@ const Text& AllKeysSet() {
 
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed) {
   if (!prompt.empty()) Write(p, prompt);
-  Byte key = 0, second = 0;
+  Byte key = 0;
   for (;;) {
-    key = 0;
-    WaitKeyPair(p, key, second);
+    key = ReadKey(p).code;
     if (key != 0 && allowed.Contains(key)) break;
   }
   if (key == kCr && allowed.size() > 1) key = allowed[1];
@@ -50,8 +49,7 @@ Byte AskChoice(Program& p, const Text& prompt, const Text& allowed) {
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
   Text entry;
   for (;;) {
-    Byte key = 0, second = 0;
-    WaitKeyPair(p, key, second);
+    const Byte key = ReadKey(p).code;
     if (key == 0 || !allowed.Contains(key)) continue;
     if (key == kBel || key == kLf) continue;
     if (key == kBs) {

@@ -104,10 +104,9 @@ bool ReplaceInCursorLine(Program& p) {
       Blot(e.WorkText, at, replaceLength);
       ++e.ChangeCount;
       if (e.ReplaceAll && KeyIsWaiting(p)) {
-        Byte first = 0, second = 0;
-        while (KeyIsWaiting(p)) ReadKeyPair(p, first, second);
+        DropWaitingKeys(p);
         WriteFirstMessageRow(p, Text("User interrupt! ") + PressAnyKeyText);
-        WaitKeyPair(p, first, second);
+        WaitAnyKey(p);
         return false;
       }
     } else if (answer == 'N') {

@@ -25,8 +25,7 @@ void ShowRowAndWait(Program& p, std::string_view first, std::string_view second)
   Write(p, first);
   Write(p, second);
   Write(p, PressAnyKeyText);
-  Byte key = 0, scan = 0;
-  WaitKeyPair(p, key, scan);
+  WaitAnyKey(p);
 }
 
 bool OpenFirstAddressFile(SortRun& run) {

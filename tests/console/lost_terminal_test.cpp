@@ -35,9 +35,7 @@ class LostTerminalTest : public ProgramTest, public ::testing::WithParamInterfac
     p.SavedVideoMode = 7;
     platform.SetRescueWanted(true);
     platform.PushKeys("a");  // read before the loss
-    Byte first = 0, second = 0;
-    ReadKeyPair(p, first, second);
-    ASSERT_EQ(first, 'a');
+    ASSERT_EQ(PollKey(p), (Key{'a', 0}));
   }
   ExitRequest EndOf(std::function<void(Program&)> read) {
     try {
@@ -82,14 +80,8 @@ TEST_P(LostTerminalTest, NothingToRescueEndsAsTheLossDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Readers, LostTerminalTest,
     ::testing::Values(Reader{"InterruptCheck", [](Program& p) { KeyIsWaiting(p); }},
-                      Reader{"Read", [](Program& p) {
-                               Byte first = 0, second = 0;
-                               ReadKeyPair(p, first, second);
-                             }},
-                      Reader{"Wait", [](Program& p) {
-                               Byte first = 0, second = 0;
-                               WaitKeyPair(p, first, second);
-                             }}),
+                      Reader{"Poll", [](Program& p) { PollKey(p); }},
+                      Reader{"Wait", [](Program& p) { ReadKey(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

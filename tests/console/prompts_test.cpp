@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "platform/scan_codes.h"
 #include "support/program_fixture.h"
 
 namespace pt {
@@ -28,7 +29,7 @@ TEST_F(PromptsTest, AskChoiceTakesOnlyAllowedKeysAndEnterAsTheDefault) {
 
 TEST_F(PromptsTest, AskChoiceIgnoresCursorKeysAndDoesNotEcho) {
   SelectMessageArea(p);
-  platform.PushExtendedKey(80);
+  platform.PushExtendedKey(scan::kDown);
   platform.PushKeys("N");
   EXPECT_EQ(AskChoice(p, Text("Quit (Y)es/(N)o?"), Text("YyNn")), 'N');
   EXPECT_EQ(Row(20), "Quit (Y)es/(N)o?");
