@@ -57,7 +57,7 @@ class FilenameEntryTest : public ProgramTest {
 TEST_F(FilenameEntryTest, AUnixPathIsTypedAsItIs) {
   ASSERT_TRUE(Enter("/sub/file.adr\r\r"));
   EXPECT_EQ(name, "\\SUB\\FILE.ADR");
-  EXPECT_EQ(p.BrowseResult, FileChosen);
+  EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
   EXPECT_EQ(Row(22), "\\sub\\file.adr");
 }
 
