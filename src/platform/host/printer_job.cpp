@@ -229,4 +229,16 @@ Byte PrinterJob::Finish() {
   return kOk;
 }
 
+void PrinterJob::Cancel() {
+  if (spooler_ < 0) return;
+  kill(spooler_, SIGTERM);
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
+  int status = 0;
+  WaitForChild(spooler_, status);
+  spooler_ = -1;
+  Forget(slot_);
+  slot_ = -1;
+}
+
 }  // namespace pt
