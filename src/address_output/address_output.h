@@ -78,7 +78,11 @@ bool SwitchAddressFile(Program& p, AddressOutput& out);
 // True when the user has typed a key to stop a long operation: the waiting
 // keys are dropped, "User interrupt! " is shown and a key is waited for; the
 // caller closes its files and starts over. Keys typed ahead on a stream are
-// answers, never an interruption.
-bool UserInterrupted(Program& p);
+// answers, never an interruption. Asked before each step: the common answer
+// costs no call.
+bool UserInterruptedIfKeyWaits(Program& p);
+inline bool UserInterrupted(Program& p) {
+  return p.platform.KeyMayBeWaiting() && UserInterruptedIfKeyWaits(p);
+}
 
 }  // namespace pt

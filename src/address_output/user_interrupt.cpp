@@ -3,8 +3,8 @@
 
 namespace pt {
 
-bool UserInterrupted(Program& p) {
-  if (!p.platform.KeyMayBeWaiting() || !KeyIsWaiting(p)) return false;
+bool UserInterruptedIfKeyWaits(Program& p) {
+  if (!KeyIsWaiting(p)) return false;
   DropWaitingKeys(p);
   Write(p, "User interrupt! ");
   Write(p, PressAnyKeyText);

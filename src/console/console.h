@@ -151,7 +151,10 @@ FileChoice AskFileName(Program& p, Text& name, std::string_view purpose);
 void ReportDiskError(Program& p, Byte code, const Text& filename);
 // Reports code with filename; true when it was a success, so the caller
 // goes on.
-bool Succeeded(Program& p, Byte code, const Text& filename);
+bool ReportedSuccess(Program& p, Byte code, const Text& filename);
+inline bool Succeeded(Program& p, Byte code, const Text& filename) {
+  return code == kOk || ReportedSuccess(p, code, filename);
+}
 Text DriveName(const Text& filename);
 void CloseSharedFiles(Program& p);
 // Words for the error line of the next report, where the program knows

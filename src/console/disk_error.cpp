@@ -111,7 +111,7 @@ std::string DiskErrorLine(Program& p, Byte code, const Text& filename) {
   return line + words.words + " (code " + std::to_string(code) + ")";
 }
 
-bool Succeeded(Program& p, Byte code, const Text& filename) {
+bool ReportedSuccess(Program& p, Byte code, const Text& filename) {
   ReportDiskError(p, code, filename);
   return code == kOk;
 }

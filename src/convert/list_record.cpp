@@ -113,7 +113,12 @@ class RecordLine {
 class RecordWriter {
  public:
   void Put(std::string_view s) {
-    std::memcpy(bytes_.data() + used_, s.data(), s.size());
+    char* to = bytes_.data() + used_;
+    // Most values are a few characters, for which a call costs more.
+    if (s.size() <= 8)
+      for (const char c : s) *to++ = c;
+    else
+      std::memcpy(to, s.data(), s.size());
     used_ += s.size();
   }
   void PutValues(const RecordLine& line) {

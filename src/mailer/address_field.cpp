@@ -11,15 +11,22 @@ void EncodeFieldInPlace(Text& value) {
   // One pass: every run of spaces becomes one, the ends lose theirs, and
   // the letters go to upper case.
   int length = 0;
-  for (int i = 0; i < value.size(); ++i) {
+  bool spaceKept = false;
+  const int size = value.size();
+  for (int i = 0; i < size; ++i) {
     const Byte c = value[i];
-    if (c == ' ' && (length == 0 || value[length - 1] == ' ')) continue;
+    if (c == ' ') {
+      if (length == 0 || value[length - 1] == ' ') continue;
+      spaceKept = true;
+    }
     value[length++] = AsciiUpper(c);
   }
   if (length > 0 && value[length - 1] == ' ') --length;
   value.Truncate(length);
 
   if (value.empty()) value = Text::OfChar(EmptyFieldMark);
+  // Both attention texts hold spaces, so a word without one is neither.
+  else if (!spaceKept) return;
   else if (value == AuthorAttentionText) value = Text("!");
   else if (value == LibraryAttentionText) value = Text("#");
   else

@@ -71,14 +71,14 @@ void TextReader::EndAtMark() {
   filled_ = pos_;  // nothing after the end-of-file byte counts
 }
 
-bool TextReader::AtEnd() {
+bool TextReader::AtEndOfBuffer() {
   Byte c;
   if (PeekByte(c)) return false;
   // A failed read is not the end: the next ReadLine hands its code over.
   return error_ == kOk;
 }
 
-Byte TextReader::ReadLine(Text& line) { return ReadLineInto(line); }
+Byte TextReader::ReadLineAcrossBuffer(Text& line) { return ReadLineInto(line); }
 
 Byte TextReader::ReadWholeLine(std::string& line) { return ReadLineInto(line); }
 

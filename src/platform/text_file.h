@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/platform.h"
 
 namespace pt {
@@ -16,9 +17,24 @@ class TextReader {
   // Opens an existing file for reading with a buffer of bufferSize bytes.
   Byte Open(Platform& platform, const Text& name, uint32_t bufferSize);
   // True when no further line can be read.
-  bool AtEnd();
+  bool AtEnd() {
+    // A byte of the next line already in the buffer answers at once.
+    if (pos_ < filled_ && buffer_[pos_] != kEndOfFileMark) return false;
+    return AtEndOfBuffer();
+  }
   // Reads the next line into line (without its line end): a result code.
-  Byte ReadLine(Text& line);
+  Byte ReadLine(Text& line) {
+    // Most lines lie in the buffer whole, with their line end and the byte
+    // after it: taken in one go.
+    const Byte* run = buffer_.data() + pos_;
+    const Byte* end = buffer_.data() + filled_;
+    const Byte* stop = run;
+    while (stop < end && !EndsLine(*stop)) ++stop;
+    if (end - stop < 2 || *stop == kEndOfFileMark) return ReadLineAcrossBuffer(line);
+    line = std::string_view(reinterpret_cast<const char*>(run), static_cast<size_t>(stop - run));
+    pos_ += static_cast<uint32_t>(stop - run) + (stop[0] == kCr && stop[1] == kLf ? 2 : 1);
+    return kOk;
+  }
   // The same with every character of the line, however long.
   Byte ReadWholeLine(std::string& line);
   // Where the next line begins, counted in bytes from the start of the file.
@@ -31,6 +47,12 @@ class TextReader {
  private:
   bool Fill();  // false at the end of the file or on an error
   bool PeekByte(Byte& c);
+  // Every byte that ends a line is at most 26: one test for most.
+  static bool EndsLine(Byte c) {
+    return c <= kEndOfFileMark && (c == kCr || c == kLf || c == kEndOfFileMark);
+  }
+  bool AtEndOfBuffer();
+  Byte ReadLineAcrossBuffer(Text& line);
   void EndAtMark();  // at the byte 26 in the buffer
   template <typename Line>
   Byte ReadLineInto(Line& line);
