@@ -64,8 +64,11 @@ bool ReadOffset(PdfSettings& s, PdfRefusal& refusal) {
 bool ReadPaper(PdfSettings& s, PdfRefusal& refusal) {
   paperinit();
   bool ok = true;
+  // A PAPERSIZE set to nothing is as good as unset.
   if (char* name = systempapername(); name != nullptr) {
-    if (const struct paper* paper = paperinfo(name); paper != nullptr) {
+    if (*name == '\0') {
+      // Letter, as when nothing is set.
+    } else if (const struct paper* paper = paperinfo(name); paper != nullptr) {
       s.paperWidth = paperpswidth(paper);
       s.paperHeight = paperpsheight(paper);
     } else {
