@@ -216,6 +216,7 @@ TEST_F(PdfFromTheShell, ThePaperIsTheSystemsSettingAndLetterWithoutOne) {
   } cases[] = {
       {{}, "612 x 792 pts (letter)"},
       {{"PAPERSIZE="}, "612 x 792 pts (letter)"},
+      {{"PAPERSIZE=", a4File}, "595.276 x 841.89 pts (A4)"},
       {{"PAPERSIZE=A4"}, "595.276 x 841.89 pts (A4)"},
       {{a4File}, "595.276 x 841.89 pts (A4)"},
       {{a4File, "PAPERSIZE=letter"}, "612 x 792 pts (letter)"},
