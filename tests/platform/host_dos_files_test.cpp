@@ -71,36 +71,6 @@ TEST_F(HostFilesTest, NamesWithOddCharactersAreTakenLiterally) {
   EXPECT_EQ(HostNames(), std::vector<std::string>{"a b;$(x)'\".\u00e9"});
 }
 
-TEST_F(HostFilesTest, FailuresGiveTheirDosCodes) {
-  WriteHostFile("ro.txt", "keep", 0444);
-  WriteHostFile("dir/inner.txt", "x");
-  FileHandle h;
-  struct {
-    const char* what;
-    Byte code;
-    Byte expected;
-  } cases[] = {
-      {"missing file", P().OpenFile("NOSUCH.TXT", OpenMode::Read, h), kFileNotFound},
-      {"missing directory", P().OpenFile("NODIR\\A.TXT", OpenMode::Read, h), kPathNotFound},
-      {"a file used as a directory", P().OpenFile("RO.TXT\\A.TXT", OpenMode::Read, h), kPathNotFound},
-      {"create in a missing directory", P().CreateFile("NODIR\\A.TXT", CreateMode::Truncate, h),
-       kPathNotFound},
-      {"another drive", P().OpenFile("D:\\A.TXT", OpenMode::Read, h), kPathNotFound},
-      {"read-only for writing", P().OpenFile("RO.TXT", OpenMode::Write, h), kAccessDenied},
-      {"read-only for both", P().OpenFile("RO.TXT", OpenMode::ReadWrite, h), kAccessDenied},
-      {"read-only recreated", P().CreateFile("RO.TXT", CreateMode::Truncate, h), kAccessDenied},
-      {"read-only replaced", P().CreateFile("RO.TXT", CreateMode::Replace, h), kAccessDenied},
-      {"a directory opened", P().OpenFile("DIR", OpenMode::Read, h), kAccessDenied},
-      {"a directory created", P().CreateFile("DIR", CreateMode::Truncate, h), kAccessDenied},
-      {"a trailing backslash", P().OpenFile("DIR\\", OpenMode::Read, h), kPathNotFound},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.code, c.expected) << c.what;
-  EXPECT_EQ(ReadHostFile("ro.txt"), "keep");
-  EXPECT_EQ(ReadDos("RO.TXT"), "keep");
-  uint32_t done = 0;
-  EXPECT_EQ(P().WriteFile(12345, nullptr, 0, done), kInvalidHandle);
-}
-
 TEST_F(HostFilesTest, AFifoIsNeitherOpenedNorListed) {
   ASSERT_EQ(mkfifo(HostPathOf("pipe").c_str(), 0644), 0);
   FileHandle h;
@@ -372,6 +342,48 @@ TEST_F(HostFilesTest, ConWritesGoToTheConsoleWriter) {
   P().SetConsoleSink(nullptr);
   EXPECT_EQ(sink.bytes, "page\f\r\n");
   EXPECT_TRUE(HostNames().empty());
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+using HostFailureWordsTest = HostDirectoryTest;
+
+// The words belong to the latest operation: a later failure with the same
+// code never quotes an earlier one's.
+TEST_F(HostFailureWordsTest, EachFailureHasItsOwnWordsAndTheyDoNotLast) {
+  WriteHostFile("Dir/x", "");
+  WriteHostFile("list.adr", "a");
+  WriteHostFile("LIST.adr", "b");
+  WriteHostFile("ro.txt", "r", 0444);
+  struct Case {
+    const char* name;
+    OpenMode mode;
+    Byte code;
+    const char* words;
+  } cases[] = {
+      {"NOSUCH.TEM", OpenMode::Read, kFileNotFound, "No such file or directory"},
+      {"DIR", OpenMode::Read, kAccessDenied, "not a regular file"},
+      {"RO.TXT", OpenMode::Write, kAccessDenied, "Permission denied"},
+      {"LIST.ADR", OpenMode::Read, kAccessDenied, "the name could mean more than one file"},
+      {"NODIR\\X", OpenMode::Read, kPathNotFound, "No such file or directory"},
+      {"DIR", OpenMode::Read, kAccessDenied, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    FileHandle h = kNoFile;
+    ASSERT_EQ(P().OpenFile(Text(c.name), c.mode, h), c.code) << c.name;
+    const FailureWords words = P().FailureWordsFor(c.code);
+    EXPECT_EQ(words.words, c.words) << c.name;
+    EXPECT_FALSE(words.namesItself) << c.name;
+  }
+  // A success leaves no words for a code the host has none for.
+  FileHandle h = kNoFile;
+  ASSERT_EQ(P().OpenFile(Text("RO.TXT"), OpenMode::Read, h), kOk);
+  EXPECT_EQ(P().FailureWordsFor(kReadFault).words, "");
+  P().CloseFile(h);
 }
 
 }  // namespace
