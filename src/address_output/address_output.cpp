@@ -23,14 +23,8 @@ Text AddressOutput::FileName() const {
   return OutputDirectory + NumberText(FileCounter) + ".ADR";
 }
 
-void WipeRow(Program& p) {
-  WriteChar(p, kCr);
-  Write(p, BlankLineText);
-  WriteChar(p, kCr);
-}
-
 bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
-  WipeRow(p);
+  BlankRow(p);
   WriteLineEnd(p);
   Write(p, "Type in valid directory for ASCII .ADR file(s) and press enter or bksp to fix");
   WriteLineEnd(p);
@@ -57,14 +51,14 @@ bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
     }
     if (free >= MinimumFreeSpace) return true;
     if (clearBeforePrompt) ClearArea(p);
-    WipeRow(p);
+    BlankRow(p);
     Write(p, TitlePrefix);
     Write(p, "INSUFFICIENT SPC ON ");
     Write(p, DriveName(targetDirectory));
     Write(p, " DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?");
     if (AskChoice(p, Text(), Text("\rCcQq")) == 'Q') return false;
     if (progressText) {
-      WipeRow(p);
+      BlankRow(p);
       Write(p, *progressText);
       Write(p, PleaseWaitText);
     }
@@ -83,7 +77,10 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
       // number is skipped like that of an existing file.
       code = p.files.TextOutputFile.Create(p.platform, name, CreateMode::Exclusive,
                                            ConvertBufferSize);
-      if (code != kFileExists) return Succeeded(p, code, name);
+      if (code != kFileExists) {
+        out.FileCreated = out.FileCreated || code == kOk;
+        return Succeeded(p, code, name);
+      }
     } else if (!Succeeded(p, code, name)) {
       return false;
     }
@@ -93,6 +90,15 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
     }
     ++out.FileCounter;
   }
+}
+
+void RemoveFileWithoutRecords(Program& p, AddressOutput& out) {
+  if (!out.FileCreated || out.RecordsWritten > 0) return;
+  // A failed close has been reported already, or the file is being taken
+  // back: neither asks for another report.
+  p.files.TextOutputFile.Close();
+  p.platform.DeleteFile(out.FileName());
+  out.FileCreated = false;
 }
 
 bool SwitchAddressFile(Program& p, AddressOutput& out) {

@@ -15,7 +15,15 @@ class ListConversion {
  public:
   explicit ListConversion(Program& p) : p_(p), input_(p.files.TextInputFile) {}
 
+  // A pass that starts over before its first record leaves no address file.
   Outcome Run() {
+    const Outcome outcome = RunSteps();
+    if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p_, out_);
+    return outcome;
+  }
+
+ private:
+  Outcome RunSteps() {
     if (!ChooseInputFile(p_, "ASCII", inputName_)) return Outcome::StartOver;
     DirEntryInfo entry;
     if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
@@ -48,7 +56,6 @@ class ListConversion {
     return Outcome::Done;
   }
 
- private:
   bool ReadValue(int k) { return Succeeded(p_, input_.ReadLine(record_[k - 1]), inputName_); }
 
   bool Put(const Text& text) {
@@ -58,13 +65,13 @@ class ListConversion {
   // The lines before the first record are copied, each after two spaces, and
   // an empty line closes them; the user's Y leaves that line as value 1.
   bool FindFirstRecord() {
-    WipeRow(p_);
+    BlankRow(p_);
     WriteLineEnd(p_);
     Write(p_, "Is this the first field of a record [cr]|(N)o/(Y)es?");
     WriteLineEnd(p_);
     while (!input_.AtEnd()) {
       if (!ReadValue(1)) return false;
-      WipeRow(p_);
+      BlankRow(p_);
       Write(p_, record_[0]);
       if (AskChoice(p_, Text(), Text("\rNnYy")) == 'Y') break;
       // A copied line is cut to fit a line of the address file.

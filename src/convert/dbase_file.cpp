@@ -21,7 +21,15 @@ class DbaseConversion {
  public:
   explicit DbaseConversion(Program& p) : p_(p), work_(p.TextBuffer.data()) {}
 
+  // A pass that starts over before its first record leaves no address file.
   Outcome Run() {
+    const Outcome outcome = RunSteps();
+    if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p_, out_);
+    return outcome;
+  }
+
+ private:
+  Outcome RunSteps() {
     if (!ChooseInputFile(p_, ".DBF", inputName_)) return Outcome::StartOver;
     DirEntryInfo entry;
     if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
@@ -46,7 +54,7 @@ class DbaseConversion {
       CloseConversionFiles(p_, inputName_, out_);
       return Outcome::StartOver;
     }
-    WipeRow(p_);
+    BlankRow(p_);
     Write(p_, PleaseWaitText);
     if (!ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
@@ -55,7 +63,6 @@ class DbaseConversion {
     return Outcome::Done;
   }
 
- private:
   FileHandle input() const { return p_.files.BinaryInputFile; }
 
   bool ReadHeader() {
@@ -127,7 +134,7 @@ class DbaseConversion {
   }
 
   void ShowLastFile() {
-    WipeRow(p_);
+    BlankRow(p_);
     Write(p_, "Edit out any ");
     Write(p_, "\"garbage\"");
     Write(p_, " at end of file");
