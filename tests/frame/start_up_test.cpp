@@ -94,8 +94,7 @@ TEST_F(StartUpTest, SnowSuppressionOnlyForExactlyMenuC) {
     HeadlessPlatform fresh;
     Program q(fresh);
     fresh.PushKeys("qy");
-    const Text argument(arg);  // a lambda cannot capture a structured binding (clang)
-    EXPECT_EQ(ExitCodeOf([&] { RunProgram(q, {argument}); }), 0) << arg;
+    EXPECT_EQ(ExitCodeOf([&] { RunProgram(q, {Text(arg)}); }), 0) << arg;
     EXPECT_EQ(fresh.SnowSuppression(), on) << arg;
     EXPECT_FALSE(fresh.BreakCheck());
   }
