@@ -26,9 +26,12 @@ void EncodeFieldInPlace(Text& value) {
 
   if (value.empty()) value = Text::OfChar(EmptyFieldMark);
   // Both attention texts hold spaces, so a word without one is neither.
-  else if (!spaceKept) return;
-  else if (value == AuthorAttentionText) value = Text("!");
-  else if (value == LibraryAttentionText) value = Text("#");
+  else if (!spaceKept)
+    return;
+  else if (value == kAuthorAttentionText)
+    value = Text("!");
+  else if (value == kLibraryAttentionText)
+    value = Text("#");
   else
     for (int i = 0; i < length; ++i)
       if (value[i] == ' ') value[i] = '_';
@@ -76,8 +79,8 @@ void AppendField(const Text& line, int pos, int n, Text& to) {
   for (int i = 0; i < kept; ++i) shown[i] = kShownAs[line[pos + i]];
 
   const Byte code = line[pos];
-  if (n == AttentionField && length == 1 && (code == '!' || code == '#')) {
-    const std::string_view whole = code == '!' ? AuthorAttentionText : LibraryAttentionText;
+  if (n == kAttentionField && length == 1 && (code == '!' || code == '#')) {
+    const std::string_view whole = code == '!' ? kAuthorAttentionText : kLibraryAttentionText;
     to.Append(whole);
     length = static_cast<int>(whole.size());
   } else {
@@ -86,7 +89,7 @@ void AppendField(const Text& line, int pos, int n, Text& to) {
   }
   // Callers join fields and rely on these separators.
   if (length < FieldWidth) to.push_back(' ');
-  if (n == PlaceNameField && length + 1 < FieldWidth) to.push_back(' ');
+  if (n == kPlaceNameField && length + 1 < FieldWidth) to.push_back(' ');
 }
 
 Text GetField(const Text& line, int n) {
