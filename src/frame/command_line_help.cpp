@@ -14,7 +14,7 @@ constexpr std::string_view kVersionLine =
 
 constexpr std::string_view kUsage =
     R"(Usage: parceltron                  show the four introduction pages
-       parceltron /MENU            the main menu (/MENUC: with snow suppression)
+       parceltron /MENU            the main menu (/MENUC: snow suppression)
        parceltron TEMPLATE ADDRESSES OUTPUT
                                    write the mailers at once and end
        parceltron --help | -h      this text
@@ -38,11 +38,11 @@ Menu keys:
   Q  quit
 
 Environment:
-  PARCELTRON_PRINT  the print command PRN runs (default: lp -o raw)
+  PARCELTRON_PRINT       the print command PRN runs (default: lp -o raw)
   PARCELTRON_PDF_OFFSET  "X,Y": moves a PDF's text X inches right, Y down
-  PAPERSIZE         a PDF's paper (else /etc/papersize; else US Letter)
-  SHELL             the shell ^Y runs for COMMAND.COM (default: /bin/sh)
-  TERM, LANG        the terminal (80 x 25 or larger) and its locale
+  PAPERSIZE              a PDF's paper (else /etc/papersize; else US Letter)
+  SHELL                  the shell ^Y runs for COMMAND.COM (default: /bin/sh)
+  TERM, LANG             the terminal (80 x 25 or larger) and its locale
 
 Exit status: 0 on success; 1 after an error in a generation run or while
 unpacking (one line on standard error then names the file, the cause and

@@ -31,6 +31,9 @@ TEST(CommandLineTest, HelpPrintsTheUsageAndEndsAtOnce) {
       EXPECT_TRUE(Has(r.output, part)) << option << ": " << part;
     EXPECT_FALSE(Has(r.output, "Press any key")) << option;
     EXPECT_FALSE(Has(r.output, "\r")) << option;  // Unix lines
+    // Each line fits an 80-column terminal without wrapping.
+    for (size_t at = 0, end; (end = r.output.find('\n', at)) != std::string::npos; at = end + 1)
+      EXPECT_LE(end - at, 79u) << r.output.substr(at, end - at);
     EXPECT_EQ(r.errors, "") << option;
   }
 }
