@@ -1,3 +1,5 @@
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -384,6 +386,43 @@ TEST(DelimitedFileNameTest, OnlyCsvAndTsvNamesAreDelimited) {
     if (c.delimited) {
       EXPECT_EQ(tabs, c.tabs) << c.name;
     }
+  }
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(PT_SOURCE_DIR) + "/tests/fixtures/csv/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The forms spreadsheets save (see the script beside them) all give the
+// same address file.
+TEST_F(DelimitedFileTest, SpreadsheetFormsGiveTheSameFile) {
+  const std::string expected =
+      "\r\n"
+      "  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x81LLER_&_S\x94HNE N\xA3\xA4" "EZ ~ JOS\x82 ~ "
+      "~ ~ ~ 5-DEC-1989 ~ ~\r\n"
+      "  ~ ~ ~ 62701 IL SPRINGFIELD ~ \"THE_MILL\"_MILL_LANE_3 ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ "
+      "7-MAR-1991 ~ ~\r\n"
+      "  ~ ~ ~ 50667 ~ K\x94LN ~ HAUPTSTRA\xE1" "E_5 OEUVRE_STRA\xE1" "E_GMBH KRAFT ~ ZO\x89 ~ ~ ~ ~ ~ ~ "
+      "~\r\n";
+  for (const char* name : {"EXCEL.CSV", "EXCELUTF8.CSV", "EUROPE.CSV", "UNICODE.TSV", "SHEETS.CSV"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = Fixture(name);
+    ASSERT_FALSE(bytes.empty());
+    Convert(name, bytes, true);
+    EXPECT_EQ(Out(1), expected);
+    EXPECT_TRUE(Shown("3 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
+                      "0 CHARACTERS REPLACED BY ?, 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"));
+    RemoveOutput();
+    platform.ClearStreamText();
   }
 }
 
