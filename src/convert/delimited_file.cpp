@@ -60,7 +60,7 @@ std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& nam
     const bool last = shown + 1 == total;
     const std::string sep = shown == 0 ? "" : ", ";
     // Room is kept on the last row for the count of the rest.
-    const size_t reserve = last ? 0 : more(total - shown).size();
+    const size_t reserve = last || lines.size() < rows ? 0 : more(total - shown).size();
     if (lines.back().size() + sep.size() + item.size() + reserve > kScreenWidth) {
       if (lines.size() == rows) break;
       lines.back() += sep.empty() ? "" : ",";
@@ -160,7 +160,7 @@ class DelimitedConversion {
         static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
     ClearArea(p_);
     Write(p_, TitlePrefix);
-    Write(p_, "NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE IN THE FILE NAMED ");
+    Write(p_, "NO COLUMN NAMES AN ADDRESS PLACE IN THE FILE NAMED ");
     WriteLineEnd(p_);
     Write(p_, inputName_);
     WriteLineEnd(p_);

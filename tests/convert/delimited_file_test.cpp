@@ -294,7 +294,7 @@ TEST_F(DelimitedFileTest, HeaderThatMapsNoAddressPlaceIsRefused) {
     std::string shown;
   } cases[] = {
       {"no address place", "Phone,E-mail,Date\r\n1,2,3\r\n",
-       "NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE IN THE FILE NAMED \r\nIN.CSV\r\n"
+       "NO COLUMN NAMES AN ADDRESS PLACE IN THE FILE NAMED \r\nIN.CSV\r\n"
        "COLUMNS FOUND: \"PHONE\", \"E-MAIL\", \"DATE\"\r\nPress any key to continue..."},
       {"an empty file", "", "IN.CSV\r\nNO COLUMNS FOUND\r\nPress any key"},
       {"a list of 20 lines", ListOf(20), "COLUMNS FOUND: \"R1V1\"\r\n"},
@@ -330,8 +330,20 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   for (int c = 1; c < 10000; ++c) wide += ",x";
   Convert("IN.CSV", wide + "\r\n" + wide.substr(wide.find("\r\nA") + 2) + "\r\n");
   EXPECT_EQ(Records(), (std::vector<std::string>{NameAndCity("A", "~"), NameAndCity("A", "~")}));
-  EXPECT_TRUE(Shown(" and 9"));
-  EXPECT_TRUE(Shown(" more\r\n"));
+  // The unused names fill six rows of the screen, then their count.
+  const std::string& s = platform.StreamText();
+  const size_t from = s.find("Columns not used: "), to = s.find("{read as", from);
+  ASSERT_NE(to, std::string::npos);
+  std::vector<std::string> rows;
+  for (size_t at = from, end; (end = s.find("\r\n", at)) < to; at = end + 2)
+    rows.push_back(s.substr(at, end - at));
+  ASSERT_EQ(rows.size(), 6u);
+  for (const std::string& row : rows) {
+    EXPECT_LE(row.size(), 79u);
+    EXPECT_GE(row.size(), 70u);
+  }
+  EXPECT_NE(rows.back().find("\" and 9"), std::string::npos);
+  EXPECT_EQ(rows.back().substr(rows.back().size() - 5), " more");
   RemoveOutput();
 
   // Binary data: whatever it maps to, the run comes to an end.
@@ -346,7 +358,7 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   PushLateKeys(" N");
   ConvertAsciiList(p);
   EXPECT_EQ(platform.FileContents("C:\\BIN.CSV"), binary);
-  EXPECT_TRUE(Shown("NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE"));
+  EXPECT_TRUE(Shown("NO COLUMN NAMES AN ADDRESS PLACE"));
 
   // A failing read is reported as for any file.
   platform.ClearStreamText();
