@@ -100,6 +100,9 @@ const Text& AllKeysSet();
 // "\r" first makes Enter stand for the set's second character.
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed);
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed);
+// A file or directory name typed at a prompt: EnterLine with
+// FilenameKeysSet, and a "/" typed is taken and shown as "\".
+Text EnterNameLine(Program& p, Byte maxLength);
 // ASCII letters only: the program's names and keys keep accented letters as typed.
 Text UpperCase(const Text& t);
 inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }

@@ -159,7 +159,7 @@ void EnterFilename(Program& p, Text& filename) {
     Write(p, "Type complete filename or drive letter and colon & press enter or bksp to fix");
     WriteLineEnd(p);
     for (;;) {
-      filename = UpperCase(EnterLine(p, kMaxTypedName, FilenameKeysSet()));
+      filename = UpperCase(EnterNameLine(p, kMaxTypedName));
       if (!filename.empty()) break;
       WipeRow(p);
       MoveUp(p, 1);

@@ -46,10 +46,15 @@ Byte AskChoice(Program& p, const Text& prompt, const Text& allowed) {
   return UpperCaseChar(key);
 }
 
-Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
+namespace {
+
+// slashIsBackslash: a "/" is taken and shown as "\", as DOS takes both in a
+// path, so a Unix path can be typed as it is.
+Text EnterLineOf(Program& p, Byte maxLength, const Text& allowed, bool slashIsBackslash) {
   Text entry;
   for (;;) {
-    const Byte key = ReadKey(p).code;
+    Byte key = ReadKey(p).code;
+    if (slashIsBackslash && key == '/') key = '\\';
     if (key == 0 || !allowed.Contains(key)) continue;
     if (key == kBel || key == kLf) continue;
     if (key == kBs) {
@@ -77,6 +82,16 @@ Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
       WriteChar(p, key);
     }
   }
+}
+
+}  // namespace
+
+Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
+  return EnterLineOf(p, maxLength, allowed, false);
+}
+
+Text EnterNameLine(Program& p, Byte maxLength) {
+  return EnterLineOf(p, maxLength, FilenameKeysSet(), true);
 }
 
 }  // namespace pt

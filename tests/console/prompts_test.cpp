@@ -35,6 +35,18 @@ TEST_F(PromptsTest, AskChoiceIgnoresCursorKeysAndDoesNotEcho) {
   EXPECT_EQ(Row(20), "Quit (Y)es/(N)o?");
 }
 
+// A name prompt takes a Unix path as typed; the other entries keep "/".
+TEST_F(PromptsTest, ASlashAtANamePromptIsTakenAndShownAsABackslash) {
+  SelectMessageArea(p);
+  platform.PushKeys("/tmp/a b*\r\r");
+  EXPECT_EQ(EnterNameLine(p, 79), "\\tmp\\ab");
+  EXPECT_EQ(Row(20), "\\tmp\\ab");
+  ClearArea(p);
+  platform.PushKeys("1/2\r\r");
+  EXPECT_EQ(EnterLine(p, 79, AllKeysSet()), "1/2");
+  EXPECT_EQ(Row(20), "1/2");
+}
+
 TEST_F(PromptsTest, EnterLineStopsAtTheMaximumAndBackspaceFreesAPlace) {
   SelectMessageArea(p);
   platform.PushKeys("abcdX\bE\r\r");
