@@ -3,6 +3,7 @@
 // a test) around a platform and passed by reference to every routine.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/memory_budget.h"
 #include "platform/platform.h"
@@ -36,20 +37,6 @@ struct SharedFiles {
 };
 
 inline constexpr int FieldWidth = 41;
-
-// Counters of one generation run, 32 bits wide so that a very long address
-// file cannot wrap a count and lose jacket or label pages.
-struct MailerState {
-  uint32_t LinesRead = 0;
-  uint32_t ItemsWritten = 0;
-  uint32_t JacketCount = 0;
-  uint32_t Label35Count = 0;
-  uint32_t Label525Count = 0;
-  Text CurrentRecordLine;
-  std::array<Text, 5> AddressLines = {Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
-                                      Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
-                                      Text::WithMax(FieldWidth)};
-};
 
 // A cursor position that the message routine saves and restores.
 struct SavedPosition {
@@ -89,15 +76,8 @@ struct EditorState {
   uint64_t KeptTextFingerprint = 0;
 };
 
-// Outcome of EnterFilename.
-enum : Byte {
-  FileChosen = 252,
-  ListNoMemory = 253,
-  RootEmpty = 254,
-  BrowseFailed = 255,
-};
-
 struct Program;
+struct MailerState;
 
 // What a terminal that goes away must not take with it: while one is set,
 // the end for a lost terminal has it write the work first.
@@ -142,22 +122,14 @@ struct Program {
   uint16_t SavedVideoMode = 3;
   Byte SavedCursorShape[2] = {6, 7};
 
-  // The three files of a generation run.
-  Text TemplateFileName;
-  Text AddressFileName;
-  Text OutputFileName;
-
   Text CommandProcessorName;
 
   // Set while the editor runs: for a terminal that went away, writes the
   // edit text if it changed.
   LostTerminalRescue* Rescue = nullptr;
 
-  // Filename entry.
-  Byte BrowseResult = FileChosen;
-  int32_t SelectedFileSize = 0;
-
-  MailerState mailer;
+  // The mailer's own state, made on its first use (MailerOf in mailer.h).
+  std::shared_ptr<MailerState> mailerState;
   EditorState editor;
 
   TextBufferArray TextBuffer{};

@@ -1,11 +1,13 @@
 #pragma once
-// The output side the converters and the sorter share: the target
-// directory, free space on the target drive, the numbered address files, the
-// blank row and the user interrupt.
+// What the converters and the sorter share: the introduction and its start
+// over, the target directory, free space on the target drive, the numbered
+// address files, the blank row and the user interrupt.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "console/console.h"
+#include "packed/packed.h"
 
 namespace pt {
 
@@ -16,6 +18,12 @@ inline constexpr int32_t MinimumFreeSpace = 30000;
 // The line buffer of the list and of the address files.
 inline constexpr uint32_t ConvertBufferSize = 13839;
 inline constexpr int LastFileNumber = 255;
+
+// Clears the screen, shows the option's introduction and asks Y or N; a Y
+// runs one pass, and a pass that returns false starts over from the
+// introduction.
+void RunFromIntroduction(Program& p, const PackedText& introduction,
+                         const std::function<bool()>& pass);
 
 // The numbered address files of one conversion run.
 struct AddressOutput {

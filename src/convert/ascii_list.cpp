@@ -115,10 +115,10 @@ class ListConversion {
 }  // namespace
 
 void ConvertAsciiList(Program& p) {
-  while (ConfirmIntroduction(p, AsciiIntroScreen)) {
+  RunFromIntroduction(p, AsciiIntroScreen, [&p] {
     ListConversion conversion(p);
-    if (conversion.Run() == Outcome::Done) return;
-  }
+    return conversion.Run() == Outcome::Done;
+  });
 }
 
 }  // namespace pt

@@ -1,19 +1,10 @@
 #include "convert/conversion_steps.h"
 
-#include "packed/packed.h"
-
 namespace pt {
-
-bool ConfirmIntroduction(Program& p, const PackedText& intro) {
-  ClearArea(p);
-  ExpandPackedText(p, Text(), intro);
-  return AskChoice(p, Text(), Text("YyNn")) == 'Y';
-}
 
 bool ChooseInputFile(Program& p, std::string_view kind, Text& name) {
   ClearArea(p);
-  AskFileName(p, name, std::string(kind) + " $M$ file");
-  return p.BrowseResult == FileChosen;
+  return AskFileName(p, name, std::string(kind) + " $M$ file").Chosen();
 }
 
 bool FindInputFile(Program& p, const Text& name, DirEntryInfo& entry) {

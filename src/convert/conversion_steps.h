@@ -2,15 +2,11 @@
 // Steps the two converters share around the output side: the file dialog,
 // the input's directory entry and the closing of both files.
 #include "convert/convert.h"
-#include "packed/packed.h"
 
 namespace pt {
 
 // How one pass of a converter ended: over to its introduction, or done.
 enum class Outcome { StartOver, Done };
-
-// Clears the screen, shows the option's introduction and asks Y or N.
-bool ConfirmIntroduction(Program& p, const PackedText& intro);
 
 // Writes "For <kind> $M$ file..." and asks for the input's name. False when
 // no file was chosen.

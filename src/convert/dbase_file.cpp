@@ -151,10 +151,10 @@ class DbaseConversion {
 }  // namespace
 
 void ConvertDbaseFile(Program& p) {
-  while (ConfirmIntroduction(p, DbaseIntroScreen)) {
+  RunFromIntroduction(p, DbaseIntroScreen, [&p] {
     DbaseConversion conversion(p);
-    if (conversion.Run() == Outcome::Done) return;
-  }
+    return conversion.Run() == Outcome::Done;
+  });
 }
 
 }  // namespace pt

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "editor/text_model.h"
+#include "mailer/mailer.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -40,7 +41,7 @@ void ClearText(Program& p) {
   e.WorkText.clear();
   e.FindText.clear();
   e.ReplaceText.clear();
-  p.mailer.CurrentRecordLine.clear();
+  MailerOf(p).CurrentRecordLine.clear();
   ResetEditState(p);
 }
 
