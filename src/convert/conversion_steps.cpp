@@ -38,4 +38,13 @@ bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput
   return Succeeded(p, f.TextOutputFile.Close(), out.FileName());
 }
 
+void ShowValuesCut(Program& p, const AddressOutput& out) {
+  if (out.ValuesCut == 0) return;
+  WipeRow(p);
+  Write(p, TitlePrefix);
+  Write(p, NumberText(out.ValuesCut));
+  Write(p, " VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED");
+  WriteLineEnd(p);
+}
+
 }  // namespace pt

@@ -23,4 +23,8 @@ Text AskCenturyDigits(Program& p);
 // reported with its file's name. False after a report.
 bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out);
 
+// When values were cut to fit a line, one row says how many, just before
+// the conversion ends; nothing waits for a key.
+void ShowValuesCut(Program& p, const AddressOutput& out);
+
 }  // namespace pt

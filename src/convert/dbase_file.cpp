@@ -50,6 +50,7 @@ class DbaseConversion {
     Write(p_, PleaseWaitText);
     if (!ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    ShowValuesCut(p_, out_);
     ShowLastFile();
     return Outcome::Done;
   }
