@@ -253,6 +253,22 @@ TEST_F(DelimitedFileTest, SameFilesAsTheListOfTheSameValues) {
                     "Press any key to continue..."));
 }
 
+// Values too long for the lines of the address file are cut as a list's
+// are, and the row that counts them comes before the closing notice.
+TEST_F(DelimitedFileTest, LongValuesAreCutAsInAList) {
+  const std::string a(255, 'A'), b(255, 'B'), c(255, 'C');
+  platform.AddFile("C:\\LIST.TXT", a + "\r\n" + b + "\r\n" + c + "\r\n" + std::string(17, '\n'));
+  platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "Y");
+  ConvertAsciiList(p);
+  const std::string list = Out(1);
+  RemoveOutput();
+  platform.ClearStreamText();
+  Convert("IN.CSV", "Company,Street,Suite\r\n" + a + "," + b + "," + c + "\r\n");
+  EXPECT_EQ(Out(1), list);
+  EXPECT_TRUE(Shown("VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED\r\n"));
+  EXPECT_LT(platform.StreamText().find("CUT TO FIT"), platform.StreamText().find("RECORD WRITTEN"));
+}
+
 TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
   const std::string csv = "Company,Name,Zip,Phone,E-mail,Notes\r\nACME,Ann,62701,1,2,3\r\n";
   Convert("IN.CSV", csv, false, "N");
