@@ -126,6 +126,8 @@ class DelimitedConversion {
     Write(p_, PleaseWaitText);
     if (!ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    // A header without data rows leaves no file of a blank line behind.
+    RemoveFileWithoutRecords(p_, out_);
     ShowValuesCut(p_, out_);
     ShowSummary();
     return Outcome::Done;
@@ -258,11 +260,15 @@ class DelimitedConversion {
   void ShowSummary() {
     BlankRow(p_);
     Write(p_, TitlePrefix);
-    Write(p_, NumberText(records_));
-    Write(p_, records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ");
-    Write(p_, firstFile_);
-    Write(p_, ", LAST FILE ");
-    Write(p_, out_.FileName());
+    if (records_ == 0) {
+      Write(p_, "NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN");
+    } else {
+      Write(p_, NumberText(records_));
+      Write(p_, records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ");
+      Write(p_, firstFile_);
+      Write(p_, ", LAST FILE ");
+      Write(p_, out_.FileName());
+    }
     WriteLineEnd(p_);
     Write(p_, NumberText(maker_.Replaced()));
     Write(p_, " CHARACTERS REPLACED BY ?, ");

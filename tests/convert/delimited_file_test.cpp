@@ -366,6 +366,12 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   EXPECT_EQ(rows.back().substr(rows.back().size() - 5), " more");
   RemoveOutput();
 
+  // A header only, blank rows below it: no file of a blank line is left.
+  platform.ClearStreamText();
+  Convert("IN.CSV", "Name,City\r\n,\r\n");
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+  EXPECT_TRUE(Shown("NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN\r\n0 CHARACTERS"));
+
   // Binary data: whatever it maps to, the run comes to an end.
   std::string binary;
   uint32_t seed = 12345;
