@@ -62,10 +62,19 @@ bool ReadOffset(PdfSettings& s, PdfRefusal& refusal) {
 }
 
 bool ReadPaper(PdfSettings& s, PdfRefusal& refusal) {
+  // A PAPERSIZE set to nothing is as good as unset, where libpaper would
+  // take it for a name.
+  const char* setting = std::getenv("PAPERSIZE");
+  const bool empty = setting != nullptr && *setting == '\0';
+  if (empty) unsetenv("PAPERSIZE");
   paperinit();
+  char* name = systempapername();
+  if (empty) setenv("PAPERSIZE", "", 1);
   bool ok = true;
-  if (char* name = systempapername(); name != nullptr) {
-    if (const struct paper* paper = paperinfo(name); paper != nullptr) {
+  if (name != nullptr) {
+    if (*name == '\0') {
+      // Letter, as when nothing is set.
+    } else if (const struct paper* paper = paperinfo(name); paper != nullptr) {
       s.paperWidth = paperpswidth(paper);
       s.paperHeight = paperpsheight(paper);
     } else {
@@ -174,26 +183,11 @@ bool PreparePdfOutput(Program& p, MailerOutput& output) {
 }
 
 void ReportPdfRefusal(Program& p, const PdfRefusal& refusal) {
-  WriteLineEnd(p);
-  WriteLineEnd(p);
-  Write(p, TitlePrefix);
-  for (const std::string& row : refusal.rows) {
-    if (row.empty()) continue;
-    Write(p, row);
-    WriteLineEnd(p);
-  }
-  CloseSharedFiles(p);
-  if (p.InteractiveMode) {
-    Write(p, PressAnyKeyText);
-    SavedPosition unused;
-    ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
-    return;
-  }
-  WriteLineEnd(p);
-  Write(p, PressAnyKeyText);
-  WaitAnyKey(p);
-  ExitWithErrorLine(p, refusal.name + ": " + refusal.cause + " (code " +
-                           std::to_string(refusal.code) + ")");
+  std::vector<Text> rows;
+  for (const std::string& row : refusal.rows)
+    if (!row.empty()) rows.push_back(Text(std::string_view(row)));
+  ShowFailure(p, rows,
+              refusal.name + ": " + refusal.cause + " (code " + std::to_string(refusal.code) + ")");
 }
 
 }  // namespace pt
