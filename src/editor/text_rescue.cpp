@@ -106,24 +106,24 @@ EditTextRescue g_editTextRescue;
 
 void StartTextRescue(Program& p) {
   KeepTextAsUnchanged(p);
-  p.Rescue = &g_editTextRescue;
+  p.rescue = &g_editTextRescue;
   p.platform.SetRescueWanted(true);
 }
 
 void StopTextRescue(Program& p) {
-  p.Rescue = nullptr;
+  p.rescue = nullptr;
   p.platform.SetRescueWanted(false);
 }
 
 void KeepTextAsUnchanged(Program& p) { p.editor.KeptTextFingerprint = Fingerprint(TextAsSaved(p)); }
 
 RescueFromCopy::RescueFromCopy(Program& p, const Byte* text, uint32_t length)
-    : p_(p), outer_(p.Rescue), text_(text), length_(length) {
-  if (outer_ != nullptr) p_.Rescue = this;
+    : p_(p), outer_(p.rescue), text_(text), length_(length) {
+  if (outer_ != nullptr) p_.rescue = this;
 }
 
 RescueFromCopy::~RescueFromCopy() {
-  if (p_.Rescue == this) p_.Rescue = outer_;
+  if (p_.rescue == this) p_.rescue = outer_;
 }
 
 bool RescueFromCopy::Rescue(Program& p) {
