@@ -60,7 +60,7 @@ std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& nam
     const bool last = shown + 1 == total;
     const std::string sep = shown == 0 ? "" : ", ";
     // Room is kept on the last row for the count of the rest.
-    const size_t reserve = last ? 0 : more(total - shown).size();
+    const size_t reserve = last || lines.size() < rows ? 0 : more(total - shown).size();
     if (lines.back().size() + sep.size() + item.size() + reserve > kScreenWidth) {
       if (lines.size() == rows) break;
       lines.back() += sep.empty() ? "" : ",";
@@ -119,6 +119,8 @@ class DelimitedConversion {
     Write(p_, PleaseWaitText);
     if (!ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    // A header without data rows leaves no file of a blank line behind.
+    RemoveFileWithoutRecords(p_, out_);
     ShowValuesCut(p_, out_);
     ShowSummary();
     return Outcome::Done;
@@ -161,7 +163,7 @@ class DelimitedConversion {
         static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
     ClearArea(p_);
     Write(p_, TitlePrefix);
-    Write(p_, "NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE IN THE FILE NAMED ");
+    Write(p_, "NO COLUMN NAMES AN ADDRESS PLACE IN THE FILE NAMED ");
     WriteLineEnd(p_);
     Write(p_, inputName_);
     WriteLineEnd(p_);
@@ -251,11 +253,15 @@ class DelimitedConversion {
   void ShowSummary() {
     BlankRow(p_);
     Write(p_, TitlePrefix);
-    Write(p_, NumberText(records_));
-    Write(p_, records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ");
-    Write(p_, firstFile_);
-    Write(p_, ", LAST FILE ");
-    Write(p_, out_.FileName());
+    if (records_ == 0) {
+      Write(p_, "NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN");
+    } else {
+      Write(p_, NumberText(records_));
+      Write(p_, records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ");
+      Write(p_, firstFile_);
+      Write(p_, ", LAST FILE ");
+      Write(p_, out_.FileName());
+    }
     WriteLineEnd(p_);
     Write(p_, NumberText(maker_.Replaced()));
     Write(p_, " CHARACTERS REPLACED BY ?, ");

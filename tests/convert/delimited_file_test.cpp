@@ -1,3 +1,5 @@
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,22 @@ TEST_F(DelimitedFileTest, SameFilesAsTheListOfTheSameValues) {
                     "Press any key to continue..."));
 }
 
+// Values too long for the lines of the address file are cut as a list's
+// are, and the row that counts them comes before the closing notice.
+TEST_F(DelimitedFileTest, LongValuesAreCutAsInAList) {
+  const std::string a(255, 'A'), b(255, 'B'), c(255, 'C');
+  platform.AddFile("C:\\LIST.TXT", a + "\r\n" + b + "\r\n" + c + "\r\n" + std::string(17, '\n'));
+  platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "Y");
+  ConvertAsciiList(p);
+  const std::string list = Out(1);
+  RemoveOutput();
+  platform.ClearStreamText();
+  Convert("IN.CSV", "Company,Street,Suite\r\n" + a + "," + b + "," + c + "\r\n");
+  EXPECT_EQ(Out(1), list);
+  EXPECT_TRUE(Shown("VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED\r\n"));
+  EXPECT_LT(platform.StreamText().find("CUT TO FIT"), platform.StreamText().find("RECORD WRITTEN"));
+}
+
 TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
   const std::string csv = "Company,Name,Zip,Phone,E-mail,Notes\r\nACME,Ann,62701,1,2,3\r\n";
   Convert("IN.CSV", csv, false, "N");
@@ -296,7 +314,7 @@ TEST_F(DelimitedFileTest, HeaderThatMapsNoAddressPlaceIsRefused) {
     std::string shown;
   } cases[] = {
       {"no address place", "Phone,E-mail,Date\r\n1,2,3\r\n",
-       "NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE IN THE FILE NAMED \r\nIN.CSV\r\n"
+       "NO COLUMN NAMES AN ADDRESS PLACE IN THE FILE NAMED \r\nIN.CSV\r\n"
        "COLUMNS FOUND: \"PHONE\", \"E-MAIL\", \"DATE\"\r\nPress any key to continue..."},
       {"an empty file", "", "IN.CSV\r\nNO COLUMNS FOUND\r\nPress any key"},
       {"a list of 20 lines", ListOf(20), "COLUMNS FOUND: \"R1V1\"\r\n"},
@@ -332,9 +350,27 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   for (int c = 1; c < 10000; ++c) wide += ",x";
   Convert("IN.CSV", wide + "\r\n" + wide.substr(wide.find("\r\nA") + 2) + "\r\n");
   EXPECT_EQ(Records(), (std::vector<std::string>{NameAndCity("A", "~"), NameAndCity("A", "~")}));
-  EXPECT_TRUE(Shown(" and 9"));
-  EXPECT_TRUE(Shown(" more\r\n"));
+  // The unused names fill six rows of the screen, then their count.
+  const std::string& s = platform.StreamText();
+  const size_t from = s.find("Columns not used: "), to = s.find("{read as", from);
+  ASSERT_NE(to, std::string::npos);
+  std::vector<std::string> rows;
+  for (size_t at = from, end; (end = s.find("\r\n", at)) < to; at = end + 2)
+    rows.push_back(s.substr(at, end - at));
+  ASSERT_EQ(rows.size(), 6u);
+  for (const std::string& row : rows) {
+    EXPECT_LE(row.size(), 79u);
+    EXPECT_GE(row.size(), 70u);
+  }
+  EXPECT_NE(rows.back().find("\" and 9"), std::string::npos);
+  EXPECT_EQ(rows.back().substr(rows.back().size() - 5), " more");
   RemoveOutput();
+
+  // A header only, blank rows below it: no file of a blank line is left.
+  platform.ClearStreamText();
+  Convert("IN.CSV", "Name,City\r\n,\r\n");
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+  EXPECT_TRUE(Shown("NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN\r\n0 CHARACTERS"));
 
   // Binary data: whatever it maps to, the run comes to an end.
   std::string binary;
@@ -348,7 +384,7 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   PushLateKeys(" N");
   ConvertAsciiList(p);
   EXPECT_EQ(platform.FileContents("C:\\BIN.CSV"), binary);
-  EXPECT_TRUE(Shown("NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE"));
+  EXPECT_TRUE(Shown("NO COLUMN NAMES AN ADDRESS PLACE"));
 
   // A failing read is reported as for any file.
   platform.ClearStreamText();
@@ -388,6 +424,43 @@ TEST(DelimitedFileNameTest, OnlyCsvAndTsvNamesAreDelimited) {
     if (c.delimited) {
       EXPECT_EQ(tabs, c.tabs) << c.name;
     }
+  }
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(PT_SOURCE_DIR) + "/tests/fixtures/csv/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The forms spreadsheets save (see the script beside them) all give the
+// same address file.
+TEST_F(DelimitedFileTest, SpreadsheetFormsGiveTheSameFile) {
+  const std::string expected =
+      "\r\n"
+      "  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x81LLER_&_S\x94HNE N\xA3\xA4" "EZ ~ JOS\x82 ~ "
+      "~ ~ ~ 5-DEC-1989 ~ ~\r\n"
+      "  ~ ~ ~ 62701 IL SPRINGFIELD ~ \"THE_MILL\"_MILL_LANE_3 ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ "
+      "7-MAR-1991 ~ ~\r\n"
+      "  ~ ~ ~ 50667 ~ K\x94LN ~ HAUPTSTRA\xE1" "E_5 OEUVRE_STRA\xE1" "E_GMBH KRAFT ~ ZO\x89 ~ ~ ~ ~ ~ ~ "
+      "~\r\n";
+  for (const char* name : {"EXCEL.CSV", "EXCELUTF8.CSV", "EUROPE.CSV", "UNICODE.TSV", "SHEETS.CSV"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = Fixture(name);
+    ASSERT_FALSE(bytes.empty());
+    Convert(name, bytes, true);
+    EXPECT_EQ(Out(1), expected);
+    EXPECT_TRUE(Shown("3 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
+                      "0 CHARACTERS REPLACED BY ?, 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"));
+    RemoveOutput();
+    platform.ClearStreamText();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,27 @@ TEST(ConvertE2eTest, ScriptedListAndDbaseRunsWriteTheirFiles) {
   EXPECT_NE(r.output.find("Edit out any \"garbage\" at end of file\r\nOUT\\2.ADR\r\n"),
             std::string::npos);
   EXPECT_EQ(r.output.find("User interrupt!"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// A spreadsheet's CSV through option C from a script: the same dialog, the
+// mapping answered Y, the closing notice passed with a key.
+TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
+  const fs::path dir = FreshDirectory("pt_convert_csv_e2e");
+  fs::copy_file(fs::path(PT_SOURCE_DIR) / "tests/fixtures/csv/EXCELUTF8.CSV", dir / "ADDR.CSV");
+  const std::string keys = "CY" "addr.csv\r\r" "out\r\r" "C" "19\r\r" "Y" " " "QY";
+  const RunResult r = RunProgramBinary({"/MENU"}, keys, dir.string());
+  EXPECT_EQ(r.exitCode, 0);
+  const std::string file = ReadAll(dir / "out" / "1.ADR");
+  EXPECT_EQ(file.substr(0, 2), "\r\n");
+  EXPECT_NE(file.find("\r\n  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x81LLER_&_S\x94HNE "),
+            std::string::npos);
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4);
+  EXPECT_NE(r.output.find("Convert the rows with these columns (Y)es/(N)o?"), std::string::npos);
+  EXPECT_NE(r.output.find("3 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR"),
+            std::string::npos);
+  EXPECT_EQ(ReadAll(dir / "ADDR.CSV"),
+            ReadAll(fs::path(PT_SOURCE_DIR) / "tests/fixtures/csv/EXCELUTF8.CSV"));
   fs::remove_all(dir);
 }
 
