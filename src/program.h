@@ -3,6 +3,7 @@
 // a test) around a platform and passed by reference to every routine.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/memory_budget.h"
 #include "platform/platform.h"
@@ -11,8 +12,8 @@
 
 namespace pt {
 
-// Positions 0 to 60003: the editor's text and the work area of the decoder,
-// the generator and the converters, one user at a time.
+// Positions 0 to 60003: the size of the editor's text, and the work area of
+// the decoder, the generator and the converters, one user at a time.
 inline constexpr int BufferLimit = 60003;
 using TextBufferArray = std::array<Byte, BufferLimit + 1>;
 
@@ -55,38 +56,6 @@ struct SavedPosition {
   Byte row = 1;
 };
 
-struct EditorState {
-  uint16_t TextEnd = 3;
-  uint16_t CurLineStart = 1;
-  uint16_t CurLineNo = 1;
-  uint16_t TopLineStart = 1;
-  uint16_t BlockBegin = 0;
-  uint16_t BlockEnd = 0;
-  uint16_t BlockBeginLineNo = 0;
-  uint16_t BlockEndLineNo = 0;
-  Text LineText;
-  bool LineChanged = false;
-  bool InsertMode = true;
-  uint8_t CursorColumn = 1;
-  uint8_t FirstShownColumn = 1;
-  // The cursor that the editor's messages save and restore.
-  SavedPosition Position;
-  Text EditFileName;
-  // The current directory of its drive when the name was given: ^KS writes
-  // the same file after a browse has moved the current directory.
-  Text EditFileDirectory;
-  Text WorkText;
-  // Find and replace.
-  Text FindText = Text::WithMax(79);
-  Text ReplaceText = Text::WithMax(79);
-  uint16_t ChangeCount = 0;
-  bool ReplaceAll = false;
-  // Block and file transfer.
-  Text TransferFileName;
-  // The text as last started, loaded or saved, to tell whether it changed.
-  uint64_t KeptTextFingerprint = 0;
-};
-
 // Outcome of EnterFilename.
 enum : Byte {
   FileChosen = 252,
@@ -96,6 +65,7 @@ enum : Byte {
 };
 
 struct Program;
+struct EditorState;
 
 // Writes to the CON device go through the program's own console writer.
 class ProgramConsoleSink : public ConsoleSink {
@@ -147,7 +117,8 @@ struct Program {
   int32_t SelectedFileSize = 0;
 
   MailerState mailer;
-  EditorState editor;
+  // The editor's own state, made on its first use (editor/editor_state.h).
+  std::shared_ptr<EditorState> editorState;
 
   TextBufferArray TextBuffer{};
 };

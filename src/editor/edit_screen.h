@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "editor/text_model.h"
+#include "editor/editor_state.h"
 
 namespace pt {
 

@@ -9,7 +9,7 @@
 namespace pt {
 
 void ToggleInsertMode(Program& p) {
-  p.editor.InsertMode = !p.editor.InsertMode;
+  Editor(p).InsertMode = !Editor(p).InsertMode;
   SetEditCursorShape(p);
   ShowStatus(p);
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "editor/editor_state.h"
+
 namespace pt {
 
 namespace {
@@ -14,16 +16,15 @@ constexpr int kMaxRescueSuffix = 999;
 // uncommitted copy in place of its line, trailing spaces dropped as a commit
 // drops them.
 std::string TextAsSaved(const Program& p) {
-  const EditorState& e = p.editor;
-  const auto* text = reinterpret_cast<const char*>(p.TextBuffer.data());
-  if (!e.LineChanged) return std::string(text + 1, e.TextEnd);
+  const EditorState& e = Editor(p);
+  const auto* text = reinterpret_cast<const char*>(e.text.Data(0));
+  if (!e.LineChanged) return std::string(text + 1, e.text.End());
   std::string_view line = e.LineText.view();
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  uint16_t lineEnd = e.CurLineStart;
-  while (lineEnd < e.TextEnd && p.TextBuffer[lineEnd] != '\r') ++lineEnd;
-  std::string saved(text + 1, e.CurLineStart - 1);
+  const uint16_t lineEnd = e.text.LineEndAt(e.text.cursor.start);
+  std::string saved(text + 1, e.text.cursor.start - 1);
   saved += line;
-  saved.append(text + lineEnd, e.TextEnd - lineEnd + 1);
+  saved.append(text + lineEnd, e.text.End() - lineEnd + 1);
   return saved;
 }
 
@@ -61,7 +62,7 @@ Byte WriteRescueFile(Program& p, const std::string& text, Text& name) {
 
 bool RescueEditText(Program& p) {
   const std::string text = TextAsSaved(p);
-  if (Fingerprint(text) == p.editor.KeptTextFingerprint) return false;
+  if (Fingerprint(text) == Editor(p).KeptTextFingerprint) return false;
   // Where the user started the program is where they will look for it.
   if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
   Text name;
@@ -89,6 +90,6 @@ void StopTextRescue(Program& p) {
   p.platform.SetRescueWanted(false);
 }
 
-void KeepTextAsUnchanged(Program& p) { p.editor.KeptTextFingerprint = Fingerprint(TextAsSaved(p)); }
+void KeepTextAsUnchanged(Program& p) { Editor(p).KeptTextFingerprint = Fingerprint(TextAsSaved(p)); }
 
 }  // namespace pt
