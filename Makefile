@@ -7,11 +7,11 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES      = cmake make pkg-config g++ clang libclang-rt-dev libncurses-dev libgtest-dev tmux procps
-PACKAGES     += groff-base
+PACKAGES     += groff-base clang-format-14
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 
-.PHONY: all build program run test test-plain test-sanitize test-clang fuzz deps clean
+.PHONY: all build program run test test-plain test-sanitize test-clang fuzz deps clean format format-check
 
 all: build
 
@@ -56,6 +56,13 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Lay out the C++ files as .clang-format says; format-check only reports.
+format: deps
+	bash tools/format.sh
+
+format-check: deps
+	bash tools/format.sh --check
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

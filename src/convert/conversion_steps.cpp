@@ -1,6 +1,6 @@
 #include "convert/conversion_steps.h"
 
-#include "frame/frame.h"
+#include "packed/packed.h"
 
 namespace pt {
 

@@ -2,7 +2,7 @@
 // Steps the two converters share around the output side: the file dialog,
 // the input's directory entry and the closing of both files.
 #include "convert/convert.h"
-#include "frame/frame.h"
+#include "packed/packed.h"
 
 namespace pt {
 

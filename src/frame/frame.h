@@ -1,10 +1,9 @@
 #pragma once
-// Start-up, command line, main menu and exit; the packed-text decoder and the
-// unpack option.
+// Start-up, command line, main menu and exit; the unpack option.
 #include <vector>
 
 #include "console/console.h"
-#include "frame/packed_texts.h"
+#include "packed/packed.h"
 
 namespace pt {
 
@@ -12,18 +11,8 @@ namespace pt {
 // name). Never returns: every end goes through RestoreAndExit.
 [[noreturn]] void RunProgram(Program& p, const std::vector<Text>& arguments);
 
-// Decodes a packed text onto the screen (InteractiveMode true) or into a new
-// file of the given name (InteractiveMode false); see EchoPackedText.
-void ExpandPackedText(Program& p, const Text& filename, const PackedText& text);
 void ShowFirstBanner(Program& p);
 void ShowSecondBanner(Program& p);
-
-// The decoder's parts, usable without a console: ReadBits reads count (1-8)
-// bits at bitCursor, the first bit read the most significant, and advances
-// it; DecodePackedText builds the decoded text in p.TextBuffer from position
-// 1 and returns the position of its end marker.
-Byte ReadBits(const PackedText& text, uint32_t& bitCursor, int count);
-int DecodePackedText(Program& p, const PackedText& text);
 
 // Menu key U: writes the eight embedded files into the current directory.
 void UnpackFiles(Program& p);

@@ -1,5 +1,5 @@
 // Menu key S: the introduction, and a start over after every failure.
-#include "frame/frame.h"
+#include "packed/packed.h"
 #include "sort/sort_run.h"
 
 namespace pt {

@@ -23,7 +23,7 @@ bool OpenNextFileOfTheRun(SortRun& run, bool& ended) {
   ended = true;
   if (run.SourceNumber >= LastFileNumber) return true;
   ++run.SourceNumber;
-  const Byte code = SearchName(p, run.SourceName());
+  const Byte code = SearchAddressFile(p, run.SourceName());
   if (code == kNoMoreFiles) return true;
   if (code != kOk) return false;
   ended = false;

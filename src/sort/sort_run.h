@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "convert/convert.h"
+#include "address_output/address_output.h"
 #include "sort/sort.h"
 
 namespace pt {
@@ -53,6 +53,9 @@ bool SortOnce(SortRun& run);
 // Searches for one name with every attribute: 0 when it exists, kNoMoreFiles
 // when it does not, else the code, reported.
 Byte SearchName(Program& p, const Text& name);
+// The same search for an address file of the run: a directory or a volume
+// label under its name is no address file and counts as missing.
+Byte SearchAddressFile(Program& p, const Text& name);
 // Closes the address file and the sorted file, reporting a failure.
 void CloseSortFiles(SortRun& run, const Text& inputName);
 // The first number from run.TargetNumber on whose sorted file does not exist,

@@ -31,7 +31,7 @@ void ShowRowAndWait(Program& p, std::string_view first, std::string_view second)
 
 bool OpenFirstAddressFile(SortRun& run) {
   for (run.SourceNumber = 1; run.SourceNumber <= LastFileNumber; ++run.SourceNumber) {
-    const Byte code = SearchName(run.p, run.SourceName());
+    const Byte code = SearchAddressFile(run.p, run.SourceName());
     if (code == kOk) {
       return Succeeded(run.p,
                        run.p.files.TextInputFile.Open(run.p.platform, run.SourceName(),
@@ -54,16 +54,28 @@ Byte SearchName(Program& p, const Text& name) {
   return code;
 }
 
+Byte SearchAddressFile(Program& p, const Text& name) {
+  DirSearch search;
+  DirEntryInfo found;
+  Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
+  ReportDiskError(p, code, name);
+  if (code == kOk && (found.attributes & (kAttrDirectory | kAttrVolumeLabel)) != 0)
+    code = kNoMoreFiles;
+  return code;
+}
+
 bool CreateNextSortedFile(SortRun& run) {
   for (; run.TargetNumber <= LastFileNumber; ++run.TargetNumber) {
     const Byte code = SearchName(run.p, run.TargetName());
     if (code == kOk) continue;
     if (code != kNoMoreFiles) return false;
     run.BytesInFile = 0;
-    return Succeeded(run.p,
-                     run.p.files.TextOutputFile.Create(run.p.platform, run.TargetName(),
-                                                       CreateMode::Exclusive, SortBufferSize),
-                     run.TargetName());
+    // An entry that no search shows (a broken link, a fifo) takes its number
+    // as a file does.
+    const Byte created = run.p.files.TextOutputFile.Create(run.p.platform, run.TargetName(),
+                                                           CreateMode::Exclusive, SortBufferSize);
+    if (created == kFileExists) continue;
+    return Succeeded(run.p, created, run.TargetName());
   }
   ShowRowAndWait(run.p, "I CANNOT ", "CREATE ANOTHER .SRT FILE  ");
   CloseSharedFiles(run.p);

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 
@@ -78,6 +84,54 @@ TEST_F(SortBinaryTest, SortsManyFilesWithFewOpenFilesAllowed) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("PARCELTRON 1.1 - I CANNOT"), std::string::npos) << r.output;
   EXPECT_EQ(ReadAll(dir / "sorted" / "1.SRT"), expected);
+}
+
+// A socket file at path, left behind when its descriptor is closed.
+void MakeSocketFile(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof(address.sun_path));
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);
+}
+
+// A broken link, a fifo and a socket under numbered names are taken numbers
+// for the list option and the sorter: never opened, never written through;
+// in the sorter's run of address files such an entry ends the run.
+TEST_F(SortBinaryTest, EntriesThatAreNoFilesTakeTheirNumbersAndEndTheRun) {
+  const std::pair<const char*, const char*> folders[] = {{"lists", ".ADR"}, {"sorted", ".SRT"}};
+  for (const auto& [folder, ext] : folders) {
+    const fs::path d = dir / folder;
+    fs::create_symlink(dir / (std::string(folder) + "-through-link"), d / ("1" + std::string(ext)));
+    ASSERT_EQ(mkfifo((d / ("2" + std::string(ext))).c_str(), 0644), 0);
+    MakeSocketFile(d / ("3" + std::string(ext)));
+  }
+  ASSERT_EQ(mkfifo((dir / "lists" / "5.ADR").c_str(), 0644), 0);
+  WriteAll(dir / "lists" / "6.ADR", "  X Y Z 00000 AK NOT_IN_THE_RUN\r\n");
+  std::string list;
+  for (int k = 1; k <= 20; ++k) list += (k == 14 ? std::string("3/7/91") : "V" + std::to_string(k)) + "\n";
+  WriteAll(dir / "LIST.TXT", list);
+  const std::string keys =
+      "CY" "list.txt\r\r" "lists\r\r" "C" "19\r\r" "Y"
+      "SYlists\r\rsorted\r\r"
+      "QY";
+  const RunResult r = RunProgramBinary({"/MENU"}, keys, dir.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("PARCELTRON 1.1 - I CANNOT"), std::string::npos) << r.output;
+  const std::string record =
+      "  V17 V15 V18 V6 V5 V4 V3 V2 V1 V8 V7 V9 V10 V11 V12 V13 7-MAR-1991 V19 V20\r\n";
+  EXPECT_EQ(ReadAll(dir / "lists" / "4.ADR"), "\r\n" + record);
+  EXPECT_EQ(ReadAll(dir / "sorted" / "4.SRT"), record + "\r\n");
+  for (const auto& [folder, ext] : folders) {
+    EXPECT_FALSE(fs::exists(dir / (std::string(folder) + "-through-link"))) << folder;
+    EXPECT_TRUE(fs::is_symlink(dir / folder / ("1" + std::string(ext)))) << folder;
+    EXPECT_TRUE(fs::is_fifo(dir / folder / ("2" + std::string(ext)))) << folder;
+    EXPECT_TRUE(fs::is_socket(dir / folder / ("3" + std::string(ext)))) << folder;
+  }
+  EXPECT_FALSE(fs::exists(dir / "sorted" / "5.SRT"));
 }
 
 TEST_F(SortBinaryTest, AReadOnlyTargetIsReportedAndNothingIsWritten) {

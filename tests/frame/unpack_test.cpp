@@ -24,7 +24,7 @@ const Byte kMarkerOnlyText[] = {0b11100100, 0b11000000};
 const PackedText kMarkerOnly{kMarkerOnlyText, sizeof kMarkerOnlyText};
 
 std::string SourceAsUnpacked(const char* sourceName) {
-  std::ifstream in(std::string(PT_SOURCE_DIR) + "/src/frame/texts/" + sourceName,
+  std::ifstream in(std::string(PT_SOURCE_DIR) + "/src/packed/texts/" + sourceName,
                    std::ios::binary);
   std::string out;
   for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it) {

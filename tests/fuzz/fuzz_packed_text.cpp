@@ -2,7 +2,7 @@
 // always ends with the end marker.
 #include <cstdlib>
 
-#include "frame/frame.h"
+#include "packed/packed.h"
 #include "platform/headless/headless_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

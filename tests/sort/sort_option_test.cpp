@@ -9,8 +9,12 @@
 namespace pt {
 namespace {
 
+// A directory under a numbered name is no address file: passed over before
+// the first, and the end of the run after it.
 TEST_F(SortTest, SortsTheRunFromTheFirstFileFoundUpToTheFirstGap) {
   SetUpDirectories();
+  platform.AddDirectory("C:\\IN\\2.ADR");
+  platform.AddDirectory("C:\\IN\\5.ADR");
   const std::string a = Record(' ', "30000", "GA", "THIRD");
   const std::string b = Record(' ', "10000", "NY", "FIRST");
   const std::string c = Record(' ', "20000", "TX", "SECOND");

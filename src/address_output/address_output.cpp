@@ -1,6 +1,6 @@
 // The numbered address files: target directory, free space, numbering and
 // the switch to the next file.
-#include "convert/convert.h"
+#include "address_output/address_output.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -76,19 +76,23 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
     DirSearch search;
     DirEntryInfo found;
     const Text name = out.FileName();
-    const Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
-    if (code == kNoMoreFiles) break;
-    if (!Succeeded(p, code, name)) return false;
+    Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
+    if (code == kNoMoreFiles) {
+      // A name that no search shows can still be taken by an entry that is
+      // no file (a broken link, a fifo): the exclusive create tells, and the
+      // number is skipped like that of an existing file.
+      code = p.files.TextOutputFile.Create(p.platform, name, CreateMode::Exclusive,
+                                           ConvertBufferSize);
+      if (code != kFileExists) return Succeeded(p, code, name);
+    } else if (!Succeeded(p, code, name)) {
+      return false;
+    }
     if (out.FileCounter >= LastFileNumber) {
       ShowNoMoreFileNumbers(p);
       return false;
     }
     ++out.FileCounter;
   }
-  return Succeeded(p,
-                   p.files.TextOutputFile.Create(p.platform, out.FileName(), CreateMode::Exclusive,
-                                                 ConvertBufferSize),
-                   out.FileName());
 }
 
 bool SwitchAddressFile(Program& p, AddressOutput& out) {

@@ -1,5 +1,4 @@
-// The time estimate shown before a conversion, and the check for a key typed
-// to stop a long operation.
+// The time estimate shown before a conversion.
 #include "convert/convert.h"
 
 namespace pt {
@@ -26,18 +25,6 @@ Byte ShowConversionEstimate(Program& p, uint32_t hundredths, bool lineEndFirst) 
   WriteLineEnd(p);
   Write(p, "(C)ontinue or (Q)uit?");
   return AskChoice(p, Text(), Text("CcQq"));
-}
-
-bool UserInterrupted(Program& p) {
-  if (p.platform.KeysAreTypedAhead() || !KeyIsWaiting(p)) return false;
-  while (KeyIsWaiting(p)) {
-    Byte first = 0, second = 0;
-    ReadKeyPair(p, first, second);
-  }
-  Write(p, "User interrupt! ");
-  Write(p, PressAnyKeyText);
-  WaitAnyKey(p);
-  return true;
 }
 
 }  // namespace pt

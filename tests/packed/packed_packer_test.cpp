@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame.h"
+#include "packed/packed.h"
 #include "platform/headless/headless_platform.h"
 
 namespace pt {
@@ -38,7 +38,7 @@ class PackerTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_);
     texts_ = root_ / "texts";
-    fs::copy(fs::path(PT_SOURCE_DIR) / "src/frame/texts", texts_);
+    fs::copy(fs::path(PT_SOURCE_DIR) / "src/packed/texts", texts_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -136,7 +136,7 @@ TEST_F(PackerTest, RefusesAMissingOrUnknownText) {
   EXPECT_NE(error.find("SortIntroScreen.txt: missing"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(output()));
 
-  fs::copy(fs::path(PT_SOURCE_DIR) / "src/frame/texts/SortIntroScreen.txt", texts_);
+  fs::copy(fs::path(PT_SOURCE_DIR) / "src/packed/texts/SortIntroScreen.txt", texts_);
   WriteWhole(texts_ / "SortIntroScren.txt", "misspelt\n");
   EXPECT_NE(RunPacker(), 0);
   EXPECT_NE(error.find("SortIntroScren.txt"), std::string::npos) << error;

@@ -1,5 +1,5 @@
 // The packed-text decoder: onto the screen, or into a new file.
-#include "frame/frame.h"
+#include "packed/packed.h"
 
 namespace pt {
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame.h"
+#include "packed/packed.h"
 #include "platform/headless/headless_platform.h"
 
 namespace pt {
 namespace {
 
 std::string ReadSource(const char* sourceName) {
-  const std::string path = std::string(PT_SOURCE_DIR) + "/src/frame/texts/" + sourceName;
+  const std::string path = std::string(PT_SOURCE_DIR) + "/src/packed/texts/" + sourceName;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in) << path;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

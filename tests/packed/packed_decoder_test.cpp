@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/frame.h"
+#include "packed/packed.h"
 #include "platform/headless/headless_platform.h"
 
 namespace pt {

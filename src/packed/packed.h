@@ -1,7 +1,9 @@
 #pragma once
-// The screens and embedded files, packed at build time from frame/texts/.
+// The packed screens and embedded files (packed at build time from
+// packed/texts/) and their decoder.
 #include <cstddef>
 
+#include "console/console.h"
 #include "platform/text.h"
 
 namespace pt {
@@ -26,7 +28,7 @@ extern const PackedText IntroPage4;
 struct EmbeddedFile {
   const char* name;  // "PT11RDME.SIF" ...
   const PackedText* text;
-  const char* sourceName;  // the file under frame/texts it was packed from
+  const char* sourceName;  // the file under packed/texts it was packed from
 };
 inline constexpr int kEmbeddedFileCount = 8;
 // In the order the unpack option writes them.
@@ -39,5 +41,16 @@ struct NamedScreen {
 };
 inline constexpr int kScreenCount = 11;
 extern const NamedScreen Screens[kScreenCount];
+
+// Decodes a packed text onto the screen (InteractiveMode true) or into a new
+// file of the given name (InteractiveMode false); see EchoPackedText.
+void ExpandPackedText(Program& p, const Text& filename, const PackedText& text);
+
+// The decoder's parts, usable without a console: ReadBits reads count (1-8)
+// bits at bitCursor, the first bit read the most significant, and advances
+// it; DecodePackedText builds the decoded text in p.TextBuffer from position
+// 1 and returns the position of its end marker.
+Byte ReadBits(const PackedText& text, uint32_t& bitCursor, int count);
+int DecodePackedText(Program& p, const PackedText& text);
 
 }  // namespace pt

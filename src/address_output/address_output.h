@@ -1,0 +1,65 @@
+#pragma once
+// The output side the converters and the sorter share: the target
+// directory, free space on the target drive, the numbered address files, the
+// blank row and the user interrupt.
+#include <cstdint>
+#include <optional>
+
+#include "console/console.h"
+
+namespace pt {
+
+// An address file is closed after the record that takes it above this size.
+inline constexpr uint32_t FileSizeLimit = 24000;
+// Bytes that must be free on the target drive before an address file is begun.
+inline constexpr int32_t MinimumFreeSpace = 30000;
+// The line buffer of the list and of the address files.
+inline constexpr uint32_t ConvertBufferSize = 13839;
+inline constexpr int LastFileNumber = 255;
+
+// The numbered address files of one conversion run.
+struct AddressOutput {
+  Text OutputDirectory;  // ends in a backslash
+  int FileCounter = 1;   // 1-255
+  // Bytes written to the open address file; every line end counts 2. Wider
+  // than 16 bits so that a long heading copied into the first file cannot
+  // wrap the count and keep the file from being closed.
+  uint32_t BytesInFile = 0;
+
+  // OutputDirectory, FileCounter in decimal, ".ADR".
+  Text FileName() const;
+};
+
+// Writes the carriage return, a blank row and a carriage return, which leaves
+// the cursor at column 1 of a blank row.
+void WipeRow(Program& p);
+
+// Asks for the directory of the address files and checks that it can be
+// searched. An empty answer is the root of the current drive; the result
+// always ends in a backslash. False when a search failure was reported.
+bool EnterOutputDirectory(Program& p, Text& outputDirectory);
+
+// Repeats until the drive of targetDirectory has MinimumFreeSpace bytes free
+// (true) or the user gives up with Q or the drive is invalid (false). With a
+// progress text, a C answer writes it followed by " please wait...".
+bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
+                     const std::optional<Text>& progressText, bool clearBeforePrompt);
+
+// Creates the first free address file from FileCounter upward as
+// TextOutputFile; existing numbers are skipped. False when a failure was
+// reported or every number up to 255 is taken (that row is shown, a key
+// waited for and the shared files closed).
+bool OpenNextAddressFile(Program& p, AddressOutput& out);
+
+// Closes the full address file and begins the next one, asking for another
+// disk when the drive runs short. False means start over; the shared files
+// are closed then.
+bool SwitchAddressFile(Program& p, AddressOutput& out);
+
+// True when the user has typed a key to stop a long operation: the waiting
+// keys are dropped, "User interrupt! " is shown and a key is waited for; the
+// caller closes its files and starts over. Keys typed ahead on a stream are
+// answers, never an interruption.
+bool UserInterrupted(Program& p);
+
+}  // namespace pt

@@ -1,0 +1,18 @@
+// The check for a key typed to stop a long operation.
+#include "address_output/address_output.h"
+
+namespace pt {
+
+bool UserInterrupted(Program& p) {
+  if (p.platform.KeysAreTypedAhead() || !KeyIsWaiting(p)) return false;
+  while (KeyIsWaiting(p)) {
+    Byte first = 0, second = 0;
+    ReadKeyPair(p, first, second);
+  }
+  Write(p, "User interrupt! ");
+  Write(p, PressAnyKeyText);
+  WaitAnyKey(p);
+  return true;
+}
+
+}  // namespace pt
