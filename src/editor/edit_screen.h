@@ -67,5 +67,8 @@ void MoveToNextLine(Program& p);
 void ShowNewCursorLine(Program& p);
 // Same, with the cursor line on CursorRow under the lines before it.
 void ShowJumpTarget(Program& p);
+// The window from TopLineStart and the cursor line from FirstShownColumn,
+// as they stand, with the cursor and the status.
+void ShowRestoredText(Program& p);
 
 }  // namespace pt

@@ -163,7 +163,7 @@ bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, ui
     fromEnd[i++] = {static_cast<uint32_t>(end_ - start), lineNo ? lines_ - *lineNo : 0};
   });
   std::memmove(&bytes_[at + gap], &bytes_[at], end_ - at + 1);
-  std::memcpy(&bytes_[at], data, count);
+  if (count > 0) std::memcpy(&bytes_[at], data, count);
   end_ = static_cast<uint16_t>(end_ + gap);
   last = ConformText(at, static_cast<uint16_t>(at + gap - 1));
   RecountLines();
@@ -179,7 +179,7 @@ bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, ui
 
 bool EditText::LoadFileBytes(const Byte* data, uint32_t count) {
   if (count + ConformedGrowth(data, count) > MaxLoadSize) return false;
-  std::memcpy(&bytes_[1], data, count);
+  if (count > 0) std::memcpy(&bytes_[1], data, count);  // data may be null when empty
   end_ = static_cast<uint16_t>(count + 3);
   bytes_[end_] = kEndOfFileMark;
   ConformText(1, static_cast<uint16_t>(count + 2));

@@ -21,7 +21,18 @@ bool ConfirmLeaving(Program& p) {
 
 void OpenEditor(Program& p) {
   StartEditor(p);
+  Editor(p).history.Start(Editor(p));
   StartTextRescue(p);
+}
+
+void UndoChange(Program& p) {
+  EditorState& e = Editor(p);
+  if (e.history.Undo(e)) ShowRestoredText(p);
+}
+
+void RedoChange(Program& p) {
+  EditorState& e = Editor(p);
+  if (e.history.Redo(e)) ShowRestoredText(p);
 }
 
 Byte ReadEditorKey(Program& p) {
@@ -37,11 +48,14 @@ Byte ReadEditorKey(Program& p) {
 
 bool HandleEditorKey(Program& p, Byte key) {
   if (key == kEsc) return ConfirmLeaving(p);
-  if (const EditorCommand command = FirstLevelCommand(key)) {
+  const EditorCommand command = FirstLevelCommand(key);
+  if (command) {
     command(p);
   } else {
     TypeCharacter(p, key, EditorError);
   }
+  EditorState& e = Editor(p);
+  e.history.Note(e, command == nullptr);
   return false;
 }
 

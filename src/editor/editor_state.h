@@ -3,12 +3,14 @@
 // the columns, the names and the find and replace texts. Nothing here writes
 // on the screen; what the screen must show is returned.
 #include "editor/edit_text.h"
+#include "editor/undo_history.h"
 #include "program.h"
 
 namespace pt {
 
 struct EditorState {
   EditText text;
+  UndoHistory history;
   Text LineText;
   bool LineChanged = false;
   bool InsertMode = true;

@@ -19,6 +19,7 @@ void ShowLoadedText(Program& p, const Text& name, bool withLine) {
   e.EditFileDirectory = DirectoryOfName(p, name);
   e.LineText = TextOf(p).LineAt(1);
   KeepTextAsUnchanged(p);
+  e.history.Start(e);  // a loaded text has a history of its own
   SelectMessageArea(p);
   ClearArea(p);
   Write(p, HelpLineText);

@@ -103,6 +103,9 @@ bool ReplaceInCursorLine(Program& p) {
       // The inserted text is not searched again.
       Blot(e.WorkText, at, replaceLength);
       ++e.ChangeCount;
+      // One step for each replacement answered Yes; those of an All answer
+      // make one step together, at the end of the command.
+      if (!e.ReplaceAll) e.history.Note(e, false);
       if (e.ReplaceAll && KeyIsWaiting(p)) {
         Byte first = 0, second = 0;
         while (KeyIsWaiting(p)) ReadKeyPair(p, first, second);

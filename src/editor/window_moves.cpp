@@ -30,4 +30,11 @@ void ShowJumpTarget(Program& p) {
   ShowNewCursorLine(p);
 }
 
+void ShowRestoredText(Program& p) {
+  RedrawWindow(p);
+  RedrawCursorRow(p);
+  PlaceCursor(p);
+  ShowStatus(p);
+}
+
 }  // namespace pt

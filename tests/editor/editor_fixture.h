@@ -66,6 +66,7 @@ inline void SetTextLines(Program& p, const Lines_& lines) {
   e.LineText = TextOf(p).LineAt(1);
   RedrawWindow(p);
   ShowStatus(p);
+  e.history.Start(e);
 }
 
 // The headless platform with a hook run after every directory search, to
@@ -131,6 +132,7 @@ class EditorTest : public ::testing::Test {
     e.LineText = TextOf(p).LineAt(e.text.cursor.start);
     e.LineChanged = false;
     ShowStatus(p);
+    e.history.Start(e);
   }
 
   // Marks lines first to last as the block, as ^KB and ^KK would.
@@ -145,6 +147,7 @@ class EditorTest : public ::testing::Test {
     e.text.cursor.start = keepStart;
     e.text.cursor.lineNo = keepNo;
     e.LineText = TextOf(p).LineAt(e.text.cursor.start);
+    e.history.Start(e);
   }
 
   // The stored text without the end marker, and its lines read from it
