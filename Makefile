@@ -8,6 +8,8 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES      = cmake make pkg-config g++ clang libclang-rt-dev libncurses-dev libgtest-dev tmux procps
 PACKAGES     += groff-base clang-format-14
+# Delimited files into address files: the CSV parser, and ICU for encodings.
+PACKAGES     += libcsv-dev libicu-dev
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 

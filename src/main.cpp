@@ -1,12 +1,18 @@
+#include <cstdio>
 #include <vector>
 
 #include "frame/frame.h"
 #include "platform/host/host_platform.h"
 
 int main(int argc, char** argv) {
-  auto platform = pt::MakeHostPlatform();
-  auto program = std::make_unique<pt::Program>(*platform);
   std::vector<pt::Text> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(pt::HostArgument(argv[i]));
+  // Answered before the terminal is taken over.
+  if (const std::string_view answer = pt::CommandLineAnswer(arguments); !answer.empty()) {
+    const bool written = std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  auto platform = pt::MakeHostPlatform();
+  auto program = std::make_unique<pt::Program>(*platform);
   pt::RunProgram(*program, arguments);
 }

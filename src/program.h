@@ -24,6 +24,8 @@ struct ConsoleState {
   int top = 1, bottom = kScreenRows;  // screen rows of the current area
   int column = 1, row = 1;            // cursor, screen coordinates
   bool snowSuppression = false;
+  // The program's own words for the next error report's line, taken once.
+  FailureWords errorWords;
 };
 
 // The four shared files; every error report closes all of them.
@@ -67,6 +69,15 @@ enum : Byte {
 struct Program;
 struct EditorState;
 
+// What a terminal that goes away must not take with it: while one is set,
+// the end for a lost terminal has it write the work first.
+class LostTerminalRescue {
+ public:
+  virtual ~LostTerminalRescue() = default;
+  // Writes what would be lost: false when nothing needed writing.
+  virtual bool Rescue(Program& p) = 0;
+};
+
 // Writes to the CON device go through the program's own console writer.
 class ProgramConsoleSink : public ConsoleSink {
  public:
@@ -109,8 +120,8 @@ struct Program {
   Text CommandProcessorName;
 
   // Set while the editor runs: for a terminal that went away, writes the
-  // edit text if it changed; false when there was nothing to write.
-  bool (*RescueText)(Program&) = nullptr;
+  // edit text if it changed.
+  LostTerminalRescue* Rescue = nullptr;
 
   // Filename entry.
   Byte BrowseResult = FileChosen;

@@ -36,7 +36,7 @@ bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
   WriteLineEnd(p);
   Write(p, "{If disk swapping is desired, do it to the root directory of a different drive}");
   WriteLineEnd(p);
-  outputDirectory = UpperCase(EnterLine(p, 79, FilenameKeysSet()));
+  outputDirectory = UpperCase(EnterNameLine(p, 79));
   if (outputDirectory.empty() || outputDirectory.back() != '\\') outputDirectory += "\\";
   const Text pattern = outputDirectory + "*.*";
   DirSearch search;

@@ -5,10 +5,7 @@ namespace pt {
 
 bool UserInterrupted(Program& p) {
   if (p.platform.KeysAreTypedAhead() || !KeyIsWaiting(p)) return false;
-  while (KeyIsWaiting(p)) {
-    Byte first = 0, second = 0;
-    ReadKeyPair(p, first, second);
-  }
+  DropWaitingKeys(p);
   Write(p, "User interrupt! ");
   Write(p, PressAnyKeyText);
   WaitAnyKey(p);

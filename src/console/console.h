@@ -4,6 +4,7 @@
 // entry with the directory browser, and the disk error reporter.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,11 +68,21 @@ enum MessageOption : uint16_t {
 void ShowMessage(Program& p, const Text& text, uint16_t options, SavedPosition& position);
 
 // --- Keys.
-// Reads a waiting key into first; an extended key (first byte 0) also brings
-// its scan code into second. A variable not read keeps its value.
-void ReadKeyPair(Program& p, Byte& first, Byte& second);
-// Waits until a key is waiting, then ReadKeyPair.
-void WaitKeyPair(Program& p, Byte& first, Byte& second);
+// One key as the keyboard gives it: a character code, or code 0 and the scan
+// code of an extended key (scan 0 when the keyboard sent a lone 0).
+struct Key {
+  Byte code = 0;
+  Byte scan = 0;
+
+  bool IsExtended() const { return code == 0; }
+  friend bool operator==(const Key&, const Key&) = default;
+};
+// Waits for a key and reads it.
+Key ReadKey(Program& p);
+// Reads a key if one is waiting; nothing otherwise.
+std::optional<Key> PollKey(Program& p);
+// Reads and drops every key waiting.
+void DropWaitingKeys(Program& p);
 // Waits for a key and passes it over ("press any key").
 void WaitAnyKey(Program& p);
 // Whether a key is waiting, without waiting.
@@ -89,6 +100,9 @@ const Text& AllKeysSet();
 // "\r" first makes Enter stand for the set's second character.
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed);
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed);
+// A file or directory name typed at a prompt: EnterLine with
+// FilenameKeysSet, and a "/" typed is taken and shown as "\".
+Text EnterNameLine(Program& p, Byte maxLength);
 // ASCII letters only: the program's names and keys keep accented letters as typed.
 Text UpperCase(const Text& t);
 inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }
@@ -107,10 +121,21 @@ void ReportDiskError(Program& p, Byte code, const Text& filename);
 bool Succeeded(Program& p, Byte code, const Text& filename);
 Text DriveName(const Text& filename);
 void CloseSharedFiles(Program& p);
+// Words for the error line of the next report, where the program knows
+// better than the host what went wrong ("no monospace font"); used once.
+void NoteErrorWords(Program& p, std::string words);
+// What the error line says of a report: "MAIL.TEM: No such file or
+// directory (code 2)": the file, the host's words for the failure or else
+// the code's meaning, and the code (in the program's code page).
+std::string DiskErrorLine(Program& p, Byte code, const Text& filename);
 
 // --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.
 [[noreturn]] void RestoreAndExit(Program& p, int code);
+// Unattended work that cannot go on: exit code 1 and, once the terminal is
+// restored, "parceltron: " and what (code page 437) as one line on
+// standard error.
+[[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what);
 // The user's terminal went away: the text in the editor is written if it
 // changed (exit code 1), else the program ends as the loss ends it.
 [[noreturn]] void EndForLostTerminal(Program& p);

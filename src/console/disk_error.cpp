@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -47,6 +48,31 @@ std::vector<Text> MessageRows(Byte code, const Text& file, const Text& drive) {
   }
 }
 
+// The meaning of a code in plain words, for the error line when the host
+// has no words of its own for the failure.
+std::string_view PlainWords(Byte code) {
+  switch (code) {
+    case kFileNotFound: return "file not found";
+    case kPathNotFound: return "path not found";
+    case kTooManyOpenFiles: return "too many open files";
+    case kAccessDenied: return "access denied";
+    case kNotEnoughMemory: return "not enough memory";
+    case kInvalidDrive: return "invalid drive";
+    case kDiskFullAtClose: return "the disk became full when the file was closed";
+    case kWriteProtected: return "the disk is write-protected";
+    case kUnknownUnit: return "unknown unit";
+    case kDriveNotReady: return "drive not ready";
+    case kUnknownCommand: return "unknown command";
+    case kDataError: return "data error on the disk";
+    case kOutOfPaper: return "the printer ran out of paper";
+    case kWriteFault: return "write error, or not enough space on the disk";
+    case kReadFault: return "read error, or the file is shorter than it must be";
+    case kNamesNotDistinct: return "two or all three of the file names are the same";
+    case kWillNotOverwrite: return "the file or directory exists and is not overwritten";
+    default: return "disk or device error";
+  }
+}
+
 }  // namespace
 
 Text DriveName(const Text& filename) {
@@ -67,6 +93,24 @@ void CloseSharedFiles(Program& p) {
   f.TextOutputFile.Close();
 }
 
+void NoteErrorWords(Program& p, std::string words) {
+  p.console.errorWords = FailureWords{std::move(words), false};
+}
+
+std::string DiskErrorLine(Program& p, Byte code, const Text& filename) {
+  FailureWords words = std::move(p.console.errorWords);
+  p.console.errorWords = FailureWords{};
+  if (words.words.empty()) words = p.platform.FailureWordsFor(code);
+  if (words.words.empty()) {
+    words.words = PlainWords(code);
+    // These say what failed; no one file did.
+    words.namesItself = code == kNamesNotDistinct || code == kOutOfPaper;
+  }
+  std::string line;
+  if (!words.namesItself && !filename.empty()) line = filename.str() + ": ";
+  return line + words.words + " (code " + std::to_string(code) + ")";
+}
+
 bool Succeeded(Program& p, Byte code, const Text& filename) {
   ReportDiskError(p, code, filename);
   return code == kOk;
@@ -74,6 +118,8 @@ bool Succeeded(Program& p, Byte code, const Text& filename) {
 
 void ReportDiskError(Program& p, Byte code, const Text& filename) {
   if (code == kOk || code == kNoMoreFiles) return;
+  // Taken before the closes below, which are operations of their own.
+  const std::string errorLine = DiskErrorLine(p, code, filename);
   Write(p, LineEnd);
   Write(p, LineEnd);
   Write(p, TitlePrefix);
@@ -91,7 +137,7 @@ void ReportDiskError(Program& p, Byte code, const Text& filename) {
   WriteLineEnd(p);
   Write(p, PressAnyKeyText);
   WaitAnyKey(p);
-  RestoreAndExit(p, 1);
+  ExitWithErrorLine(p, errorLine);
 }
 
 }  // namespace pt

@@ -121,8 +121,7 @@ PassOutcome BrowseDirectory(Program& p, Text& filename) {
   int shown = 0;
   ShowEntry(p, list[shown]);
   for (;;) {
-    Byte key = 0, second = 0;
-    WaitKeyPair(p, key, second);
+    const Byte key = ReadKey(p).code;
     if (key == kCr) break;
     if (key == Ctrl('E'))
       shown = list.Previous(shown);
@@ -160,7 +159,7 @@ void EnterFilename(Program& p, Text& filename) {
     Write(p, "Type complete filename or drive letter and colon & press enter or bksp to fix");
     WriteLineEnd(p);
     for (;;) {
-      filename = UpperCase(EnterLine(p, kMaxTypedName, FilenameKeysSet()));
+      filename = UpperCase(EnterNameLine(p, kMaxTypedName));
       if (!filename.empty()) break;
       WipeRow(p);
       MoveUp(p, 1);

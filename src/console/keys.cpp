@@ -23,21 +23,25 @@ bool KeyIsWaiting(Program& p) { return KeyWaiting(p); }
 
 // The second byte is read only after a 0, so an extended key is consumed
 // whole while a key typed ahead stays for the next read.
-void ReadKeyPair(Program& p, Byte& first, Byte& second) {
-  if (!KeyWaiting(p)) return;
-  first = p.platform.ReadKeyByte();
+std::optional<Key> PollKey(Program& p) {
+  if (!KeyWaiting(p)) return std::nullopt;
+  Key key;
+  key.code = p.platform.ReadKeyByte();
   EndWhenInputIsGone(p);
-  if (first == 0 && p.platform.KeyWaiting()) second = p.platform.ReadKeyByte();
+  if (key.code == 0 && p.platform.KeyWaiting()) key.scan = p.platform.ReadKeyByte();
+  return key;
 }
 
-void WaitKeyPair(Program& p, Byte& first, Byte& second) {
+Key ReadKey(Program& p) {
   while (!KeyWaiting(p)) p.platform.WaitForKey();
-  ReadKeyPair(p, first, second);
+  return *PollKey(p);
 }
 
-void WaitAnyKey(Program& p) {
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
+void DropWaitingKeys(Program& p) {
+  while (PollKey(p)) {
+  }
 }
+
+void WaitAnyKey(Program& p) { ReadKey(p); }
 
 }  // namespace pt

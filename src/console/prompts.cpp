@@ -37,21 +37,24 @@ const Text& AllKeysSet() {
 
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed) {
   if (!prompt.empty()) Write(p, prompt);
-  Byte key = 0, second = 0;
+  Byte key = 0;
   for (;;) {
-    key = 0;
-    WaitKeyPair(p, key, second);
+    key = ReadKey(p).code;
     if (key != 0 && allowed.Contains(key)) break;
   }
   if (key == kCr && allowed.size() > 1) key = allowed[1];
   return UpperCaseChar(key);
 }
 
-Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
+namespace {
+
+// slashIsBackslash: a "/" is taken and shown as "\", as DOS takes both in a
+// path, so a Unix path can be typed as it is.
+Text EnterLineOf(Program& p, Byte maxLength, const Text& allowed, bool slashIsBackslash) {
   Text entry;
   for (;;) {
-    Byte key = 0, second = 0;
-    WaitKeyPair(p, key, second);
+    Byte key = ReadKey(p).code;
+    if (slashIsBackslash && key == '/') key = '\\';
     if (key == 0 || !allowed.Contains(key)) continue;
     if (key == kBel || key == kLf) continue;
     if (key == kBs) {
@@ -79,6 +82,16 @@ Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
       WriteChar(p, key);
     }
   }
+}
+
+}  // namespace
+
+Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
+  return EnterLineOf(p, maxLength, allowed, false);
+}
+
+Text EnterNameLine(Program& p, Byte maxLength) {
+  return EnterLineOf(p, maxLength, FilenameKeysSet(), true);
 }
 
 }  // namespace pt

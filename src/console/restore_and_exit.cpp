@@ -3,6 +3,7 @@
 // screen, the cursor and the current directory are always left as they were
 // found.
 #include <cstdlib>
+#include <string>
 
 #include "console/console.h"
 
@@ -24,10 +25,15 @@ void RestoreStartState(Program& p) {
   std::abort();  // Exit never returns
 }
 
+[[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what) {
+  p.platform.NoteAtExit("parceltron: " + std::string(what));
+  RestoreAndExit(p, 1);
+}
+
 [[noreturn]] void EndForLostTerminal(Program& p) {
-  bool (*rescue)(Program&) = p.RescueText;
-  p.RescueText = nullptr;  // once only
-  if (rescue != nullptr && rescue(p)) RestoreAndExit(p, 1);
+  LostTerminalRescue* rescue = p.Rescue;
+  p.Rescue = nullptr;  // once only
+  if (rescue != nullptr && rescue->Rescue(p)) RestoreAndExit(p, 1);
   RestoreStartState(p);
   p.platform.ExitAfterTerminalLost();
   std::abort();

@@ -1,5 +1,6 @@
 // Menu key C: an ASCII list of 20 lines a record into numbered address files.
 #include "convert/conversion_steps.h"
+#include "convert/delimited_file.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -18,6 +19,9 @@ class ListConversion {
     if (!ChooseInputFile(p_, "ASCII", inputName_)) return Outcome::StartOver;
     DirEntryInfo entry;
     if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
+    // A CSV or TSV name is a delimited file with a header row, whatever it holds.
+    if (bool tabs; IsDelimitedFileName(inputName_, tabs))
+      return ConvertDelimitedFile(p_, inputName_, entry);
     if (!EnterOutputDirectory(p_, out_.OutputDirectory)) return Outcome::StartOver;
     ClearArea(p_);
     if (!EnsureFreeSpace(p_, out_.OutputDirectory, std::nullopt, true)) return Outcome::StartOver;
@@ -32,7 +36,7 @@ class ListConversion {
       CloseConversionFiles(p_, inputName_, out_);
       return Outcome::StartOver;
     }
-    AskCenturyDigits();
+    centuryDigits_ = AskCenturyDigits(p_);
     BudgetBlock slots(p_.Memory, RecordSlotsSize);
     if (!slots) {
       ReportDiskError(p_, kNotEnoughMemory, inputName_);
@@ -44,16 +48,6 @@ class ListConversion {
   }
 
  private:
-  void AskCenturyDigits() {
-    WriteLineEnd(p_);
-    WriteLineEnd(p_);
-    Write(p_, "Type in first two digits of the year (e.g. 19 for the years 1900-1999)");
-    WriteLineEnd(p_);
-    Write(p_, "{use backspace to fix and press enter to continue}");
-    WriteLineEnd(p_);
-    centuryDigits_ = EnterLine(p_, 2, Text("\x08\r0123456789"));
-  }
-
   bool ReadValue(int k) { return Succeeded(p_, input_.ReadLine(record_[k - 1]), inputName_); }
 
   bool Put(const Text& text) {

@@ -25,6 +25,16 @@ bool FindInputFile(Program& p, const Text& name, DirEntryInfo& entry) {
   return Succeeded(p, code, name);
 }
 
+Text AskCenturyDigits(Program& p) {
+  WriteLineEnd(p);
+  WriteLineEnd(p);
+  Write(p, "Type in first two digits of the year (e.g. 19 for the years 1900-1999)");
+  WriteLineEnd(p);
+  Write(p, "{use backspace to fix and press enter to continue}");
+  WriteLineEnd(p);
+  return EnterLine(p, 2, Text("\x08\r0123456789"));
+}
+
 bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out) {
   SharedFiles& f = p.files;
   Byte inputCode = kOk;

@@ -20,6 +20,9 @@ bool ChooseInputFile(Program& p, std::string_view kind, Text& name);
 // that is not found is reported as a missing file. False after a report.
 bool FindInputFile(Program& p, const Text& name, DirEntryInfo& entry);
 
+// Asks for the first two digits of the year that two-digit years get.
+Text AskCenturyDigits(Program& p);
+
 // Closes the input (binary or text) and the address file, each close
 // reported with its file's name. False after a report.
 bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out);

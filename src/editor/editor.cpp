@@ -36,13 +36,10 @@ void RedoChange(Program& p) {
 }
 
 Byte ReadEditorKey(Program& p) {
-  Byte first = 0, second = 0;
   for (;;) {
-    first = 0;
-    second = 0;
-    WaitKeyPair(p, first, second);
-    if (first != 0) return first;
-    if (const Byte key = ControlKeyOfExtended(second)) return key;
+    const Key key = ReadKey(p);
+    if (!key.IsExtended()) return key.code;
+    if (const Byte control = ControlKeyOfExtended(key.scan)) return control;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "editor/editing_keys.h"
 #include "editor/quick_commands.h"
 #include "platform/ascii.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 
@@ -55,18 +56,12 @@ constexpr KeyCommand kBlockKeys[] = {
     {Ctrl('U'), UnmarkBlock},     {Ctrl('S'), SaveFile},
 };
 
-// The PC scan codes of the cursor and editing keys.
-enum ScanCode : Byte {
-  kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-  kPageDown = 81, kInsert = 82, kDelete = 83, kCtrlLeft = 115, kCtrlRight = 116,
-  kCtrlEnd = 117, kCtrlHome = 119,
-};
-
 struct ExtendedKey {
   Byte scanCode;
   Byte controlKey;
 };
 
+using namespace scan;
 // Each cursor and editing key does what its control key does.
 constexpr ExtendedKey kExtendedKeys[] = {
     {kUp, Ctrl('E')},       {kDown, Ctrl('X')},      {kLeft, Ctrl('S')},     {kRight, Ctrl('D')},
@@ -82,12 +77,10 @@ EditorCommand CommandOf(std::span<const KeyCommand> table, Byte key) {
 }
 
 Byte ReadSecondKey(Program& p) {
-  Byte first = 0, second = 0;
-  do {
-    first = 0;
-    WaitKeyPair(p, first, second);
-  } while (first == 0);
-  return first;
+  for (;;) {
+    const Key key = ReadKey(p);
+    if (!key.IsExtended()) return key.code;
+  }
 }
 
 void RunSecondKey(Program& p, std::span<const KeyCommand> table) {

@@ -107,10 +107,9 @@ bool ReplaceInCursorLine(Program& p) {
       // make one step together, at the end of the command.
       if (!e.ReplaceAll) e.history.Note(e, false);
       if (e.ReplaceAll && KeyIsWaiting(p)) {
-        Byte first = 0, second = 0;
-        while (KeyIsWaiting(p)) ReadKeyPair(p, first, second);
+        DropWaitingKeys(p);
         WriteFirstMessageRow(p, Text("User interrupt! ") + PressAnyKeyText);
-        WaitKeyPair(p, first, second);
+        WaitAnyKey(p);
         return false;
       }
     } else if (answer == 'N') {

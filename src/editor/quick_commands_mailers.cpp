@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/quick_commands.h"
+#include "editor/text_rescue.h"
 #include "mailer/mailer.h"
 
 namespace pt {
@@ -46,6 +47,7 @@ void GenerateMailersFromEditor(Program& p) {
   }
   std::memcpy(screen.data(), p.platform.VideoMemory(), kVideoBytes);
 
+  // The text stays as it is, and a lost terminal rescues it as ever.
   GenerateMailers(p);
 
   std::memcpy(p.platform.VideoMemory(), screen.data(), kVideoBytes);

@@ -37,56 +37,82 @@ uint64_t Fingerprint(std::string_view bytes) {
   return hash;
 }
 
-Byte WriteWhole(Program& p, FileHandle file, const std::string& bytes) {
-  uint32_t done = 0;
-  Byte code = p.platform.WriteFile(file, reinterpret_cast<const Byte*>(bytes.data()),
-                                   static_cast<uint32_t>(bytes.size()), done);
-  if (code == kOk && done != bytes.size()) code = kWriteFault;
+// How far a rescue file was written: the code, and the bytes the file took.
+struct Written {
+  Byte code = kOk;
+  uint32_t bytes = 0;
+};
+
+Written WriteWhole(Program& p, FileHandle file, const std::string& text) {
+  Written written;
+  written.code = p.platform.WriteFile(file, reinterpret_cast<const Byte*>(text.data()),
+                                      static_cast<uint32_t>(text.size()), written.bytes);
+  if (written.code == kOk && written.bytes != text.size()) written.code = kWriteFault;
   const Byte closeCode = p.platform.CloseFile(file);
-  return code != kOk ? code : closeCode;
+  if (written.code == kOk) written.code = closeCode;
+  return written;
 }
 
-// Creates the first free name of the series and writes text to it: the code
-// and the last name tried.
-Byte WriteRescueFile(Program& p, const std::string& text, Text& name) {
-  Byte code = kFileExists;
-  for (int suffix = 0; suffix <= kMaxRescueSuffix && code == kFileExists; ++suffix) {
+// Creates the first free name of the series and writes text to it: how far
+// it went, with the last name tried.
+Written WriteRescueFile(Program& p, const std::string& text, Text& name) {
+  Written written{kFileExists, 0};
+  for (int suffix = 0; suffix <= kMaxRescueSuffix && written.code == kFileExists; ++suffix) {
     name = Text(kRescueName);
     if (suffix > 0) name += Text("." + std::to_string(suffix));
     FileHandle file = kNoFile;
-    code = p.platform.CreateFile(name, CreateMode::Exclusive, file);
-    if (code == kOk) code = WriteWhole(p, file, text);
+    written.code = p.platform.CreateFile(name, CreateMode::Exclusive, file);
+    if (written.code == kOk) {
+      written = WriteWhole(p, file, text);
+      // An empty file would only hide that nothing could be kept.
+      if (written.code != kOk && written.bytes == 0) p.platform.DeleteFile(name);
+    }
   }
-  return code;
+  return written;
 }
 
-bool RescueEditText(Program& p) {
-  const std::string text = TextAsSaved(p);
+bool RescueText(Program& p, const std::string& text) {
   if (Fingerprint(text) == Editor(p).KeptTextFingerprint) return false;
   // Where the user started the program is where they will look for it.
   if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
   Text name;
-  const Byte code = WriteRescueFile(p, text, name);
-  if (code == kOk) {
+  const Written written = WriteRescueFile(p, text, name);
+  const std::string error = "PARCELTRON: DOS error " + std::to_string(written.code) + ": ";
+  if (written.code == kOk) {
     p.platform.NoteAtExit("PARCELTRON: the unsaved edit text is in ", name);
-  } else {
-    p.platform.NoteAtExit("PARCELTRON: DOS error " + std::to_string(code) +
-                              ": the unsaved edit text could not be written to ",
+  } else if (written.bytes == 0) {
+    p.platform.NoteAtExit(error + "the unsaved edit text could not be written to ", name);
+  } else if (written.bytes < text.size()) {
+    p.platform.NoteAtExit(error + "the unsaved edit text is incomplete (" +
+                              std::to_string(written.bytes) + " of " +
+                              std::to_string(text.size()) + " bytes) in ",
                           name);
+  } else {
+    // Every byte was taken, but the close failed.
+    p.platform.NoteAtExit(error + "the unsaved edit text may be incomplete in ", name);
   }
   return true;
 }
+
+// The editor's own rescue: the text as ^KS would write it.
+class EditTextRescue final : public LostTerminalRescue {
+ public:
+  bool Rescue(Program& p) override { return RescueText(p, TextAsSaved(p)); }
+};
+
+// It holds nothing of its own, so one serves every program.
+EditTextRescue g_editTextRescue;
 
 }  // namespace
 
 void StartTextRescue(Program& p) {
   KeepTextAsUnchanged(p);
-  p.RescueText = &RescueEditText;
+  p.Rescue = &g_editTextRescue;
   p.platform.SetRescueWanted(true);
 }
 
 void StopTextRescue(Program& p) {
-  p.RescueText = nullptr;
+  p.Rescue = nullptr;
   p.platform.SetRescueWanted(false);
 }
 

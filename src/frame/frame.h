@@ -11,6 +11,11 @@ namespace pt {
 // name). Never returns: every end goes through RestoreAndExit.
 [[noreturn]] void RunProgram(Program& p, const std::vector<Text>& arguments);
 
+// What --help (-h) or --version (-V), the only argument and in any case,
+// prints on standard output instead of any run (UTF-8 text); empty for
+// every other command line.
+std::string_view CommandLineAnswer(const std::vector<Text>& arguments);
+
 void ShowFirstBanner(Program& p);
 void ShowSecondBanner(Program& p);
 

@@ -24,8 +24,7 @@ void DrawMenu(Program& p) {
 
 Byte WaitMenuKey(Program& p) {
   for (;;) {
-    Byte key = 0, second = 0;
-    WaitKeyPair(p, key, second);
+    const Byte key = ReadKey(p).code;
     if (key != 0 && kMenuKeys.find(static_cast<char>(key)) != std::string_view::npos)
       return UpperCaseChar(key);
   }

@@ -15,10 +15,6 @@ RunKind ChooseRun(const std::vector<Text>& arguments) {
   return RunKind::Introduction;
 }
 
-void WaitForAnyKey(Program& p) {
-  WaitAnyKey(p);
-}
-
 }  // namespace
 
 void RunIntroduction(Program& p) {
@@ -27,18 +23,18 @@ void RunIntroduction(Program& p) {
   ShowSecondBanner(p);
   WriteLineEnd(p);
   Write(p, PressAnyKeyText);
-  WaitForAnyKey(p);
+  WaitAnyKey(p);
   for (const PackedText* page : {&IntroPage2, &IntroPage3}) {
     ExpandPackedText(p, Text(), *page);
     WriteLineEnd(p);
     Write(p, PressAnyKeyText);
-    WaitForAnyKey(p);
+    WaitAnyKey(p);
   }
   ExpandPackedText(p, Text(), IntroPage4);
   WriteLineEnd(p);
   WriteLineEnd(p);
   Write(p, PressAnyKeyText);
-  WaitForAnyKey(p);
+  WaitAnyKey(p);
   WriteLineEnd(p);
   WriteLineEnd(p);
   RestoreAndExit(p, 0);
@@ -85,7 +81,7 @@ void RunGeneration(Program& p, const std::vector<Text>& arguments) {
     ExpandPackedText(p, Text(), DosVersionScreen);
     WriteLineEnd(p);
     Write(p, PressAnyKeyText);
-    WaitForAnyKey(p);
+    WaitAnyKey(p);
     RestoreAndExit(p, 1);
   }
 

@@ -78,6 +78,14 @@ bool Cp437FromCodePoint(char32_t cp, Byte& out) {
   return true;
 }
 
+bool Cp437StorableByte(char32_t cp, Byte& out) {
+  if (cp < 0x80) {
+    out = static_cast<Byte>(cp);
+    return cp >= 32 && cp != kDel;
+  }
+  return Cp437FromCodePoint(cp, out) && out >= 128;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

@@ -16,6 +16,11 @@ char32_t Cp437Glyph(Byte c);
 // the code page has no such character.
 bool Cp437FromCodePoint(char32_t cp, Byte& out);
 
+// The byte a text stored in a file may hold for code point cp: only 32-126
+// and 128-255, since the glyphs of the controls would change the file's
+// lines and fields. False when there is none.
+bool Cp437StorableByte(char32_t cp, Byte& out);
+
 void AppendUtf8(std::string& out, char32_t cp);
 
 // Decodes one UTF-8 character at the start of bytes. Returns the number of

@@ -4,6 +4,7 @@
 // program services, with DOS-style 8-bit result codes. Two implementations:
 // host/ (POSIX and a terminal) and headless/ (tests).
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +97,16 @@ class ConsoleSink {
   virtual void WriteConsoleBytes(const Byte* bytes, uint32_t count) = 0;
 };
 
+// What the host says went wrong, for the error line a failed run leaves on
+// standard error: words in the program's code page ("No such file or
+// directory"), empty when the host has none. namesItself: the words say what
+// failed ("print command \"lp -o raw\" could not be started"), so no file
+// name goes before them.
+struct FailureWords {
+  std::string words;
+  bool namesItself = false;
+};
+
 // DOS packed date and time from calendar values (seconds in 2-second steps).
 uint32_t PackDosTime(int year, int month, int day, int hour, int minute, int second);
 
@@ -177,6 +188,8 @@ class Platform {
   virtual Byte TruncateFile(FileHandle handle) = 0;  // at the current position
   virtual Byte SetFileTime(FileHandle handle, uint32_t dosTime) = 0;
   virtual Byte CloseFile(FileHandle handle) = 0;
+  // Removes a file that is not open (never a directory or a device).
+  virtual Byte DeleteFile(const Text& name) = 0;
 
   // Runs a program file as a child with the program's environment and no
   // arguments, handing the terminal over for its run: 0 or a DOS error.
@@ -198,6 +211,10 @@ class Platform {
   // words, then (when given) a file's full name as the user's system
   // spells it.
   virtual void NoteAtExit(std::string_view, const Text& = Text()) {}
+
+  // The host's words for the failure that gave code in the latest
+  // operation, asked right after it.
+  virtual FailureWords FailureWordsFor(Byte /*code*/) { return {}; }
 
   void SetConsoleSink(ConsoleSink* sink) { consoleSink_ = sink; }
 

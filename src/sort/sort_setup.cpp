@@ -9,7 +9,7 @@ namespace {
 // Reads a directory name; empty means the root of the current drive, and the
 // name always ends in a backslash. False when it cannot be searched.
 bool EnterSortDirectory(SortRun& run, Text& directory) {
-  directory = UpperCase(EnterLine(run.p, 79, FilenameKeysSet()));
+  directory = UpperCase(EnterNameLine(run.p, 79));
   if (directory.empty() || directory.back() != '\\') directory += "\\";
   const Text pattern = directory + "*.*";
   DirSearch search;
@@ -25,8 +25,7 @@ void ShowRowAndWait(Program& p, std::string_view first, std::string_view second)
   Write(p, first);
   Write(p, second);
   Write(p, PressAnyKeyText);
-  Byte key = 0, scan = 0;
-  WaitKeyPair(p, key, scan);
+  WaitAnyKey(p);
 }
 
 bool OpenFirstAddressFile(SortRun& run) {

@@ -143,6 +143,41 @@ TEST_F(DiskErrorTest, UnattendedReportEndsWithCodeOneAndRestores) {
   const std::string& s = platform.StreamText();
   EXPECT_NE(s.find("ON THE DISK IN THE DEFAULT DRIVE\r\n\r\nPress any key to continue..."),
             std::string::npos);
+  // Once the terminal is restored, one line says what failed.
+  EXPECT_EQ(platform.ExitNotes(), "parceltron: X.ADR: file not found (code 2)\n");
+}
+
+TEST_F(DiskErrorTest, AnInteractiveReportLeavesNoErrorLine) {
+  platform.PushKeys(" ");
+  ReportDiskError(p, 2, Text("X.ADR"));
+  EXPECT_EQ(platform.ExitNotes(), "");
+}
+
+TEST_F(DiskErrorTest, TheErrorLineNamesTheFileWhereOneFailed) {
+  struct Case {
+    Byte code;
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {161, "B:MAIL.TEM",
+       "B:MAIL.TEM: read error, or the file is shorter than it must be (code 161)"},
+      {255, "OUT.PRN", "OUT.PRN: the file or directory exists and is not overwritten (code 255)"},
+      {15, "D:X", "D:X: invalid drive (code 15)"},
+      {77, "X", "X: disk or device error (code 77)"},
+      // Not one file's fault: no name before the words.
+      {254, "MAIL.TEM", "two or all three of the file names are the same (code 254)"},
+      {159, "PRN", "the printer ran out of paper (code 159)"},
+      {2, "", "file not found (code 2)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DiskErrorLine(p, c.code, Text(c.name)), c.line) << int{c.code};
+}
+
+TEST_F(DiskErrorTest, TheProgramsOwnWordsServeTheNextReportOnly) {
+  NoteErrorWords(p, "no monospace font");
+  EXPECT_EQ(DiskErrorLine(p, 160, Text("M.PDF")), "M.PDF: no monospace font (code 160)");
+  EXPECT_EQ(DiskErrorLine(p, 160, Text("M.PDF")),
+            "M.PDF: write error, or not enough space on the disk (code 160)");
 }
 
 TEST(DriveNameTest, LetterAndColonFirstOrDefault) {

@@ -52,6 +52,13 @@ class FilenameEntryTest : public ProgramTest {
   Text name;
 };
 
+TEST_F(FilenameEntryTest, AUnixPathIsTypedAsItIs) {
+  ASSERT_TRUE(Enter("/sub/file.adr\r\r"));
+  EXPECT_EQ(name, "\\SUB\\FILE.ADR");
+  EXPECT_EQ(p.BrowseResult, FileChosen);
+  EXPECT_EQ(Row(22), "\\sub\\file.adr");
+}
+
 TEST_F(FilenameEntryTest, TypedNameIsUpperCasedAndReturnedAsChosen) {
   ASSERT_TRUE(Enter("b:\\list.adr\r\r"));
   EXPECT_EQ(name, "B:\\LIST.ADR");

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "platform/scan_codes.h"
 #include "support/program_fixture.h"
 
 namespace pt {
@@ -7,38 +8,33 @@ namespace {
 using KeysTest = ProgramTest;
 
 TEST_F(KeysTest, ExtendedKeyIsConsumedWhole) {
-  platform.PushExtendedKey(72);  // cursor up
+  platform.PushExtendedKey(scan::kUp);
   platform.PushKeys("a");
-  Byte first = 9, second = 9;
-  WaitKeyPair(p, first, second);
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(second, 72);
-  WaitKeyPair(p, first, second);
-  EXPECT_EQ(first, 'a');
+  EXPECT_EQ(ReadKey(p), (Key{0, scan::kUp}));
+  EXPECT_EQ(ReadKey(p), (Key{'a', 0}));
 }
 
-TEST_F(KeysTest, KeysTypedAheadAreAllKept) {
+TEST_F(KeysTest, PollReadsOneKeyAtATimeAndNothingWhenNoneIsWaiting) {
+  EXPECT_EQ(PollKey(p), std::nullopt);
   platform.PushKeys("ab");
-  Byte first = 0, second = 77;
-  ReadKeyPair(p, first, second);
-  EXPECT_EQ(first, 'a');
-  EXPECT_EQ(second, 77);  // not read: keeps its value
-  ReadKeyPair(p, first, second);
-  EXPECT_EQ(first, 'b');
+  EXPECT_EQ(PollKey(p), (Key{'a', 0}));
+  EXPECT_EQ(PollKey(p), (Key{'b', 0}));
+  EXPECT_EQ(PollKey(p), std::nullopt);
 }
 
-TEST_F(KeysTest, ReadWithNothingWaitingLeavesBothVariables) {
-  Byte first = 5, second = 6;
-  ReadKeyPair(p, first, second);
-  EXPECT_EQ(first, 5);
-  EXPECT_EQ(second, 6);
+TEST_F(KeysTest, DroppingTakesEveryWaitingKeyAndNoMore) {
+  platform.PushKeys("ab");
+  platform.PushExtendedKey(scan::kDown);
+  DropWaitingKeys(p);
+  EXPECT_FALSE(KeyIsWaiting(p));
+  platform.PushKey('k', 3);
+  DropWaitingKeys(p);  // not yet arrived: not waited for
+  EXPECT_EQ(ReadKey(p).code, 'k');
 }
 
 TEST_F(KeysTest, WaitingPollsUntilADelayedKeyArrives) {
   platform.PushKey('k', 3);
-  Byte first = 0, second = 0;
-  WaitKeyPair(p, first, second);
-  EXPECT_EQ(first, 'k');
+  EXPECT_EQ(ReadKey(p).code, 'k');
   EXPECT_GE(platform.KeyWaitingPolls(), 3);
 }
 
@@ -61,9 +57,7 @@ TEST(EndedInputTest, ProgramEndsWithCodeOneAfterSixteenEnters) {
   int reads = 0;
   try {
     for (;;) {
-      Byte first = 0, second = 0;
-      WaitKeyPair(p, first, second);
-      ASSERT_EQ(first, 13);
+      ASSERT_EQ(ReadKey(p).code, 13);
       ++reads;
     }
   } catch (const ExitRequest& e) {

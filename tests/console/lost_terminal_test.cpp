@@ -8,15 +8,19 @@
 namespace pt {
 namespace {
 
-int g_rescues = 0;
-bool Rescued(Program&) {
-  ++g_rescues;
-  return true;
-}
-bool NothingToRescue(Program&) {
-  ++g_rescues;
-  return false;
-}
+// Counts its calls; writes something when told to.
+class CountingRescue final : public LostTerminalRescue {
+ public:
+  explicit CountingRescue(bool wrote) : wrote_(wrote) {}
+  bool Rescue(Program&) override {
+    ++calls;
+    return wrote_;
+  }
+  int calls = 0;
+
+ private:
+  bool wrote_;
+};
 
 struct Reader {
   const char* name;
@@ -26,15 +30,12 @@ struct Reader {
 class LostTerminalTest : public ProgramTest, public ::testing::WithParamInterface<Reader> {
  protected:
   void SetUp() override {
-    g_rescues = 0;
     platform.AddDirectory("C:\\WORK");
     p.StartDirectory = Text("C:\\WORK");
     p.SavedVideoMode = 7;
     platform.SetRescueWanted(true);
     platform.PushKeys("a");  // read before the loss
-    Byte first = 0, second = 0;
-    ReadKeyPair(p, first, second);
-    ASSERT_EQ(first, 'a');
+    ASSERT_EQ(PollKey(p), (Key{'a', 0}));
   }
   ExitRequest EndOf(std::function<void(Program&)> read) {
     try {
@@ -48,13 +49,14 @@ class LostTerminalTest : public ProgramTest, public ::testing::WithParamInterfac
 };
 
 TEST_P(LostTerminalTest, RescueThenCodeOneWithTheStartStateBack) {
-  p.RescueText = &Rescued;
+  CountingRescue rescued(true);
+  p.Rescue = &rescued;
   platform.LoseTerminalAfterKeys(true);
   const ExitRequest exit = EndOf(GetParam().read);
   EXPECT_EQ(exit.code, 1);
   EXPECT_FALSE(exit.bySignal);
-  EXPECT_EQ(g_rescues, 1);
-  EXPECT_EQ(p.RescueText, nullptr);
+  EXPECT_EQ(rescued.calls, 1);
+  EXPECT_EQ(p.Rescue, nullptr);
   EXPECT_EQ(platform.VideoMode(), 7);
   Text dir;
   platform.GetCurrentDirectory(0, dir);
@@ -62,12 +64,13 @@ TEST_P(LostTerminalTest, RescueThenCodeOneWithTheStartStateBack) {
 }
 
 TEST_P(LostTerminalTest, NothingToRescueEndsAsTheLossDoes) {
-  p.RescueText = &NothingToRescue;
+  CountingRescue nothing(false);
+  p.Rescue = &nothing;
   platform.LoseTerminalAfterKeys(true);
   EXPECT_TRUE(EndOf(GetParam().read).bySignal);
-  EXPECT_EQ(g_rescues, 1);
+  EXPECT_EQ(nothing.calls, 1);
 
-  p.RescueText = nullptr;  // no editor running: the input's end ends with 1
+  p.Rescue = nullptr;  // no editor running: the input's end ends with 1
   platform.LoseTerminalAfterKeys(false);
   const ExitRequest exit = EndOf(GetParam().read);
   EXPECT_EQ(exit.code, 1);
@@ -77,14 +80,8 @@ TEST_P(LostTerminalTest, NothingToRescueEndsAsTheLossDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Readers, LostTerminalTest,
     ::testing::Values(Reader{"InterruptCheck", [](Program& p) { KeyIsWaiting(p); }},
-                      Reader{"Read", [](Program& p) {
-                               Byte first = 0, second = 0;
-                               ReadKeyPair(p, first, second);
-                             }},
-                      Reader{"Wait", [](Program& p) {
-                               Byte first = 0, second = 0;
-                               WaitKeyPair(p, first, second);
-                             }}),
+                      Reader{"Poll", [](Program& p) { PollKey(p); }},
+                      Reader{"Wait", [](Program& p) { ReadKey(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "platform/scan_codes.h"
 #include "support/program_fixture.h"
 
 namespace pt {
@@ -28,10 +29,22 @@ TEST_F(PromptsTest, AskChoiceTakesOnlyAllowedKeysAndEnterAsTheDefault) {
 
 TEST_F(PromptsTest, AskChoiceIgnoresCursorKeysAndDoesNotEcho) {
   SelectMessageArea(p);
-  platform.PushExtendedKey(80);
+  platform.PushExtendedKey(scan::kDown);
   platform.PushKeys("N");
   EXPECT_EQ(AskChoice(p, Text("Quit (Y)es/(N)o?"), Text("YyNn")), 'N');
   EXPECT_EQ(Row(20), "Quit (Y)es/(N)o?");
+}
+
+// A name prompt takes a Unix path as typed; the other entries keep "/".
+TEST_F(PromptsTest, ASlashAtANamePromptIsTakenAndShownAsABackslash) {
+  SelectMessageArea(p);
+  platform.PushKeys("/tmp/a b*\r\r");
+  EXPECT_EQ(EnterNameLine(p, 79), "\\tmp\\ab");
+  EXPECT_EQ(Row(20), "\\tmp\\ab");
+  ClearArea(p);
+  platform.PushKeys("1/2\r\r");
+  EXPECT_EQ(EnterLine(p, 79, AllKeysSet()), "1/2");
+  EXPECT_EQ(Row(20), "1/2");
 }
 
 TEST_F(PromptsTest, EnterLineStopsAtTheMaximumAndBackspaceFreesAPlace) {

@@ -49,6 +49,19 @@ TEST_F(AsciiListTest, HeadingIsCopiedAndRecordsAreGroupedByTwenty) {
   EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
 }
 
+// Both prompts take a Unix path as typed: the file dialog and the target.
+TEST_F(AsciiListTest, SlashesTypedAtThePromptsAreBackslashes) {
+  platform.AddDirectory("C:\\LISTS");
+  platform.AddFile("C:\\LISTS\\LIST.TXT", ListOf(20));
+  platform.PushKeys(ConversionKeys("/lists/list.txt", "c:/out/") + "Y");
+  ConvertAsciiList(p);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_TRUE(platform.Exists("C:\\OUT\\1.ADR"));
+  const std::string& s = platform.StreamText();
+  EXPECT_NE(s.find("\\lists\\list.txt\r\nIs this string correct"), std::string::npos) << s;
+  EXPECT_NE(s.find("c:\\out\\\r\nIs this string correct"), std::string::npos) << s;
+}
+
 TEST_F(AsciiListTest, ScreensOfARun) {
   Convert(ListOf(20));
   const std::string& s = platform.StreamText();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "convert_fixture.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(OutputSideTest, MissingOutputDirectoryIsReported) {
 TEST_F(OutputSideTest, KeyTypedInterruptsAfterDroppingTheWaitingKeys) {
   EXPECT_FALSE(UserInterrupted(p));
   platform.PushKeys("ab");
-  platform.PushExtendedKey(72);
+  platform.PushExtendedKey(scan::kUp);
   platform.PushKey('z', 50);  // the key that ends the message
   EXPECT_TRUE(UserInterrupted(p));
   EXPECT_TRUE(Shown("User interrupt! Press any key to continue..."));

@@ -67,8 +67,17 @@ TEST_F(GenerationFromTheShell, WritesTheMailersIntoANewFileAndEndsWithCode0) {
   const RunResult r = Run("mailers.out");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Has(r, "PARCELTRON 1.1 - OPERATION SUCCESSFUL\r\nPress any key to continue..."));
+  EXPECT_EQ(r.errors, "");
   EXPECT_TRUE(Has(r, "W/P ITM #3 FRM ADDRESS DATA FILE LN #4"));
   EXPECT_TRUE(ReadAll(dir / "MAILERS.OUT") == kMailers);
+}
+
+TEST_F(GenerationFromTheShell, AMissingTemplateIsNamedOnStandardErrorWithTheHostsWords) {
+  const RunResult r =
+      RunProgramBinary({"nosuch.tem", "list.adr", "mailers.out"}, " ", dir.string());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r, "I CANNOT FIND THE FILE NAMED \r\nNOSUCH.TEM\r\n"));
+  EXPECT_EQ(r.errors, "parceltron: NOSUCH.TEM: No such file or directory (code 2)\n");
 }
 
 TEST_F(GenerationFromTheShell, RefusesAnExistingOutputWithCode1AndLeavesItAlone) {
@@ -78,6 +87,9 @@ TEST_F(GenerationFromTheShell, RefusesAnExistingOutputWithCode1AndLeavesItAlone)
   EXPECT_TRUE(Has(r, "I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED \r\nMAILERS.OUT\r\n"));
   EXPECT_FALSE(Has(r, "OPERATION SUCCESSFUL"));
   EXPECT_EQ(ReadAll(dir / "MAILERS.OUT"), "KEEP ME");
+  EXPECT_EQ(r.errors,
+            "parceltron: MAILERS.OUT: the file or directory exists and is not overwritten "
+            "(code 255)\n");
 }
 
 TEST_F(GenerationFromTheShell, RefusesAShortTemplateBeforeTouchingTheOutput) {
@@ -85,6 +97,9 @@ TEST_F(GenerationFromTheShell, RefusesAShortTemplateBeforeTouchingTheOutput) {
   const RunResult r = Run("mailers.out");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Has(r, "AN ERROR OCCURRED READING THE FILE NAMED \r\nMAIL.TEM\r\n"));
+  EXPECT_EQ(
+      r.errors,
+      "parceltron: MAIL.TEM: read error, or the file is shorter than it must be (code 161)\n");
   EXPECT_FALSE(fs::exists(dir / "mailers.out"));
   EXPECT_FALSE(fs::exists(dir / "MAILERS.OUT"));
 }
@@ -132,6 +147,8 @@ TEST_F(GenerationFromTheShell, APrintCommandThatIsNotThereIsANotReadyPrinter) {
   const RunResult r = Run("prn", {PathWithStub(), "PARCELTRON_PRINT=lq -d office"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Has(r, "I CANNOT ACCESS THE FILE NAMED \r\nPRN\r\nBECAUSE THERE IS NO DISK"));
+  EXPECT_EQ(r.errors,
+            "parceltron: print command \"lq -d office\" could not be started (code 152)\n");
   EXPECT_FALSE(fs::exists(dir / "lp.job"));
 }
 
@@ -141,6 +158,8 @@ TEST_F(GenerationFromTheShell, AFailingSpoolerIsAWriteErrorOnPrn) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Has(r, "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nPRN\r\n"));
   EXPECT_FALSE(Has(r, "OPERATION SUCCESSFUL"));
+  EXPECT_EQ(r.errors,
+            "parceltron: print command \"lp -o raw\" ended with exit status 1 (code 160)\n");
 }
 
 TEST_F(GenerationFromTheShell, AMissingSpoolerIsReportedAsANotReadyDevice) {
@@ -164,6 +183,7 @@ TEST_F(GenerationFromTheShell, ADiskThatFillsEndsWithCode1AndKeepsWhatWasWritten
 
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Has(r, "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nMAILERS.OUT\r\n"));
+  EXPECT_EQ(r.errors, "parceltron: MAILERS.OUT: File too large (code 160)\n");
   const std::string kept = ReadAll(dir / "MAILERS.OUT");
   EXPECT_EQ(kept.size(), kRoom);
   EXPECT_TRUE(kept == kMailers.substr(0, kept.size()));

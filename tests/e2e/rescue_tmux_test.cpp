@@ -152,6 +152,44 @@ TEST(RescueTmuxTest, UnwritableDirectoryIsReportedAndTheTerminalRestored) {
   EXPECT_FALSE(Exists(dir + "/PARCELTRON.SAV"));
 }
 
+TEST(RescueTmuxTest, AFileSizeLimitLeavesNoEmptyFileAndAPartOneSaysSo) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (std::system("command -v prlimit >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs prlimit";
+  std::string line(70, 'x');
+  std::string keys;
+  std::string whole;  // what ^KS would write
+  for (int i = 0; i < 20; ++i) {
+    keys += line + "\r";
+    whole += line + "\r\n";
+  }
+  whole += "\r\n\x1a";
+  struct Case {
+    int limit;
+    std::string note;
+  };
+  for (const Case& c : {Case{0, "the unsaved edit text could not be written to "},
+                        Case{1000, "the unsaved edit text is incomplete (1000 of 1443 bytes) in "}}) {
+    SCOPED_TRACE(c.limit);
+    TemporaryHostDirectory scratch;
+    const std::string& dir = scratch.Root();
+    RescueSession run(dir, "prlimit --fsize=" + std::to_string(c.limit) + " ");
+    run.OpenEditor();
+    run.Type(keys, "CURSOR AT LINE    21 COLUMN   1");
+    run.Signal(SIGTERM);
+    run.ExpectEnded("1");
+    std::string shown = run.tmux().Screen();  // the note's lines joined where they wrap
+    std::erase(shown, '\n');
+    EXPECT_NE(shown.find("PARCELTRON: DOS error 160: " + c.note + dir + "/PARCELTRON.SAV"),
+              std::string::npos)
+        << run.tmux().Screen();
+    if (c.limit == 0) {
+      EXPECT_FALSE(Exists(dir + "/PARCELTRON.SAV"));
+    } else {
+      EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), whole.substr(0, 1000));
+    }
+  }
+}
+
 TEST(RescueTmuxTest, RequestToEndDuringTheShellLeavesTheTextAndTheShellItsTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TemporaryHostDirectory scratch;

@@ -1,5 +1,6 @@
 // Setting, moving and clearing the block markers, and the two block jumps.
 #include "editor_fixture.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(BlockMarkingTest, SecondKeyMustBeTheControlKeyAndExtendedKeysAreWaitedPas
   Block("b");
   Block("B");
   EXPECT_EQ(e.text.blockBegin.start, 0);
-  platform.PushExtendedKey(72);  // cursor up
+  platform.PushExtendedKey(scan::kUp);
   Block(Ctrl('B'));
   EXPECT_EQ(e.text.blockBegin.start, e.text.cursor.start);
   ExpectSound();

@@ -1,5 +1,6 @@
 // Typing and the moves within a line and between lines.
 #include "editor_fixture.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -21,8 +22,9 @@ TEST_F(CursorAndTypingTest, TypedCharactersGoIntoTheLineAndAreStoredWhenLeavingI
 TEST_F(CursorAndTypingTest, ExtendedKeysWithoutACommandAndCtrlJDoNothing) {
   SetText({"abc", "def"});
   const std::string screen = platform.ScreenText();
-  // F1, F10, keypad 5, Shift-Tab, Ctrl-Up, Alt-Down, Ctrl-PgUp.
-  for (Byte scan : {59, 68, 76, 15, 141, 160, 132}) platform.PushExtendedKey(scan);
+  for (Byte code : {scan::F(1), scan::F(10), scan::kCenter, scan::kBackTab, scan::kCtrlUp,
+                    scan::kAltDown, scan::kCtrlPageUp})
+    platform.PushExtendedKey(code);
   Press("\n");
   EXPECT_EQ(platform.ScreenText(), screen);
   EXPECT_EQ(e.text.cursor.lineNo, 1);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "editor_fixture.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -85,7 +86,9 @@ void LoadStartingText(Program& p, Random& r) {
 }
 
 std::string RandomKeys(Random& r, size_t count) {
-  static const Byte kScanCodes[] = {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59, 68};
+  using namespace scan;
+  static const Byte kScanCodes[] = {kUp,     kDown,     kLeft,   kRight,  kHome, kEnd,
+                                    kPageUp, kPageDown, kInsert, kDelete, F(1),  F(10)};
   std::string keys;
   while (keys.size() < count) {
     const int kind = r.Below(100);

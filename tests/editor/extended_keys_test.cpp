@@ -1,6 +1,7 @@
 // The cursor and editing keys of the PC keyboard in the editor: each does
 // exactly what its control key does.
 #include "editor_fixture.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -60,22 +61,28 @@ TEST_P(ExtendedKeys, GiveTheSameTextCursorAndScreenAsTheirControlKey) {
             After(KeyScript(c.controlKey, c.controlKey)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ExtendedKeys,
-    ::testing::Values(ExtendedCase{"Up", 72, Ctrl('E')}, ExtendedCase{"Down", 80, Ctrl('X')},
-                      ExtendedCase{"Left", 75, Ctrl('S')}, ExtendedCase{"Right", 77, Ctrl('D')},
-                      ExtendedCase{"PageUp", 73, Ctrl('R')}, ExtendedCase{"PageDown", 81, Ctrl('C')},
-                      ExtendedCase{"Home", 71, Ctrl('W')}, ExtendedCase{"End", 79, Ctrl('Z')},
-                      ExtendedCase{"CtrlHome", 119, Ctrl('T')}, ExtendedCase{"CtrlEnd", 117, Ctrl('V')},
-                      ExtendedCase{"CtrlLeft", 115, Ctrl('A')}, ExtendedCase{"CtrlRight", 116, Ctrl('F')},
-                      ExtendedCase{"Delete", 83, Ctrl('G')}, ExtendedCase{"Insert", 82, Ctrl('B')}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ExtendedKeys,
+                         ::testing::Values(ExtendedCase{"Up", scan::kUp, Ctrl('E')},
+                                           ExtendedCase{"Down", scan::kDown, Ctrl('X')},
+                                           ExtendedCase{"Left", scan::kLeft, Ctrl('S')},
+                                           ExtendedCase{"Right", scan::kRight, Ctrl('D')},
+                                           ExtendedCase{"PageUp", scan::kPageUp, Ctrl('R')},
+                                           ExtendedCase{"PageDown", scan::kPageDown, Ctrl('C')},
+                                           ExtendedCase{"Home", scan::kHome, Ctrl('W')},
+                                           ExtendedCase{"End", scan::kEnd, Ctrl('Z')},
+                                           ExtendedCase{"CtrlHome", scan::kCtrlHome, Ctrl('T')},
+                                           ExtendedCase{"CtrlEnd", scan::kCtrlEnd, Ctrl('V')},
+                                           ExtendedCase{"CtrlLeft", scan::kCtrlLeft, Ctrl('A')},
+                                           ExtendedCase{"CtrlRight", scan::kCtrlRight, Ctrl('F')},
+                                           ExtendedCase{"Delete", scan::kDelete, Ctrl('G')},
+                                           ExtendedCase{"Insert", scan::kInsert, Ctrl('B')}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, ExtendedKeysAfterCtrlKAndCtrlQAreStillPassedOver) {
   SetText(NumberedLines(5));
   GoToLine(3);
   // Down after ^K is no second key: ^B that follows is, and marks line 3.
-  Press(Ctrl('K'), ExtendedKey(80), Ctrl('B'));
+  Press(Ctrl('K'), ExtendedKey(scan::kDown), Ctrl('B'));
   EXPECT_EQ(e.text.blockBegin.lineNo, 3);
   EXPECT_EQ(e.text.cursor.lineNo, 3);
 }

@@ -1,6 +1,7 @@
 // Line delete and insert, go to a line number, the address of the cursor
 // line, and the second key of ^Q.
 #include "editor_fixture.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -183,7 +184,7 @@ TEST_F(QuickLineTest, SecondKeyMustBeAControlKeyOfTheTable) {
   SetText(NumberedLines(3));
   GoToLine(2);
   for (const std::string& keys : {std::string("d"), std::string("D"), KeyScript(Ctrl('E')), KeyScript(kEsc)}) Quick(keys);
-  platform.PushExtendedKey(83);  // Delete: waited past
+  platform.PushExtendedKey(scan::kDelete);  // waited past
   Quick(kDeleteLine);
   EXPECT_EQ(Lines(), (Lines_{"L1", "L3"}));
   ExpectSound();

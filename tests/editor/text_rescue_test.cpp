@@ -107,11 +107,56 @@ TEST(TextRescueTest, FileThatCannotBeWrittenIsReportedAndTheRunEnds) {
   EXPECT_EQ(protectedDisk.platform.ExitNotes(),
             "PARCELTRON: DOS error 150: the unsaved edit text could not be written to "
             "C:\\WORK\\PARCELTRON.SAV\n");
+}
 
-  EditorRun fullDisk;
-  fullDisk.platform.FailWrite(1, kOk, 2);
-  EXPECT_EQ(fullDisk.UntilLost("text").code, 1);
-  EXPECT_NE(fullDisk.platform.ExitNotes().find("DOS error 160:"), std::string::npos);
+TEST(TextRescueTest, AFileLeftEmptyIsRemovedAndAPartOneReportedIncomplete) {
+  struct Case {
+    const char* what;
+    uint32_t stored;  // of the 7 bytes "text\r\n\x1a"
+    bool closeFails;
+    const char* kept;  // null: no file stays
+    const char* note;
+  };
+  const Case cases[] = {
+      {"nothing taken", 0, false, nullptr,
+       "DOS error 160: the unsaved edit text could not be written to "},
+      {"part taken", 2, false, "te", "DOS error 160: the unsaved edit text is incomplete (2 of 7 bytes) in "},
+      {"all taken, the close failed", 7, true, "text\r\n\x1a",
+       "DOS error 101: the unsaved edit text may be incomplete in "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorRun run;
+    if (c.closeFails)
+      run.platform.FailNextClose(kDiskFullAtClose);
+    else
+      run.platform.FailWrite(1, kOk, c.stored);
+    EXPECT_EQ(run.UntilLost("text").code, 1);
+    if (c.kept != nullptr) {
+      EXPECT_EQ(run.platform.FileContents(kSaved), c.kept);
+    } else {
+      EXPECT_FALSE(run.platform.Exists(kSaved));
+    }
+    EXPECT_EQ(run.platform.ExitNotes(),
+              std::string("PARCELTRON: ") + c.note + "C:\\WORK\\PARCELTRON.SAV\n");
+  }
+}
+
+TEST(TextRescueTest, DuringAGenerationRunTheEditTextIsWrittenNotTheTemplate) {
+  // The generator's template fills the work area; the run ends at its key.
+  const std::string generate = KeyScript(Ctrl('Q'), Ctrl('G'), "yC:\\MAIL.TEM\r\rC:\\LIST.ADR\r\r"
+                                         "C:\\OUT.PRN\r\r");
+  EditorRun ks;
+  ks.platform.PushKeys(kTyped + KeyScript(Ctrl('K'), Ctrl('S'), "C:\\KS.TXT\r\r"));
+  ks.platform.LoseTerminalAfterKeys(true);
+  EXPECT_THROW(RunEditor(ks.p), ExitRequest);
+
+  EditorRun run;
+  run.platform.AddFile("C:\\MAIL.TEM", std::string(7 * 4698, '.'));
+  run.platform.AddFile("C:\\LIST.ADR", "| X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ~ DOE JOHN MR\r\n");
+  EXPECT_EQ(run.UntilLost(kTyped + generate).code, 1);
+  EXPECT_TRUE(run.platform.Exists("C:\\OUT.PRN"));  // the run got to its end
+  EXPECT_EQ(run.platform.FileContents(kSaved), ks.platform.FileContents("C:\\KS.TXT"));
 }
 
 TEST(TextRescueTest, LeavingTheEditorEndsTheRescue) {
@@ -119,7 +164,7 @@ TEST(TextRescueTest, LeavingTheEditorEndsTheRescue) {
   run.platform.PushKeys(KeyScript("typed", kEsc, "y"));
   RunEditor(run.p);
   EXPECT_FALSE(run.platform.RescueWanted());
-  EXPECT_EQ(run.p.RescueText, nullptr);
+  EXPECT_EQ(run.p.Rescue, nullptr);
 }
 
 }  // namespace

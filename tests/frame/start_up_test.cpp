@@ -23,6 +23,42 @@ class StartUpTest : public ProgramTest {
   }
 };
 
+TEST(CommandLineAnswerTest, HelpAndVersionOnlyAsTheOnlyArgument) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string_view starts;  // empty: no answer, the program runs
+  } cases[] = {
+      {{"--help"}, "Usage: parceltron"},
+      {{"-h"}, "Usage: parceltron"},
+      {{"--HeLp"}, "Usage: parceltron"},
+      {{"-H"}, "Usage: parceltron"},
+      {{"--version"}, "parceltron 1.1 "},
+      {{"-V"}, "parceltron 1.1 "},
+      {{"-v"}, "parceltron 1.1 "},
+      {{"--VERSION"}, "parceltron 1.1 "},
+      {{"--help", "x"}, ""},
+      {{"x", "-V"}, ""},
+      {{"-help"}, ""},
+      {{"--hel"}, ""},
+      {{"/MENU"}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<Text> arguments;
+    for (const char* a : c.args) arguments.emplace_back(a);
+    const std::string_view answer = CommandLineAnswer(arguments);
+    if (c.starts.empty()) {
+      EXPECT_TRUE(answer.empty()) << (c.args.empty() ? "(none)" : c.args[0]);
+    } else {
+      EXPECT_TRUE(answer.starts_with(c.starts)) << c.args[0];
+      EXPECT_TRUE(answer.ends_with("\n")) << c.args[0];
+    }
+  }
+  // The version is one line.
+  const std::string_view version = CommandLineAnswer({Text("-V")});
+  EXPECT_EQ(version.find('\n'), version.size() - 1);
+}
+
 TEST_F(StartUpTest, CommandLineChoosesTheRun) {
   struct Case {
     std::vector<const char*> args;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -9,13 +10,13 @@ namespace {
 TEST(HeadlessKeys, ScriptedKeysArriveInOrderAndReadingPastTheEndThrows) {
   HeadlessPlatform p;
   p.PushKeys("ab");
-  p.PushExtendedKey(0x48);
+  p.PushExtendedKey(scan::kUp);
   ASSERT_TRUE(p.KeyWaiting());
   EXPECT_EQ(p.ReadKeyByte(), 'a');
   EXPECT_EQ(p.ReadKeyByte(), 'b');
   EXPECT_EQ(p.ReadKeyByte(), 0);
   ASSERT_TRUE(p.KeyWaiting()) << "the scan code arrives together with the 0";
-  EXPECT_EQ(p.ReadKeyByte(), 0x48);
+  EXPECT_EQ(p.ReadKeyByte(), scan::kUp);
   EXPECT_EQ(p.PendingKeys(), 0u);
   EXPECT_FALSE(p.KeyWaiting());
   EXPECT_THROW(p.ReadKeyByte(), KeyScriptEnded);

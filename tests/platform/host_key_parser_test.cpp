@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host/key_parser.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -41,45 +42,68 @@ const std::string E = "\x1b";
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyBytes,
     testing::Values(
-        Case{"letters and controls", "aZ\x05\x18\x03\x13\x11\x1a\x19", {'a', 'Z', 5, 24, 3, 19, 17, 26, 25}},
-        Case{"enter", "\r", {13}},
-        Case{"backspace as DEL and as BS", "\x7f\x08", {8, 8}},
+        Case{"letters and controls",
+             "aZ\x05\x18\x03\x13\x11\x1a\x19",
+             {'a', 'Z', 5, 24, 3, 19, 17, 26, 25}},
+        Case{"enter", "\r", {13}}, Case{"backspace as DEL and as BS", "\x7f\x08", {8, 8}},
         Case{"ctrl-@ is an extended key", std::string(1, '\0'), {0, 3}},
-        Case{"cursor keys", E + "[A" + E + "[B" + E + "[D" + E + "[C", {0, 72, 0, 80, 0, 75, 0, 77}},
-        Case{"cursor keys in application mode", E + "OA" + E + "OD", {0, 72, 0, 75}},
-        Case{"home and end, three forms", E + "[H" + E + "OF" + E + "[1~" + E + "[4~" + E + "[7~",
-             {0, 71, 0, 79, 0, 71, 0, 79, 0, 71}},
-        Case{"insert delete page up page down", E + "[2~" + E + "[3~" + E + "[5~" + E + "[6~",
-             {0, 82, 0, 83, 0, 73, 0, 81}},
-        Case{"F1-F4 as SS3", E + "OP" + E + "OQ" + E + "OR" + E + "OS", {0, 59, 0, 60, 0, 61, 0, 62}},
-        Case{"F5-F12 as tilde forms", E + "[15~" + E + "[17~" + E + "[21~" + E + "[23~" + E + "[24~",
-             {0, 63, 0, 64, 0, 68, 0, 133, 0, 134}},
-        Case{"F1 and F5 on the Linux console", E + "[[A" + E + "[[E", {0, 59, 0, 63}},
-        Case{"xterm modifiers", E + "[1;5C" + E + "[1;3A" + E + "[1;2P" + E + "[3;5~" + E + "[24;2~",
-             {0, 116, 0, 152, 0, 84, 0, 147, 0, 136}},
+        Case{"cursor keys",
+             E + "[A" + E + "[B" + E + "[D" + E + "[C",
+             {0, scan::kUp, 0, scan::kDown, 0, scan::kLeft, 0, scan::kRight}},
+        Case{
+            "cursor keys in application mode", E + "OA" + E + "OD", {0, scan::kUp, 0, scan::kLeft}},
+        Case{"home and end, three forms",
+             E + "[H" + E + "OF" + E + "[1~" + E + "[4~" + E + "[7~",
+             {0, scan::kHome, 0, scan::kEnd, 0, scan::kHome, 0, scan::kEnd, 0, scan::kHome}},
+        Case{"insert delete page up page down",
+             E + "[2~" + E + "[3~" + E + "[5~" + E + "[6~",
+             {0, scan::kInsert, 0, scan::kDelete, 0, scan::kPageUp, 0, scan::kPageDown}},
+        Case{"F1-F4 as SS3",
+             E + "OP" + E + "OQ" + E + "OR" + E + "OS",
+             {0, scan::F(1), 0, scan::F(2), 0, scan::F(3), 0, scan::F(4)}},
+        Case{"F5-F12 as tilde forms",
+             E + "[15~" + E + "[17~" + E + "[21~" + E + "[23~" + E + "[24~",
+             {0, scan::F(5), 0, scan::F(6), 0, scan::F(10), 0, scan::F(11), 0, scan::F(12)}},
+        Case{"F1 and F5 on the Linux console",
+             E + "[[A" + E + "[[E",
+             {0, scan::F(1), 0, scan::F(5)}},
+        Case{"xterm modifiers",
+             E + "[1;5C" + E + "[1;3A" + E + "[1;2P" + E + "[3;5~" + E + "[24;2~",
+             {0, scan::kCtrlRight, 0, scan::kAltUp, 0, scan::ShiftF(1), 0, scan::kCtrlDelete, 0,
+              scan::ShiftF(12)}},
         Case{"ctrl with home, end, left and right, as the editor takes them",
-             E + "[1;5H" + E + "[1;5F" + E + "[1;5D" + E + "[1;5C", {0, 119, 0, 117, 0, 115, 0, 116}},
-        Case{"shift alone keeps the plain cursor code", E + "[1;2B", {0, 80}},
-        Case{"alt as an Esc before a sequence", E + E + "[A", {0, 152}},
-        Case{"rxvt modifier finals", E + "[5^" + E + "[2$", {0, 132, 0, 82}},
-        Case{"back tab", E + "[Z", {0, 15}},
-        Case{"unknown sequences are one key 0 0", E + "[?1;2c" + E + "[99~" + E + "OZ" + "x",
+             E + "[1;5H" + E + "[1;5F" + E + "[1;5D" + E + "[1;5C",
+             {0, scan::kCtrlHome, 0, scan::kCtrlEnd, 0, scan::kCtrlLeft, 0, scan::kCtrlRight}},
+        Case{"shift alone keeps the plain cursor code", E + "[1;2B", {0, scan::kDown}},
+        Case{"alt as an Esc before a sequence", E + E + "[A", {0, scan::kAltUp}},
+        Case{"rxvt modifier finals",
+             E + "[5^" + E + "[2$",
+             {0, scan::kCtrlPageUp, 0, scan::kInsert}},
+        Case{"back tab", E + "[Z", {0, scan::kBackTab}},
+        Case{"unknown sequences are one key 0 0",
+             E + "[?1;2c" + E + "[99~" + E + "OZ" + "x",
              {0, 0, 0, 0, 0, 0, 'x'}},
         Case{"a sequence broken off by a control byte", E + "[1\x05", {0, 0, 5}},
         Case{"terminal strings ended by BEL or ST are no keys",
-             E + "]0;a window title\a" + E + "]11;rgb:0000/0000/0000" + E + "\\" + E +
-                 "P1$r0;1m" + E + "\\" + E + "_app" + E + "\\" + "x",
+             E + "]0;a window title\a" + E + "]11;rgb:0000/0000/0000" + E + "\\" + E + "P1$r0;1m" +
+                 E + "\\" + E + "_app" + E + "\\" + "x",
              {'x'}},
-        Case{"a string broken off by a new sequence", E + "]0;ab" + E + "[A", {0, 72}},
+        Case{"a string broken off by a new sequence", E + "]0;ab" + E + "[A", {0, scan::kUp}},
         Case{"a string unfinished after the wait leaves nothing", "a" + E + "]0;title", {'a'}},
         Case{"an overlong control sequence is one key 0 0",
-             E + "[" + std::string(40, '1') + ";2" + std::string(30, ';') + "m" + "x", {0, 0, 'x'}},
+             E + "[" + std::string(40, '1') + ";2" + std::string(30, ';') + "m" + "x",
+             {0, 0, 'x'}},
         Case{"keypad in application mode", E + "OM" + E + "Oq" + E + "Ok", {13, '1', '+'}},
-        Case{"Esc and a letter", E + "x", {27, 'x'}},
-        Case{"a lone Esc after the wait", E, {27}},
+        Case{"Esc and a letter", E + "x", {27, 'x'}}, Case{"a lone Esc after the wait", E, {27}},
         Case{"two lone Escs", E + E, {27, 27}},
-        Case{"UTF-8 with a code page 437 byte", "\xc3\xa9\xe2\x95\x94\xc2\xa0\xe2\x98\xba", {0x82, 0xC9, 255, 1}},
-        Case{"UTF-8 the code page lacks is dropped", "a\xe2\x82\xac" "b\xf0\x9f\x98\x80" "c", {'a', 'b', 'c'}},
+        Case{"UTF-8 with a code page 437 byte",
+             "\xc3\xa9\xe2\x95\x94\xc2\xa0\xe2\x98\xba",
+             {0x82, 0xC9, 255, 1}},
+        Case{"UTF-8 the code page lacks is dropped",
+             "a\xe2\x82\xac"
+             "b\xf0\x9f\x98\x80"
+             "c",
+             {'a', 'b', 'c'}},
         Case{"invalid UTF-8 is dropped", "a\xff\x80\xc3(b", {'a', '(', 'b'}},
         Case{"unfinished UTF-8 is dropped after the wait", "a\xe2\x95", {'a'}}),
     [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
@@ -103,7 +127,7 @@ TEST(KeyParserTiming, ASequenceSplitAcrossReadsIsStillOneKey) {
   parser.Settle(20);
   EXPECT_FALSE(parser.HasKey());
   parser.Feed(reinterpret_cast<const Byte*>(second.data()), second.size(), 60);
-  EXPECT_EQ(KeysOf(parser), (std::vector<int>{0, 115}));
+  EXPECT_EQ(KeysOf(parser), (std::vector<int>{0, scan::kCtrlLeft}));
 }
 
 // A terminal's answer may come in many reads and be longer than any key.

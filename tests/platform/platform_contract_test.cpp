@@ -193,6 +193,20 @@ TEST_P(PlatformContract, AnExclusiveCreateNeverOverwritesAnyCaseOfTheName) {
   EXPECT_EQ(W().Contents("Fresh.Txt"), "first");
 }
 
+TEST_P(PlatformContract, ADeleteRemovesOnlyAWritableFile) {
+  W().AddFile("Gone.Txt", "text");
+  W().AddFile("KEPT.TXT", "text", kAttrReadOnly);
+  W().AddDirectory("DIR");
+  EXPECT_EQ(P().DeleteFile("GONE.TXT"), kOk);
+  EXPECT_FALSE(W().Exists("Gone.Txt"));
+  EXPECT_EQ(P().DeleteFile("GONE.TXT"), kFileNotFound);
+  EXPECT_EQ(P().DeleteFile("KEPT.TXT"), kAccessDenied);
+  EXPECT_EQ(P().DeleteFile("DIR"), kAccessDenied);
+  EXPECT_EQ(P().DeleteFile("NUL"), kFileNotFound);
+  EXPECT_EQ(W().Contents("KEPT.TXT"), "text");
+  EXPECT_TRUE(W().Exists("DIR"));
+}
+
 TEST_P(PlatformContract, AReplacementTakesThePlaceOfTheOldFileAtItsClose) {
   W().AddFile("SAVE.TXT", "old text");
   FileHandle h = kNoFile;

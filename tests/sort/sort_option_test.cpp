@@ -165,6 +165,17 @@ TEST_F(SortTest, SourceAndTargetMayBeTheSameDirectory) {
   EXPECT_EQ(platform.FileContents("C:\\DATA\\1.ADR"), one + "\r\n");
 }
 
+TEST_F(SortTest, SlashesTypedForTheDirectoriesAreBackslashes) {
+  platform.AddDirectory("C:\\DATA");
+  platform.AddDirectory("C:\\DATA\\IN");
+  const std::string one = Record(' ', "2", "CA", "ONE");
+  platform.AddFile("C:\\DATA\\IN\\1.ADR", one + "\r\n");
+  AnswerPrompts("/data/in", "c:/data");
+  RunOption();
+  EXPECT_EQ(platform.FileContents("C:\\DATA\\1.SRT"), SortedRecord(one));
+  EXPECT_NE(platform.StreamText().find("\\data\\in\r\n"), std::string::npos);
+}
+
 TEST_F(SortTest, AnEmptyAnswerIsTheRootOfTheCurrentDrive) {
   const std::string one = Record(' ', "2", "CA", "ONE");
   platform.AddFile("C:\\1.ADR", one + "\r\n");

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the built program as a user's shell would: arguments passed as they
-// are, standard input from a string, standard output collected.
+// are, standard input from a string, standard output and standard error
+// collected.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@ namespace pt {
 struct RunResult {
   int exitCode = -1;
   std::string output;
+  std::string errors;  // standard error
 };
 
 inline std::string ProgramPath() { return std::string(PT_BINARY_DIR) + "/parceltron"; }
@@ -23,14 +26,16 @@ inline std::string ProgramPath() { return std::string(PT_BINARY_DIR) + "/parcelt
 inline RunResult RunProgramBinary(const std::vector<std::string>& args, const std::string& input,
                                   const std::string& directory = ".",
                                   const std::vector<std::string>& env = {}) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return {};
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
+    dup2(err[1], 2);
     close(in[1]);
     close(out[0]);
+    close(err[0]);
     if (chdir(directory.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     const std::string path = ProgramPath();
@@ -42,7 +47,8 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
   }
   close(in[0]);
   close(out[1]);
-  // Feed the input while reading the output, so neither pipe can fill up.
+  close(err[1]);
+  // Feed the input while reading both outputs, so no pipe can fill up.
   RunResult r;
   size_t sent = 0;
   fcntl(in[1], F_SETFL, O_NONBLOCK);
@@ -52,7 +58,8 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
     inputOpen = false;
   }
   char buf[4096];
-  for (;;) {
+  bool outOpen = true, errOpen = true;
+  while (outOpen || errOpen) {
     if (inputOpen) {
       const ssize_t n = write(in[1], input.data() + sent, input.size() - sent);
       if (n > 0) sent += static_cast<size_t>(n);
@@ -61,15 +68,22 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
         inputOpen = false;
       }
     }
-    const ssize_t n = read(out[0], buf, sizeof buf);
-    if (n > 0) {
-      r.output.append(buf, static_cast<size_t>(n));
-    } else if (n == 0) {
-      break;
+    pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+    // While input is still to be fed, look again soon.
+    if (poll(fds, 2, inputOpen ? 10 : -1) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        (i == 0 ? r.output : r.errors).append(buf, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        (i == 0 ? outOpen : errOpen) = false;
+      }
     }
   }
   if (inputOpen) close(in[1]);
   close(out[0]);
+  close(err[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

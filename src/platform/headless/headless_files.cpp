@@ -263,6 +263,19 @@ Byte HeadlessPlatform::CloseFile(FileHandle handle) {
   return kOk;
 }
 
+Byte HeadlessPlatform::DeleteFile(const Text& name) {
+  if (DeviceOf(name) != Device::None) return kFileNotFound;
+  Resolved r;
+  if (const Byte code = s_->Resolve(name.view(), r); code != kOk) return code;
+  if (!r.node) return kFileNotFound;
+  if (r.node->IsDirectory() || (r.node->attributes & kAttrReadOnly)) return kAccessDenied;
+  Drive& drive = *s_->DriveAt(r.drive);
+  if (drive.writeProtected) return kWriteProtected;
+  drive.freeSpace += static_cast<int32_t>(r.node->contents.size());
+  r.parent->children.erase(AsciiUpper(r.leaf));
+  return kOk;
+}
+
 int HeadlessPlatform::OpenFileCount() const { return static_cast<int>(s_->open.size()); }
 
 // --- Faults.

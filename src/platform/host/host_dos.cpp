@@ -79,6 +79,7 @@ class IgnoreKeyboardSignals {
 }  // namespace
 
 Byte HostPlatform::GetCurrentDirectory(Byte drive, Text& path) {
+  ForgetHostFailure();
   if (!IsOurDrive(drive)) return kInvalidDrive;
   std::string directory;
   Text unused;
@@ -107,6 +108,7 @@ void HostPlatform::RememberPickedEntry(const Text& path, const DirEntryInfo& ent
 }
 
 Byte HostPlatform::ChangeDirectory(const Text& path) {
+  ForgetHostFailure();
   const bool driveOnly = path.size() == 2 && path[1] == ':';
   if (path.size() >= 2 && path[1] == ':' && AsciiUpper(path[0]) != 'C') return kInvalidDrive;
   if (driveOnly) return kOk;
@@ -144,6 +146,7 @@ int32_t HostPlatform::FreeSpaceOf(const Text& name) {
 
 Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,
                              DirEntryInfo& found) {
+  ForgetHostFailure();
   search.entries.clear();
   search.next = 0;
   if (const Device device = DeviceOf(pattern); device != Device::None) {
@@ -175,35 +178,65 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
 }
 
 Byte HostPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle& handle) {
+  ForgetHostFailure();
   return files_.Create(name, mode, handle);
 }
 
 Byte HostPlatform::OpenFile(const Text& name, OpenMode mode, FileHandle& handle) {
+  ForgetHostFailure();
   return files_.Open(name, mode, handle);
 }
 
 Byte HostPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) {
+  ForgetHostFailure();
   return files_.Read(handle, buffer, count, done);
 }
 
 Byte HostPlatform::WriteFile(FileHandle handle, const Byte* buffer, uint32_t count,
                              uint32_t& done) {
+  ForgetHostFailure();
   return files_.Write(handle, buffer, count, done, consoleSink_);
 }
 
 Byte HostPlatform::SeekFile(FileHandle handle, uint32_t position) {
+  ForgetHostFailure();
   return files_.Seek(handle, position);
 }
 
-Byte HostPlatform::FileSize(FileHandle handle, uint32_t& size) { return files_.Size(handle, size); }
+Byte HostPlatform::FileSize(FileHandle handle, uint32_t& size) {
+  ForgetHostFailure();
+  return files_.Size(handle, size);
+}
 
-Byte HostPlatform::TruncateFile(FileHandle handle) { return files_.Truncate(handle); }
+FailureWords HostPlatform::FailureWordsFor(Byte code) { return HostFailureWordsFor(code); }
+
+Byte HostPlatform::TruncateFile(FileHandle handle) {
+  ForgetHostFailure();
+  return files_.Truncate(handle);
+}
 
 Byte HostPlatform::SetFileTime(FileHandle handle, uint32_t dosTime) {
+  ForgetHostFailure();
   return files_.SetTime(handle, dosTime);
 }
 
-Byte HostPlatform::CloseFile(FileHandle handle) { return files_.Close(handle); }
+Byte HostPlatform::CloseFile(FileHandle handle) {
+  ForgetHostFailure();
+  return files_.Close(handle);
+}
+
+Byte HostPlatform::DeleteFile(const Text& name) {
+  if (DeviceOf(name) != Device::None) return kFileNotFound;
+  HostPath host;
+  if (const Byte code = ResolvePath(name, host); code != kOk) return code;
+  if (!host.exists) return kFileNotFound;
+  const std::string full = host.Full();
+  struct stat st;
+  if (lstat(full.c_str(), &st) != 0) return DosCodeOf(errno);
+  if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return kAccessDenied;
+  if (unlink(full.c_str()) != 0) return DosCodeOf(errno);
+  return kOk;
+}
 
 Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
   HostPath host;
@@ -225,6 +258,7 @@ Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
 }
 
 Byte HostPlatform::RunChild(const Text& path) {
+  ForgetHostFailure();
   std::string program;
   if (const Byte code = ChildProgramOf(path, program); code != kOk) return code;
   console_->HandOver();

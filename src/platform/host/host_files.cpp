@@ -24,6 +24,18 @@ constexpr FileHandle kFirstHandle = 5;
 
 bool IsFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
+// A full disk is a short write, which the caller reports as a write fault:
+// the host's words for it go with that code.
+Byte FullDisk(int error) {
+  NoteHostFailure(kWriteFault, error);
+  return kOk;
+}
+
+Byte NotARegularFile() {
+  NoteHostFailure(kAccessDenied, "not a regular file");
+  return kAccessDenied;
+}
+
 // Takes the room for count bytes at position before any is written, so that
 // a full disk leaves the old file as it was: 0 or the error.
 int Reserve(int fd, off_t position, uint32_t count) {
@@ -55,7 +67,7 @@ Byte OpenRegular(const std::string& path, int flags, int& fd) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     fd = -1;
-    return kAccessDenied;
+    return NotARegularFile();
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return kOk;
@@ -140,7 +152,7 @@ Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
     struct stat st;
     if (stat(full.c_str(), &st) != 0) return DosCodeOf(errno);
     if (mode == CreateMode::Exclusive) return kFileExists;
-    if (!S_ISREG(st.st_mode)) return kAccessDenied;
+    if (!S_ISREG(st.st_mode)) return NotARegularFile();
     if ((st.st_mode & S_IWUSR) == 0) return kAccessDenied;  // read-only, even for root
     if (mode == CreateMode::Replace) return CreateReplacement(full, st, handle);
   }
@@ -207,7 +219,7 @@ Byte HostFiles::Open(const Text& name, OpenMode mode, FileHandle& handle) {
   const std::string full = path.Full();
   struct stat st;
   if (stat(full.c_str(), &st) != 0) return DosCodeOf(errno);
-  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  if (!S_ISREG(st.st_mode)) return NotARegularFile();
   if (writing && (st.st_mode & S_IWUSR) == 0) return kAccessDenied;
   auto entry = std::make_unique<Entry>();
   entry->canRead = mode != OpenMode::Write;
@@ -259,7 +271,7 @@ Byte HostFiles::Write(FileHandle handle, const Byte* buffer, uint32_t count, uin
   if (e->inPlace && count > 0) {
     if (const int error = Reserve(e->fd, position, count); error != 0) {
       e->writeFailed = true;
-      return IsFullDisk(error) ? Byte{kOk} : DosCodeOf(error);
+      return IsFullDisk(error) ? FullDisk(error) : DosCodeOf(error);
     }
   }
   while (done < count) {
@@ -268,7 +280,7 @@ Byte HostFiles::Write(FileHandle handle, const Byte* buffer, uint32_t count, uin
       if (errno == EINTR) continue;
       e->writeFailed = true;
       // A full disk is a short write, which the caller reports.
-      return IsFullDisk(errno) ? Byte{kOk} : DosCodeOf(errno);
+      return IsFullDisk(errno) ? FullDisk(errno) : DosCodeOf(errno);
     }
     done += static_cast<uint32_t>(n);
   }

@@ -12,6 +12,7 @@
 
 #include "platform/ascii.h"
 #include "platform/code_page_437.h"
+#include "platform/host/dos_errors.h"
 
 namespace pt {
 
@@ -213,7 +214,10 @@ Byte LookUp(const std::string& directory, const Text& dosName, std::string& host
   }
   closedir(dir);
   // Several entries the name could mean: refused rather than guessed.
-  if (found > 1) return kAccessDenied;
+  if (found > 1) {
+    NoteHostFailure(kAccessDenied, "the name could mean more than one file");
+    return kAccessDenied;
+  }
   return found == 1 ? kOk : kFileNotFound;
 }
 

@@ -51,12 +51,14 @@ class HostPlatform : public Platform {
   Byte TruncateFile(FileHandle handle) override;
   Byte SetFileTime(FileHandle handle, uint32_t dosTime) override;
   Byte CloseFile(FileHandle handle) override;
+  Byte DeleteFile(const Text& name) override;
   Byte RunChild(const Text& path) override;
   [[noreturn]] void Exit(int code) override;
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
   [[noreturn]] void ExitAfterTerminalLost() override;
   void NoteAtExit(std::string_view words, const Text& fileName) override;
+  FailureWords FailureWordsFor(Byte code) override;
 
  private:
   // Gives the terminal back, then writes the notes.

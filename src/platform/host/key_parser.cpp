@@ -5,6 +5,7 @@
 
 #include "platform/ascii.h"
 #include "platform/code_page_437.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 
@@ -30,14 +31,30 @@ enum class Key {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, BackTab, Count
 };
 
+constexpr ScanCodes FunctionKey(int n) {
+  return {scan::F(n), scan::ShiftF(n), scan::CtrlF(n), scan::AltF(n)};
+}
+
+// In the order of Key; Shift leaves the cursor keys as they are.
+// clang-format off
 constexpr ScanCodes kScanCodes[static_cast<int>(Key::Count)] = {
-    {72, 72, 141, 152},  {80, 80, 145, 160},  {75, 75, 115, 155},  {77, 77, 116, 157},
-    {71, 71, 119, 151},  {79, 79, 117, 159},  {73, 73, 132, 153},  {81, 81, 118, 161},
-    {82, 82, 146, 162},  {83, 83, 147, 163},  {76, 76, 143, 76},   {59, 84, 94, 104},
-    {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},   {63, 88, 98, 108},
-    {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},  {67, 92, 102, 112},
-    {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 15, 15},
+    {scan::kUp, scan::kUp, scan::kCtrlUp, scan::kAltUp},
+    {scan::kDown, scan::kDown, scan::kCtrlDown, scan::kAltDown},
+    {scan::kLeft, scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},
+    {scan::kRight, scan::kRight, scan::kCtrlRight, scan::kAltRight},
+    {scan::kHome, scan::kHome, scan::kCtrlHome, scan::kAltHome},
+    {scan::kEnd, scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
+    {scan::kPageUp, scan::kPageUp, scan::kCtrlPageUp, scan::kAltPageUp},
+    {scan::kPageDown, scan::kPageDown, scan::kCtrlPageDown, scan::kAltPageDown},
+    {scan::kInsert, scan::kInsert, scan::kCtrlInsert, scan::kAltInsert},
+    {scan::kDelete, scan::kDelete, scan::kCtrlDelete, scan::kAltDelete},
+    {scan::kCenter, scan::kCenter, scan::kCtrlCenter, scan::kCenter},
+    FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4), FunctionKey(5),
+    FunctionKey(6), FunctionKey(7), FunctionKey(8), FunctionKey(9), FunctionKey(10),
+    FunctionKey(11), FunctionKey(12),
+    {scan::kBackTab, scan::kBackTab, scan::kBackTab, scan::kBackTab},
 };
+// clang-format on
 
 // Modifier bits as xterm counts them (its parameter minus one).
 enum : int { kShift = 1, kAlt = 2, kCtrl = 4 };

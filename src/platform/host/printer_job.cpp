@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page_437.h"
 #include "platform/host/child_process.h"
+#include "platform/host/dos_errors.h"
 
 namespace pt {
 
@@ -32,15 +34,33 @@ std::vector<std::string> PrintCommand() {
   return words;
 }
 
+namespace {
+
+// "print command "lp -o raw"", as the user's setting spells it.
+std::string CommandWords(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+  return "print command \"" + Utf8ToCp437(line) + "\"";
+}
+
+Byte PrinterFailure(Byte code, const std::string& command, std::string_view what) {
+  NoteHostFailure(code, command + " " + std::string(what), true);
+  return code;
+}
+
+}  // namespace
+
 PrinterJob::~PrinterJob() { Finish(); }
 
 Byte PrinterJob::Start() {
   std::vector<std::string> arguments = PrintCommand();
+  command_ = CommandWords(arguments);
   const std::string spooler = FindOnPath(arguments.front());
-  if (spooler.empty()) return kDriveNotReady;
+  if (spooler.empty()) return PrinterFailure(kDriveNotReady, command_, "could not be started");
   arguments.erase(arguments.begin());
   int data[2];
-  if (pipe2(data, O_CLOEXEC) != 0) return kDriveNotReady;
+  if (pipe2(data, O_CLOEXEC) != 0)
+    return PrinterFailure(kDriveNotReady, command_, "could not be started");
   // The command's own words ("request id is ...") would land on the screen.
   const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
   pid_t pid = -1;
@@ -49,7 +69,7 @@ Byte PrinterJob::Start() {
   close(data[0]);
   if (error != 0) {
     close(data[1]);
-    return kDriveNotReady;
+    return PrinterFailure(kDriveNotReady, command_, "could not be started");
   }
   spooler_ = pid;
   pipe_ = data[1];
@@ -63,7 +83,8 @@ Byte PrinterJob::Write(const Byte* bytes, uint32_t count, uint32_t& done) {
     const ssize_t n = write(pipe_, bytes + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return kWriteFault;  // the command has gone (the broken pipe signal is ignored)
+      // The command has gone (the broken pipe signal is ignored).
+      return PrinterFailure(kWriteFault, command_, "stopped taking the pages");
     }
     done += static_cast<uint32_t>(n);
   }
@@ -77,7 +98,13 @@ Byte PrinterJob::Finish() {
   int status = 0;
   const bool waited = WaitForChild(spooler_, status);
   spooler_ = -1;
-  if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return kWriteFault;
+  if (!waited) return PrinterFailure(kWriteFault, command_, "could not be waited for");
+  if (WIFSIGNALED(status))
+    return PrinterFailure(kWriteFault, command_,
+                          "was ended by signal " + std::to_string(WTERMSIG(status)));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return PrinterFailure(kWriteFault, command_,
+                          "ended with exit status " + std::to_string(WEXITSTATUS(status)));
   return kOk;
 }
 

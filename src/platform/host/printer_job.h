@@ -37,6 +37,8 @@ class PrinterJob {
  private:
   pid_t spooler_ = -1;
   int pipe_ = -1;
+  // How the error line names the command.
+  std::string command_;
 };
 
 }  // namespace pt

@@ -1,0 +1,297 @@
+// Menu key C for a CSV or TSV file: its header row is read and mapped onto
+// the values of a list record, shown, and every data row written as option C
+// writes a list record.
+#include <algorithm>
+#include <climits>
+
+#include "convert/delimited_file.h"
+#include "platform/ascii.h"
+
+namespace pt {
+
+namespace {
+
+constexpr int kDateValue = 14;
+constexpr uint32_t kEstimateBytes = 196, kEstimateHundredths = 21;
+// The input is read in blocks of this size in the storage of TextBuffer.
+constexpr uint32_t kInputBlock = 32 * 1024;
+constexpr size_t kScreenWidth = 79;
+constexpr size_t kLabelWidth = 22;
+
+bool EndsWith(const Text& name, std::string_view extension) {
+  const std::string_view n = name.view();
+  if (n.size() < extension.size()) return false;
+  return AsciiUpper(n.substr(n.size() - extension.size())) == extension;
+}
+
+std::string_view EncodingLabel(TextEncoding e) {
+  switch (e) {
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf8Marked: return "UTF-8 (marked)";
+    case TextEncoding::Utf16Le: return "UTF-16 LE";
+    case TextEncoding::Utf16Be: return "UTF-16 BE";
+    case TextEncoding::Windows1252: return "Windows-1252";
+  }
+  return "";
+}
+
+std::string DelimiterLabel(char d) {
+  switch (d) {
+    case ',': return "commas";
+    case ';': return "semicolons";
+    case '\t': return "tabs";
+    default: return std::string("\"") + d + "\"";
+  }
+}
+
+// Names in double quotes, parted by commas, on at most rows lines of the
+// screen; what does not fit is counted as "and N more" (upper: in capitals).
+std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& names, uint32_t total, size_t rows,
+                                   std::string_view first, bool upper) {
+  std::vector<std::string> lines(1, std::string(first));
+  const auto more = [&](uint32_t left) {
+    return std::string(upper ? " AND " : " and ") + std::to_string(left) +
+           (upper ? " MORE" : " more");
+  };
+  uint32_t shown = 0;
+  for (const ColumnMapping::Column& c : names) {
+    std::string item = "\"" + (upper ? AsciiUpper(c.name.view()) : c.name.str()) + "\"";
+    if (item.size() > kScreenWidth - 20) item = item.substr(0, kScreenWidth - 24) + "...\"";
+    const bool last = shown + 1 == total;
+    const std::string sep = shown == 0 ? "" : ", ";
+    // Room is kept on the last row for the count of the rest.
+    const size_t reserve = last ? 0 : more(total - shown).size();
+    if (lines.back().size() + sep.size() + item.size() + reserve > kScreenWidth) {
+      if (lines.size() == rows) break;
+      lines.back() += sep.empty() ? "" : ",";
+      lines.emplace_back();
+      lines.back() += item;
+    } else {
+      lines.back() += sep + item;
+    }
+    ++shown;
+  }
+  if (shown < total) lines.back() += more(total - shown);
+  return lines;
+}
+
+class DelimitedConversion {
+ public:
+  DelimitedConversion(Program& p, const Text& inputName, const DirEntryInfo& entry, bool tabs)
+      : p_(p), inputName_(inputName), entry_(entry), reader_(source_, tabs) {}
+
+  Outcome Run() {
+    if (!EnterOutputDirectory(p_, out_.OutputDirectory)) return Outcome::StartOver;
+    ClearArea(p_);
+    if (!EnsureFreeSpace(p_, out_.OutputDirectory, std::nullopt, true)) return Outcome::StartOver;
+    out_.FileCounter = 1;
+    out_.BytesInFile = 0;
+    // Only read: a read-only file converts like any other and stays as it is.
+    if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
+                   inputName_))
+      return Outcome::StartOver;
+    BudgetBlock slots(p_.Memory, RecordSlotsSize);
+    if (!slots) {
+      ReportDiskError(p_, kNotEnoughMemory, inputName_);
+      return Outcome::StartOver;
+    }
+    if (!Succeeded(p_,
+                   source_.Open(p_.platform, p_.files.BinaryInputFile, p_.TextBuffer.data(),
+                                kInputBlock),
+                   inputName_))
+      return Outcome::StartOver;
+    if (!ReadHeader()) return Outcome::StartOver;
+
+    const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
+    if (ShowConversionEstimate(p_, size / kEstimateBytes * kEstimateHundredths) == 'Q')
+      return CloseInputAndStartOver();
+    if (mapping_.ColumnOf(kDateValue)) centuryDigits_ = AskCenturyDigits(p_);
+    if (!ConfirmMapping()) return CloseInputAndStartOver();
+
+    if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
+    firstFile_ = out_.FileName();
+    // As after a list whose first line is its first record.
+    if (!Succeeded(p_, p_.files.TextOutputFile.Write(Text(LineEnd)), out_.FileName()))
+      return Outcome::StartOver;
+    out_.BytesInFile += 2;
+    WriteLineEnd(p_);
+    Write(p_, PleaseWaitText);
+    if (!ConvertRows()) return Outcome::StartOver;
+    if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    ShowSummary();
+    return Outcome::Done;
+  }
+
+ private:
+  Outcome CloseInputAndStartOver() {
+    CloseConversionFiles(p_, inputName_, out_);
+    return Outcome::StartOver;
+  }
+
+  // A failed read is reported as any other; a cell too long has a message
+  // of its own. Both close the shared files.
+  void ReportReadFailure() {
+    if (reader_.FailureCode() != kOk) {
+      ReportDiskError(p_, reader_.FailureCode(), inputName_);
+      return;
+    }
+    CloseSharedFiles(p_);
+    SavedPosition unused;
+    ShowMessage(p_,
+                Text("A CELL OF MORE THAN ") + NumberText(static_cast<long>(LongestCell)) +
+                    " BYTES (A QUOTE NOT CLOSED?) IN THE FILE NAMED " + LineEnd + inputName_,
+                ClearBefore | ShowText | WaitKey, unused);
+  }
+
+  bool ReadHeader() {
+    HeaderSink header(maker_, mapping_);
+    const RowRead read = reader_.NextRow(header, UINT32_MAX);
+    if (read == RowRead::Failed) {
+      ReportReadFailure();
+      return false;
+    }
+    if (read == RowRead::Row && mapping_.MapsAnAddressPlace()) return true;
+    // Refused: every column found is named, as many as fit.
+    std::vector<ColumnMapping::Column> names = mapping_.mapped;
+    names.insert(names.end(), mapping_.unused.begin(), mapping_.unused.end());
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return a.column < b.column; });
+    const uint32_t total =
+        static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
+    ClearArea(p_);
+    Write(p_, TitlePrefix);
+    Write(p_, "NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE IN THE FILE NAMED ");
+    WriteLineEnd(p_);
+    Write(p_, inputName_);
+    WriteLineEnd(p_);
+    const std::vector<std::string> lines =
+        total == 0 ? std::vector<std::string>{"NO COLUMNS FOUND"}
+                   : NameLines(names, total, 12, "COLUMNS FOUND: ", true);
+    for (const std::string& line : lines) {
+      Write(p_, line);
+      WriteLineEnd(p_);
+    }
+    Write(p_, PressAnyKeyText);
+    WaitAnyKey(p_);
+    CloseConversionFiles(p_, inputName_, out_);
+    return false;
+  }
+
+  bool ConfirmMapping() {
+    ClearArea(p_);
+    Write(p_, "Address place         Column of ");
+    Write(p_, inputName_.view().substr(0, kScreenWidth - 32));
+    WriteLineEnd(p_);
+    for (const MappedPlace& place : MappedPlaces) {
+      std::string row(place.label);
+      row.resize(kLabelWidth, ' ');
+      const ColumnMapping::Column* c = mapping_.ColumnOf(place.value);
+      if (c) {
+        std::string name = "\"" + c->name.str() + "\"";
+        if (name.size() > kScreenWidth - kLabelWidth) name.resize(kScreenWidth - kLabelWidth);
+        row += name;
+      } else {
+        row += "(no column)";
+      }
+      Write(p_, row);
+      WriteLineEnd(p_);
+    }
+    WriteLineEnd(p_);
+    if (mapping_.unusedCount == 0) {
+      Write(p_, "Every column is used.");
+      WriteLineEnd(p_);
+    } else {
+      for (const std::string& line : NameLines(mapping_.unused, mapping_.unusedCount, 6,
+                                               "Columns not used: ", false)) {
+        Write(p_, line);
+        WriteLineEnd(p_);
+      }
+    }
+    Write(p_, "{read as ");
+    Write(p_, EncodingLabel(source_.Encoding()));
+    Write(p_, ", cells parted by ");
+    Write(p_, DelimiterLabel(reader_.Delimiter()));
+    Write(p_, "}");
+    WriteLineEnd(p_);
+    WriteLineEnd(p_);
+    Write(p_, "Convert the rows with these columns (Y)es/(N)o?");
+    return AskChoice(p_, Text(), Text("YyNn")) == 'Y';
+  }
+
+  void FinishRecord() {
+    if (RestorePostalZero(record_[5], record_[4])) ++zerosRestored_;
+    for (Text& value : record_) EncodeFieldInPlace(value);
+    record_[kDateValue - 1] = ConvertListDate(record_[kDateValue - 1], centuryDigits_);
+  }
+
+  bool ConvertRows() {
+    RecordSink sink(maker_, mapping_, record_);
+    for (;;) {
+      if (UserInterrupted(p_)) {
+        CloseConversionFiles(p_, inputName_, out_);
+        return false;
+      }
+      const RowRead read = reader_.NextRow(sink, mapping_.columnCount);
+      if (read == RowRead::End) return true;
+      if (read == RowRead::Failed) {
+        ReportReadFailure();
+        return false;
+      }
+      FinishRecord();
+      if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::List); code != kOk) {
+        ReportDiskError(p_, code, out_.FileName());
+        return false;
+      }
+      ++records_;
+      if (out_.BytesInFile > FileSizeLimit && !SwitchAddressFile(p_, out_)) return false;
+    }
+  }
+
+  void ShowSummary() {
+    WipeRow(p_);
+    Write(p_, TitlePrefix);
+    Write(p_, NumberText(records_));
+    Write(p_, records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ");
+    Write(p_, firstFile_);
+    Write(p_, ", LAST FILE ");
+    Write(p_, out_.FileName());
+    WriteLineEnd(p_);
+    Write(p_, NumberText(maker_.Replaced()));
+    Write(p_, " CHARACTERS REPLACED BY ?, ");
+    Write(p_, NumberText(zerosRestored_));
+    Write(p_, " POSTAL CODES GIVEN BACK THEIR LEADING ZERO");
+    WriteLineEnd(p_);
+    Write(p_, PressAnyKeyText);
+    WaitAnyKey(p_);
+  }
+
+  Program& p_;
+  Text inputName_;
+  DirEntryInfo entry_;
+  Utf8Source source_;
+  DelimitedReader reader_;
+  ValueMaker maker_;
+  ColumnMapping mapping_;
+  AddressOutput out_;
+  Text centuryDigits_ = Text::WithMax(2);
+  Text firstFile_;
+  ListRecord record_;
+  long records_ = 0;
+  uint32_t zerosRestored_ = 0;
+};
+
+}  // namespace
+
+bool IsDelimitedFileName(const Text& name, bool& tabs) {
+  tabs = EndsWith(name, ".TSV");
+  return tabs || EndsWith(name, ".CSV");
+}
+
+Outcome ConvertDelimitedFile(Program& p, const Text& inputName, const DirEntryInfo& entry) {
+  bool tabs = false;
+  IsDelimitedFileName(inputName, tabs);
+  DelimitedConversion conversion(p, inputName, entry, tabs);
+  return conversion.Run();
+}
+
+}  // namespace pt

@@ -1,0 +1,66 @@
+// The two answers a Unix command gives on its own: usage and version. They
+// are printed before the terminal is taken over, so no page and no key wait
+// stand in their way.
+#include <array>
+
+#include "frame/frame.h"
+
+namespace pt {
+
+namespace {
+
+constexpr std::string_view kVersionLine =
+    "parceltron 1.1 - addresses diskette mailers (parceltron --help for usage)\n";
+
+constexpr std::string_view kUsage =
+    R"(Usage: parceltron                  show the four introduction pages
+       parceltron /MENU            the main menu (/MENUC: with snow suppression)
+       parceltron TEMPLATE ADDRESSES OUTPUT
+                                   write the mailers at once and end
+       parceltron --help | -h      this text
+       parceltron --version | -V   the version
+
+Addresses diskette mailers: merges the selected records of an address file
+into a template's pages. OUTPUT is a new file (an existing one is never
+overwritten), PRN (the printer), CON (the screen) or NUL (a trial run).
+Names are DOS names: C:\ is the root directory and the current directory
+is where you are; "\" or "/" goes between the parts, in any case.
+
+Menu keys:
+  E  the editor (^U and ^I in it show its keys; Esc leaves it)
+  U  unpack the manual PRCLTN11.DOC, the key card, a sample template and a
+     sample address file into the current directory
+  C  convert an ASCII list (20 lines a record) into address files 1.ADR ...
+  D  convert a dBase III file into address files the same way
+  S  sort address files by postal code into sorted files 1.SRT ...
+  Q  quit
+
+Environment:
+  PARCELTRON_PRINT  the print command PRN runs (default: lp -o raw)
+  SHELL             the shell ^Y runs for COMMAND.COM (default: /bin/sh)
+  TERM, LANG        the terminal (80 x 25 or larger) and its locale
+
+Exit status: 0 on success; 1 after an error in a generation run or while
+unpacking (one line on standard error then names the file, the cause and
+the DOS code), when standard input ended and was answered 16 times, or when
+the terminal went away while the editor held unsaved changes.
+
+Manual: man parceltron; the full manual is PRCLTN11.DOC (menu key U writes
+it); the read-me is README.md (share/doc/parceltron/ where installed).
+)";
+
+bool IsOneOf(const Text& argument, std::array<std::string_view, 2> forms) {
+  const Text upper = UpperCase(argument);
+  return upper == forms[0] || upper == forms[1];
+}
+
+}  // namespace
+
+std::string_view CommandLineAnswer(const std::vector<Text>& arguments) {
+  if (arguments.size() != 1) return {};
+  if (IsOneOf(arguments[0], {"--HELP", "-H"})) return kUsage;
+  if (IsOneOf(arguments[0], {"--VERSION", "-V"})) return kVersionLine;
+  return {};
+}
+
+}  // namespace pt

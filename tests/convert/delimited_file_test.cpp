@@ -1,0 +1,391 @@
+#include <string>
+#include <vector>
+
+#include "convert/delimited_file.h"
+#include "convert_fixture.h"
+
+namespace pt {
+namespace {
+
+class DelimitedFileTest : public ConvertTest {
+ protected:
+  void SetUp() override {
+    ConvertTest::SetUp();
+    platform.AddDirectory("C:\\OUT");
+  }
+  void TearDown() override {
+    EXPECT_EQ(platform.OpenFileCount(), 0);
+    EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+  }
+  // Option C on C:\<name> into C:\OUT: C at the estimate, century 19 when a
+  // date column is mapped, the answer at the mapping screen and a key at
+  // the closing notice (or N at the introduction after a start over), or
+  // the late keys given.
+  void Convert(const std::string& name, const std::string& bytes, bool date = false,
+               const std::string& answer = "Y", const std::string& late = "") {
+    if (platform.Exists("C:\\" + name)) platform.RemoveFile("C:\\" + name);
+    platform.AddFile("C:\\" + name, bytes);
+    platform.PushKeys("Y" + name + "\r\rOUT\r\rC" + (date ? "19\r\r" : "") + answer);
+    PushLateKeys(!late.empty() ? late : answer == "Y" ? " " : "N");
+    ConvertAsciiList(p);
+    EXPECT_EQ(platform.PendingKeys(), 0u);
+    EXPECT_EQ(platform.FileContents("C:\\" + name), bytes);
+  }
+  std::string Out(int n) {
+    const std::string name = "C:\\OUT\\" + std::to_string(n) + ".ADR";
+    return platform.Exists(name) ? platform.FileContents(name) : "";
+  }
+  void RemoveOutput() {
+    for (int n = 1; platform.Exists("C:\\OUT\\" + std::to_string(n) + ".ADR"); ++n)
+      platform.RemoveFile("C:\\OUT\\" + std::to_string(n) + ".ADR");
+  }
+  // The record lines of 1.ADR, after its first, empty line.
+  std::vector<std::string> Records() {
+    const std::string file = Out(1);
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
+      lines.push_back(file.substr(at, end - at));
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) {
+      EXPECT_EQ(lines[0], "");
+      lines.erase(lines.begin());
+    }
+    return lines;
+  }
+  // The record line of a row whose only values are value 9 and value 4.
+  static std::string NameAndCity(const std::string& name, const std::string& city) {
+    return "  ~ ~ ~ ~ ~ " + city + " ~ ~ ~ ~ ~ " + name + " ~ ~ ~ ~ ~ ~ ~";
+  }
+  // The columns the header row of bytes maps, as "value@column" words.
+  std::string MappingOf(const std::string& bytes, bool tabs = false) {
+    if (platform.Exists("C:\\H.CSV")) platform.RemoveFile("C:\\H.CSV");
+    platform.AddFile("C:\\H.CSV", bytes);
+    FileHandle h = kNoFile;
+    EXPECT_EQ(platform.OpenFile(Text("C:\\H.CSV"), OpenMode::Read, h), kOk);
+    Utf8Source source;
+    EXPECT_EQ(source.Open(platform, h, p.TextBuffer.data(), 4096), kOk);
+    DelimitedReader reader(source, tabs);
+    ValueMaker maker;
+    ColumnMapping mapping;
+    HeaderSink header(maker, mapping);
+    std::string words;
+    if (reader.NextRow(header, UINT32_MAX) == RowRead::Row)
+      for (const ColumnMapping::Column& c : mapping.mapped)
+        words += (words.empty() ? "" : " ") + std::to_string(c.value) + "@" +
+                 std::to_string(c.column);
+    platform.CloseFile(h);
+    return words + " unused " + std::to_string(mapping.unusedCount);
+  }
+};
+
+TEST_F(DelimitedFileTest, HeaderNamesChooseTheValues) {
+  struct Case {
+    const char* header;
+    const char* mapping;
+  } cases[] = {
+      {"Company,First Name,Middle Name,Last Name,Address,Address 2,City,State,Zip,Date",
+       "1@0 9@1 7@2 8@3 2@4 3@5 4@6 5@7 6@8 14@9 unused 0"},
+      // Everything but letters and digits is dropped, case is ignored.
+      {"ORGANISATION,given_name,Initial,SURNAME,Street-1,apt.,town,Province,Postal Code",
+       "1@0 9@1 7@2 8@3 2@4 3@5 4@6 5@7 6@8 unused 0"},
+      {"Zip_Code,ZIP code,zipcode", "6@0 unused 2"},
+      // The first column of a value gives it; the later ones are not used.
+      {"Name,First Name,Phone,E-mail,City", "9@0 4@4 unused 3"},
+      {"attn,Full Name,addr,Suite,locality,st,zip4", "1@0 9@1 2@2 3@3 4@4 5@5 6@6 unused 0"},
+      {"\"Last\",\"Street\r\nAddress\"", "8@0 2@1 unused 0"},  // a line break is a space
+      {"Phone,Notes,Birthday", " unused 3"},
+      {"\r\n,, ,\r\n\r\nCity", "4@0 unused 0"},  // blank rows before the header
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    EXPECT_EQ(MappingOf(std::string(c.header) + "\r\nx,y\r\n"), c.mapping);
+  }
+}
+
+TEST_F(DelimitedFileTest, EncodingsToStoredBytes) {
+  // Zoë Straße Ølsen € “q” in each form: ë and ß are in the code page, Ø,
+  // € and the quotes take their ASCII spelling.
+  const std::string utf8 = "Name\r\nZo\xC3\xAB Stra\xC3\x9F" "e \xC3\x98lsen \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D\r\n";
+  auto utf16 = [&](bool little) {
+    std::u16string wide = u"Name\r\nZo\u00EB Stra\u00DFe \u00D8lsen \u20AC \u201Cq\u201D\r\n";
+    std::string s = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t c : wide) {
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      s += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return s;
+  };
+  const std::string expected = "ZO\x89_STRA\xE1" "E_OLSEN_EUR_\"Q\"";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    uint32_t readSize;  // reads cut characters in two
+  } cases[] = {
+      {"UTF-8", utf8, 0},
+      {"UTF-8 in short reads", utf8, 7},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, 0},
+      {"UTF-16 LE", utf16(true), 0},
+      {"UTF-16 LE in short reads", utf16(true), 5},
+      {"UTF-16 BE", utf16(false), 0},
+      {"Windows-1252", "Name\r\nZo\xEB Stra\xDF" "e \xD8lsen \x80 \x93q\x94\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.LimitReads(c.readSize);
+    Convert("IN.CSV", c.bytes);
+    EXPECT_EQ(Records(), std::vector<std::string>{NameAndCity(expected, "~")});
+    EXPECT_TRUE(Shown("0 CHARACTERS REPLACED BY ?"));
+    RemoveOutput();
+    platform.ClearStreamText();
+  }
+  platform.LimitReads(0);
+}
+
+TEST_F(DelimitedFileTest, CharactersBeyondTheCodePage) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string stored;
+    int replaced;
+  } cases[] = {
+      // Marks dropped (and a decomposed é composed), ligatures spelt; the
+      // note and the Cyrillic letter have no spelling, the typed ? is no
+      // replacement; a note is never stored as its byte 13.
+      {"spellings", "Name\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA \xC8\x98 \xC5\x92 e\xCC\x81 \xE2\x99\xAA \xD0\x94 ?\r\n",
+       "L\xA2" "DZ_S_OE_\x82_?_?_?", 2},
+      {"invalid UTF-8 after a mark", "\xEF\xBB\xBFName\r\nA\xFF" "B\xC3\r\n", "A?B?", 2},
+      {"invalid UTF-8 without a mark is Windows-1252", "Name\r\nCaf\xE9 \x81\r\n", "CAF\x82", 0},
+      {"controls", std::string("Name\r\n\"A\0B\x1A" "C\tD\x7F" "E\"\r\n", 20), "A_B_C_D_E", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Convert("IN.CSV", c.bytes);
+    EXPECT_EQ(Records(), std::vector<std::string>{NameAndCity(c.stored, "~")});
+    EXPECT_TRUE(Shown(std::to_string(c.replaced) + " CHARACTERS REPLACED BY ?"));
+    RemoveOutput();
+    platform.ClearStreamText();
+  }
+}
+
+TEST_F(DelimitedFileTest, QuotingAndDelimiters) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"doubled quotes, a delimiter inside quotes", "IN.CSV",
+       "Name,City\r\n\"A \"\"B\"\", C\",X\r\n", {NameAndCity("A_\"B\",_C", "X")}},
+      {"line breaks inside quotes", "IN.CSV", "Name,City\r\n\"A\r\nB\nC\rD\",X\r\n",
+       {NameAndCity("A_B_C_D", "X")}},
+      {"LF and CR line ends, no last line end", "IN.CSV", "Name,City\nA,X\rB,Y",
+       {NameAndCity("A", "X"), NameAndCity("B", "Y")}},
+      {"sep= names the delimiter", "IN.CSV", "sep=;\r\nName;City\r\nA,B;X\r\n",
+       {NameAndCity("A,B", "X")}},
+      {"more semicolons than commas", "IN.CSV", "Name;City;\"a,b,c\"\r\nA,B;X\r\n",
+       {NameAndCity("A,B", "X")}},
+      {"as many commas as semicolons", "IN.CSV", "Name,City;\r\nA;B,X\r\n",
+       {NameAndCity("A;B", "X")}},
+      {"tabs in a .TSV, quotes as in CSV", "IN.TSV",
+       "Name\tCity\r\n\"A\tB \"\"C\"\"\"\tX,Y\r\n", {NameAndCity("A_B_\"C\"", "X,Y")}},
+      {"blank rows skipped, short and long rows", "IN.CSV",
+       "Name,City\r\n , \r\n\r\n\"\",\"  \"\r\nA\r\nB,X,Y,Z\r\n,,Q\r\n",
+       {NameAndCity("A", "~"), NameAndCity("B", "X")}},
+      {"a value is cut to 255 characters", "IN.CSV",
+       "City\r\n" + std::string(300, 'L') + "\r\n", {NameAndCity("~", std::string(255, 'L'))}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Convert(c.name, c.bytes);
+    const std::vector<std::string> records = Records();
+    if (c.records[0].size() > 253) {
+      // Too long for one line: the split form.
+      ASSERT_EQ(records.size(), 2u);
+      EXPECT_EQ(records[0], "* ~ ~ ~ ~ ~ " + std::string(255, 'L') + " ~ ~ ~ ~ ~ ~");
+    } else {
+      EXPECT_EQ(records, c.records);
+    }
+    RemoveOutput();
+    platform.ClearStreamText();
+  }
+}
+
+// The address files are those of a list holding the same twenty values:
+// split records and the switch to the next file included.
+TEST_F(DelimitedFileTest, SameFilesAsTheListOfTheSameValues) {
+  std::string csv = "Company,First,Middle,Last,Street,Suite,City,State,Zip,Date\r\n";
+  std::string list;
+  for (int r = 1; r <= 250; ++r) {
+    const std::string n = std::to_string(r);
+    std::vector<std::string> v(21);
+    v[1] = "Firm " + n;
+    v[9] = "first" + n;
+    v[7] = r % 3 ? "" : "M";
+    v[8] = "Last-" + n;
+    v[2] = r == 7 ? std::string(200, 'S') : n + " Long  Road";  // record 7 is split
+    v[3] = "";
+    v[4] = "Springfield";
+    v[5] = "IL";
+    v[6] = "627" + std::string(2, static_cast<char>('0' + r % 10));
+    v[14] = r % 2 ? "12/05/89" : "3/7/1991";
+    csv += v[1] + "," + v[9] + "," + v[7] + "," + v[8] + "," + v[2] + "," + v[3] + "," + v[4] +
+           "," + v[5] + "," + v[6] + "," + v[14] + "\r\n";
+    for (int k = 1; k <= 20; ++k) list += v[k] + "\r\n";
+  }
+  platform.AddFile("C:\\LIST.TXT", list);
+  platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "Y");
+  ConvertAsciiList(p);
+  const std::string list1 = Out(1), list2 = Out(2);
+  ASSERT_FALSE(list2.empty());
+  RemoveOutput();
+  Convert("IN.CSV", csv, true);
+  EXPECT_EQ(Out(1), list1);
+  EXPECT_EQ(Out(2), list2);
+  EXPECT_NE(Out(1).find("\r\n* "), std::string::npos);
+  EXPECT_TRUE(Shown("250 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\2.ADR\r\n"
+                    "0 CHARACTERS REPLACED BY ?, 0 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
+                    "Press any key to continue..."));
+}
+
+TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
+  const std::string csv = "Company,Name,Zip,Phone,E-mail,Notes\r\nACME,Ann,62701,1,2,3\r\n";
+  Convert("IN.CSV", csv, false, "N");
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));  // N leaves no file
+  EXPECT_FALSE(Shown("Type in first two digits of the year"));  // no date column
+  EXPECT_TRUE(Shown("Address place         Column of IN.CSV\r\n"
+                    "line 1, attention     \"Company\"\r\n"
+                    "line 2, first part    \"Name\"\r\n"
+                    "line 2, second part   (no column)\r\n"));
+  EXPECT_TRUE(Shown("line 5, postal code   \"Zip\"\r\n"
+                    "the date              (no column)\r\n\r\n"
+                    "Columns not used: \"Phone\", \"E-mail\", \"Notes\"\r\n"
+                    "{read as UTF-8, cells parted by commas}\r\n\r\n"
+                    "Convert the rows with these columns (Y)es/(N)o?"));
+  EXPECT_TRUE(Shown("Convert an ASCII list now"));  // back at the introduction
+
+  // Y: the conversion, and the postal code given back its zero.
+  platform.ClearStreamText();
+  Convert("IN.CSV", "Name,State,Zip\r\nA,me ,4101\r\nB,ON,4101\r\n");
+  EXPECT_EQ(Records(), (std::vector<std::string>{"  ~ ~ ~ 04101 ME ~ ~ ~ ~ ~ ~ A ~ ~ ~ ~ ~ ~ ~",
+                                                 "  ~ ~ ~ 4101 ON ~ ~ ~ ~ ~ ~ B ~ ~ ~ ~ ~ ~ ~"}));
+  EXPECT_TRUE(Shown(", 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"));
+}
+
+TEST_F(DelimitedFileTest, PostalCodesThatGetTheirZero) {
+  struct Case {
+    const char *zip, *state, *stored;
+  } cases[] = {{"4101", "ME", "04101"}, {" 4101 ", " me", "04101"}, {"4101", "ON", "4101"},
+               {"41012", "ME", "41012"}, {"410A", "ME", "410A"},     {"4101", "", "4101"},
+               {"101", "MA", "101"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zip) + "/" + c.state);
+    Text zip(c.zip);
+    EXPECT_EQ(RestorePostalZero(zip, Text(c.state)), std::string(c.stored) != c.zip);
+    EXPECT_EQ(zip, c.stored);
+  }
+}
+
+TEST_F(DelimitedFileTest, HeaderThatMapsNoAddressPlaceIsRefused) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"no address place", "Phone,E-mail,Date\r\n1,2,3\r\n",
+       "NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE IN THE FILE NAMED \r\nIN.CSV\r\n"
+       "COLUMNS FOUND: \"PHONE\", \"E-MAIL\", \"DATE\"\r\nPress any key to continue..."},
+      {"an empty file", "", "IN.CSV\r\nNO COLUMNS FOUND\r\nPress any key"},
+      {"a list of 20 lines", ListOf(20), "COLUMNS FOUND: \"R1V1\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.ClearStreamText();
+    if (platform.Exists("C:\\IN.CSV")) platform.RemoveFile("C:\\IN.CSV");
+    platform.AddFile("C:\\IN.CSV", c.bytes);
+    platform.PushKeys("YIN.CSV\r\rOUT\r\r");
+    PushLateKeys(" N");
+    ConvertAsciiList(p);
+    EXPECT_TRUE(Shown(c.shown));
+    EXPECT_FALSE(Shown("Total conversion time"));
+    EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+    EXPECT_EQ(platform.PendingKeys(), 0u);
+  }
+}
+
+TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
+  // A quote that never closes: the cell stops growing at its limit.
+  std::string open = "Name\r\nA\r\n\"" + std::string(3 << 20, 'x');
+  Convert("IN.CSV", open, false, "Y", " N");
+  EXPECT_TRUE(Shown("A CELL OF MORE THAN 1048576 BYTES (A QUOTE NOT CLOSED?) IN THE FILE NAMED "
+                    "\r\nIN.CSV\r\n"));
+  EXPECT_EQ(Records(), std::vector<std::string>{NameAndCity("A", "~")});  // what was written stays
+  RemoveOutput();
+
+  // Rows of 10,000 cells: the mapped ones are taken, the count of the rest shown.
+  std::string wide = "Name";
+  for (int c = 1; c < 10000; ++c) wide += ",C" + std::to_string(c);
+  wide += "\r\nA";
+  for (int c = 1; c < 10000; ++c) wide += ",x";
+  Convert("IN.CSV", wide + "\r\n" + wide.substr(wide.find("\r\nA") + 2) + "\r\n");
+  EXPECT_EQ(Records(), (std::vector<std::string>{NameAndCity("A", "~"), NameAndCity("A", "~")}));
+  EXPECT_TRUE(Shown(" and 9"));
+  EXPECT_TRUE(Shown(" more\r\n"));
+  RemoveOutput();
+
+  // Binary data: whatever it maps to, the run comes to an end.
+  std::string binary;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    binary += static_cast<char>(seed >> 24);
+  }
+  platform.AddFile("C:\\BIN.CSV", binary);
+  platform.PushKeys("YBIN.CSV\r\rOUT\r\r");
+  PushLateKeys(" N");
+  ConvertAsciiList(p);
+  EXPECT_EQ(platform.FileContents("C:\\BIN.CSV"), binary);
+  EXPECT_TRUE(Shown("NO COLUMN OF THE HEADER ROW NAMES AN ADDRESS PLACE"));
+
+  // A failing read is reported as for any file.
+  platform.ClearStreamText();
+  platform.FailRead(2, kReadFault);
+  platform.PushKeys("YIN.CSV\r\rOUT\r\r");
+  PushLateKeys(" N");
+  ConvertAsciiList(p);
+  EXPECT_TRUE(Shown("IN.CSV"));
+  EXPECT_FALSE(Shown("Total conversion time"));
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+}
+
+TEST_F(DelimitedFileTest, KeyTypedDuringTheConversionStopsIt) {
+  std::string csv = "Name\r\n";
+  for (int r = 0; r < 5000; ++r) csv += "N" + std::to_string(r) + "\r\n";
+  platform.AddFile("C:\\IN.CSV", csv);
+  platform.PushKeys("YIN.CSV\r\rOUT\r\rCY");
+  platform.PushKey(' ', 300);
+  PushLateKeys(" N");
+  ConvertAsciiList(p);
+  EXPECT_TRUE(Shown(" please wait...User interrupt! Press any key to continue..."));
+  const size_t written = Records().size();
+  EXPECT_GT(written, 0u);
+  EXPECT_LT(written, 1000u);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+}
+
+TEST(DelimitedFileNameTest, OnlyCsvAndTsvNamesAreDelimited) {
+  struct Case {
+    const char* name;
+    bool delimited, tabs;
+  } cases[] = {{"A.CSV", true, false},  {"C:\\X\\b.csv", true, false}, {"T.Tsv", true, true},
+               {"LIST.TXT", false, false}, {"CSV", false, false},       {"A.CSV.TXT", false, false}};
+  for (const Case& c : cases) {
+    bool tabs = !c.tabs;
+    EXPECT_EQ(IsDelimitedFileName(Text(c.name), tabs), c.delimited) << c.name;
+    if (c.delimited) {
+      EXPECT_EQ(tabs, c.tabs) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pt

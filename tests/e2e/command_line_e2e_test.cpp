@@ -1,0 +1,95 @@
+// The conventions of a Unix command, on the built program: usage and version
+// without a page or a key, and one error line on standard error after a
+// failed unattended run.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "e2e/tmux_support.h"
+#include "support/host_files.h"
+#include "support/run_binary.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(CommandLineTest, HelpPrintsTheUsageAndEndsAtOnce) {
+  for (const char* option : {"--help", "-h", "--HELP"}) {
+    // Keys waiting on the input would be read by an introduction page.
+    const RunResult r = RunProgramBinary({option}, "xxxx");
+    EXPECT_EQ(r.exitCode, 0) << option;
+    EXPECT_TRUE(r.output.starts_with("Usage: parceltron")) << option << r.output;
+    for (const char* part :
+         {"parceltron /MENU", "parceltron TEMPLATE ADDRESSES OUTPUT", "--version", "  S  sort",
+          "PARCELTRON_PRINT", "man parceltron", "PRCLTN11.DOC", "standard error"})
+      EXPECT_TRUE(Has(r.output, part)) << option << ": " << part;
+    EXPECT_FALSE(Has(r.output, "Press any key")) << option;
+    EXPECT_FALSE(Has(r.output, "\r")) << option;  // Unix lines
+    EXPECT_EQ(r.errors, "") << option;
+  }
+}
+
+TEST(CommandLineTest, VersionIsOneLineWithTheNameAndVersion) {
+  for (const char* option : {"--version", "-V", "-v"}) {
+    const RunResult r = RunProgramBinary({option}, "xxxx");
+    EXPECT_EQ(r.exitCode, 0) << option;
+    EXPECT_TRUE(r.output.starts_with("parceltron 1.1")) << option << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << option << r.output;
+  }
+}
+
+TEST(CommandLineTest, HelpWithAnotherArgumentIsTheIntroductionAsBefore) {
+  const RunResult r = RunProgramBinary({"--help", "x"}, "1234");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(Has(r.output, "Usage:"));
+  EXPECT_TRUE(Has(r.output, "Press any key to continue..."));
+}
+
+TEST(CommandLineTest, AFailedUnpackingNamesTheFileOnStandardError) {
+  char pattern[] = "/tmp/pt_unpack_XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  WriteAll(dir / "PRCLTN11.DOC", "mine");
+  const RunResult r = RunProgramBinary({"/MENU"}, "U ", dir.string());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r.output, "I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED \r\nPRCLTN11.DOC"));
+  EXPECT_EQ(r.errors,
+            "parceltron: PRCLTN11.DOC: the file or directory exists and is not overwritten "
+            "(code 255)\n");
+  EXPECT_EQ(ReadAll(dir / "PRCLTN11.DOC"), "mine");
+  fs::remove_all(dir);
+}
+
+// In a terminal the line comes after the screen is given back, where the
+// user reads it; --help prints on the normal screen and needs no key.
+TEST(CommandLineTest, InATerminalTheErrorLineAndTheHelpStayOnTheNormalScreen) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  char pattern[] = "/tmp/pt_cmdline_XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  {
+    TmuxSession tmux("clear; " + ProgramPath() + " nosuch.tem list.adr out", dir.string());
+    ASSERT_TRUE(tmux.WaitFor("I CANNOT FIND THE FILE NAMED")) << tmux.Screen();
+    EXPECT_EQ(tmux.Query("#{alternate_on}"), "1\n");
+    tmux.SendBytes(" ");
+    ASSERT_TRUE(tmux.WaitFor("EXITED:1")) << tmux.Screen();
+    EXPECT_EQ(tmux.Query("#{alternate_on}"), "0\n");
+    EXPECT_TRUE(
+        Has(tmux.Screen(), "parceltron: NOSUCH.TEM: No such file or directory (code 2)\nEXITED:1"))
+        << tmux.Screen();
+  }
+  {
+    TmuxSession tmux("clear; " + ProgramPath() + " --help", dir.string());
+    ASSERT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
+    EXPECT_TRUE(Has(tmux.Screen(), "Menu keys:")) << tmux.Screen();
+    EXPECT_TRUE(Has(tmux.Screen(), "README.md")) << tmux.Screen();
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pt
