@@ -4,6 +4,7 @@
 #include "editor/editing_keys.h"
 #include "editor/keymap.h"
 #include "platform/ascii.h"
+#include "platform/scan_codes.h"
 #include "editor/text_rescue.h"
 
 namespace pt {
@@ -35,21 +36,23 @@ void RedoChange(Program& p) {
   if (e.history.Redo(e)) ShowRestoredText(p);
 }
 
-Byte ReadEditorKey(Program& p) {
+Key ReadEditorKey(Program& p) {
   for (;;) {
     const Key key = ReadKey(p);
-    if (!key.IsExtended()) return key.code;
-    if (const Byte control = ControlKeyOfExtended(key.scan)) return control;
+    if (!key.IsExtended()) return key;
+    if (const Byte control = ControlKeyOfExtended(key.scan)) return {control, 0};
   }
 }
 
-bool HandleEditorKey(Program& p, Byte key) {
-  if (key == kEsc) return ConfirmLeaving(p);
-  const EditorCommand command = FirstLevelCommand(key);
+bool HandleEditorKey(Program& p, Key key) {
+  if (key.code == kEsc) return ConfirmLeaving(p);
+  // A ▲ or ▼ typed as a character is typed, not undo or redo.
+  const bool character = key.scan == scan::kCharacter30 || key.scan == scan::kCharacter31;
+  const EditorCommand command = character ? nullptr : FirstLevelCommand(key.code);
   if (command) {
     command(p);
   } else {
-    TypeCharacter(p, key, EditorError);
+    TypeCharacter(p, key.code, EditorError);
   }
   EditorState& e = Editor(p);
   e.history.Note(e, command == nullptr);

@@ -273,9 +273,10 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
   try {
     for (;;) {
       platform.ClearStreamText();
-      const Byte key = ReadEditorKey(p);
+      const Key read = ReadEditorKey(p);
+      const Byte key = read.code;
       ++keyNumber;
-      if (HandleEditorKey(p, key)) break;
+      if (HandleEditorKey(p, read)) break;
       if (std::getenv("PT_EDITOR_TRACE"))
         std::printf("key %d: line %d, column %d, shown from %d, LineText %d chars%s%s\n", key,
                     Editor(p).text.cursor.lineNo, Editor(p).CursorColumn, Editor(p).FirstShownColumn,

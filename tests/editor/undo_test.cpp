@@ -3,6 +3,7 @@
 #include <random>
 
 #include "editor_fixture.h"
+#include "platform/scan_codes.h"
 
 namespace pt {
 namespace {
@@ -133,6 +134,20 @@ TEST_F(UndoTest, ATypedRunEndsAtAnyOtherKeyAndCursorMovesAreNoChange) {
   Press(kUndo, "x");
   Press(kRedo);
   EXPECT_EQ(e.LineText, "abxline");
+  ExpectSound();
+}
+
+TEST_F(UndoTest, OnlyTheControlCodesUndoAndRedoAPastedTriangleIsTyped) {
+  SetText({"x"});
+  Press("a", ExtendedKey(scan::kCharacter30), ExtendedKey(scan::kCharacter31));
+  EXPECT_EQ(e.LineText, "a\x1e\x1fx");
+  Press(kUndo);
+  EXPECT_EQ(e.LineText, "x");
+  Press(kRedo);
+  EXPECT_EQ(e.LineText, "a\x1e\x1fx");
+  // In a question they are the characters they always were.
+  Press(Ctrl('Q'), Ctrl('A'), '\r', ExtendedKey(scan::kCharacter30), "\r\r", "=\r\r", "y");
+  EXPECT_EQ(e.LineText, "a=\x1fx");
   ExpectSound();
 }
 
