@@ -172,9 +172,9 @@ void Prepare(HeadlessPlatform& platform, Program& p, const std::string& addresse
   platform.SetFreeSpace('C', 0x7FFFFFFF);
   platform.AddFile("C:\\MAIL.TEM", SampleTemplate());
   platform.AddFile("C:\\LIST.ADR", addresses);
-  p.TemplateFileName = "MAIL.TEM";
-  p.AddressFileName = "LIST.ADR";
-  p.OutputFileName = output;
+  MailerOf(p).TemplateFileName = "MAIL.TEM";
+  MailerOf(p).AddressFileName = "LIST.ADR";
+  MailerOf(p).OutputFileName = output;
 }
 
 // Heap taken by the run itself above what was in use before it, at its peak.

@@ -38,35 +38,14 @@ struct SharedFiles {
 
 inline constexpr int FieldWidth = 41;
 
-// Counters of one generation run, 32 bits wide so that a very long address
-// file cannot wrap a count and lose jacket or label pages.
-struct MailerState {
-  uint32_t LinesRead = 0;
-  uint32_t ItemsWritten = 0;
-  uint32_t JacketCount = 0;
-  uint32_t Label35Count = 0;
-  uint32_t Label525Count = 0;
-  Text CurrentRecordLine;
-  std::array<Text, 5> AddressLines = {Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
-                                      Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
-                                      Text::WithMax(FieldWidth)};
-};
-
 // A cursor position that the message routine saves and restores.
 struct SavedPosition {
   Byte column = 1;
   Byte row = 1;
 };
 
-// Outcome of EnterFilename.
-enum : Byte {
-  FileChosen = 252,
-  ListNoMemory = 253,
-  RootEmpty = 254,
-  BrowseFailed = 255,
-};
-
 struct Program;
+struct MailerState;
 struct EditorState;
 
 // What a terminal that goes away must not take with it: while one is set,
@@ -112,23 +91,16 @@ struct Program {
   uint16_t SavedVideoMode = 3;
   Byte SavedCursorShape[2] = {6, 7};
 
-  // The three files of a generation run.
-  Text TemplateFileName;
-  Text AddressFileName;
-  Text OutputFileName;
-
   Text CommandProcessorName;
 
   // Set while the editor runs: for a terminal that went away, writes the
   // edit text if it changed.
   LostTerminalRescue* Rescue = nullptr;
 
-  // Filename entry.
-  Byte BrowseResult = FileChosen;
-  int32_t SelectedFileSize = 0;
-
-  MailerState mailer;
-  // The editor's own state, made on its first use (editor/editor_state.h).
+  // The mailer's own state, made on its first use (MailerOf in mailer.h).
+  std::shared_ptr<MailerState> mailerState;
+  // The editor's own state, made on its first use (Editor in
+  // editor/editor_state.h).
   std::shared_ptr<EditorState> editorState;
 
   TextBufferArray TextBuffer{};

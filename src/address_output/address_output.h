@@ -1,11 +1,13 @@
 #pragma once
-// The output side the converters and the sorter share: the target
-// directory, free space on the target drive, the numbered address files, the
-// blank row and the user interrupt.
+// What the converters and the sorter share: the introduction and its start
+// over, the target directory, free space on the target drive, the numbered
+// address files, the blank row and the user interrupt.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "console/console.h"
+#include "packed/packed.h"
 
 namespace pt {
 
@@ -16,6 +18,15 @@ inline constexpr int32_t MinimumFreeSpace = 30000;
 // The line buffer of the list and of the address files.
 inline constexpr uint32_t ConvertBufferSize = 13839;
 inline constexpr int LastFileNumber = 255;
+// The longest line an address file is written with: the editor keeps longer
+// lines as two, and the generator and the sorter read only 255 characters.
+inline constexpr int LongestAddressFileLine = 253;
+
+// Clears the screen, shows the option's introduction and asks Y or N; a Y
+// runs one pass, and a pass that returns false starts over from the
+// introduction.
+void RunFromIntroduction(Program& p, const PackedText& introduction,
+                         const std::function<bool()>& pass);
 
 // The numbered address files of one conversion run.
 struct AddressOutput {
@@ -25,6 +36,9 @@ struct AddressOutput {
   // than 16 bits so that a long heading copied into the first file cannot
   // wrap the count and keep the file from being closed.
   uint32_t BytesInFile = 0;
+  // Values and copied lines cut so that no line is longer than
+  // LongestAddressFileLine.
+  uint32_t ValuesCut = 0;
 
   // OutputDirectory, FileCounter in decimal, ".ADR".
   Text FileName() const;

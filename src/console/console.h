@@ -108,11 +108,26 @@ Text UpperCase(const Text& t);
 inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }
 
 // --- Filename entry and directory browser.
-// Empty on entry: the user is asked. Sets BrowseResult and SelectedFileSize.
-void EnterFilename(Program& p, Text& filename);
+// How the filename dialog ended.
+enum class BrowseOutcome : Byte {
+  FileChosen = 252,
+  ListNoMemory = 253,
+  RootEmpty = 254,
+  BrowseFailed = 255,
+};
+// The outcome, and the size of a file picked in the browser (0 for a typed
+// name).
+struct FileChoice {
+  BrowseOutcome outcome = BrowseOutcome::FileChosen;
+  int32_t size = 0;
+
+  bool Chosen() const { return outcome == BrowseOutcome::FileChosen; }
+};
+// Empty on entry: the user is asked.
+FileChoice EnterFilename(Program& p, Text& filename);
 // Writes "For <purpose>..." as the dialog's heading, empties name and lets
-// the user name a file: the outcome is in BrowseResult.
-void AskFileName(Program& p, Text& name, std::string_view purpose);
+// the user name a file.
+FileChoice AskFileName(Program& p, Text& name, std::string_view purpose);
 
 // --- Disk errors.
 void ReportDiskError(Program& p, Byte code, const Text& filename);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "console/browser.h"
 #include "console/console.h"
 
@@ -63,19 +65,17 @@ bool Failed(Program& p, Byte code, const Text& filename) {
   return code != kOk;
 }
 
-enum class PassOutcome { EnterDirectory, Done };
-
 // One directory pass: make filename current, list it, let the user pick.
-PassOutcome BrowseDirectory(Program& p, Text& filename) {
+// Nothing when a directory was picked, which the next pass lists.
+std::optional<FileChoice> BrowseDirectory(Program& p, Text& filename) {
+  constexpr FileChoice kFailed{BrowseOutcome::BrowseFailed, 0};
   if (Failed(p, p.platform.ChangeDirectory(filename), filename)) {
-    p.BrowseResult = BrowseFailed;
-    return PassOutcome::Done;
+    return kFailed;
   }
   Text current;
   const Byte drive = static_cast<Byte>(filename[0] - 'A' + 1);
   if (Failed(p, p.platform.GetCurrentDirectory(drive, current), filename)) {
-    p.BrowseResult = BrowseFailed;
-    return PassOutcome::Done;
+    return kFailed;
   }
   filename = current;
 
@@ -94,12 +94,10 @@ PassOutcome BrowseDirectory(Program& p, Text& filename) {
   ReportDiskError(p, code, filename);
   if (code == kNoMoreFiles) {
     ShowBrowserMessage(p, "NO FILES IN THE ROOT DIRECTORY");
-    p.BrowseResult = RootEmpty;
-    return PassOutcome::Done;
+    return FileChoice{BrowseOutcome::RootEmpty, 0};
   }
   if (code != kOk) {
-    p.BrowseResult = BrowseFailed;
-    return PassOutcome::Done;
+    return kFailed;
   }
 
   DirectoryList list(p.Memory);
@@ -107,15 +105,13 @@ PassOutcome BrowseDirectory(Program& p, Text& filename) {
     if (!list.Append(found)) {
       list.Discard();
       ShowBrowserMessage(p, "I CANNOT READ ALL FILENAMES IN (SUB)DIRECTORY FROM DISK");
-      p.BrowseResult = ListNoMemory;
-      return PassOutcome::Done;
+      return FileChoice{BrowseOutcome::ListNoMemory, 0};
     }
     code = p.platform.FindNext(search, found);
   }
   if (code != kNoMoreFiles) {
     ReportDiskError(p, code, filename);
-    p.BrowseResult = BrowseFailed;
-    return PassOutcome::Done;
+    return kFailed;
   }
 
   int shown = 0;
@@ -137,24 +133,20 @@ PassOutcome BrowseDirectory(Program& p, Text& filename) {
   list.Discard();
   if (!AppendName(filename, chosen.name)) {
     ReportDiskError(p, kPathNotFound, filename);
-    p.BrowseResult = BrowseFailed;
-    return PassOutcome::Done;
+    return kFailed;
   }
   p.platform.RememberPickedEntry(filename, picked);
   if (chosen.attributes & kAttrDirectory) {
     MoveUp(p, 2);
-    return PassOutcome::EnterDirectory;
+    return std::nullopt;
   }
-  p.SelectedFileSize = chosen.size;
   WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
-  return PassOutcome::Done;
+  return FileChoice{BrowseOutcome::FileChosen, chosen.size};
 }
 
 }  // namespace
 
-void EnterFilename(Program& p, Text& filename) {
-  p.SelectedFileSize = 0;
+FileChoice EnterFilename(Program& p, Text& filename) {
   if (filename.empty()) {
     Write(p, "Type complete filename or drive letter and colon & press enter or bksp to fix");
     WriteLineEnd(p);
@@ -165,7 +157,7 @@ void EnterFilename(Program& p, Text& filename) {
       MoveUp(p, 1);
     }
   }
-  if (!IsDriveOnly(filename)) return;
+  if (!IsDriveOnly(filename)) return FileChoice{};
 
   filename += "\\";
   WipeRow(p);
@@ -177,18 +169,18 @@ void EnterFilename(Program& p, Text& filename) {
   Write(p, "{selecting a directory file changes the current directory}");
   WriteLineEnd(p);
 
-  while (BrowseDirectory(p, filename) == PassOutcome::EnterDirectory) {
+  for (;;) {
+    if (const std::optional<FileChoice> choice = BrowseDirectory(p, filename)) return *choice;
   }
 }
 
-void AskFileName(Program& p, Text& name, std::string_view purpose) {
+FileChoice AskFileName(Program& p, Text& name, std::string_view purpose) {
   name.clear();
   Write(p, "For ");
   Write(p, purpose);
   Write(p, "...");
   WriteLineEnd(p);
-  p.BrowseResult = FileChosen;
-  EnterFilename(p, name);
+  return EnterFilename(p, name);
 }
 
 }  // namespace pt

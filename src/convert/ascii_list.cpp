@@ -44,6 +44,7 @@ class ListConversion {
     }
     if (!FindFirstRecord() || !ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    ShowValuesCut(p_, out_);
     return Outcome::Done;
   }
 
@@ -66,8 +67,14 @@ class ListConversion {
       WipeRow(p_);
       Write(p_, record_[0]);
       if (AskChoice(p_, Text(), Text("\rNnYy")) == 'Y') break;
-      if (!Put(Text("  ")) || !Put(record_[0]) || !Put(Text(LineEnd))) return false;
-      out_.BytesInFile += static_cast<uint32_t>(record_[0].size()) + 4;
+      // A copied line is cut to fit a line of the address file.
+      Text copied = record_[0];
+      if (copied.size() > LongestAddressFileLine - 2) {
+        copied.Truncate(LongestAddressFileLine - 2);
+        ++out_.ValuesCut;
+      }
+      if (!Put(Text("  ")) || !Put(copied) || !Put(Text(LineEnd))) return false;
+      out_.BytesInFile += static_cast<uint32_t>(copied.size()) + 4;
     }
     if (!Put(Text(LineEnd))) return false;
     out_.BytesInFile += 2;
@@ -115,10 +122,10 @@ class ListConversion {
 }  // namespace
 
 void ConvertAsciiList(Program& p) {
-  while (ConfirmIntroduction(p, AsciiIntroScreen)) {
+  RunFromIntroduction(p, AsciiIntroScreen, [&p] {
     ListConversion conversion(p);
-    if (conversion.Run() == Outcome::Done) return;
-  }
+    return conversion.Run() == Outcome::Done;
+  });
 }
 
 }  // namespace pt

@@ -1,19 +1,10 @@
 #include "convert/conversion_steps.h"
 
-#include "packed/packed.h"
-
 namespace pt {
-
-bool ConfirmIntroduction(Program& p, const PackedText& intro) {
-  ClearArea(p);
-  ExpandPackedText(p, Text(), intro);
-  return AskChoice(p, Text(), Text("YyNn")) == 'Y';
-}
 
 bool ChooseInputFile(Program& p, std::string_view kind, Text& name) {
   ClearArea(p);
-  AskFileName(p, name, std::string(kind) + " $M$ file");
-  return p.BrowseResult == FileChosen;
+  return AskFileName(p, name, std::string(kind) + " $M$ file").Chosen();
 }
 
 bool FindInputFile(Program& p, const Text& name, DirEntryInfo& entry) {
@@ -45,6 +36,15 @@ bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput
   if (f.TextInputFile.IsOpen()) inputCode = f.TextInputFile.Close();
   if (!Succeeded(p, inputCode, inputName)) return false;
   return Succeeded(p, f.TextOutputFile.Close(), out.FileName());
+}
+
+void ShowValuesCut(Program& p, const AddressOutput& out) {
+  if (out.ValuesCut == 0) return;
+  WipeRow(p);
+  Write(p, TitlePrefix);
+  Write(p, NumberText(out.ValuesCut));
+  Write(p, " VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED");
+  WriteLineEnd(p);
 }
 
 }  // namespace pt

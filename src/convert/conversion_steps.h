@@ -2,15 +2,11 @@
 // Steps the two converters share around the output side: the file dialog,
 // the input's directory entry and the closing of both files.
 #include "convert/convert.h"
-#include "packed/packed.h"
 
 namespace pt {
 
 // How one pass of a converter ended: over to its introduction, or done.
 enum class Outcome { StartOver, Done };
-
-// Clears the screen, shows the option's introduction and asks Y or N.
-bool ConfirmIntroduction(Program& p, const PackedText& intro);
 
 // Writes "For <kind> $M$ file..." and asks for the input's name. False when
 // no file was chosen.
@@ -26,5 +22,9 @@ Text AskCenturyDigits(Program& p);
 // Closes the input (binary or text) and the address file, each close
 // reported with its file's name. False after a report.
 bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out);
+
+// When values were cut to fit a line, one row says how many, just before
+// the conversion ends; nothing waits for a key.
+void ShowValuesCut(Program& p, const AddressOutput& out);
 
 }  // namespace pt

@@ -22,7 +22,12 @@ enum class RecordLayout { List, Dbase };
 
 // Writes one record to TextOutputFile on one line when it fits in 253
 // characters, else split after value 9, and counts its bytes in BytesInFile.
-// Returns the first failing write's code, or kOk.
+// A line of the split form that would still be too long is cut to 253
+// characters: first the characters of fields 4 to 12 that the address block
+// does not print (never into the sort key), then the carried values, each
+// from the line's last value backwards and no further than needed; each
+// value cut counts in ValuesCut. Returns the first failing write's code, or
+// kOk.
 Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
                      RecordLayout layout);
 

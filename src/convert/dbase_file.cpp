@@ -50,6 +50,7 @@ class DbaseConversion {
     Write(p_, PleaseWaitText);
     if (!ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    ShowValuesCut(p_, out_);
     ShowLastFile();
     return Outcome::Done;
   }
@@ -151,10 +152,10 @@ class DbaseConversion {
 }  // namespace
 
 void ConvertDbaseFile(Program& p) {
-  while (ConfirmIntroduction(p, DbaseIntroScreen)) {
+  RunFromIntroduction(p, DbaseIntroScreen, [&p] {
     DbaseConversion conversion(p);
-    if (conversion.Run() == Outcome::Done) return;
-  }
+    return conversion.Run() == Outcome::Done;
+  });
 }
 
 }  // namespace pt

@@ -118,6 +118,7 @@ class DelimitedConversion {
     Write(p_, PleaseWaitText);
     if (!ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    ShowValuesCut(p_, out_);
     ShowSummary();
     return Outcome::Done;
   }

@@ -1,6 +1,7 @@
 // The cursor line's working copy and the editor's state around the text.
 #include "editor/editor_state.h"
 
+#include "mailer/mailer.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -32,7 +33,7 @@ void ClearText(Program& p) {
   e.WorkText.clear();
   e.FindText.clear();
   e.ReplaceText.clear();
-  p.mailer.CurrentRecordLine.clear();
+  MailerOf(p).CurrentRecordLine.clear();
   ResetEditState(p);
 }
 

@@ -68,9 +68,9 @@ void ShowAddressBlock(Program& p) {
     // An unselected record still shows the address it would print.
     Text record = e.LineText;
     if (record[0] == ' ') record = Text("*") + record;
-    p.mailer.CurrentRecordLine = record;
+    MailerOf(p).CurrentRecordLine = record;
     AssembleAddress(p);
-    for (const Text& line : p.mailer.AddressLines) {
+    for (const Text& line : MailerOf(p).AddressLines) {
       if (line.empty()) continue;
       Write(p, line);
       WriteLineEnd(p);

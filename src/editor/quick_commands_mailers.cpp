@@ -34,9 +34,9 @@ void GenerateMailersFromEditor(Program& p) {
     ShowMessage(p, kNoMemoryText, PromptError, position);
     return;
   }
-  AskGenerationName(p, p.TemplateFileName, ".TEM file");
-  AskGenerationName(p, p.AddressFileName, ".ADR file");
-  AskGenerationName(p, p.OutputFileName, "output file");
+  AskGenerationName(p, MailerOf(p).TemplateFileName, ".TEM file");
+  AskGenerationName(p, MailerOf(p).AddressFileName, ".ADR file");
+  AskGenerationName(p, MailerOf(p).OutputFileName, "output file");
   ClearArea(p);
 
   BudgetBlock screen(p.Memory, kVideoBytes);

@@ -21,8 +21,7 @@ constexpr std::string_view kShellQuestion =
 bool ChooseCommandProcessor(Program& p, SavedPosition& position) {
   Text& name = p.CommandProcessorName;
   ClearArea(p);
-  AskFileName(p, name, "command processor");
-  if (p.BrowseResult != FileChosen) {
+  if (!AskFileName(p, name, "command processor").Chosen()) {
     ShowMessage(p, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError,
                 position);
     name.clear();

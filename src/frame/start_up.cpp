@@ -43,9 +43,9 @@ void RunIntroduction(Program& p) {
 void RunGeneration(Program& p, const std::vector<Text>& arguments) {
   p.InteractiveMode = true;
   p.EchoPackedText = true;
-  p.TemplateFileName = arguments[0];
-  p.AddressFileName = arguments[1];
-  p.OutputFileName = arguments[2];
+  MailerOf(p).TemplateFileName = arguments[0];
+  MailerOf(p).AddressFileName = arguments[1];
+  MailerOf(p).OutputFileName = arguments[2];
   ShowFirstBanner(p);
   WriteLineEnd(p);
   WriteLineEnd(p);

@@ -25,8 +25,8 @@ bool IsStateCode(std::string_view twoLetters) {
 }
 
 void AssembleAddress(Program& p) {
-  const Text& line = p.mailer.CurrentRecordLine;
-  auto& lines = p.mailer.AddressLines;  // each cut to FieldWidth on every append
+  const Text& line = MailerOf(p).CurrentRecordLine;
+  auto& lines = MailerOf(p).AddressLines;  // each cut to FieldWidth on every append
 
   // Each field is found once and appended where it goes.
   std::array<int, 13> at{};

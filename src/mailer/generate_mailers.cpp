@@ -42,7 +42,7 @@ Byte WritePages(Program& p, MailerOutput& output, int firstPage, int pages) {
 }
 
 bool ReadTemplate(Program& p) {
-  const Text& name = p.TemplateFileName;
+  const Text& name = MailerOf(p).TemplateFileName;
   FileHandle& file = p.files.BinaryInputFile;
   Byte code = p.platform.OpenFile(name, OpenMode::Read, file);
   if (code != kOk) file = kNoFile;
@@ -61,12 +61,12 @@ bool ReadTemplate(Program& p) {
 // The console shows each page as it is written; the null device keeps
 // nothing, so gathering for it would be wasted.
 uint32_t OutputBlockSize(Program& p) {
-  const Device device = DeviceOf(p.OutputFileName);
+  const Device device = DeviceOf(MailerOf(p).OutputFileName);
   return device == Device::Con || device == Device::Nul ? 0 : p.platform.WriteBlockSize();
 }
 
 bool CreateOutput(Program& p, MailerOutput& output) {
-  const Text& name = p.OutputFileName;
+  const Text& name = MailerOf(p).OutputFileName;
   DirSearch search;
   DirEntryInfo found;
   Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
@@ -93,7 +93,7 @@ void PlaceAddress(Program& p) {
   const int first = AddressPlace[0];
   for (int i = 0; i < AddressPlaceLines; ++i) std::memset(placeLine(first, i), ' ', FieldWidth);
   int position = first;
-  for (const Text& line : p.mailer.AddressLines) PlaceAddressLine(p, line, position);
+  for (const Text& line : MailerOf(p).AddressLines) PlaceAddressLine(p, line, position);
   for (size_t n = 1; n < AddressPlace.size(); ++n)
     for (int i = 0; i < AddressPlaceLines; ++i)
       std::memcpy(placeLine(AddressPlace[n], i), placeLine(first, i), FieldWidth);
@@ -101,7 +101,7 @@ void PlaceAddress(Program& p) {
 
 // Writes the pages of one selected record and counts what it asks for.
 Byte WriteRecordPages(Program& p, MailerOutput& output, Byte marker) {
-  MailerState& m = p.mailer;
+  MailerState& m = MailerOf(p);
   if (marker == '-') return WritePages(p, output, 3, 1);
   if (marker == '+') return WritePages(p, output, 4, 1);
   const Byte code = WritePages(p, output, 1, 2);
@@ -116,13 +116,13 @@ Byte WriteRecordPages(Program& p, MailerOutput& output, Byte marker) {
 }
 
 bool WriteRecords(Program& p, MailerOutput& output) {
-  MailerState& m = p.mailer;
+  MailerState& m = MailerOf(p);
   TextReader& in = p.files.TextInputFile;
-  const Text& addressName = p.AddressFileName;
+  const Text& addressName = MailerOf(p).AddressFileName;
   while (!in.AtEnd()) {
     if (const Byte code = in.ReadLine(m.CurrentRecordLine); code != kOk) {
       // The report closes the output: what was gathered for it goes first.
-      if (!Succeeded(p, output.Flush(), p.OutputFileName)) return false;
+      if (!Succeeded(p, output.Flush(), MailerOf(p).OutputFileName)) return false;
       ReportDiskError(p, code, addressName);
       return false;
     }
@@ -133,7 +133,8 @@ bool WriteRecords(Program& p, MailerOutput& output) {
     if (line.empty() || line[0] == ' ') continue;
     AssembleAddress(p);
     PlaceAddress(p);
-    if (!Succeeded(p, WriteRecordPages(p, output, line[0]), p.OutputFileName)) return false;
+    if (!Succeeded(p, WriteRecordPages(p, output, line[0]), MailerOf(p).OutputFileName))
+      return false;
 
     ++m.ItemsWritten;
     WriteStatus(p, {"                      W/P ITM #", Digits(m.ItemsWritten),
@@ -143,12 +144,12 @@ bool WriteRecords(Program& p, MailerOutput& output) {
 }
 
 bool CloseFiles(Program& p, MailerOutput& output) {
-  if (!Succeeded(p, output.Flush(), p.OutputFileName)) return false;
+  if (!Succeeded(p, output.Flush(), MailerOf(p).OutputFileName)) return false;
   FileHandle& file = p.files.BinaryOutputFile;
   const Byte code = p.platform.CloseFile(file);
   file = kNoFile;
-  if (!Succeeded(p, code, p.OutputFileName)) return false;
-  return Succeeded(p, p.files.TextInputFile.Close(), p.AddressFileName);
+  if (!Succeeded(p, code, MailerOf(p).OutputFileName)) return false;
+  return Succeeded(p, p.files.TextInputFile.Close(), MailerOf(p).AddressFileName);
 }
 
 void FinishRun(Program& p) {
@@ -177,19 +178,19 @@ void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, By
   WriteLineEnd(p);
   for (int i = 1; i <= count; ++i) {
     code = WritePages(p, output, kind + 4, 1);
-    if (!Succeeded(p, code, p.OutputFileName)) return;
+    if (!Succeeded(p, code, MailerOf(p).OutputFileName)) return;
     WriteStatus(p, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], Digits(i)});
   }
   code = kOk;
 }
 
 void GenerateMailers(Program& p) {
-  MailerState& m = p.mailer;
+  MailerState& m = MailerOf(p);
   m.LinesRead = m.ItemsWritten = m.JacketCount = m.Label35Count = m.Label525Count = 0;
 
-  const Text& templateName = p.TemplateFileName;
-  const Text& addressName = p.AddressFileName;
-  const Text& outputName = p.OutputFileName;
+  const Text& templateName = MailerOf(p).TemplateFileName;
+  const Text& addressName = MailerOf(p).AddressFileName;
+  const Text& outputName = MailerOf(p).OutputFileName;
   if (templateName == addressName || templateName == outputName || addressName == outputName) {
     ReportDiskError(p, kNamesNotDistinct, templateName);
     return;

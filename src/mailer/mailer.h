@@ -1,12 +1,34 @@
 #pragma once
 // Address fields, the five-line address block, and the mailer generator.
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
 
 namespace pt {
+
+// The generator's state: the three files of a run, its counters (32 bits
+// wide so that a very long address file cannot wrap a count and lose jacket
+// or label pages) and the address block of the record at hand.
+struct MailerState {
+  Text TemplateFileName;
+  Text AddressFileName;
+  Text OutputFileName;
+  uint32_t LinesRead = 0;
+  uint32_t ItemsWritten = 0;
+  uint32_t JacketCount = 0;
+  uint32_t Label35Count = 0;
+  uint32_t Label525Count = 0;
+  Text CurrentRecordLine;
+  std::array<Text, 5> AddressLines = {Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
+                                      Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
+                                      Text::WithMax(FieldWidth)};
+};
+
+// The program's mailer state, made on first use.
+MailerState& MailerOf(Program& p);
 
 // --- Address file fields.
 inline constexpr char EmptyFieldMark = '~';

@@ -12,6 +12,11 @@ namespace {
 constexpr auto EndsRun = [](Byte c) {
   return c <= kEndOfFileMark && (c == kCr || c == kLf || c == kEndOfFileMark);
 };
+
+// A text keeps what fits its maximum; a whole line keeps everything.
+void AppendRun(Text& line, std::string_view run) { line.Append(run); }
+void AppendRun(std::string& line, std::string_view run) { line.append(run); }
+
 }  // namespace
 
 Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize) {
@@ -73,7 +78,12 @@ bool TextReader::AtEnd() {
   return error_ == kOk;
 }
 
-Byte TextReader::ReadLine(Text& line) {
+Byte TextReader::ReadLine(Text& line) { return ReadLineInto(line); }
+
+Byte TextReader::ReadWholeLine(std::string& line) { return ReadLineInto(line); }
+
+template <typename Line>
+Byte TextReader::ReadLineInto(Line& line) {
   line.clear();
   while (pos_ < filled_ || Fill()) {
     // The characters up to the line end go in as one run; past the text's
@@ -81,7 +91,8 @@ Byte TextReader::ReadLine(Text& line) {
     const Byte* run = buffer_.data() + pos_;
     const Byte* end = buffer_.data() + filled_;
     const Byte* stop = std::find_if(run, end, EndsRun);
-    line.Append(std::string_view(reinterpret_cast<const char*>(run), stop - run));
+    AppendRun(line, std::string_view(reinterpret_cast<const char*>(run),
+                                     static_cast<size_t>(stop - run)));
     pos_ += static_cast<uint32_t>(stop - run);
     if (stop == end) continue;  // the line goes on in the next fill
     const Byte ending = *stop;

@@ -3,6 +3,7 @@
 // CR LF, at a lone LF or at a lone CR; the byte 26 ends the file; a reader
 // keeps at most 255 characters of a line and skips the rest; written lines
 // end with CR LF.
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -18,6 +19,8 @@ class TextReader {
   bool AtEnd();
   // Reads the next line into line (without its line end): a result code.
   Byte ReadLine(Text& line);
+  // The same with every character of the line, however long.
+  Byte ReadWholeLine(std::string& line);
   // Where the next line begins, counted in bytes from the start of the file.
   uint32_t Position() const { return bufferStart_ + pos_; }
   // Goes to a position taken by Position(); a place still in the buffer is
@@ -29,6 +32,8 @@ class TextReader {
   bool Fill();  // false at the end of the file or on an error
   bool PeekByte(Byte& c);
   void EndAtMark();  // at the byte 26 in the buffer
+  template <typename Line>
+  Byte ReadLineInto(Line& line);
 
   Platform* platform_ = nullptr;
   FileHandle handle_ = kNoFile;

@@ -46,10 +46,10 @@ SortKey SortKeyOf(const Text& recordLine) {
   return key;
 }
 
-uint32_t LineCheckOf(const Text& line, uint32_t check) {
+uint32_t LineCheckOf(std::string_view line, uint32_t check) {
   // Eight bytes a step: the check is taken twice for every byte sorted.
   uint64_t h = check ^ (static_cast<uint64_t>(line.size()) << 40);
-  int i = 0;
+  size_t i = 0;
   for (; i + 8 <= line.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, line.data() + i, 8);
@@ -57,7 +57,7 @@ uint32_t LineCheckOf(const Text& line, uint32_t check) {
     h ^= h >> 29;
   }
   uint64_t tail = 0;
-  std::memcpy(&tail, line.data() + i, static_cast<size_t>(line.size() - i));
+  std::memcpy(&tail, line.data() + i, line.size() - i);
   h = (h ^ tail ^ 0xFF) * 0x9E3779B97F4A7C15ull;
   return static_cast<uint32_t>(h ^ (h >> 32));
 }

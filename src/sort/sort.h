@@ -43,9 +43,10 @@ struct KeyNode {
   int32_t order = 0;        // its place among records with the same key
 };
 
-// A check of the lines read for a record, taken again when it is written so
-// that a file changed in between is reported, never copied as if right.
-uint32_t LineCheckOf(const Text& line, uint32_t check = 0);
+// A check of the lines read for a record (their first 255 characters, all
+// that the reading keeps), taken again when it is written so that a file
+// changed in between is reported, never copied as if right.
+uint32_t LineCheckOf(std::string_view line, uint32_t check = 0);
 
 // The records read so far, ordered as insertion into a sorted list orders
 // them: a record goes before those with an equal key, except that one whose

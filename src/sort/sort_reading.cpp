@@ -65,11 +65,11 @@ bool ReadAddressFiles(SortRun& run) {
     node.lineNumber = run.LineCounter;
     node.hasContinuation = line[0] != ' ';
     node.key = SortKeyOf(line);
-    node.lineCheck = LineCheckOf(line);
+    node.lineCheck = LineCheckOf(line.view());
     if (node.hasContinuation && !input.AtEnd()) {
       if (!Succeeded(p, input.ReadLine(line), name)) return false;
       ++run.LineCounter;
-      node.lineCheck = LineCheckOf(line, node.lineCheck);
+      node.lineCheck = LineCheckOf(line.view(), node.lineCheck);
     }
     if (!run.Keys.Insert(node)) {
       ShowListFull(run);

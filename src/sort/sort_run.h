@@ -34,6 +34,8 @@ struct SortRun {
   // Lines read while writing, for the check that each record costs at most
   // two.
   uint32_t WriteLineReads = 0;
+  // The lines of the record being copied, kept for the next record's room.
+  std::string RecordLine, ContinuationLine;
 
   Text SourceName(int number) const { return SourceDirectory + NumberText(number) + ".ADR"; }
   Text SourceName() const { return SourceName(SourceNumber); }

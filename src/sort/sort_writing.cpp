@@ -49,16 +49,22 @@ class RecordReaders {
   std::deque<int> openOrder_;
 };
 
-// Column 1 cleared, the line and its end written and counted.
-Byte WriteClearedLine(SortRun& run, Text& line) {
+// Column 1 cleared, the whole line and its end written and counted.
+Byte WriteClearedLine(SortRun& run, std::string& line) {
   if (!line.empty()) line[0] = ' ';
   run.BytesInFile += static_cast<uint32_t>(line.size()) + 2;
-  return run.p.files.TextOutputFile.WriteLine(line);
+  line += LineEnd;
+  return run.p.files.TextOutputFile.WriteBytes(line);
 }
 
-// Reads the lines of one record again and writes them; false after a
-// reported failure. A record that is no longer where it was read, or no
-// longer the same, is a failed read of its file.
+// What the reading kept of a line, for its check.
+std::string_view KeptPart(const std::string& line) {
+  return std::string_view(line).substr(0, Text::kMaxLength);
+}
+
+// Reads the lines of one record again and writes them as they stand, however
+// long; false after a reported failure. A record that is no longer where it
+// was read, or no longer the same, is a failed read of its file.
 bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
   Program& p = run.p;
   auto failed = [&](Byte code) {
@@ -68,22 +74,23 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
   Byte code = reader.Seek(node.position);
   if (code != kOk) return failed(code);
   if (reader.AtEnd()) return failed(kReadFault);
-  Text record, continuation;
-  if ((code = reader.ReadLine(record)) != kOk) return failed(code);
+  std::string& record = run.RecordLine;
+  std::string& continuation = run.ContinuationLine;
+  if ((code = reader.ReadWholeLine(record)) != kOk) return failed(code);
   ++run.WriteLineReads;
-  uint32_t check = LineCheckOf(record);
+  uint32_t check = LineCheckOf(KeptPart(record));
   const bool continued = node.hasContinuation && !reader.AtEnd();
   if (continued) {
-    if ((code = reader.ReadLine(continuation)) != kOk) return failed(code);
+    if ((code = reader.ReadWholeLine(continuation)) != kOk) return failed(code);
     ++run.WriteLineReads;
-    check = LineCheckOf(continuation, check);
+    check = LineCheckOf(KeptPart(continuation), check);
   }
   if (check != node.lineCheck) return failed(kReadFault);
   code = WriteClearedLine(run, record);
   if (code == kOk && continued) code = WriteClearedLine(run, continuation);
   if (code == kOk) {
     run.BytesInFile += 2;
-    code = p.files.TextOutputFile.WriteLine(Text());
+    code = p.files.TextOutputFile.WriteBytes(LineEnd);
   }
   if (code == kOk) return true;
   ReportDiskError(p, code, run.TargetName());

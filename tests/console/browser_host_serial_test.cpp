@@ -110,12 +110,11 @@ TEST(BrowserOnHostTest, PicksALongNamedFileOutOfTheRealFileSystem) {
     Program p(*platform);
     SelectMessageArea(p);
     Text name("C:");
-    p.BrowseResult = FileChosen;
-    EnterFilename(p, name);
+    const FileChoice choice = EnterFilename(p, name);
 
-    EXPECT_EQ(p.BrowseResult, FileChosen);
+    EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
     EXPECT_EQ(name.str(), expected);
-    EXPECT_EQ(p.SelectedFileSize, 7);
+    EXPECT_EQ(choice.size, 7);
     EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
     FileHandle handle = kNoFile;
     ASSERT_EQ(platform->OpenFile(name, OpenMode::Read, handle), kOk);
@@ -170,8 +169,7 @@ class PickedRowTest : public testing::Test {
     Program p(*platform);
     SelectMessageArea(p);
     Text name("C:");
-    EnterFilename(p, name);
-    EXPECT_EQ(p.BrowseResult, FileChosen);
+    EXPECT_EQ(EnterFilename(p, name).outcome, BrowseOutcome::FileChosen);
     return name;
   }
 

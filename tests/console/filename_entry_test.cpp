@@ -32,15 +32,15 @@ class FilenameEntryTest : public ProgramTest {
     SelectMessageArea(p);
     Write(p, "For .TEM file...");
     WriteLineEnd(p);
-    p.SelectedFileSize = 99;
   }
 
   // Runs the dialog on keys; true when it returned before the keys ran out.
   bool Enter(const std::string& keys, Text start = Text()) {
     platform.PushKeys(keys);
     name = start;
+    choice = kNotReturned;
     try {
-      EnterFilename(p, name);
+      choice = EnterFilename(p, name);
     } catch (const KeyScriptEnded&) {
       return false;
     }
@@ -50,20 +50,22 @@ class FilenameEntryTest : public ProgramTest {
   bool AllMemoryGivenBack() const { return p.Memory.Free() == p.Memory.Capacity(); }
 
   Text name;
+  static constexpr FileChoice kNotReturned{BrowseOutcome::BrowseFailed, 99};
+  FileChoice choice = kNotReturned;
 };
 
 TEST_F(FilenameEntryTest, AUnixPathIsTypedAsItIs) {
   ASSERT_TRUE(Enter("/sub/file.adr\r\r"));
   EXPECT_EQ(name, "\\SUB\\FILE.ADR");
-  EXPECT_EQ(p.BrowseResult, FileChosen);
+  EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
   EXPECT_EQ(Row(22), "\\sub\\file.adr");
 }
 
 TEST_F(FilenameEntryTest, TypedNameIsUpperCasedAndReturnedAsChosen) {
   ASSERT_TRUE(Enter("b:\\list.adr\r\r"));
   EXPECT_EQ(name, "B:\\LIST.ADR");
-  EXPECT_EQ(p.BrowseResult, FileChosen);
-  EXPECT_EQ(p.SelectedFileSize, 0);
+  EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
+  EXPECT_EQ(choice.size, 0);
   EXPECT_EQ(Row(21), kInstruction);
   EXPECT_EQ(Row(22), "b:\\list.adr");
   EXPECT_EQ(Row(23), kQuestion);
@@ -82,7 +84,7 @@ TEST_F(FilenameEntryTest, NamesThatAreNotADriveAloneAreReturnedWithoutBrowsing) 
     SCOPED_TRACE(typed);
     ASSERT_TRUE(Enter(std::string(typed) + "\r\r"));
     EXPECT_EQ(name, UpperCase(Text(typed)));
-    EXPECT_EQ(p.BrowseResult, FileChosen);
+    EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
   }
   EXPECT_EQ(platform.PendingKeys(), 0u);
 }
@@ -90,7 +92,7 @@ TEST_F(FilenameEntryTest, NamesThatAreNotADriveAloneAreReturnedWithoutBrowsing) 
 TEST_F(FilenameEntryTest, CallersNameIsTakenAsGivenWithoutAsking) {
   ASSERT_TRUE(Enter("", Text("prn")));
   EXPECT_EQ(name, "prn");
-  EXPECT_EQ(p.SelectedFileSize, 0);
+  EXPECT_EQ(choice.size, 0);
   EXPECT_EQ(Row(21), "");
 }
 
@@ -137,7 +139,7 @@ TEST_F(FilenameEntryTest, OneEntryDirectoryShowsTheSameEntryEitherWay) {
   EXPECT_EQ(Row(25), FileRow("ONLY.TXT", 1));
   ASSERT_TRUE(Enter(std::string("a:\r\r") + kCtrlE + kCtrlX + kCtrlE + "\r"));
   EXPECT_EQ(name, "A:\\ONLY.TXT");
-  EXPECT_EQ(p.SelectedFileSize, 1);
+  EXPECT_EQ(choice.size, 1);
 }
 
 TEST_F(FilenameEntryTest, EnteringASubdirectoryListsItFromTheSearchsFirstEntry) {
@@ -168,11 +170,10 @@ TEST_F(FilenameEntryTest, SelectingAFileInASubdirectoryReturnsItsPathAndSize) {
   // Room for one list of three at a time: the root's list must be given back
   // before the subdirectory's is read.
   p.Memory.SetCapacity(3 * kDirEntryCost);
-  p.BrowseResult = 0;
   ASSERT_TRUE(Enter(std::string("c:\r\r") + kCtrlE + "\r" + kCtrlE + "\r"));
   EXPECT_EQ(name, "C:\\SUB\\FILE.ADR");
-  EXPECT_EQ(p.BrowseResult, FileChosen);
-  EXPECT_EQ(p.SelectedFileSize, 12);
+  EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
+  EXPECT_EQ(choice.size, 12);
   EXPECT_TRUE(AllMemoryGivenBack());
   // The chosen directory stays current; the row is ended below the entry.
   Text current;
@@ -200,7 +201,7 @@ TEST_F(FilenameEntryTest, PathTooLongForATextIsRefusedRatherThanCut) {
   platform.AddDirectory("E:\\" + outer + "\\" + inner);
   platform.AddDirectory("E:\\" + outer + "\\" + cut);
   ASSERT_TRUE(Enter(std::string("e:\r\r\r") + kCtrlE + "\rk"));
-  EXPECT_EQ(p.BrowseResult, BrowseFailed);
+  EXPECT_EQ(choice.outcome, BrowseOutcome::BrowseFailed);
   EXPECT_NE(platform.StreamText().find("I CANNOT FIND THE PATH/FILE NAMED \r\nE:\\" + outer),
             std::string::npos);
   EXPECT_TRUE(AllMemoryGivenBack());
@@ -230,9 +231,8 @@ TEST_F(FilenameEntryTest, DriveThatCannotBeMadeCurrentIsReportedAndFails) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     platform.ClearStreamText();
-    p.BrowseResult = FileChosen;
     ASSERT_TRUE(Enter(std::string(c.typed) + "\r\rk"));
-    EXPECT_EQ(p.BrowseResult, BrowseFailed);
+    EXPECT_EQ(choice.outcome, BrowseOutcome::BrowseFailed);
     EXPECT_NE(platform.StreamText().find(c.report), std::string::npos);
     EXPECT_EQ(platform.PendingKeys(), 0u);
     EXPECT_EQ(Row(20), HelpLineText);
@@ -242,7 +242,7 @@ TEST_F(FilenameEntryTest, DriveThatCannotBeMadeCurrentIsReportedAndFails) {
 TEST_F(FilenameEntryTest, EmptyRootIsToldAndEndsTheDialog) {
   platform.AddDrive('B');
   ASSERT_TRUE(Enter("b:\r\rk"));
-  EXPECT_EQ(p.BrowseResult, RootEmpty);
+  EXPECT_EQ(choice.outcome, BrowseOutcome::RootEmpty);
   EXPECT_NE(platform.StreamText().find(
                 "PARCELTRON 1.1 - NO FILES IN THE ROOT DIRECTORY\r\nPress any key to continue..."),
             std::string::npos);
@@ -257,20 +257,20 @@ TEST_F(FilenameEntryTest, ListNeedsOneEntrysMemoryForEachEntry) {
       "Press any key to continue...";
   struct Case {
     uint32_t capacity;
-    Byte result;
+    BrowseOutcome result;
   } cases[] = {
-      {3 * kDirEntryCost, FileChosen},
-      {3 * kDirEntryCost - 1, ListNoMemory},
-      {0, ListNoMemory},
+      {3 * kDirEntryCost, BrowseOutcome::FileChosen},
+      {3 * kDirEntryCost - 1, BrowseOutcome::ListNoMemory},
+      {0, BrowseOutcome::ListNoMemory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.capacity);
     platform.ClearStreamText();
     p.Memory.SetCapacity(c.capacity);
-    p.BrowseResult = FileChosen;
-    ASSERT_TRUE(Enter(c.result == FileChosen ? "c:\r\r\r" : "c:\r\rk"));
-    EXPECT_EQ(p.BrowseResult, c.result);
-    EXPECT_EQ(platform.StreamText().find(told) != std::string::npos, c.result == ListNoMemory);
+    ASSERT_TRUE(Enter(c.result == BrowseOutcome::FileChosen ? "c:\r\r\r" : "c:\r\rk"));
+    EXPECT_EQ(choice.outcome, c.result);
+    EXPECT_EQ(platform.StreamText().find(told) != std::string::npos,
+              c.result == BrowseOutcome::ListNoMemory);
     EXPECT_EQ(platform.PendingKeys(), 0u);
     EXPECT_TRUE(AllMemoryGivenBack());
   }

@@ -127,12 +127,35 @@ TEST_F(AsciiListTest, MixedLineEndsNulAndEndMark) {
   EXPECT_NE(lines[1].find(std::string(" R1V3 R1\0V2 R1V1 ", 17)), std::string::npos);
 }
 
-TEST_F(AsciiListTest, LongLineKeepsItsFirst255Characters) {
+// A huge line is one value of 255 characters; the record line keeps of it
+// what fits in 253 characters, far more than the attention line prints.
+TEST_F(AsciiListTest, HugeLineIsOneValueCutToFitALine) {
   std::string list = std::string(10'000'000, 'L') + "\r\n" + ListOf(19).substr(6);
   Convert(list);
   const std::vector<std::string> lines = Lines(Out(1));
   ASSERT_EQ(lines.size(), 3u);  // too long for one line: split
-  EXPECT_NE(lines[1].find(" R1V2 " + std::string(255, 'L') + " "), std::string::npos);
+  // The line would have been 315 characters: value 1 gives up the 62 over.
+  EXPECT_EQ(lines[1].size(), 253u);
+  EXPECT_NE(lines[1].find(" R1V2 " + std::string(255 - 62, 'L') + " "),
+            std::string::npos);
+}
+
+// A heading line is cut to fit a line too; the conversion ends with one row
+// that counts what was cut, and a run that cut nothing shows no such row.
+TEST_F(AsciiListTest, CutsAreCountedInOneRowAtTheEnd) {
+  const std::string row = "PARCELTRON 1.1 - 2 VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED";
+  const std::string heading(255, 'H');
+  Convert(heading + "\r\n" + std::string(255, 'L') + "\r\n" + ListOf(19).substr(6), "\rY");
+  const std::vector<std::string> lines = Lines(Out(1));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "  " + heading.substr(0, 251));
+  EXPECT_EQ(Out(1).size(), 253u + 2 + 2 + 253 + 2 + lines[3].size() + 2);
+  EXPECT_TRUE(Shown(row + "\r\n")) << platform.StreamText();
+
+  platform.RemoveFile("C:\\OUT\\1.ADR");
+  platform.ClearStreamText();
+  Convert(ListOf(20));
+  EXPECT_FALSE(Shown("CUT TO FIT"));
 }
 
 // The file that reaches exactly 24000 bytes goes on; the record that takes

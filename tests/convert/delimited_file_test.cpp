@@ -199,9 +199,10 @@ TEST_F(DelimitedFileTest, QuotingAndDelimiters) {
     Convert(c.name, c.bytes);
     const std::vector<std::string> records = Records();
     if (c.records[0].size() > 253) {
-      // Too long for one line: the split form.
+      // Too long for one line: the split form, whose first line then gives
+      // up the 26 characters over 253 of the 255 read.
       ASSERT_EQ(records.size(), 2u);
-      EXPECT_EQ(records[0], "* ~ ~ ~ ~ ~ " + std::string(255, 'L') + " ~ ~ ~ ~ ~ ~");
+      EXPECT_EQ(records[0], "* ~ ~ ~ ~ ~ " + std::string(255 - 26, 'L') + " ~ ~ ~ ~ ~ ~");
     } else {
       EXPECT_EQ(records, c.records);
     }
@@ -222,7 +223,8 @@ TEST_F(DelimitedFileTest, SameFilesAsTheListOfTheSameValues) {
     v[9] = "first" + n;
     v[7] = r % 3 ? "" : "M";
     v[8] = "Last-" + n;
-    v[2] = r == 7 ? std::string(200, 'S') : n + " Long  Road";  // record 7 is split
+    // Record 7 is split, and its first line cut to 253 characters.
+    v[2] = r == 7 ? std::string(230, 'S') : n + " Long  Road";
     v[3] = "";
     v[4] = "Springfield";
     v[5] = "IL";
@@ -238,10 +240,12 @@ TEST_F(DelimitedFileTest, SameFilesAsTheListOfTheSameValues) {
   const std::string list1 = Out(1), list2 = Out(2);
   ASSERT_FALSE(list2.empty());
   RemoveOutput();
+  platform.ClearStreamText();
   Convert("IN.CSV", csv, true);
   EXPECT_EQ(Out(1), list1);
   EXPECT_EQ(Out(2), list2);
   EXPECT_NE(Out(1).find("\r\n* "), std::string::npos);
+  EXPECT_TRUE(Shown("PARCELTRON 1.1 - 1 VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED\r\n"));
   EXPECT_TRUE(Shown("250 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\2.ADR\r\n"
                     "0 CHARACTERS REPLACED BY ?, 0 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
                     "Press any key to continue..."));

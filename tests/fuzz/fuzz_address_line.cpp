@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const pt::Text line(std::string(reinterpret_cast<const char*>(data), size));
   for (int n = 0; n <= 20; ++n)
     if (pt::GetField(line, n).size() > pt::FieldWidth) std::abort();
-  p.mailer.CurrentRecordLine = line;
+  MailerOf(p).CurrentRecordLine = line;
   pt::AssembleAddress(p);
-  for (const pt::Text& l : p.mailer.AddressLines)
+  for (const pt::Text& l : MailerOf(p).AddressLines)
     if (l.size() > pt::FieldWidth) std::abort();
   if (pt::EncodeField(line).empty()) std::abort();
   return 0;

@@ -14,10 +14,10 @@ class AddressBlock : public ::testing::Test {
  protected:
   // The five lines built from a record line.
   std::array<std::string, 5> Assemble(const std::string& line) {
-    p.mailer.CurrentRecordLine = Text(line);
+    MailerOf(p).CurrentRecordLine = Text(line);
     AssembleAddress(p);
     std::array<std::string, 5> lines;
-    for (int i = 0; i < 5; ++i) lines[i] = p.mailer.AddressLines[i].str();
+    for (int i = 0; i < 5; ++i) lines[i] = MailerOf(p).AddressLines[i].str();
     return lines;
   }
 

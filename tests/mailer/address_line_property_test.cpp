@@ -35,9 +35,9 @@ TEST(ArbitraryAddressLines, NeverGiveAFieldOrAddressLineWiderThan41) {
       }
       ASSERT_EQ(UpperCase(field), field);
     }
-    p.mailer.CurrentRecordLine = line;
+    MailerOf(p).CurrentRecordLine = line;
     AssembleAddress(p);
-    for (const Text& address : p.mailer.AddressLines) ASSERT_LE(address.size(), FieldWidth);
+    for (const Text& address : MailerOf(p).AddressLines) ASSERT_LE(address.size(), FieldWidth);
   }
 }
 
@@ -71,9 +71,9 @@ TEST(ArbitraryAddressLines, AreTheirFieldsJoinedAndCutAsTheRulesSay) {
   };
   for (int round = 0; round < 2000; ++round) {
     const Text line(RandomRecord(random));
-    p.mailer.CurrentRecordLine = line;
+    MailerOf(p).CurrentRecordLine = line;
     AssembleAddress(p);
-    const auto& got = p.mailer.AddressLines;
+    const auto& got = MailerOf(p).AddressLines;
     SCOPED_TRACE(line.str());
     ASSERT_EQ(got[0].str(), joined(line, {9}));
     ASSERT_EQ(got[1].str(), joined(line, {12, 11, 10}));

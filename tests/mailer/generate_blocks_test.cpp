@@ -42,9 +42,9 @@ struct BlockRun {
     platform.SetWriteBlockSize(kBlock);
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
-    p.TemplateFileName = "MAIL.TEM";
-    p.AddressFileName = "LIST.ADR";
-    p.OutputFileName = output;
+    MailerOf(p).TemplateFileName = "MAIL.TEM";
+    MailerOf(p).AddressFileName = "LIST.ADR";
+    MailerOf(p).OutputFileName = output;
     if (arrange) arrange(platform);
     p.InteractiveMode = false;
     platform.PushKeys(" ");

@@ -70,19 +70,19 @@ class GeneratedOutput : public ProgramTest {
            const std::string& tem = kTem) {
     platform.AddFile("C:\\MAIL.TEM", tem);
     platform.AddFile("C:\\LIST.ADR", addresses);
-    p.TemplateFileName = "MAIL.TEM";
-    p.AddressFileName = "LIST.ADR";
-    p.OutputFileName = Text(output);
+    MailerOf(p).TemplateFileName = "MAIL.TEM";
+    MailerOf(p).AddressFileName = "LIST.ADR";
+    MailerOf(p).OutputFileName = Text(output);
     platform.PushKeys(" ");
     GenerateMailers(p);
   }
 
   void ExpectCounts(const OutputCase& c) {
-    EXPECT_EQ(p.mailer.LinesRead, c.linesRead);
-    EXPECT_EQ(p.mailer.ItemsWritten, c.itemsWritten);
-    EXPECT_EQ(p.mailer.JacketCount, c.jackets);
-    EXPECT_EQ(p.mailer.Label35Count, c.label35Pages);
-    EXPECT_EQ(p.mailer.Label525Count, c.label525Pages);
+    EXPECT_EQ(MailerOf(p).LinesRead, c.linesRead);
+    EXPECT_EQ(MailerOf(p).ItemsWritten, c.itemsWritten);
+    EXPECT_EQ(MailerOf(p).JacketCount, c.jackets);
+    EXPECT_EQ(MailerOf(p).Label35Count, c.label35Pages);
+    EXPECT_EQ(MailerOf(p).Label525Count, c.label525Pages);
   }
 };
 
@@ -93,18 +93,18 @@ TEST_F(GeneratedOutput, AFileGetsAFormFeedAndThePagesOfEverySelectedRecord) {
     Program run(fresh);
     fresh.AddFile("C:\\MAIL.TEM", kTem);
     fresh.AddFile("C:\\LIST.ADR", c.addresses);
-    run.TemplateFileName = "MAIL.TEM";
-    run.AddressFileName = "LIST.ADR";
-    run.OutputFileName = "MAILERS.OUT";
+    MailerOf(run).TemplateFileName = "MAIL.TEM";
+    MailerOf(run).AddressFileName = "LIST.ADR";
+    MailerOf(run).OutputFileName = "MAILERS.OUT";
     fresh.PushKeys(" ");
     GenerateMailers(run);
     EXPECT_TRUE(fresh.FileContents("C:\\MAILERS.OUT") == "\f" + c.output);
     EXPECT_EQ(fresh.FileContents("C:\\MAILERS.OUT").size(), c.output.size() + 1);
-    EXPECT_EQ(run.mailer.LinesRead, c.linesRead);
-    EXPECT_EQ(run.mailer.ItemsWritten, c.itemsWritten);
-    EXPECT_EQ(run.mailer.JacketCount, c.jackets);
-    EXPECT_EQ(run.mailer.Label35Count, c.label35Pages);
-    EXPECT_EQ(run.mailer.Label525Count, c.label525Pages);
+    EXPECT_EQ(MailerOf(run).LinesRead, c.linesRead);
+    EXPECT_EQ(MailerOf(run).ItemsWritten, c.itemsWritten);
+    EXPECT_EQ(MailerOf(run).JacketCount, c.jackets);
+    EXPECT_EQ(MailerOf(run).Label35Count, c.label35Pages);
+    EXPECT_EQ(MailerOf(run).Label525Count, c.label525Pages);
     EXPECT_EQ(fresh.OpenFileCount(), 0);
   }
 }

@@ -19,9 +19,9 @@ class GenerationRun : public ProgramTest {
   GenerationRun() {
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
-    p.TemplateFileName = "MAIL.TEM";
-    p.AddressFileName = "LIST.ADR";
-    p.OutputFileName = "MAILERS.OUT";
+    MailerOf(p).TemplateFileName = "MAIL.TEM";
+    MailerOf(p).AddressFileName = "LIST.ADR";
+    MailerOf(p).OutputFileName = "MAILERS.OUT";
   }
 
   // Runs unattended; the exit code, or -1 if the run returned.
@@ -92,15 +92,15 @@ TEST_F(GenerationRun, AnAddressFileWithNoSelectedRecordGivesOnlyAFormFeed) {
 }
 
 TEST_F(GenerationRun, StartsEveryRunWithItsCountersAtZero) {
-  p.mailer.LinesRead = 7;
-  p.mailer.JacketCount = 3;
-  p.mailer.Label525Count = 40;
+  MailerOf(p).LinesRead = 7;
+  MailerOf(p).JacketCount = 3;
+  MailerOf(p).Label525Count = 40;
   platform.PushKeys(" ");
   GenerateMailers(p);
-  EXPECT_EQ(p.mailer.LinesRead, 3);
-  EXPECT_EQ(p.mailer.ItemsWritten, 2);
-  EXPECT_EQ(p.mailer.JacketCount, 1);
-  EXPECT_EQ(p.mailer.Label525Count, 0);
+  EXPECT_EQ(MailerOf(p).LinesRead, 3);
+  EXPECT_EQ(MailerOf(p).ItemsWritten, 2);
+  EXPECT_EQ(MailerOf(p).JacketCount, 1);
+  EXPECT_EQ(MailerOf(p).Label525Count, 0);
 }
 
 // The first rows of the report for a code, as the console writes them.
@@ -147,12 +147,14 @@ std::vector<FailureCase> FailureCases() {
   const auto formFeed = [] { return std::string("\f"); };
   return {
       {"template and address file named alike",
-       [](HeadlessPlatform&, Program& p) { p.AddressFileName = "MAIL.TEM"; }, 254, "MAIL.TEM", none},
+       [](HeadlessPlatform&, Program& p) { MailerOf(p).AddressFileName = "MAIL.TEM"; }, 254,
+       "MAIL.TEM", none},
       {"template and output named alike",
-       [](HeadlessPlatform&, Program& p) { p.OutputFileName = "MAIL.TEM"; }, 254, "MAIL.TEM", none},
+       [](HeadlessPlatform&, Program& p) { MailerOf(p).OutputFileName = "MAIL.TEM"; }, 254,
+       "MAIL.TEM", none},
       {"address file and output named alike",
-       [](HeadlessPlatform& d, Program& p) { p.OutputFileName = "LIST.ADR"; }, 254, "MAIL.TEM",
-       none},
+       [](HeadlessPlatform& d, Program& p) { MailerOf(p).OutputFileName = "LIST.ADR"; }, 254,
+       "MAIL.TEM", none},
       {"template missing", [](HeadlessPlatform& d, Program&) { d.RemoveFile("C:\\MAIL.TEM"); }, 2,
        "MAIL.TEM", none},
       {"template one byte short, before the address file is opened",
@@ -169,9 +171,7 @@ std::vector<FailureCase> FailureCases() {
        [](HeadlessPlatform& d, Program&) { d.FailRead(2, 154); }, 154, "LIST.ADR", formFeed},
       {"address file read fails after the records",
        [](HeadlessPlatform& d, Program&) { d.FailRead(3, 154); }, 154, "LIST.ADR",
-       [] {
-         return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress);
-       }},
+       [] { return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress); }},
       {"output exists as a file",
        [](HeadlessPlatform& d, Program&) { d.AddFile("C:\\MAILERS.OUT", "KEEP"); }, 255,
        "MAILERS.OUT", [] { return std::string("KEEP"); }},
@@ -181,24 +181,26 @@ std::vector<FailureCase> FailureCases() {
       {"output exists as a directory",
        [](HeadlessPlatform& d, Program& p) {
          d.AddDirectory("C:\\OUTDIR");
-         p.OutputFileName = "OUTDIR";
+         MailerOf(p).OutputFileName = "OUTDIR";
        },
        255, "OUTDIR", none},
       {"output a device name with an extension",
-       [](HeadlessPlatform&, Program& p) { p.OutputFileName = "PRN.TXT"; }, 255, "PRN.TXT", none},
+       [](HeadlessPlatform&, Program& p) { MailerOf(p).OutputFileName = "PRN.TXT"; }, 255,
+       "PRN.TXT", none},
       {"output path does not exist",
-       [](HeadlessPlatform&, Program& p) { p.OutputFileName = "C:\\NOWHERE\\MAILERS.OUT"; }, 3,
-       "C:\\NOWHERE\\MAILERS.OUT", none},
+       [](HeadlessPlatform&, Program& p) {
+         MailerOf(p).OutputFileName = "C:\\NOWHERE\\MAILERS.OUT";
+       },
+       3, "C:\\NOWHERE\\MAILERS.OUT", none},
       {"output drive write-protected",
        [](HeadlessPlatform& d, Program& p) {
          d.AddDrive('A');
          d.SetWriteProtected('A', true);
-         p.OutputFileName = "A:MAILERS.OUT";
+         MailerOf(p).OutputFileName = "A:MAILERS.OUT";
        },
        150, "A:MAILERS.OUT", none},
       {"output close fails",
-       [](HeadlessPlatform& d, Program&) { d.FailNextClose(kDiskFullAtClose); }, 101,
-       "MAILERS.OUT",
+       [](HeadlessPlatform& d, Program&) { d.FailNextClose(kDiskFullAtClose); }, 101, "MAILERS.OUT",
        [] {
          return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress) +
                 Page(kTem, 5) + Page(kTem, 6);
@@ -206,16 +208,15 @@ std::vector<FailureCase> FailureCases() {
       {"form feed not written",
        [](HeadlessPlatform& d, Program&) { d.FailWrite(1, kWriteProtected, 0); }, 160,
        "MAILERS.OUT", [] { return std::string(); }},
-      {"record pages stored short",
-       [](HeadlessPlatform& d, Program&) { d.FailWrite(2, kOk, 100); }, 160, "MAILERS.OUT",
-       [] { return "\f" + Pages(kTem, 1, 2, kLongAddress).substr(0, 100); }},
-      {"summary page not written", [](HeadlessPlatform& d, Program&) { d.FailWrite(4, 0, 0); },
-       160, "MAILERS.OUT",
+      {"record pages stored short", [](HeadlessPlatform& d, Program&) { d.FailWrite(2, kOk, 100); },
+       160, "MAILERS.OUT", [] { return "\f" + Pages(kTem, 1, 2, kLongAddress).substr(0, 100); }},
+      {"summary page not written", [](HeadlessPlatform& d, Program&) { d.FailWrite(4, 0, 0); }, 160,
+       "MAILERS.OUT",
        [] { return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress); }},
       {"printer out of paper",
        [](HeadlessPlatform& d, Program& p) {
          d.SetPrinterOutOfPaper(true);
-         p.OutputFileName = "PRN";
+         MailerOf(p).OutputFileName = "PRN";
        },
        160, "PRN", none},
   };
@@ -228,9 +229,9 @@ TEST(GenerationFailures, EachIsReportedWithItsCodeAndFileAndEndsTheRunWithCode1)
     Program p(platform);
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
-    p.TemplateFileName = "MAIL.TEM";
-    p.AddressFileName = "LIST.ADR";
-    p.OutputFileName = "MAILERS.OUT";
+    MailerOf(p).TemplateFileName = "MAIL.TEM";
+    MailerOf(p).AddressFileName = "LIST.ADR";
+    MailerOf(p).OutputFileName = "MAILERS.OUT";
     c.arrange(platform, p);
     p.InteractiveMode = false;
     platform.PushKeys(" ");
@@ -257,9 +258,9 @@ TEST(GenerationFailures, InteractiveRunReturnsAfterTheReportAndItsKey) {
   HeadlessPlatform platform;
   Program p(platform);
   platform.AddFile("C:\\MAIL.TEM", kTem.substr(0, 100));
-  p.TemplateFileName = "MAIL.TEM";
-  p.AddressFileName = "LIST.ADR";
-  p.OutputFileName = "MAILERS.OUT";
+  MailerOf(p).TemplateFileName = "MAIL.TEM";
+  MailerOf(p).AddressFileName = "LIST.ADR";
+  MailerOf(p).OutputFileName = "MAILERS.OUT";
   platform.PushKeys(" ");
   GenerateMailers(p);
   EXPECT_EQ(platform.PendingKeys(), 0u);
@@ -272,9 +273,9 @@ TEST(GenerationFailures, AnOutputThatAppearsAfterTheSearchIsNotOverwritten) {
   Program p(platform);
   platform.AddFile("C:\\MAIL.TEM", kTem);
   platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
-  p.TemplateFileName = "MAIL.TEM";
-  p.AddressFileName = "LIST.ADR";
-  p.OutputFileName = "MAILERS.OUT";
+  MailerOf(p).TemplateFileName = "MAIL.TEM";
+  MailerOf(p).AddressFileName = "LIST.ADR";
+  MailerOf(p).OutputFileName = "MAILERS.OUT";
   platform.PushKeys(" ");
   GenerateMailers(p);
   EXPECT_NE(platform.StreamText().find(Report(255, "MAILERS.OUT")), std::string::npos);
@@ -287,9 +288,9 @@ TEST(GenerationFailures, ADiskThatFillsKeepsWhatWasWritten) {
   platform.AddFile("C:\\MAIL.TEM", kTem);
   platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n* " + kShortRecord + "\r\n");
   platform.SetFreeSpace('C', 12000);
-  p.TemplateFileName = "MAIL.TEM";
-  p.AddressFileName = "LIST.ADR";
-  p.OutputFileName = "MAILERS.OUT";
+  MailerOf(p).TemplateFileName = "MAIL.TEM";
+  MailerOf(p).AddressFileName = "LIST.ADR";
+  MailerOf(p).OutputFileName = "MAILERS.OUT";
   p.InteractiveMode = false;
   platform.PushKeys(" ");
   try {
@@ -312,9 +313,9 @@ TEST(GenerationFailures, DevicesAreAcceptedThoughTheSearchFindsThem) {
     Program p(platform);
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "- " + kShortRecord + "\r\n");
-    p.TemplateFileName = "MAIL.TEM";
-    p.AddressFileName = "LIST.ADR";
-    p.OutputFileName = device;
+    MailerOf(p).TemplateFileName = "MAIL.TEM";
+    MailerOf(p).AddressFileName = "LIST.ADR";
+    MailerOf(p).OutputFileName = device;
     platform.PushKeys(" ");
     GenerateMailers(p);
     EXPECT_NE(platform.StreamText().find("OPERATION SUCCESSFUL"), std::string::npos);

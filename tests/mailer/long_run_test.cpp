@@ -18,12 +18,12 @@ TEST_F(LongRun, CountsBeyondSixtyFiveThousandDoNotWrap) {
   for (int i = 0; i < kRecords; ++i) list += "* A\r\n";
   platform.AddFile("C:\\MAIL.TEM", mailer_pages::Template());
   platform.AddFile("C:\\BIG.ADR", list);
-  p.TemplateFileName = "MAIL.TEM";
-  p.AddressFileName = "BIG.ADR";
-  p.OutputFileName = "NUL";
+  MailerOf(p).TemplateFileName = "MAIL.TEM";
+  MailerOf(p).AddressFileName = "BIG.ADR";
+  MailerOf(p).OutputFileName = "NUL";
   platform.PushKeys(" ");
   GenerateMailers(p);
-  EXPECT_EQ(p.mailer.JacketCount, static_cast<uint32_t>(kRecords));
+  EXPECT_EQ(MailerOf(p).JacketCount, static_cast<uint32_t>(kRecords));
   EXPECT_NE(platform.StreamText().find("WRITTEN/PRINTED DISK JACKET #65537"), std::string::npos);
 }
 

@@ -143,16 +143,21 @@ TEST_F(SortTest, ADiskShortOfSpaceWhileWritingAsksForAnother) {
   EXPECT_EQ(platform.OpenFileCount(), 0);
 }
 
-TEST_F(SortTest, ALineOver255CharactersIsCutAndBinaryBytesAreCopied) {
+// Lines longer than 255 characters, a record line and its continuation,
+// are copied whole; the key comes from the first 255.
+TEST_F(SortTest, ALineOver255CharactersIsCopiedWholeAndBinaryBytesAreCopied) {
   SetUpDirectories();
   std::string longLine = Record(' ', "20000", "CA", std::string(300, 'L'));
+  std::string marked = Record('*', "30000", "CA", std::string(400, 'M'));
+  std::string continuation = "  " + std::string(500, 'C');
   std::string binary = Record(' ', "10000", "CA", std::string("\x01\x02\xFF\x7F", 4));
-  platform.AddFile("C:\\IN\\1.ADR", longLine + "\r\n" + binary + "\r\n" + Record(' ', "1", "A", "GONE") +
-                                        "\x1A" + Record(' ', "0", "A", "AFTER THE END MARK"));
+  platform.AddFile("C:\\IN\\1.ADR", longLine + "\r\n" + marked + "\r\n" + continuation + "\r\n" +
+                                        binary + "\r\n" + Record(' ', "1", "A", "GONE") + "\x1A" +
+                                        Record(' ', "0", "A", "AFTER THE END MARK"));
   AnswerPrompts();
   RunOption();
   EXPECT_EQ(Sorted(1), SortedRecord(Record(' ', "1", "A", "GONE")) + SortedRecord(binary) +
-                           SortedRecord(longLine.substr(0, 255)));
+                           SortedRecord(longLine) + SortedRecord(marked, continuation, true));
 }
 
 TEST_F(SortTest, SourceAndTargetMayBeTheSameDirectory) {

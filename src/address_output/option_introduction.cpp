@@ -1,0 +1,16 @@
+// The introduction of the converters and the sorter, and their start over.
+#include "address_output/address_output.h"
+
+namespace pt {
+
+void RunFromIntroduction(Program& p, const PackedText& introduction,
+                         const std::function<bool()>& pass) {
+  for (;;) {
+    ClearArea(p);
+    ExpandPackedText(p, Text(), introduction);
+    if (AskChoice(p, Text(), Text("YyNn")) != 'Y') return;
+    if (pass()) return;
+  }
+}
+
+}  // namespace pt
