@@ -31,10 +31,10 @@ class AddressOf {
   explicit AddressOf(Program& p) : p_(p) {}
   // The address block of a record line.
   std::array<std::string, 5> FromLine(const std::string& line) {
-    p_.mailer.CurrentRecordLine = Text(line);
+    MailerOf(p_).CurrentRecordLine = Text(line);
     AssembleAddress(p_);
     std::array<std::string, 5> lines;
-    for (int i = 0; i < 5; ++i) lines[i] = p_.mailer.AddressLines[i].str();
+    for (int i = 0; i < 5; ++i) lines[i] = MailerOf(p_).AddressLines[i].str();
     return lines;
   }
   // The address block the values make, whatever their length: each address
