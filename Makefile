@@ -8,6 +8,10 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES      = cmake make pkg-config g++ clang libclang-rt-dev libncurses-dev libgtest-dev tmux procps
 PACKAGES     += groff-base clang-format-14
+# The PDF output, and poppler's tools that check it in the tests; enscript
+# and ghostscript are the benchmark's baseline.
+PACKAGES     += libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core poppler-utils
+PACKAGES     += enscript ghostscript
 # Delimited files into address files: the CSV parser, and ICU for encodings.
 PACKAGES     += libcsv-dev libicu-dev
 PREFIX       ?= /usr/local
@@ -46,6 +50,7 @@ test-sanitize:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPT_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
 test-clang:

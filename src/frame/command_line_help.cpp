@@ -23,6 +23,8 @@ constexpr std::string_view kUsage =
 Addresses diskette mailers: merges the selected records of an address file
 into a template's pages. OUTPUT is a new file (an existing one is never
 overwritten), PRN (the printer), CON (the screen) or NUL (a trial run).
+An OUTPUT ending in .PDF gets the mailers as a PDF document (PRN.PDF: a
+PDF for the printer).
 Names are DOS names: C:\ is the root directory and the current directory
 is where you are; "\" or "/" goes between the parts, in any case.
 
@@ -37,6 +39,8 @@ Menu keys:
 
 Environment:
   PARCELTRON_PRINT  the print command PRN runs (default: lp -o raw)
+  PARCELTRON_PDF_OFFSET  "X,Y": moves a PDF's text X inches right, Y down
+  PAPERSIZE         a PDF's paper (else /etc/papersize; else US Letter)
   SHELL             the shell ^Y runs for COMMAND.COM (default: /bin/sh)
   TERM, LANG        the terminal (80 x 25 or larger) and its locale
 

@@ -70,12 +70,14 @@ bool CreateOutput(Program& p, MailerOutput& output) {
   DirSearch search;
   DirEntryInfo found;
   Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
-  if (code == kOk && !IsDeviceName(name)) code = kWillNotOverwrite;
+  if (code == kOk && !IsOutputDeviceName(name)) code = kWillNotOverwrite;
   if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
 
-  // Exclusive, so a file that appeared since the search is not overwritten.
+  // Exclusive, so a file that appeared since the search is not overwritten;
+  // a PDF that is not finished is no document and goes again.
   FileHandle& file = p.files.BinaryOutputFile;
-  code = p.platform.CreateFile(name, CreateMode::Exclusive, file);
+  code = p.platform.CreateFile(name, output.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive,
+                               file);
   if (code != kOk) file = kNoFile;
   if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(p, code, name)) return false;
@@ -144,7 +146,7 @@ bool WriteRecords(Program& p, MailerOutput& output) {
 }
 
 bool CloseFiles(Program& p, MailerOutput& output) {
-  if (!Succeeded(p, output.Flush(), MailerOf(p).OutputFileName)) return false;
+  if (!Succeeded(p, output.Finish(), MailerOf(p).OutputFileName)) return false;
   FileHandle& file = p.files.BinaryOutputFile;
   const Byte code = p.platform.CloseFile(file);
   file = kNoFile;
@@ -200,6 +202,7 @@ void GenerateMailers(Program& p) {
                addressName))
     return;
   MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
+  if (IsPdfOutputName(outputName) && !PreparePdfOutput(p, output)) return;
   if (!CreateOutput(p, output) || !WriteRecords(p, output)) return;
 
   Byte code = kOk;

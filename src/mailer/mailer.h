@@ -2,6 +2,7 @@
 // Address fields, the five-line address block, and the mailer generator.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -81,27 +82,53 @@ constexpr int PagePosition(int page) { return TemplatePageSize * (page - 1) + 1;
 // room.
 void PlaceAddressLine(Program& p, const Text& line, int& position);
 
+class PdfPages;
+struct PdfSettings;
+
+// Whether an output name asks for a PDF document: it ends in .PDF, in any
+// case, and is no console (CON.PDF shows the pages as CON does).
+bool IsPdfOutputName(const Text& name);
+// Whether an output name is a device: CON, PRN or NUL, or one of them with
+// the extension .PDF (PRN.PDF is the printer).
+bool IsOutputDeviceName(const Text& name);
+
 // The output of a run. Files and the printer get it in blocks of the
 // platform's size; the console, which shows the pages among the status rows,
-// and the null device get every page as it comes.
+// and the null device get every page as it comes. A PDF output makes a
+// document of the same pages and writes that.
 class MailerOutput {
  public:
   // handle is where the output will be open; blockSize 0 writes through.
   MailerOutput(Platform& platform, const FileHandle& handle, uint32_t blockSize);
+  ~MailerOutput();
+  // From now on the pages go into a PDF document made with settings.
+  void MakePdf(const PdfSettings& settings);
+  bool IsPdf() const { return pdf_ != nullptr; }
   // kOk, or kWriteFault when a write fails or stores fewer bytes than it was
   // given, whatever the file layer said.
   Byte Write(const Byte* bytes, uint32_t count);
   // Writes what has been gathered: kOk or kWriteFault.
   Byte Flush();
+  // The end of the output: a PDF's last parts, then what has been gathered;
+  // a PDF made whole is then kept at its close. kOk or kWriteFault.
+  Byte Finish();
 
  private:
+  class DocumentBytes;
+  Byte WriteGathered(const Byte* bytes, uint32_t count);
   Byte WriteThrough(const Byte* bytes, uint32_t count);
 
   Platform& platform_;
   const FileHandle& handle_;
   std::vector<Byte> block_;
   uint32_t used_ = 0;
+  std::unique_ptr<DocumentBytes> documentBytes_;
+  std::unique_ptr<PdfPages> pdf_;
 };
+
+// For an output that IsPdfOutputName names: reads the PDF's settings and
+// hands them to output, or reports why it cannot be made (false).
+bool PreparePdfOutput(Program& p, MailerOutput& output);
 
 // After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
 // (3.5" label pages), kind 3 page 7 (5.25" label pages), count times, with

@@ -2,11 +2,31 @@
 #include <cstring>
 
 #include "mailer/mailer.h"
+#include "mailer/pdf_pages.h"
 
 namespace pt {
 
+// The document's bytes go the way the pages of a text output go.
+class MailerOutput::DocumentBytes : public PdfByteSink {
+ public:
+  explicit DocumentBytes(MailerOutput& output) : output_(output) {}
+  Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) override {
+    return output_.WriteGathered(bytes, count);
+  }
+
+ private:
+  MailerOutput& output_;
+};
+
 MailerOutput::MailerOutput(Platform& platform, const FileHandle& handle, uint32_t blockSize)
     : platform_(platform), handle_(handle), block_(blockSize) {}
+
+MailerOutput::~MailerOutput() = default;
+
+void MailerOutput::MakePdf(const PdfSettings& settings) {
+  documentBytes_ = std::make_unique<DocumentBytes>(*this);
+  pdf_ = std::make_unique<PdfPages>(settings, *documentBytes_);
+}
 
 Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
   uint32_t done = 0;
@@ -15,6 +35,11 @@ Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
 }
 
 Byte MailerOutput::Write(const Byte* bytes, uint32_t count) {
+  if (pdf_) return pdf_->Write(bytes, count);
+  return WriteGathered(bytes, count);
+}
+
+Byte MailerOutput::WriteGathered(const Byte* bytes, uint32_t count) {
   if (block_.empty()) return WriteThrough(bytes, count);
   const auto size = static_cast<uint32_t>(block_.size());
   while (count > 0) {
@@ -36,6 +61,13 @@ Byte MailerOutput::Flush() {
   used_ = 0;
   if (count == 0) return kOk;
   return WriteThrough(block_.data(), count);
+}
+
+Byte MailerOutput::Finish() {
+  if (!pdf_) return Flush();
+  if (const Byte code = pdf_->Finish(); code != kOk) return code;
+  if (const Byte code = Flush(); code != kOk) return code;
+  return platform_.KeepFile(handle_) == kOk ? Byte{kOk} : Byte{kWriteFault};
 }
 
 }  // namespace pt

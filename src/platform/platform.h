@@ -88,6 +88,9 @@ enum class CreateMode {
   Replace,    // written beside the old file and put in its place at close,
               // only if every write and the close succeeded; devices and files
               // that cannot be replaced that way are written in place
+  Provisional,  // as Exclusive, for an output that is no use unless whole:
+                // taken away again at its close (a print job cancelled)
+                // unless KeepFile came first and the close succeeded
 };
 
 // Where writes to the CON device go: the program's own console writer.
@@ -188,6 +191,8 @@ class Platform {
   virtual Byte TruncateFile(FileHandle handle) = 0;  // at the current position
   virtual Byte SetFileTime(FileHandle handle, uint32_t dosTime) = 0;
   virtual Byte CloseFile(FileHandle handle) = 0;
+  // A provisional file is whole: its close keeps it.
+  virtual Byte KeepFile(FileHandle handle) = 0;
   // Removes a file that is not open (never a directory or a device).
   virtual Byte DeleteFile(const Text& name) = 0;
 

@@ -45,14 +45,21 @@ static Byte OpenDevice(HeadlessPlatform::State& s, const Text& name, Device devi
 Byte HeadlessPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle& handle) {
   handle = kNoFile;
   if (s_->open.size() >= kMaxOpenFiles) return kTooManyOpenFiles;
-  if (const Device device = DeviceOf(name); device != Device::None)
-    return OpenDevice(*s_, name, device, OpenMode::ReadWrite, handle);
+  const bool provisional = mode == CreateMode::Provisional;
+  if (const Device device = DeviceOf(name); device != Device::None) {
+    const Byte code = OpenDevice(*s_, name, device, OpenMode::ReadWrite, handle);
+    if (code == kOk) {
+      s_->open.at(handle).provisional = provisional;
+      s_->open.at(handle).printerStart = s_->printerOutput.size();
+    }
+    return code;
+  }
   Resolved r;
   if (const Byte code = s_->Resolve(name.view(), r); code != kOk) return code;
   if (!r.node)
     if (const Byte code = NewFileNameCode(r.leaf); code != kOk) return code;
   if (r.node) {
-    if (mode == CreateMode::Exclusive) return kFileExists;
+    if (mode == CreateMode::Exclusive || provisional) return kFileExists;
     if (r.node->IsDirectory() || (r.node->attributes & kAttrReadOnly)) return kAccessDenied;
   }
   Drive& drive = *s_->DriveAt(r.drive);
@@ -78,6 +85,11 @@ Byte HeadlessPlatform::CreateFile(const Text& name, CreateMode mode, FileHandle&
     file.node->name = r.leaf;
     file.node->time = kDefaultFileTime;
     r.parent->children.emplace(AsciiUpper(r.leaf), file.node);
+    if (provisional) {
+      file.provisional = true;
+      file.parent = r.parent;
+      file.leaf = r.leaf;
+    }
   }
   handle = AddHandle(*s_, std::move(file));
   return kOk;
@@ -235,9 +247,21 @@ Byte HeadlessPlatform::CloseFile(FileHandle handle) {
     result = *s_->failNextClose;
     s_->failNextClose.reset();
   }
-  if (file.device != Device::None) return result;
+  const bool discard = file.provisional && !file.kept;
+  if (file.device != Device::None) {
+    if (discard && file.device == Device::Prn) s_->printerOutput.resize(file.printerStart);
+    return discard ? Byte{kOk} : result;
+  }
 
   Drive& drive = *s_->DriveAt(file.drive);
+  if (file.provisional && (discard || result != kOk || file.writeFailed)) {
+    auto made = file.parent->children.find(AsciiUpper(file.leaf));
+    if (made != file.parent->children.end() && made->second == file.node) {
+      drive.freeSpace += static_cast<int32_t>(file.node->contents.size());
+      file.parent->children.erase(made);
+    }
+    return discard ? Byte{kOk} : result;
+  }
   if (file.time)
     file.node->time = *file.time;
   else if (file.written)
@@ -260,6 +284,13 @@ Byte HeadlessPlatform::CloseFile(FileHandle handle) {
   } else {
     file.parent->children.emplace(key, file.node);
   }
+  return kOk;
+}
+
+Byte HeadlessPlatform::KeepFile(FileHandle handle) {
+  auto it = s_->open.find(handle);
+  if (it == s_->open.end()) return kInvalidHandle;
+  it->second.kept = true;
   return kOk;
 }
 

@@ -144,6 +144,7 @@ class HeadlessPlatform : public Platform {
   Byte TruncateFile(FileHandle handle) override;
   Byte SetFileTime(FileHandle handle, uint32_t dosTime) override;
   Byte CloseFile(FileHandle handle) override;
+  Byte KeepFile(FileHandle handle) override;
   Byte DeleteFile(const Text& name) override;
   Byte RunChild(const Text& path) override;
   [[noreturn]] void Exit(int code) override;

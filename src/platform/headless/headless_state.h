@@ -60,6 +60,11 @@ struct OpenFile {
   bool written = false;
   bool writeFailed = false;
   std::optional<uint32_t> time;  // stored at close
+  // Provisional: taken away at close unless kept (a print job: what it
+  // printed from printerStart on).
+  bool provisional = false;
+  bool kept = false;
+  size_t printerStart = 0;
   // A replacement: put in place under parent/leaf at a clean close.
   bool replace = false;
   std::shared_ptr<Node> parent;

@@ -225,6 +225,8 @@ Byte HostPlatform::CloseFile(FileHandle handle) {
   return files_.Close(handle);
 }
 
+Byte HostPlatform::KeepFile(FileHandle handle) { return files_.Keep(handle); }
+
 Byte HostPlatform::DeleteFile(const Text& name) {
   if (DeviceOf(name) != Device::None) return kFileNotFound;
   HostPath host;

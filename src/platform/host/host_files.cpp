@@ -90,6 +90,10 @@ struct HostFiles::Entry {
   // The slot of a file a signal would remove; -1 for none.
   int removalSlot = -1;
   bool writeFailed = false;
+  // Provisional: taken away at close unless kept (a file by its path).
+  bool provisional = false;
+  bool kept = false;
+  std::string provisionalPath;
   bool timeSet = false;
   uint32_t dosTime = 0;
   PrinterJob printer;
@@ -102,6 +106,9 @@ HostFiles::~HostFiles() {
     if (!entry) continue;
     if (entry->fd >= 0) close(entry->fd);
     if (!entry->temporaryPath.empty()) unlink(entry->temporaryPath.c_str());
+    if (entry->provisional && !entry->kept && !entry->provisionalPath.empty())
+      unlink(entry->provisionalPath.c_str());
+    if (entry->provisional && !entry->kept) entry->printer.Cancel();
     ForgetRemovalOnSignal(entry->removalSlot);
   }
 }
@@ -136,9 +143,13 @@ Byte HostFiles::OpenDevice(Device device, bool writing, FileHandle& handle) {
 
 Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
   handle = kNoFile;
+  const bool provisional = mode == CreateMode::Provisional;
+  const bool exclusive = mode == CreateMode::Exclusive || provisional;
   if (const Device device = DeviceOf(name); device != Device::None) {
     if (const Byte code = DeviceDirectoryCode(name); code != kOk) return OpenCodeOf(code);
-    return OpenDevice(device, true, handle);
+    const Byte code = OpenDevice(device, true, handle);
+    if (code == kOk) Find(handle)->provisional = provisional;
+    return code;
   }
   HostPath path;
   if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
@@ -151,19 +162,23 @@ Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
   if (path.exists) {
     struct stat st;
     if (stat(full.c_str(), &st) != 0) return DosCodeOf(errno);
-    if (mode == CreateMode::Exclusive) return kFileExists;
+    if (exclusive) return kFileExists;
     if (!S_ISREG(st.st_mode)) return NotARegularFile();
     if ((st.st_mode & S_IWUSR) == 0) return kAccessDenied;  // read-only, even for root
     if (mode == CreateMode::Replace) return CreateReplacement(full, st, handle);
   }
   // A file this run makes is known as its own, so a signal can take back a
   // half-written one; a file that was there is never removed.
-  const bool making = !path.exists || mode == CreateMode::Exclusive;
+  const bool making = !path.exists || exclusive;
   Byte code = OpenRegular(full, O_RDWR | O_CREAT | (making ? O_EXCL : O_TRUNC), entry->fd);
-  const bool appeared = making && mode != CreateMode::Exclusive && code == kFileExists;
+  const bool appeared = making && !exclusive && code == kFileExists;
   if (appeared) code = OpenRegular(full, O_RDWR | O_CREAT | O_TRUNC, entry->fd);
   if (code != kOk) return code;
   if (making && !appeared) entry->removalSlot = RemoveOnSignal(full);
+  if (provisional) {
+    entry->provisional = true;
+    entry->provisionalPath = full;
+  }
   handle = Add(std::move(entry));
   return kOk;
 }
@@ -332,7 +347,14 @@ Byte HostFiles::Close(FileHandle handle) {
   Entry* e = Find(handle);
   if (e == nullptr) return kInvalidHandle;
   std::unique_ptr<Entry> entry = std::move(entries_[static_cast<size_t>(handle - kFirstHandle)]);
-  if (e->device == Device::Prn) return e->printer.Finish();
+  const bool discard = e->provisional && !e->kept;
+  if (e->device == Device::Prn) {
+    if (discard) {
+      e->printer.Cancel();
+      return kOk;
+    }
+    return e->printer.Finish();
+  }
   if (e->device != Device::None) return kOk;
 
   if (e->timeSet) {
@@ -351,6 +373,11 @@ Byte HostFiles::Close(FileHandle handle) {
   if (replacing && !e->writeFailed && fsync(e->fd) != 0) closeFailed = true;
   if (close(e->fd) != 0 && errno != EINTR) closeFailed = true;
   e->fd = -1;
+  if (e->provisional && (discard || closeFailed || e->writeFailed)) {
+    unlink(e->provisionalPath.c_str());
+    e->kept = true;  // nothing left for the destructor
+    return discard || !closeFailed ? Byte{kOk} : Byte{kDiskFullAtClose};
+  }
   if (e->temporaryPath.empty()) return closeFailed ? kDiskFullAtClose : kOk;
 
   // The old file is replaced only by a complete new one.
@@ -364,6 +391,13 @@ Byte HostFiles::Close(FileHandle handle) {
   }
   unlink(temporary.c_str());
   return closeFailed ? kDiskFullAtClose : kOk;
+}
+
+Byte HostFiles::Keep(FileHandle handle) {
+  Entry* e = Find(handle);
+  if (e == nullptr) return kInvalidHandle;
+  e->kept = true;
+  return kOk;
 }
 
 }  // namespace pt

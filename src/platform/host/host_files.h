@@ -28,6 +28,7 @@ class HostFiles {
   Byte Truncate(FileHandle handle);
   Byte SetTime(FileHandle handle, uint32_t dosTime);
   Byte Close(FileHandle handle);
+  Byte Keep(FileHandle handle);
 
  private:
   struct Entry;

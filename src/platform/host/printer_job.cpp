@@ -1,6 +1,7 @@
 #include "platform/host/printer_job.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,16 @@ Byte PrinterJob::Finish() {
     return PrinterFailure(kWriteFault, command_,
                           "ended with exit status " + std::to_string(WEXITSTATUS(status)));
   return kOk;
+}
+
+void PrinterJob::Cancel() {
+  if (spooler_ < 0) return;
+  kill(spooler_, SIGTERM);
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
+  int status = 0;
+  WaitForChild(spooler_, status);
+  spooler_ = -1;
 }
 
 }  // namespace pt

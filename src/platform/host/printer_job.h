@@ -33,6 +33,9 @@ class PrinterJob {
   Byte Write(const Byte* bytes, uint32_t count, uint32_t& done);
   // Ends the job: kOk, or kWriteFault when the command failed.
   Byte Finish();
+  // Ends the job unprinted: the command is stopped before it has seen the
+  // end of its input.
+  void Cancel();
 
  private:
   pid_t spooler_ = -1;

@@ -1,0 +1,85 @@
+#pragma once
+// Mailers as a PDF document: each template page one page of the paper, set
+// as the line printer sets it (10 characters and 6 lines an inch from a
+// fixed origin), in a monospace font that the document carries.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace pt {
+
+struct Program;
+
+inline constexpr double kPointsPerInch = 72.0;
+// The first line's top and the first column's left edge, from the paper's
+// top-left corner, before the user's offset.
+inline constexpr double kPdfOrigin = kPointsPerInch / 4;
+inline constexpr double kPdfColumnWidth = kPointsPerInch / 10;
+inline constexpr double kPdfLineHeight = kPointsPerInch / 6;
+// How far the user may move the origin, either way.
+inline constexpr double kMaxPdfOffsetInches = 10.0;
+
+// What a PDF is made with, all of it known before anything is written.
+struct PdfSettings {
+  double paperWidth = 612, paperHeight = 792;  // points; US Letter
+  double offsetX = 0, offsetY = 0;             // points, to the right and down
+  std::string fontFile;                        // found by fontconfig
+  int fontIndex = 0;                           // the face within the file
+};
+
+// A setting that stops a PDF before it is begun: the name it concerns, the
+// cause in plain words (for the line on standard error), the rows the
+// screen shows, and a DOS code.
+struct PdfRefusal {
+  Byte code = kOk;
+  std::string name;
+  std::string cause;
+  std::string rows[3];
+};
+
+// The origin offset from PARCELTRON_PDF_OFFSET's value: "X,Y" in inches, a
+// decimal point whatever the locale. False for anything else.
+bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches);
+
+// Reads the paper size (libpaper: PAPERSIZE, then its file; Letter when
+// neither is set), the offset and the font. kOk, or the refusal's code.
+Byte ReadPdfSettings(const Text& outputName, PdfSettings& settings, PdfRefusal& refusal);
+
+// Tells the user, closes the shared files, and returns when a user is at
+// the keyboard; otherwise leaves the line for standard error and ends the
+// program with exit code 1, as a disk error report does.
+void ReportPdfRefusal(Program& p, const PdfRefusal& refusal);
+
+// Where the document's bytes go: kOk, or the code of a failed write.
+class PdfByteSink {
+ public:
+  virtual ~PdfByteSink() = default;
+  virtual Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) = 0;
+};
+
+// Takes the bytes the text output would get (a form feed, then template
+// pages end to end) and makes a page of each template page.
+class PdfPages {
+ public:
+  PdfPages(const PdfSettings& settings, PdfByteSink& sink);
+  ~PdfPages();
+  PdfPages(const PdfPages&) = delete;
+  PdfPages& operator=(const PdfPages&) = delete;
+
+  // kOk or kWriteFault (a failed write's own code is the sink's to tell).
+  Byte Write(const Byte* bytes, uint32_t count);
+  // The document's last parts: kOk or kWriteFault.
+  Byte Finish();
+
+ private:
+  struct Document;
+  Byte DrawPage();
+
+  std::unique_ptr<Document> doc_;
+  bool formFeedSeen_ = false;
+  uint32_t pageUsed_ = 0;
+};
+
+}  // namespace pt

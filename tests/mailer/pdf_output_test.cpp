@@ -1,0 +1,248 @@
+// A PDF output on the test platform: which names ask for one, the offset's
+// forms, and what a failure leaves (nothing, where a text output keeps what
+// was written). What the pages hold is checked with poppler's tools on the
+// built program (tests/e2e).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "mailer/mailer.h"
+#include "mailer/mailer_pages.h"
+#include "mailer/pdf_pages.h"
+#include "support/program_fixture.h"
+
+namespace pt {
+namespace {
+
+using namespace mailer_pages;
+
+TEST(PdfOutputName, EndsInPdfInAnyCaseAndIsNoConsole) {
+  const struct {
+    const char* name;
+    bool pdf;
+  } cases[] = {
+      {"MAILERS.PDF", true}, {"mailers.pdf", true}, {"C:\\OUT\\M.Pdf", true},
+      {"PRN.PDF", true},     {"NUL.PDF", true},     {"A:.PDF", true},
+      {"CON.PDF", false},    {"C:\\CON.PDF", false}, {"MAILERS.OUT", false},
+      {"PDF", false},        {"MAILERS.PDFX", false}, {"MAILERSPDF", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPdfOutputName(Text(c.name)), c.pdf) << c.name;
+}
+
+TEST(PdfOutputName, ADeviceWithThePdfExtensionIsTheDeviceAndOtherNamesAreAsBefore) {
+  for (const char* name : {"PRN", "CON", "NUL", "PRN.PDF", "con.pdf", "C:\\TMP\\NUL.PDF"})
+    EXPECT_TRUE(IsOutputDeviceName(Text(name))) << name;
+  for (const char* name : {"PRN.TXT", "PRNX.PDF", "MAILERS.PDF", "PRN.PDF.OUT"})
+    EXPECT_FALSE(IsOutputDeviceName(Text(name))) << name;
+}
+
+TEST(PdfOffset, TwoNumbersOfInchesWithADecimalPoint) {
+  const struct {
+    const char* value;
+    bool good;
+    double x = 0, y = 0;
+  } cases[] = {
+      {"0.1,-0.05", true, 0.1, -0.05},
+      {"1,2", true, 1, 2},
+      {" +0.5 , .25 ", true, 0.5, 0.25},
+      {"-0,-10", true, 0, -10},
+      {"10,10.0", true, 10, 10},
+      {"", false},
+      {"0.5", false},
+      {"0,5,0,5", false},  // a decimal comma
+      {"1;2", false},
+      {"1,", false},
+      {",1", false},
+      {"1,2,3", false},
+      {"a,b", false},
+      {"1e1,0", false},
+      {"inf,0", false},
+      {"0,nan", false},
+      {"0x1,0", false},
+      {"--1,0", false},
+      {"10.01,0", false},
+      {"0,-11", false},
+  };
+  for (const auto& c : cases) {
+    double x = 99, y = 99;
+    EXPECT_EQ(ParsePdfOffset(c.value, x, y), c.good) << c.value;
+    if (c.good) {
+      EXPECT_DOUBLE_EQ(x, c.x) << c.value;
+      EXPECT_DOUBLE_EQ(y, c.y) << c.value;
+    } else {
+      EXPECT_EQ(x, 99) << c.value;
+    }
+  }
+}
+
+// The environment of this test process, put back afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+class PdfRun : public ProgramTest {
+ protected:
+  ScopedVariable offset{"PARCELTRON_PDF_OFFSET", nullptr};
+  ScopedVariable paper{"PAPERSIZE", "letter"};
+
+  PdfRun() {
+    platform.AddFile("C:\\MAIL.TEM", kTem);
+    platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n");
+    MailerOf(p).TemplateFileName = "MAIL.TEM";
+    MailerOf(p).AddressFileName = "LIST.ADR";
+  }
+
+  void Run(const std::string& output) {
+    MailerOf(p).OutputFileName = Text(output);
+    platform.PushKeys(" ");
+    GenerateMailers(p);
+  }
+  bool Shown(const std::string& s) { return platform.StreamText().find(s) != std::string::npos; }
+};
+
+TEST_F(PdfRun, AWholeDocumentWithTheRowsAndMessageOfAFileRun) {
+  Run("MAILERS.OUT");
+  const std::string textRows = platform.StreamText();
+  platform.ClearStreamText();
+  Run("MAILERS.PDF");
+  EXPECT_EQ(platform.StreamText(), textRows);
+  const std::string pdf = platform.FileContents("C:\\MAILERS.PDF");
+  EXPECT_EQ(pdf.substr(0, 7), "%PDF-1.");
+  EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+}
+
+TEST_F(PdfRun, AnExistingNameIsNeverOverwrittenNorTakenAway) {
+  platform.AddFile("C:\\MAILERS.PDF", "mine");
+  Run("MAILERS.PDF");
+  EXPECT_TRUE(Shown("I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED "));
+  EXPECT_EQ(platform.FileContents("C:\\MAILERS.PDF"), "mine");
+}
+
+// Each fault once for a PDF, which is then gone, and once for a text
+// output, which keeps what was written.
+TEST_F(PdfRun, APdfThatCannotBeFinishedIsTakenAwayWhereTextIsKept) {
+  const struct {
+    const char* name;
+    std::function<void(HeadlessPlatform&)> fault;
+    const char* shown;
+  } cases[] = {
+      {"a write fails", [](HeadlessPlatform& h) { h.FailWrite(3, kGeneralFailure); },
+       "AN ERROR OCCURRED WRITING THE FILE NAMED "},
+      {"the disk fills", [](HeadlessPlatform& h) { h.SetFreeSpace('C', 2000); },
+       "AN ERROR OCCURRED WRITING THE FILE NAMED "},
+      {"the close fails", [](HeadlessPlatform& h) { h.FailNextClose(kDiskFullAtClose); },
+       "DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED "},
+      // The template is the first read, the address file's buffer the next.
+      {"the address file cannot be read",
+       [](HeadlessPlatform& h) { h.FailRead(2, kDataError); }, "A DATA ERROR OCCURRED"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string output : {"MAILERS.PDF", "MAILERS.OUT"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + output);
+      HeadlessPlatform fresh;
+      Program run(fresh);
+      fresh.AddFile("C:\\MAIL.TEM", kTem);
+      fresh.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n");
+      MailerOf(run).TemplateFileName = "MAIL.TEM";
+      MailerOf(run).AddressFileName = "LIST.ADR";
+      MailerOf(run).OutputFileName = Text(output);
+      c.fault(fresh);
+      const int32_t freeBefore = fresh.FreeSpace(3);
+      fresh.PushKeys(" ");
+      GenerateMailers(run);
+      EXPECT_NE(fresh.StreamText().find(c.shown), std::string::npos);
+      EXPECT_EQ(fresh.Exists("C:\\" + output), output == "MAILERS.OUT");
+      EXPECT_EQ(fresh.OpenFileCount(), 0);
+      if (output == "MAILERS.PDF") {
+        EXPECT_EQ(fresh.FreeSpace(3), freeBefore);
+      }
+    }
+  }
+}
+
+TEST_F(PdfRun, APrintJobThatCannotBeFinishedIsCancelled) {
+  Run("PRN.PDF");
+  EXPECT_EQ(platform.PrinterOutput().substr(0, 5), "%PDF-");
+  const size_t printed = platform.PrinterOutput().size();
+  platform.FailWrite(2, kOutOfPaper);
+  Run("PRN.PDF");
+  EXPECT_EQ(platform.PrinterOutput().size(), printed);
+  EXPECT_TRUE(Shown("AN ERROR OCCURRED WRITING THE FILE NAMED "));
+}
+
+TEST_F(PdfRun, TheConsoleShowsThePagesWhateverTheExtension) {
+  Run("CON.PDF");
+  EXPECT_TRUE(Shown("\f\rREAD LINE #1P1L1:"));
+  EXPECT_FALSE(Shown("%PDF"));
+}
+
+TEST_F(PdfRun, ABadOffsetIsRefusedBeforeAnythingIsWrittenAndTheEditorGetsItBack) {
+  ScopedVariable bad("PARCELTRON_PDF_OFFSET", "0,5;0,5");
+  Run("MAILERS.PDF");
+  EXPECT_TRUE(Shown("PARCELTRON 1.1 - THE SETTING PARCELTRON_PDF_OFFSET=\"0,5;0,5\" IS NOT VALID:\r\n"
+                    "IT MUST BE TWO NUMBERS OF INCHES, ACROSS AND DOWN, SUCH AS \"0.1,-0.05\"\r\n"
+                    "AND EACH AT MOST 10 INCHES EITHER WAY\r\nPress any key to continue..."));
+  EXPECT_FALSE(platform.Exists("C:\\MAILERS.PDF"));
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_EQ(platform.ExitNotes(), "");
+  // A text output does not look at it.
+  Run("MAILERS.OUT");
+  EXPECT_TRUE(platform.Exists("C:\\MAILERS.OUT"));
+}
+
+TEST_F(PdfRun, ABadSettingEndsAnUnattendedRunWithCode1AndTheErrorLine) {
+  const struct {
+    const char* variable;
+    const char* value;
+    const char* line;
+  } cases[] = {
+      {"PARCELTRON_PDF_OFFSET", "x",
+       "parceltron: PARCELTRON_PDF_OFFSET: \"x\" is not two numbers of inches, across and "
+       "down, such as \"0.1,-0.05\" (code 10)\n"},
+      {"PAPERSIZE", "napkin",
+       "parceltron: PAPERSIZE: \"napkin\" is not a paper size libpaper knows (code 10)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variable);
+    ScopedVariable bad(c.variable, c.value);
+    HeadlessPlatform fresh;
+    Program run(fresh);
+    fresh.AddFile("C:\\MAIL.TEM", kTem);
+    fresh.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
+    MailerOf(run).TemplateFileName = "MAIL.TEM";
+    MailerOf(run).AddressFileName = "LIST.ADR";
+    MailerOf(run).OutputFileName = "MAILERS.PDF";
+    run.InteractiveMode = false;
+    fresh.PushKeys(" ");
+    EXPECT_EQ(ExitCodeOf([&] { GenerateMailers(run); }), 1);
+    EXPECT_EQ(fresh.ExitNotes(), c.line);
+    EXPECT_FALSE(fresh.Exists("C:\\MAILERS.PDF"));
+    EXPECT_EQ(fresh.OpenFileCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace pt
