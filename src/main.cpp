@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "frame/frame.h"
@@ -10,7 +12,9 @@ int main(int argc, char** argv) {
   // Answered before the terminal is taken over.
   if (const std::string_view answer = pt::CommandLineAnswer(arguments); !answer.empty()) {
     const bool written = std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size();
-    return written && std::fflush(stdout) == 0 ? 0 : 1;
+    if (written && std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "parceltron: standard output: %s\n", std::strerror(errno));
+    return 1;
   }
   auto platform = pt::MakeHostPlatform();
   auto program = std::make_unique<pt::Program>(*platform);

@@ -64,14 +64,13 @@ TEST(EndedInputTest, ProgramEndsWithCodeOneAfterSixteenEnters) {
   EndedInput platform;
   Program p(platform);
   int reads = 0;
-  try {
-    for (;;) {
-      ASSERT_EQ(ReadKey(p).code, 13);
-      ++reads;
-    }
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.code, 1);
-  }
+  EXPECT_EQ(ExitCodeOf([&] {
+              for (;;) {
+                if (ReadKey(p).code != 13) return;
+                ++reads;
+              }
+            }),
+            1);
   EXPECT_EQ(reads, 16);
 }
 

@@ -37,12 +37,8 @@ class LostTerminalTest : public ProgramTest, public ::testing::WithParamInterfac
     platform.PushKeys("a");  // read before the loss
     ASSERT_EQ(PollKey(p), (Key{'a', 0}));
   }
-  ExitRequest EndOf(std::function<void(Program&)> read) {
-    try {
-      read(p);
-    } catch (const ExitRequest& exit) {
-      return exit;
-    }
+  ExitRequest EndOfRead(const std::function<void(Program&)>& read) {
+    if (const std::optional<ExitRequest> exit = EndOf([&] { read(p); })) return *exit;
     ADD_FAILURE() << "the reader returned";
     return {};
   }
@@ -52,7 +48,7 @@ TEST_P(LostTerminalTest, RescueThenCodeOneWithTheStartStateBack) {
   CountingRescue rescued(true);
   p.Rescue = &rescued;
   platform.LoseTerminalAfterKeys(true);
-  const ExitRequest exit = EndOf(GetParam().read);
+  const ExitRequest exit = EndOfRead(GetParam().read);
   EXPECT_EQ(exit.code, 1);
   EXPECT_FALSE(exit.bySignal);
   EXPECT_EQ(rescued.calls, 1);
@@ -67,12 +63,12 @@ TEST_P(LostTerminalTest, NothingToRescueEndsAsTheLossDoes) {
   CountingRescue nothing(false);
   p.Rescue = &nothing;
   platform.LoseTerminalAfterKeys(true);
-  EXPECT_TRUE(EndOf(GetParam().read).bySignal);
+  EXPECT_TRUE(EndOfRead(GetParam().read).bySignal);
   EXPECT_EQ(nothing.calls, 1);
 
   p.Rescue = nullptr;  // no editor running: the input's end ends with 1
   platform.LoseTerminalAfterKeys(false);
-  const ExitRequest exit = EndOf(GetParam().read);
+  const ExitRequest exit = EndOfRead(GetParam().read);
   EXPECT_EQ(exit.code, 1);
   EXPECT_FALSE(exit.bySignal);
 }

@@ -44,6 +44,11 @@ TEST(CommandLineTest, VersionIsOneLineWithTheNameAndVersion) {
   }
 }
 
+TEST(CommandLineTest, AnAnswerThatCannotBeWrittenEndsWithCode1AndSaysWhy) {
+  EXPECT_EQ(Shell(ProgramPath() + " --version 2>&1 >/dev/full; echo $?"),
+            "parceltron: standard output: No space left on device\n1\n");
+}
+
 TEST(CommandLineTest, HelpWithAnotherArgumentIsTheIntroductionAsBefore) {
   const RunResult r = RunProgramBinary({"--help", "x"}, "1234");
   EXPECT_EQ(r.exitCode, 0);

@@ -34,14 +34,8 @@ bool SelectEntry(TmuxSession& tmux, const std::string& entry) {
         return true;
       }
     tmux.SendBytes(KeyScript(Ctrl('X')));
-    for (int wait = 0; wait < 200; ++wait) {
-      const std::string now = tmux.Screen();
-      if (now != screen) {
-        screen = now;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    tmux.WaitForChange(screen);
+    screen = tmux.Screen();
   }
   return false;
 }

@@ -32,16 +32,6 @@ const char* const kRecords[] = {
 // Page 3, page 4, pages 1-2 with a 5.25" label, with a 3.5" label, with a jacket.
 const char kMarkers[] = {'-', '+', '|', '~', '*'};
 
-// Waits up to about five seconds for a condition the program brings about.
-template <class Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 100; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 class MailingRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,13 +13,25 @@
 #include <thread>
 
 #include "platform/dos_test_support.h"
+#include "support/eventually.h"
 #include "support/run_binary.h"
 
 namespace pt {
 namespace {
 
-// Runs the editor on keys with the input left open, ends it with SIGTERM and
-// returns the wait status.
+// Whether the program has taken every key written to it and sleeps waiting
+// for the next: the pipe is empty and the process is asleep.
+bool WaitsForInput(pid_t pid, int inputPipe) {
+  int unread = -1;
+  if (ioctl(inputPipe, FIONREAD, &unread) != 0 || unread != 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  // pid, (name), state: the name holds no blank.
+  return stat >> field >> field >> field && field == "S";
+}
+
+// Runs the editor on keys with the input left open, ends it with SIGTERM
+// once it waits for more and returns the wait status.
 int StatusAfterRequestToEnd(const std::string& keys, const std::string& dir) {
   int in[2];
   if (pipe(in) != 0) return -1;
@@ -36,7 +49,7 @@ int StatusAfterRequestToEnd(const std::string& keys, const std::string& dir) {
   close(in[0]);
   const std::string all = "E" + keys;
   EXPECT_EQ(write(in[1], all.data(), all.size()), static_cast<ssize_t>(all.size()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(Eventually([&] { return WaitsForInput(pid, in[1]); }, std::chrono::seconds(10)));
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -27,9 +27,7 @@ std::string Contents(const std::string& path) {
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 bool WaitForFile(const std::string& path) {
-  for (int i = 0; i < 100 && !Exists(path); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return Exists(path);
+  return Eventually([&] { return Exists(path); });
 }
 
 // The program in the editor, in dir, with the terminal's modes written to
@@ -115,7 +113,8 @@ TEST(RescueTmuxTest, ClosingThePaneLeavesTheText) {
     run.Type(kTyped, kTypedShown);
     run.tmux().KillPane();
     ASSERT_TRUE(WaitForFile(dir + "/PARCELTRON.SAV"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The file appears before it is whole.
+    Eventually([&] { return Contents(dir + "/PARCELTRON.SAV") == kSavedText; });
     EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
   }
 }

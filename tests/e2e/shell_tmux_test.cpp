@@ -34,7 +34,8 @@ TEST(ShellTmuxTest, ShellRunsInTheTerminalAndTheEditorComesBackAsItWas) {
 
   // Ctrl-C interrupts the shell's command, never the program.
   tmux.SendBytes("sleep 30\r");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Eventually([&] { return tmux.Query("#{pane_current_command}") == "sleep\n"; }))
+      << tmux.Query("#{pane_current_command}");
   tmux.SendBytes("\x03");
   tmux.SendBytes("echo MARK$((40+2))\r");
   ASSERT_TRUE(tmux.WaitFor("MARK42")) << tmux.Screen();

@@ -3,13 +3,13 @@
 // 80 x 25, keys sent as hex bytes, the screen read back as text.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/eventually.h"
 
 namespace pt {
 
@@ -70,11 +70,11 @@ class TmuxSession {
   void KillPane() { Shell("tmux " + socket_ + " kill-pane -t " + name_); }
   // Waits until the screen shows text (up to about five seconds).
   bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return Eventually([&] { return Screen().find(text) != std::string::npos; });
+  }
+  // Waits until the screen is another than it was.
+  bool WaitForChange(const std::string& screen) {
+    return Eventually([&] { return Screen() != screen; }, std::chrono::seconds(1));
   }
 
  private:

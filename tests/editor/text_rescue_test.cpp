@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "platform/headless/headless_platform.h"
 #include "support/key_script.h"
+#include "support/program_end.h"
 
 namespace pt {
 namespace {
@@ -26,11 +27,7 @@ struct EditorRun {
   ExitRequest UntilLost(const std::string& keys, bool bySignal = true) {
     platform.PushKeys(keys);
     platform.LoseTerminalAfterKeys(bySignal);
-    try {
-      RunEditor(p);
-    } catch (const ExitRequest& exit) {
-      return exit;
-    }
+    if (const std::optional<ExitRequest> exit = EndOf([&] { RunEditor(p); })) return *exit;
     ADD_FAILURE() << "the editor was left";
     return {};
   }

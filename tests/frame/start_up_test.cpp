@@ -79,13 +79,8 @@ TEST_F(StartUpTest, CommandLineChoosesTheRun) {
     std::vector<Text> arguments(c.args.begin(), c.args.end());
     // The introduction takes four keys and ends; the menu ends on Q and Y.
     fresh.PushKeys(c.menu ? "QY" : "abcd");
-    int code = -1;
-    try {
-      RunProgram(q, arguments);
-    } catch (const ExitRequest& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, 0) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(ExitCodeOf([&] { RunProgram(q, arguments); }), 0)
+        << (c.args.empty() ? "" : c.args[0]);
     EXPECT_EQ(fresh.PendingKeys(), 0u);
     const bool menuShown = fresh.StreamText().find(Decoded(MenuScreen)) != std::string::npos;
     EXPECT_EQ(menuShown, c.menu) << (c.args.empty() ? "(none)" : c.args[0]);
@@ -98,10 +93,7 @@ TEST_F(StartUpTest, SnowSuppressionOnlyForExactlyMenuC) {
     HeadlessPlatform fresh;
     Program q(fresh);
     fresh.PushKeys("qy");
-    try {
-      RunProgram(q, {Text(arg)});
-    } catch (const ExitRequest&) {
-    }
+    EXPECT_EQ(ExitCodeOf([&] { RunProgram(q, {Text(arg)}); }), 0) << arg;
     EXPECT_EQ(fresh.SnowSuppression(), on) << arg;
     EXPECT_FALSE(fresh.BreakCheck());
   }
@@ -111,13 +103,7 @@ TEST_F(StartUpTest, IntroductionShowsFourPagesEachWaitingForAKey) {
   HeadlessPlatform fresh;
   Program q(fresh);
   fresh.PushKeys("1234");
-  int code = -1;
-  try {
-    RunProgram(q, {});
-  } catch (const ExitRequest& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ExitCodeOf([&] { RunProgram(q, {}); }), 0);
   const std::string& s = fresh.StreamText();
   const std::string intro = Decoded(FirstBanner) + Decoded(IntroPage1) + Decoded(SecondBanner) +
                             "\r\nPress any key to continue..." + Decoded(IntroPage2) +

@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "mailer/mailer.h"
 #include "platform/headless/headless_platform.h"
+#include "support/program_end.h"
 
 namespace pt {
 namespace {
@@ -38,12 +39,7 @@ class UnpackTest : public ::testing::Test {
  protected:
   // Runs the option; the exit code if it ended the program, else -1.
   int Unpack() {
-    try {
-      UnpackFiles(program);
-    } catch (const ExitRequest& e) {
-      return e.code;
-    }
-    return -1;
+    return ExitCodeOf([&] { UnpackFiles(program); });
   }
 
   HeadlessPlatform platform;
@@ -91,13 +87,7 @@ TEST_F(UnpackTest, StopsAtAnExistingNameWithoutTouchingIt) {
       platform.AddFile(c.existing, "mine", kAttrArchive | kAttrReadOnly | kAttrHidden);
     }
     platform.PushKeys("x");
-    int code = -1;
-    try {
-      UnpackFiles(program);
-    } catch (const ExitRequest& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, 1) << c.existing;
+    EXPECT_EQ(ExitCodeOf([&] { UnpackFiles(program); }), 1) << c.existing;
     for (const char* name : c.writtenBefore) EXPECT_TRUE(platform.Exists(name)) << name;
     if (!c.directory) {
       EXPECT_EQ(platform.FileContents(c.existing), "mine");
@@ -133,13 +123,7 @@ TEST_F(UnpackTest, AFailedWriteOrCloseEndsTheRunWithItsReport) {
       platform.FailWrite(1, kOk, 3);
     }
     platform.PushKeys("x");
-    int code = -1;
-    try {
-      UnpackFiles(program);
-    } catch (const ExitRequest& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, 1) << c.what;
+    EXPECT_EQ(ExitCodeOf([&] { UnpackFiles(program); }), 1) << c.what;
     EXPECT_FALSE(platform.Exists("PRCLTN11.DOC")) << c.what;
     EXPECT_NE(platform.StreamText().find(c.report), std::string::npos)
         << c.what << "\n" << platform.StreamText();

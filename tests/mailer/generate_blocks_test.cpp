@@ -10,6 +10,7 @@
 #include "mailer/mailer_pages.h"
 #include "platform/headless/headless_platform.h"
 #include "program.h"
+#include "support/program_end.h"
 
 namespace pt {
 namespace {
@@ -48,11 +49,7 @@ struct BlockRun {
     if (arrange) arrange(platform);
     p.InteractiveMode = false;
     platform.PushKeys(" ");
-    try {
-      GenerateMailers(p);
-    } catch (const ExitRequest& e) {
-      exitCode = e.code;
-    }
+    exitCode = ExitCodeOf([&] { GenerateMailers(p); });
   }
   std::string Output() { return platform.FileContents("C:\\MAILERS.OUT"); }
   bool Shown(const std::string& s) { return platform.StreamText().find(s) != std::string::npos; }

@@ -235,13 +235,7 @@ TEST(GenerationFailures, EachIsReportedWithItsCodeAndFileAndEndsTheRunWithCode1)
     c.arrange(platform, p);
     p.InteractiveMode = false;
     platform.PushKeys(" ");
-    int code = -1;
-    try {
-      GenerateMailers(p);
-    } catch (const ExitRequest& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(ExitCodeOf([&] { GenerateMailers(p); }), 1);
     const std::string& shown = platform.StreamText();
     EXPECT_NE(shown.find(Report(c.code, c.reported)), std::string::npos) << shown;
     EXPECT_EQ(shown.find("OPERATION SUCCESSFUL"), std::string::npos);
@@ -293,12 +287,7 @@ TEST(GenerationFailures, ADiskThatFillsKeepsWhatWasWritten) {
   MailerOf(p).OutputFileName = "MAILERS.OUT";
   p.InteractiveMode = false;
   platform.PushKeys(" ");
-  try {
-    GenerateMailers(p);
-    ADD_FAILURE() << "the run did not end the program";
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.code, 1);
-  }
+  EXPECT_EQ(ExitCodeOf([&] { GenerateMailers(p); }), 1);
   EXPECT_NE(platform.StreamText().find(Report(160, "MAILERS.OUT")), std::string::npos);
   const std::string kept = platform.FileContents("C:\\MAILERS.OUT");
   EXPECT_EQ(kept.size(), 12000u);

@@ -3,6 +3,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/scan_codes.h"
+#include "support/program_end.h"
 
 namespace pt {
 namespace {
@@ -114,12 +115,7 @@ TEST(HeadlessMachine, RecordsStreamOutputBeepsAndSettings) {
 
 TEST(HeadlessMachine, ExitThrowsItsCode) {
   HeadlessPlatform p;
-  try {
-    p.Exit(1);
-    FAIL() << "Exit returned";
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.code, 1);
-  }
+  EXPECT_EQ(ExitCodeOf([&] { p.Exit(1); }), 1);
 }
 
 TEST(HeadlessMachine, ChildProgramsAreRecordedAndGiveTheSetResult) {

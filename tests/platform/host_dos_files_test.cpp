@@ -376,3 +376,45 @@ TEST_F(HostFilesTest, ConWritesGoToTheConsoleWriter) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+using HostFailureWordsTest = HostDirectoryTest;
+
+// The words belong to the latest operation: a later failure with the same
+// code never quotes an earlier one's.
+TEST_F(HostFailureWordsTest, EachFailureHasItsOwnWordsAndTheyDoNotLast) {
+  WriteHostFile("Dir/x", "");
+  WriteHostFile("list.adr", "a");
+  WriteHostFile("LIST.adr", "b");
+  WriteHostFile("ro.txt", "r", 0444);
+  struct Case {
+    const char* name;
+    OpenMode mode;
+    Byte code;
+    const char* words;
+  } cases[] = {
+      {"NOSUCH.TEM", OpenMode::Read, kFileNotFound, "No such file or directory"},
+      {"DIR", OpenMode::Read, kAccessDenied, "not a regular file"},
+      {"RO.TXT", OpenMode::Write, kAccessDenied, "Permission denied"},
+      {"LIST.ADR", OpenMode::Read, kAccessDenied, "the name could mean more than one file"},
+      {"NODIR\\X", OpenMode::Read, kPathNotFound, "No such file or directory"},
+      {"DIR", OpenMode::Read, kAccessDenied, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    FileHandle h = kNoFile;
+    ASSERT_EQ(P().OpenFile(Text(c.name), c.mode, h), c.code) << c.name;
+    const FailureWords words = P().FailureWordsFor(c.code);
+    EXPECT_EQ(words.words, c.words) << c.name;
+    EXPECT_FALSE(words.namesItself) << c.name;
+  }
+  // A success leaves no words for a code the host has none for.
+  FileHandle h = kNoFile;
+  ASSERT_EQ(P().OpenFile(Text("RO.TXT"), OpenMode::Read, h), kOk);
+  EXPECT_EQ(P().FailureWordsFor(kReadFault).words, "");
+  P().CloseFile(h);
+}
+
+}  // namespace
+}  // namespace pt

@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "program.h"
+#include "support/program_end.h"
 
 namespace pt {
 
@@ -17,16 +18,6 @@ class ProgramTest : public ::testing::Test {
   Program& p = *program;
 
   std::string Row(int row) const { return platform.RowTrimmed(row); }
-  // Runs f and returns the exit code it ended the program with, or -1.
-  template <typename F>
-  int ExitCodeOf(F&& f) {
-    try {
-      f();
-    } catch (const ExitRequest& e) {
-      return e.code;
-    }
-    return -1;
-  }
 };
 
 }  // namespace pt
