@@ -98,6 +98,28 @@ inline ::testing::AssertionResult ShowsMessage(const std::string& screen, const 
   return ::testing::AssertionFailure() << "\"" << shown << "\" not in:\n" << screen;
 }
 
+// The names ^KL and ^KR refuse to read in, and the message each gives; both
+// take a file in through the same checks. A load of a missing file is no
+// refusal: it starts a new text of that name (nullptr).
+struct TransferRefusal {
+  const char* name;
+  const char* loadMessage;
+  const char* readMessage;
+};
+inline constexpr const char* kDeviceRefused = "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES";
+inline constexpr const char* kNotAFile = "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE";
+inline constexpr const char* kNoRoom = "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
+inline constexpr const char* kNotFound = "FILE ACCESS ERROR OR FILE NOT FOUND";
+inline constexpr TransferRefusal kTransferRefusals[] = {
+    {"CON", kDeviceRefused, kDeviceRefused},
+    {"PRN", kDeviceRefused, kDeviceRefused},
+    {"NUL", kDeviceRefused, kDeviceRefused},
+    {"MISSING.TXT", nullptr, kNotFound},
+    {"C:\\NODIR\\X.TXT", "FILE ACCESS ERROR", kNotFound},
+    {"DOCS", kNotAFile, kNotAFile},
+    {"EMPTY.TXT", kNoRoom, kNoRoom},
+};
+
 class EditorTest : public ::testing::Test {
  protected:
   SearchHookPlatform platform;

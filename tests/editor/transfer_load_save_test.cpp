@@ -107,19 +107,12 @@ TEST_F(FileLoadAndSave, LimitHoldsForTheLinesTheBytesBecome) {
 TEST_F(FileLoadAndSave, RefusalsKeepTheOldText) {
   platform.AddFile("C:\\EMPTY.TXT", "");
   platform.AddDirectory("C:\\DOCS");
-  struct Refusal {
-    const char* name;
-    const char* message;
-  };
-  for (const Refusal& r : {Refusal{"CON", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
-                           Refusal{"NUL", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
-                           Refusal{"C:\\NODIR\\X.TXT", "FILE ACCESS ERROR"},
-                           Refusal{"DOCS", "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE"},
-                           Refusal{"EMPTY.TXT", "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"}}) {
+  for (const TransferRefusal& r : kTransferRefusals) {
+    if (!r.loadMessage) continue;
     StartWithOldText();
     platform.ClearStreamText();
     Block(LoadKeys(r.name) + "k");
-    EXPECT_TRUE(WasShown(r.message)) << r.name;
+    EXPECT_TRUE(WasShown(r.loadMessage)) << r.name;
     ExpectOldTextKept();
     ExpectSound();
   }

@@ -99,21 +99,12 @@ TEST_F(BlockReadTest, RoomIsCheckedForTheLinesTheBytesBecome) {
 TEST_F(BlockReadTest, RefusalsLeaveTheTextAsItWas) {
   platform.AddFile("C:\\EMPTY.TXT", "");
   platform.AddDirectory("C:\\DOCS");
-  struct Refusal {
-    const char* name;
-    const char* message;
-  };
-  for (const Refusal& r : {Refusal{"CON", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
-                           Refusal{"PRN", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
-                           Refusal{"NUL", "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES"},
-                           Refusal{"MISSING.TXT", "FILE ACCESS ERROR OR FILE NOT FOUND"},
-                           Refusal{"DOCS", "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE"},
-                           Refusal{"EMPTY.TXT", "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"}}) {
+  for (const TransferRefusal& r : kTransferRefusals) {
     SetText(kText);
     GoToLine(2);
     platform.ClearStreamText();
     Block(ReadKeys(r.name) + "k");
-    EXPECT_TRUE(WasShown(r.message)) << r.name;
+    EXPECT_TRUE(WasShown(r.readMessage)) << r.name;
     EXPECT_EQ(Lines(), kText) << r.name;
     EXPECT_EQ(e.text.blockBegin.start, 0) << r.name;
     EXPECT_EQ(MessageRow(), HelpLineText) << r.name;

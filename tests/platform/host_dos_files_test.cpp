@@ -71,36 +71,6 @@ TEST_F(HostFilesTest, NamesWithOddCharactersAreTakenLiterally) {
   EXPECT_EQ(HostNames(), std::vector<std::string>{"a b;$(x)'\".\u00e9"});
 }
 
-TEST_F(HostFilesTest, FailuresGiveTheirDosCodes) {
-  WriteHostFile("ro.txt", "keep", 0444);
-  WriteHostFile("dir/inner.txt", "x");
-  FileHandle h;
-  struct {
-    const char* what;
-    Byte code;
-    Byte expected;
-  } cases[] = {
-      {"missing file", P().OpenFile("NOSUCH.TXT", OpenMode::Read, h), kFileNotFound},
-      {"missing directory", P().OpenFile("NODIR\\A.TXT", OpenMode::Read, h), kPathNotFound},
-      {"a file used as a directory", P().OpenFile("RO.TXT\\A.TXT", OpenMode::Read, h), kPathNotFound},
-      {"create in a missing directory", P().CreateFile("NODIR\\A.TXT", CreateMode::Truncate, h),
-       kPathNotFound},
-      {"another drive", P().OpenFile("D:\\A.TXT", OpenMode::Read, h), kPathNotFound},
-      {"read-only for writing", P().OpenFile("RO.TXT", OpenMode::Write, h), kAccessDenied},
-      {"read-only for both", P().OpenFile("RO.TXT", OpenMode::ReadWrite, h), kAccessDenied},
-      {"read-only recreated", P().CreateFile("RO.TXT", CreateMode::Truncate, h), kAccessDenied},
-      {"read-only replaced", P().CreateFile("RO.TXT", CreateMode::Replace, h), kAccessDenied},
-      {"a directory opened", P().OpenFile("DIR", OpenMode::Read, h), kAccessDenied},
-      {"a directory created", P().CreateFile("DIR", CreateMode::Truncate, h), kAccessDenied},
-      {"a trailing backslash", P().OpenFile("DIR\\", OpenMode::Read, h), kPathNotFound},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.code, c.expected) << c.what;
-  EXPECT_EQ(ReadHostFile("ro.txt"), "keep");
-  EXPECT_EQ(ReadDos("RO.TXT"), "keep");
-  uint32_t done = 0;
-  EXPECT_EQ(P().WriteFile(12345, nullptr, 0, done), kInvalidHandle);
-}
-
 TEST_F(HostFilesTest, AFifoIsNeitherOpenedNorListed) {
   ASSERT_EQ(mkfifo(HostPathOf("pipe").c_str(), 0644), 0);
   FileHandle h;

@@ -313,6 +313,7 @@ TEST_P(PlatformContract, AHiddenFileIsListedOnlyWhenTheSearchAsksForIt) {
 
 TEST_P(PlatformContract, FailuresGiveTheirDosCodes) {
   W().AddFile("FILE.TXT", "x");
+  W().AddFile("RO.TXT", "keep", kAttrReadOnly);
   W().AddDirectory("DIR");
   FileHandle h = kNoFile;
   DirSearch search;
@@ -332,6 +333,11 @@ TEST_P(PlatformContract, FailuresGiveTheirDosCodes) {
       {"a directory opened", P().OpenFile("DIR", OpenMode::Read, h), kAccessDenied},
       {"a directory created", P().CreateFile("dir", CreateMode::Truncate, h), kAccessDenied},
       {"a directory created anew", P().CreateFile("DIR", CreateMode::Exclusive, h), kFileExists},
+      {"a trailing backslash", P().OpenFile("DIR\\", OpenMode::Read, h), kPathNotFound},
+      {"read-only for writing", P().OpenFile("RO.TXT", OpenMode::Write, h), kAccessDenied},
+      {"read-only for both", P().OpenFile("RO.TXT", OpenMode::ReadWrite, h), kAccessDenied},
+      {"read-only recreated", P().CreateFile("RO.TXT", CreateMode::Truncate, h), kAccessDenied},
+      {"read-only replaced", P().CreateFile("RO.TXT", CreateMode::Replace, h), kAccessDenied},
       {"a search without a match", P().FindFirst("*.XYZ", 0, search, found), kNoMoreFiles},
       {"a search in a missing directory", P().FindFirst("NODIR\\*.*", 0, search, found),
        kPathNotFound},
@@ -339,6 +345,7 @@ TEST_P(PlatformContract, FailuresGiveTheirDosCodes) {
       {"no such handle", P().CloseFile(12345), kInvalidHandle},
   };
   for (const auto& c : cases) EXPECT_EQ(c.code, c.expected) << c.what;
+  EXPECT_EQ(W().Contents("RO.TXT"), "keep");
 
   // A handle refuses the direction it was not opened for.
   Byte buffer[4];
@@ -348,6 +355,7 @@ TEST_P(PlatformContract, FailuresGiveTheirDosCodes) {
   EXPECT_EQ(P().TruncateFile(h), kAccessDenied);
   ASSERT_EQ(P().CloseFile(h), kOk);
   EXPECT_EQ(P().ReadFile(h, buffer, 1, done), kInvalidHandle);  // closed
+  EXPECT_EQ(P().WriteFile(12345, buffer, 0, done), kInvalidHandle);
   ASSERT_EQ(P().OpenFile("FILE.TXT", OpenMode::Write, h), kOk);
   EXPECT_EQ(P().ReadFile(h, buffer, 1, done), kAccessDenied);
   ASSERT_EQ(P().CloseFile(h), kOk);

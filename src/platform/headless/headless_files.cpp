@@ -100,6 +100,8 @@ Byte HeadlessPlatform::OpenFile(const Text& name, OpenMode mode, FileHandle& han
   if (s_->open.size() >= kMaxOpenFiles) return kTooManyOpenFiles;
   if (const Device device = DeviceOf(name); device != Device::None)
     return OpenDevice(*s_, name, device, mode, handle);
+  // A name that ends in a backslash names a directory's contents, no file.
+  if (!name.empty() && (name.back() == '\\' || name.back() == '/')) return kPathNotFound;
   Resolved r;
   if (const Byte code = s_->Resolve(name.view(), r); code != kOk) return code;
   if (!r.node) return kFileNotFound;
