@@ -83,7 +83,10 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
       // number is skipped like that of an existing file.
       code = p.files.TextOutputFile.Create(p.platform, name, CreateMode::Exclusive,
                                            ConvertBufferSize);
-      if (code != kFileExists) return Succeeded(p, code, name);
+      if (code != kFileExists) {
+        out.FileCreated = out.FileCreated || code == kOk;
+        return Succeeded(p, code, name);
+      }
     } else if (!Succeeded(p, code, name)) {
       return false;
     }
@@ -93,6 +96,15 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
     }
     ++out.FileCounter;
   }
+}
+
+void RemoveFileWithoutRecords(Program& p, AddressOutput& out) {
+  if (!out.FileCreated || out.RecordsWritten > 0) return;
+  // A failed close has been reported already, or the file is being taken
+  // back: neither asks for another report.
+  p.files.TextOutputFile.Close();
+  p.platform.DeleteFile(out.FileName());
+  out.FileCreated = false;
 }
 
 bool SwitchAddressFile(Program& p, AddressOutput& out) {

@@ -39,6 +39,10 @@ struct AddressOutput {
   // Values and copied lines cut so that no line is longer than
   // LongestAddressFileLine.
   uint32_t ValuesCut = 0;
+  // Records written in the whole run, and whether its first address file
+  // was created.
+  uint32_t RecordsWritten = 0;
+  bool FileCreated = false;
 
   // OutputDirectory, FileCounter in decimal, ".ADR".
   Text FileName() const;
@@ -64,6 +68,11 @@ bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
 // reported or every number up to 255 is taken (that row is shown, a key
 // waited for and the shared files closed).
 bool OpenNextAddressFile(Program& p, AddressOutput& out);
+
+// A run that starts over before its first record removes the address file
+// it created, which holds nothing or only copied heading lines: such a file
+// would only take a number. Closes the file first if it is still open.
+void RemoveFileWithoutRecords(Program& p, AddressOutput& out);
 
 // Closes the full address file and begins the next one, asking for another
 // disk when the drive runs short. False means start over; the shared files

@@ -15,7 +15,15 @@ class ListConversion {
  public:
   explicit ListConversion(Program& p) : p_(p), input_(p.files.TextInputFile) {}
 
+  // A pass that starts over before its first record leaves no address file.
   Outcome Run() {
+    const Outcome outcome = RunSteps();
+    if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p_, out_);
+    return outcome;
+  }
+
+ private:
+  Outcome RunSteps() {
     if (!ChooseInputFile(p_, "ASCII", inputName_)) return Outcome::StartOver;
     DirEntryInfo entry;
     if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
@@ -48,7 +56,6 @@ class ListConversion {
     return Outcome::Done;
   }
 
- private:
   bool ReadValue(int k) { return Succeeded(p_, input_.ReadLine(record_[k - 1]), inputName_); }
 
   bool Put(const Text& text) {

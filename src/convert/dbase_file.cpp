@@ -21,7 +21,15 @@ class DbaseConversion {
  public:
   explicit DbaseConversion(Program& p) : p_(p), work_(p.TextBuffer.data()) {}
 
+  // A pass that starts over before its first record leaves no address file.
   Outcome Run() {
+    const Outcome outcome = RunSteps();
+    if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p_, out_);
+    return outcome;
+  }
+
+ private:
+  Outcome RunSteps() {
     if (!ChooseInputFile(p_, ".DBF", inputName_)) return Outcome::StartOver;
     DirEntryInfo entry;
     if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
@@ -55,7 +63,6 @@ class DbaseConversion {
     return Outcome::Done;
   }
 
- private:
   FileHandle input() const { return p_.files.BinaryInputFile; }
 
   bool ReadHeader() {

@@ -80,7 +80,15 @@ class DelimitedConversion {
   DelimitedConversion(Program& p, const Text& inputName, const DirEntryInfo& entry, bool tabs)
       : p_(p), inputName_(inputName), entry_(entry), reader_(source_, tabs) {}
 
+  // A pass that starts over before its first record leaves no address file.
   Outcome Run() {
+    const Outcome outcome = RunSteps();
+    if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p_, out_);
+    return outcome;
+  }
+
+ private:
+  Outcome RunSteps() {
     if (!EnterOutputDirectory(p_, out_.OutputDirectory)) return Outcome::StartOver;
     ClearArea(p_);
     if (!EnsureFreeSpace(p_, out_.OutputDirectory, std::nullopt, true)) return Outcome::StartOver;
@@ -123,7 +131,6 @@ class DelimitedConversion {
     return Outcome::Done;
   }
 
- private:
   Outcome CloseInputAndStartOver() {
     CloseConversionFiles(p_, inputName_, out_);
     return Outcome::StartOver;

@@ -170,7 +170,9 @@ Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
   w.Put(LineEnd);
   if (dbase) w.Put(LineEnd);
   out.BytesInFile += w.Size();
-  return w.WriteTo(p.files.TextOutputFile);
+  const Byte code = w.WriteTo(p.files.TextOutputFile);
+  if (code == kOk) ++out.RecordsWritten;
+  return code;
 }
 
 }  // namespace pt

@@ -98,12 +98,15 @@ uint32_t TextBytesOf(const Byte* data, uint32_t count) {
   return count;
 }
 
-bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count) {
-  FileHandle& file = p.files.BinaryInputFile;
+bool WriteToTransferFile(Program& p, const Text& name, const Byte* data, uint32_t count) {
   uint32_t done = 0;
-  Byte code = p.platform.WriteFile(file, data, count, done);
+  Byte code = p.platform.WriteFile(p.files.BinaryInputFile, data, count, done);
   if (code == kOk && done != count) code = kWriteFault;
-  return Succeeded(p, code, name) && CloseTransferFile(p, name);
+  return Succeeded(p, code, name);
+}
+
+bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count) {
+  return WriteToTransferFile(p, name, data, count) && CloseTransferFile(p, name);
 }
 
 void ShowEditFileName(Program& p) {

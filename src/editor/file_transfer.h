@@ -52,6 +52,8 @@ uint32_t TextBytesOf(const Byte* data, uint32_t count);
 // Writes count bytes to the open BinaryInputFile and closes it; a short
 // write is a write fault. Every step reported.
 bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count);
+// The same without the close.
+bool WriteToTransferFile(Program& p, const Text& name, const Byte* data, uint32_t count);
 
 // Row 17: CR, a blank row, CR and EditFileName.
 void ShowEditFileName(Program& p);

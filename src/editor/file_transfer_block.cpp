@@ -7,6 +7,31 @@
 
 namespace pt {
 
+namespace {
+
+// Where a block appended to the open file goes: at its end, or, when its
+// last byte is the end mark a saved text ends with, in the mark's place,
+// with the mark written again after the block, so that the sorter, the
+// generator and ^KL, which stop at the mark, see the block. Every step
+// reported.
+bool FindAppendPosition(Program& p, const Text& name, uint32_t& end, bool& endMarkAfter) {
+  endMarkAfter = false;
+  if (end == 0 || DeviceOf(name) != Device::None) return true;
+  FileHandle file = p.files.BinaryInputFile;
+  Byte last = 0;
+  uint32_t done = 0;
+  if (!Succeeded(p, p.platform.SeekFile(file, end - 1), name) ||
+      !Succeeded(p, p.platform.ReadFile(file, &last, 1, done), name))
+    return false;
+  if (done == 1 && last == kEndOfFileMark) {
+    --end;
+    endMarkAfter = true;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ReadBlockFromDisk(Program& p) {
   EditorState& e = Editor(p);
   DirEntryInfo found;
@@ -74,12 +99,14 @@ void WriteBlockToDisk(Program& p) {
 
   constexpr std::string_view kWriteFailed = "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING BLOCK";
   FileHandle& file = p.files.BinaryInputFile;
+  bool endMarkAfter = false;
   if (exists) {
     if (!Succeeded(p, p.platform.OpenFile(name, OpenMode::ReadWrite, file), name))
       return RefuseTransfer(p, kWriteFailed);
     if (AskChoice(p, "\r\n(A)ppend/(O)verwrite file?", "AaOo") == 'A') {
       uint32_t end = 0;
       if (!Succeeded(p, p.platform.FileSize(file, end), name) ||
+          !FindAppendPosition(p, name, end, endMarkAfter) ||
           !Succeeded(p, p.platform.SeekFile(file, end), name))
         return RefuseTransfer(p, kWriteFailed);
     } else if (DeviceOf(name) != Device::None) {
@@ -101,7 +128,11 @@ void WriteBlockToDisk(Program& p) {
       return RefuseTransfer(p, kWriteFailed);
   }
   Write(p, PleaseWaitText);
-  if (!WriteAndClose(p, name, e.text.Data(e.text.blockBegin.start), size)) return RefuseTransfer(p, kWriteFailed);
+  const Byte* block = e.text.Data(e.text.blockBegin.start);
+  const bool written = endMarkAfter ? WriteToTransferFile(p, name, block, size) &&
+                                          WriteAndClose(p, name, &kEndOfFileMark, 1)
+                                    : WriteAndClose(p, name, block, size);
+  if (!written) return RefuseTransfer(p, kWriteFailed);
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
 }
 

@@ -238,8 +238,38 @@ TEST_F(AsciiListTest, FailuresStartOver) {
     EXPECT_EQ(platform.PendingKeys(), 0u);
     EXPECT_EQ(platform.OpenFileCount(), 0);
   }
-  // Quitting at the estimate leaves the new, empty address file.
-  EXPECT_EQ(Out(1), "");
+  // Quitting at the estimate takes the new, empty address file back.
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+}
+
+// A pass that starts over before its first record removes the address file
+// it created, though it holds copied heading lines; a file that holds a
+// record stays, and so does one that was there before.
+TEST_F(AsciiListTest, AFileWithoutARecordIsRemovedWhenThePassStartsOver) {
+  platform.AddFile("C:\\OUT\\1.ADR", "older");
+  platform.AddFile("C:\\LIST.TXT", "HEADING\r\n" + ListOf(2000));
+  struct Case {
+    const char* what;
+    int keyAfterPolls;  // a key typed after this many looks for one
+    bool kept;
+  } cases[] = {{"stopped in the first record", 3, false},
+               {"stopped after a few records", 300, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.ClearStreamText();
+    platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "\rY");
+    platform.PushKey(' ', c.keyAfterPolls);
+    PushLateKeys(" N");
+    ConvertAsciiList(p);
+    EXPECT_TRUE(Shown("User interrupt!"));
+    EXPECT_EQ(platform.PendingKeys(), 0u);
+    EXPECT_EQ(platform.Exists("C:\\OUT\\2.ADR"), c.kept);
+    EXPECT_EQ(platform.FileContents("C:\\OUT\\1.ADR"), "older");
+    if (c.kept) {
+      EXPECT_GT(Lines(Out(2)).size(), 3u);
+      platform.RemoveFile("C:\\OUT\\2.ADR");
+    }
+  }
 }
 
 // A close that fails at the end is a failure like any other: reported, and

@@ -120,8 +120,8 @@ TEST_F(DbaseFileTest, DamagedFiles) {
     EXPECT_TRUE(Shown("AN ERROR OCCURRED READING THE FILE NAMED \r\nIN.DBF\r\n"));
     EXPECT_EQ(platform.PendingKeys(), 0u);
     EXPECT_EQ(platform.FileContents("C:\\IN.DBF"), c.file);
-    EXPECT_EQ(platform.FileContents("C:\\OUT\\1.ADR"), "");  // the new, empty file stays
-    platform.RemoveFile("C:\\OUT\\1.ADR");
+    // A refused file leaves no empty address file to take its number.
+    EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
     platform.RemoveFile("C:\\IN.DBF");
   }
 }
@@ -147,7 +147,7 @@ TEST_F(DbaseFileTest, ReadFaultsAreReported) {
     EXPECT_TRUE(Shown(c.shown));
     EXPECT_EQ(platform.PendingKeys(), 0u);
     EXPECT_EQ(platform.OpenFileCount(), 0);
-    platform.RemoveFile("C:\\OUT\\1.ADR");
+    EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));  // no record was written
   }
 }
 

@@ -96,14 +96,13 @@ TEST(ConvertE2eTest, KeyTypedInATerminalStopsALongConversion) {
   ASSERT_TRUE(tmux.WaitFor("User interrupt! Press any key to continue..."));
   tmux.SendBytes(" ");
   ASSERT_TRUE(tmux.WaitFor("Convert an ASCII list now (Y)es/(N)o?"));
-  const uintmax_t written = fs::file_size(dir / "out" / "1.ADR");
   tmux.SendBytes("n");
   ASSERT_TRUE(tmux.WaitFor("Press the letter of your choice"));
   tmux.SendBytes("qy");
   ASSERT_TRUE(tmux.WaitFor("EXITED:0"));
-  // Stopped part way: what was written stays, the rest was never converted.
-  EXPECT_GT(written, 0u);
-  EXPECT_FALSE(fs::exists(dir / "out" / "2.ADR"));
+  // Stopped before its first record: the file begun with the heading line
+  // is taken back, and nothing else was written.
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
   fs::remove_all(dir);
 }
 

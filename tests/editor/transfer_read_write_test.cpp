@@ -165,6 +165,43 @@ TEST_F(BlockWriteTest, ExistingFileIsAppendedToOrOverwritten) {
   ExpectSound();
 }
 
+// A file that ends with the end mark, as ^KS saves it, gets the block in
+// the mark's place and the mark after it, so that the sorter, the generator
+// and ^KL, which stop at the mark, see the block. Any other file gets the
+// block at its end; the block's own bytes go as they stand.
+TEST_F(BlockWriteTest, AppendingToASavedFileKeepsItsEndMarkLast) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string line;
+    std::string expected;
+  } cases[] = {
+      {"saved by ^KS", "old\r\n\x1a", "new", "old\r\nnew\r\n\x1a"},
+      {"only the mark", "\x1a", "new", "new\r\n\x1a"},
+      {"no mark at the end", "old\r\n", "new", "old\r\nnew\r\n"},
+      {"a mark before the end", "o\x1a" "d", "new", "o\x1a" "dnew\r\n"},
+      {"a block that holds a mark", "old\r\n\x1a", "n\x1aw", "old\r\nn\x1aw\r\n\x1a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.AddFile("C:\\OUT.TXT", c.file);
+    SetText({c.line, "next"});
+    MarkBlock(1, 1);
+    Block(WriteKeys("OUT.TXT") + "a");
+    EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), c.expected);
+    platform.RemoveFile("C:\\OUT.TXT");
+  }
+  // The look at the last byte is reported like any other read, and the file
+  // stays as it was.
+  platform.AddFile("C:\\OUT.TXT", "old\r\n\x1a");
+  platform.FailRead(1, kDataError);
+  Block(WriteKeys("OUT.TXT") + "a" + "k" + "k");
+  EXPECT_TRUE(WasShown("A DATA ERROR OCCURRED WHEN ACCESSING "));
+  EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN WRITING BLOCK"));
+  EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "old\r\n\x1a");
+  ExpectSound();
+}
+
 TEST_F(BlockWriteTest, PrinterAndNullDeviceTakeTheBlockTheScreenDoesNot) {
   SetText({"one", "two"});
   MarkBlock(1, 1);
