@@ -23,14 +23,8 @@ Text AddressOutput::FileName() const {
   return OutputDirectory + NumberText(FileCounter) + ".ADR";
 }
 
-void WipeRow(Program& p) {
-  WriteChar(p, kCr);
-  Write(p, BlankLineText);
-  WriteChar(p, kCr);
-}
-
 bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
-  WipeRow(p);
+  BlankRow(p);
   WriteLineEnd(p);
   Write(p, "Type in valid directory for ASCII .ADR file(s) and press enter or bksp to fix");
   WriteLineEnd(p);
@@ -57,14 +51,14 @@ bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
     }
     if (free >= MinimumFreeSpace) return true;
     if (clearBeforePrompt) ClearArea(p);
-    WipeRow(p);
+    BlankRow(p);
     Write(p, TitlePrefix);
     Write(p, "INSUFFICIENT SPC ON ");
     Write(p, DriveName(targetDirectory));
     Write(p, " DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?");
     if (AskChoice(p, Text(), Text("\rCcQq")) == 'Q') return false;
     if (progressText) {
-      WipeRow(p);
+      BlankRow(p);
       Write(p, *progressText);
       Write(p, PleaseWaitText);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What the converters and the sorter share: the introduction and its start
 // over, the target directory, free space on the target drive, the numbered
-// address files, the blank row and the user interrupt.
+// address files and the user interrupt.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,10 +47,6 @@ struct AddressOutput {
   // OutputDirectory, FileCounter in decimal, ".ADR".
   Text FileName() const;
 };
-
-// Writes the carriage return, a blank row and a carriage return, which leaves
-// the cursor at column 1 of a blank row.
-void WipeRow(Program& p);
 
 // Asks for the directory of the address files and checks that it can be
 // searched. An empty answer is the root of the current drive; the result

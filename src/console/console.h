@@ -26,6 +26,21 @@ inline constexpr std::string_view LineEnd = "\r\n";
 inline constexpr std::array<std::string_view, 12> MonthNames = {
     "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
+// --- The screen's layout: the rows of each area, the title rows of the
+// editor's frame and the row of the edit area that shows the cursor line.
+struct AreaRows {
+  int top, bottom;
+};
+struct ScreenLayout {
+  AreaRows fullScreen, edit, fileName, status, message;
+  int editTitleRow, statusTitleRow, outputTitleRow;
+  int cursorRow;  // a row of the edit area
+};
+inline constexpr ScreenLayout kScreenLayout = {
+    {1, 25}, {2, 15}, {17, 17}, {18, 18}, {20, 25}, 1, 16, 19, 14,
+};
+AreaRows RowsOf(Area area);
+
 // --- Screen areas and the writer.
 void SelectArea(Program& p, Area area);
 void SelectFullScreenArea(Program& p);
@@ -46,6 +61,9 @@ void Write(Program& p, const Text& t);
 void Write(Program& p, const char* s);
 void Write(Program& p, const std::string& s);
 void WriteLineEnd(Program& p);
+// CR, a blank row and CR: the cursor's row of the current area emptied,
+// the cursor at its column 1.
+void BlankRow(Program& p);
 // Inserts an empty row at the top of the current area; its last row is lost.
 void InsertTopRow(Program& p);
 

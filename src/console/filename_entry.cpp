@@ -12,11 +12,6 @@ constexpr Byte kMaxTypedName = 79;
 // dialog's rows stay put even when a host path or name is long.
 constexpr int kRowWidth = 79;
 
-void WipeRow(Program& p) {
-  WriteChar(p, kCr);
-  Write(p, BlankLineText);
-}
-
 // Column 1, `rows` rows above the cursor (not above the area's top).
 void MoveUp(Program& p, int rows) {
   Byte column = 0, row = 0;
@@ -35,8 +30,7 @@ Text FitPath(const Text& path) {
 }
 
 void ShowEntry(Program& p, const DirEntry& entry) {
-  WipeRow(p);
-  WriteChar(p, kCr);
+  BlankRow(p);
   Text row = DirEntryRow(entry);
   row.Truncate(kRowWidth);
   Write(p, row);
@@ -79,8 +73,7 @@ std::optional<FileChoice> BrowseDirectory(Program& p, Text& filename) {
   }
   filename = current;
 
-  WipeRow(p);
-  WriteChar(p, kCr);
+  BlankRow(p);
   Write(p, "READING THE (SUB)DIRECTORY OF");
   WriteLineEnd(p);
   Write(p, BlankLineText);
@@ -153,14 +146,14 @@ FileChoice EnterFilename(Program& p, Text& filename) {
     for (;;) {
       filename = UpperCase(EnterNameLine(p, kMaxTypedName));
       if (!filename.empty()) break;
-      WipeRow(p);
+      BlankRow(p);
       MoveUp(p, 1);
     }
   }
   if (!IsDriveOnly(filename)) return FileChoice{};
 
   filename += "\\";
-  WipeRow(p);
+  BlankRow(p);
   MoveUp(p, 2);
   Write(p, BlankLineText);
   WriteChar(p, kCr);

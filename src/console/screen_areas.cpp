@@ -8,26 +8,11 @@ namespace pt {
 
 namespace {
 
-struct AreaRows {
-  int top, bottom;
-};
-
-AreaRows RowsOf(Area area) {
-  switch (area) {
-    case Area::FullScreen: return {1, 25};
-    case Area::Edit: return {2, 15};
-    case Area::FileName: return {17, 17};
-    case Area::Status: return {18, 18};
-    case Area::Message: return {20, 25};
-  }
-  return {1, 25};
-}
-
 Byte* Cell(Program& p, int column, int row) {
   return p.platform.VideoMemory() + ((row - 1) * kScreenColumns + (column - 1)) * 2;
 }
 
-void BlankRow(Program& p, int row) {
+void BlankScreenRow(Program& p, int row) {
   Byte* cell = Cell(p, 1, row);
   for (int i = 0; i < kScreenColumns; ++i) {
     cell[2 * i] = ' ';
@@ -41,7 +26,7 @@ void CopyRow(Program& p, int from, int to) {
 
 void ScrollUp(Program& p) {
   for (int r = p.console.top; r < p.console.bottom; ++r) CopyRow(p, r + 1, r);
-  BlankRow(p, p.console.bottom);
+  BlankScreenRow(p, p.console.bottom);
 }
 
 void ShowCursor(Program& p) { p.platform.SetCursor(p.console.column, p.console.row); }
@@ -74,6 +59,24 @@ void WriteRun(Program& p, const Byte* bytes, int count) {
 
 }  // namespace
 
+AreaRows RowsOf(Area area) {
+  const ScreenLayout& l = kScreenLayout;
+  switch (area) {
+    case Area::FullScreen: return l.fullScreen;
+    case Area::Edit: return l.edit;
+    case Area::FileName: return l.fileName;
+    case Area::Status: return l.status;
+    case Area::Message: return l.message;
+  }
+  return l.fullScreen;
+}
+
+void BlankRow(Program& p) {
+  WriteChar(p, kCr);
+  Write(p, BlankLineText);
+  WriteChar(p, kCr);
+}
+
 void SelectArea(Program& p, Area area) {
   const AreaRows rows = RowsOf(area);
   p.console.current = area;
@@ -91,7 +94,7 @@ void SelectStatusArea(Program& p) { SelectArea(p, Area::Status); }
 void SelectMessageArea(Program& p) { SelectArea(p, Area::Message); }
 
 void ClearArea(Program& p) {
-  for (int r = p.console.top; r <= p.console.bottom; ++r) BlankRow(p, r);
+  for (int r = p.console.top; r <= p.console.bottom; ++r) BlankScreenRow(p, r);
   p.console.column = 1;
   p.console.row = p.console.top;
   ShowCursor(p);
@@ -156,7 +159,7 @@ void WriteLineEnd(Program& p) { Write(p, LineEnd); }
 
 void InsertTopRow(Program& p) {
   for (int r = p.console.bottom; r > p.console.top; --r) CopyRow(p, r - 1, r);
-  BlankRow(p, p.console.top);
+  BlankScreenRow(p, p.console.top);
 }
 
 void ProgramConsoleSink::WriteConsoleBytes(const Byte* bytes, uint32_t count) {

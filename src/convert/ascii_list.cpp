@@ -65,13 +65,13 @@ class ListConversion {
   // The lines before the first record are copied, each after two spaces, and
   // an empty line closes them; the user's Y leaves that line as value 1.
   bool FindFirstRecord() {
-    WipeRow(p_);
+    BlankRow(p_);
     WriteLineEnd(p_);
     Write(p_, "Is this the first field of a record [cr]|(N)o/(Y)es?");
     WriteLineEnd(p_);
     while (!input_.AtEnd()) {
       if (!ReadValue(1)) return false;
-      WipeRow(p_);
+      BlankRow(p_);
       Write(p_, record_[0]);
       if (AskChoice(p_, Text(), Text("\rNnYy")) == 'Y') break;
       // A copied line is cut to fit a line of the address file.

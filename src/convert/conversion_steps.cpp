@@ -40,7 +40,7 @@ bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput
 
 void ShowValuesCut(Program& p, const AddressOutput& out) {
   if (out.ValuesCut == 0) return;
-  WipeRow(p);
+  BlankRow(p);
   Write(p, TitlePrefix);
   Write(p, NumberText(out.ValuesCut));
   Write(p, " VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED");

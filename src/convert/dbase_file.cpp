@@ -54,7 +54,7 @@ class DbaseConversion {
       CloseConversionFiles(p_, inputName_, out_);
       return Outcome::StartOver;
     }
-    WipeRow(p_);
+    BlankRow(p_);
     Write(p_, PleaseWaitText);
     if (!ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
@@ -134,7 +134,7 @@ class DbaseConversion {
   }
 
   void ShowLastFile() {
-    WipeRow(p_);
+    BlankRow(p_);
     Write(p_, "Edit out any ");
     Write(p_, "\"garbage\"");
     Write(p_, " at end of file");

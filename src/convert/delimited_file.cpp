@@ -256,7 +256,7 @@ class DelimitedConversion {
   }
 
   void ShowSummary() {
-    WipeRow(p_);
+    BlankRow(p_);
     Write(p_, TitlePrefix);
     Write(p_, NumberText(records_));
     Write(p_, records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ");

@@ -22,11 +22,11 @@ void StartEditor(Program& p) {
   SelectFullScreenArea(p);
   ClearArea(p);
   Write(p, TitleBar("_EDIT__"));
-  GotoXY(p, 1, 16);
+  GotoXY(p, 1, kScreenLayout.statusTitleRow);
   Write(p, TitleBar("STATUS_"));
-  GotoXY(p, 1, 19);
+  GotoXY(p, 1, kScreenLayout.outputTitleRow);
   Write(p, TitleBar("OUTPUT_"));
-  GotoXY(p, 1, 20);
+  GotoXY(p, 1, kScreenLayout.message.top);
   Write(p, HelpLineText);
   ShowStatus(p);
   SelectEditArea(p);
@@ -124,12 +124,6 @@ void SetEditCursorShape(Program& p) {
   const Byte end = monochrome ? 13 : 7;
   const Byte start = static_cast<Byte>(end - (Editor(p).InsertMode ? 3 : 1));
   SetCursorShape(p, start, end);
-}
-
-void BlankRow(Program& p) {
-  WriteChar(p, kCr);
-  Write(p, BlankLineText);
-  WriteChar(p, kCr);
 }
 
 void PutCursorLineOnCursorRow(Program& p) {

@@ -8,7 +8,7 @@
 
 namespace pt {
 
-inline constexpr int CursorRow = 14;  // row of EditArea that shows the cursor line
+inline constexpr int CursorRow = kScreenLayout.cursorRow;
 
 // ShowMessage option sets of the editor.
 inline constexpr uint16_t OpenPrompt = SaveCursor | SelectMessageAreaOption | ClearBefore;
@@ -37,8 +37,6 @@ long DigitsValue(const Text& digits);
 // An empty text on a freshly drawn editor screen.
 void StartEditor(Program& p);
 void ShowStatus(Program& p);
-// CR, a blank row and CR: the cursor's row of the current area emptied.
-void BlankRow(Program& p);
 void RedrawCursorRow(Program& p);
 void RedrawWindow(Program& p);
 void ScrollWindowDown(Program& p);

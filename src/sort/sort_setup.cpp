@@ -92,7 +92,7 @@ bool SetUpSort(SortRun& run) {
   Write(p, "Type in valid directory for ASCII .ADR file(s) and press enter or bksp to fix");
   WriteLineEnd(p);
   if (!EnterSortDirectory(run, run.SourceDirectory)) return false;
-  WipeRow(p);
+  BlankRow(p);
   WriteLineEnd(p);
   Write(p, "Type in valid directory for ASCII .SRT file(s) and press enter or bksp to fix");
   WriteLineEnd(p);

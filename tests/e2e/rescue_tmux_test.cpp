@@ -2,11 +2,14 @@
 // a hang-up, a request to end and the pane closed each leave it in
 // PARCELTRON.SAV, and the terminal is given back as it was.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "e2e/tmux_support.h"
@@ -25,6 +28,27 @@ std::string Contents(const std::string& path) {
 }
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Waits for a condition, up to about five seconds.
+bool WaitUntil(const std::function<bool()>& condition) {
+  for (int i = 0; i < 500 && !condition(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return condition();
+}
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::istringstream in(Contents("/proc/" + std::to_string(pid) + "/task/" +
+                                 std::to_string(pid) + "/children"));
+  std::vector<pid_t> children;
+  for (pid_t child; in >> child;) children.push_back(child);
+  return children;
+}
+
+// Ended: no such process, or one that only waits to be reaped.
+bool Gone(pid_t pid) {
+  const std::string status = Contents("/proc/" + std::to_string(pid) + "/status");
+  return status.empty() || status.find("State:\tZ") != std::string::npos;
+}
 
 bool WaitForFile(const std::string& path) {
   return Eventually([&] { return Exists(path); });
@@ -49,13 +73,15 @@ class RescueSession {
     tmux_.SendBytes(keys);
     ASSERT_TRUE(tmux_.WaitFor(shown)) << tmux_.Screen();
   }
-  void Signal(int sig) {
+  pid_t ProgramPid() {
     const std::string shell = tmux_.Query("#{pane_pid}");
-    const std::string pid =
-        Contents("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
-                 std::to_string(std::stoi(shell)) + "/children");
-    ASSERT_FALSE(pid.empty());
-    kill(std::stoi(pid), sig);
+    const std::vector<pid_t> children = ChildrenOf(std::stoi(shell));
+    return children.empty() ? -1 : children.front();
+  }
+  void Signal(int sig) {
+    const pid_t pid = ProgramPid();
+    ASSERT_GT(pid, 0);
+    kill(pid, sig);
   }
   // The run ended with code, its notes on the screen, the terminal as it was.
   void ExpectEnded(const std::string& code) {
@@ -189,21 +215,96 @@ TEST(RescueTmuxTest, AFileSizeLimitLeavesNoEmptyFileAndAPartOneSaysSo) {
   }
 }
 
-TEST(RescueTmuxTest, RequestToEndDuringTheShellLeavesTheTextAndTheShellItsTerminal) {
+void WriteScript(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  chmod(path.c_str(), 0755);
+}
+
+TEST(RescueTmuxTest, HangUpOrRequestToEndDuringTheShellEndsTheChildFirst) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  TemporaryHostDirectory scratch;
-  const std::string& dir = scratch.Root();
-  RescueSession run(dir, "SHELL=/bin/sh PS1=SH% ");
-  run.OpenEditor();
-  run.Type(kTyped, kTypedShown);
-  run.Type(KeyScript(Ctrl('Y'), "y"), "For command processor...");
-  run.Type("C:\\DOS\\COMMAND.COM\r", "Is this string correct");
-  run.Type("\r", "SH%");
-  run.Signal(SIGTERM);
-  ASSERT_TRUE(WaitForFile(dir + "/PARCELTRON.SAV"));
-  run.Type("echo MARK$((40+2))\r", "MARK42");
-  run.Type("exit\r", "EXITED:1");
-  EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
+  struct Case {
+    int sig;
+    const char* child;
+  };
+  // CAT.COM ends at the hang-up; DEAF.COM ignores it and is killed.
+  for (const Case c : {Case{SIGHUP, "CAT.COM"}, Case{SIGTERM, "DEAF.COM"}}) {
+    SCOPED_TRACE(c.child);
+    TemporaryHostDirectory scratch;
+    const std::string& dir = scratch.Root();
+    symlink("/bin/cat", (dir + "/CAT.COM").c_str());
+    WriteScript(dir + "/DEAF.COM", "trap '' HUP\nexec cat");
+    RescueSession run(dir);
+    run.OpenEditor();
+    run.Type(kTyped, kTypedShown);
+    run.Type(KeyScript(Ctrl('Y'), "y"), "For command processor...");
+    run.Type(std::string(c.child) + "\r", "Is this string correct");
+    run.Type("\r", "Type EXIT to return");
+    run.Type("typed to the child\r", "typed to the child\ntyped to the child");
+    const pid_t program = run.ProgramPid();
+    const std::vector<pid_t> children = ChildrenOf(program);
+    ASSERT_EQ(children.size(), 1u);
+    run.Signal(c.sig);
+    ASSERT_TRUE(WaitUntil([&] { return Gone(program); }));
+    EXPECT_TRUE(Gone(children.front())) << "the child outlived the program";
+    run.ExpectEnded("1");
+    EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
+  }
+}
+
+// Sends the pages of ^Q^G to a print command that never reads them.
+TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    int sig;
+    const char* command;  // in the run's directory
+    int records;          // 20 fill the pipe; 1 leaves the program waiting at the close
+  };
+  for (const Case c : {Case{SIGTERM, "SLEEPS", 20}, Case{SIGHUP, "DEAF", 20},
+                       Case{SIGTERM, "SLEEPS", 1}}) {
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.records));
+    TemporaryHostDirectory scratch;
+    const std::string& dir = scratch.Root();
+    WriteScript(dir + "/SLEEPS", "exec sleep 300");
+    WriteScript(dir + "/DEAF", "trap '' TERM\nexec sleep 300");
+    std::ofstream(dir + "/MAIL.TEM") << std::string(7 * 4698, '.');
+    std::ofstream list(dir + "/LIST.ADR");
+    for (int i = 0; i < c.records; ++i)
+      list << "| X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ~ DOE JOHN MR\r\n";
+    list.close();
+    RescueSession run(dir, "PARCELTRON_PRINT=" + dir + "/" + c.command + " ");
+    run.OpenEditor();
+    run.Type(kTyped, kTypedShown);
+    run.tmux().SendBytes(KeyScript(Ctrl('Q'), Ctrl('G'),
+                                   "yMAIL.TEM\r\rLIST.ADR\r\rPRN\r\r"));
+    const pid_t program = run.ProgramPid();
+    pid_t printer = -1;
+    // Blocked: the pipe full, or all the pages in it.
+    const size_t blocked = c.records == 1 ? 1 + 3 * 4698 : 60000;
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::vector<pid_t> children = ChildrenOf(program);
+      if (children.empty()) return false;
+      printer = children.front();
+      const int fd = open(("/proc/" + std::to_string(printer) + "/fd/0").c_str(),
+                          O_RDONLY | O_NONBLOCK);
+      int queued = 0;
+      if (fd >= 0) ioctl(fd, FIONREAD, &queued);
+      if (fd >= 0) close(fd);
+      return static_cast<size_t>(queued) >= blocked;
+    })) << run.tmux().Screen();
+
+    const auto start = std::chrono::steady_clock::now();
+    run.Signal(c.sig);
+    ASSERT_TRUE(WaitUntil([&] { return Gone(program); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    run.ExpectEnded("1");
+    EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
+    // SIGTERM ends it at once, SIGKILL after two seconds.
+    ASSERT_TRUE(WaitUntil([&] { return Gone(printer); }));
+    if (std::string(c.command) == "SLEEPS")
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    else
+      EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(BlockMarkingTest, JumpsPutTheMarkerLineOnTheCursorRowUnderItsPredecessors
   EXPECT_EQ(CursorRowText(), "L17");
   EXPECT_EQ(platform.RowTrimmed(2), "L4");
   EXPECT_EQ(e.CursorColumn, 1);
-  EXPECT_EQ(platform.CursorRow(), 1 + CursorRow);
+  EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   EXPECT_EQ(platform.CursorColumn(), 1);
   ExpectSound();
 }

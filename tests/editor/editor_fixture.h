@@ -20,7 +20,9 @@
 
 namespace pt {
 
-inline constexpr int kMessageRow = 20;  // first screen row of MessageArea
+inline constexpr int kMessageRow = kScreenLayout.message.top;
+// The screen row that shows the cursor line.
+inline constexpr int kCursorScreenRow = kScreenLayout.edit.top - 1 + CursorRow;
 
 using Lines_ = std::vector<std::string>;
 
@@ -210,8 +212,9 @@ class EditorTest : public ::testing::Test {
 
   // --- The screen.
   std::string Row(int row) const { return platform.RowTrimmed(row); }
-  std::string CursorRowText() const { return Row(1 + CursorRow); }
-  std::string StatusRow() const { return Row(18); }
+  std::string CursorRowText() const { return Row(kCursorScreenRow); }
+  std::string StatusRow() const { return Row(kScreenLayout.status.top); }
+  std::string FileNameRow() const { return Row(kScreenLayout.fileName.top); }
   std::string MessageRow(int n = 1) const { return Row(kMessageRow + n - 1); }
   std::string MessageText() const {
     std::string text;

@@ -42,7 +42,7 @@ TEST_P(FindAndReplace, OffersEachOccurrenceOnceAndCountsTheChanges) {
   EXPECT_EQ(MessageRow(1), std::to_string(c.count) + " change(s) made if no error occured");
   EXPECT_EQ(MessageRow(2), HelpLineText);
   EXPECT_EQ(CursorRowText(), c.expected[c.endLine - 1]);
-  EXPECT_EQ(platform.CursorRow(), 1 + CursorRow);
+  EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   EXPECT_EQ(platform.CursorColumn(), 1);
   ExpectSound();
 }
@@ -114,7 +114,7 @@ TEST_F(FindAndReplaceTest, QuestionShowsTheOccurrenceWithTheCursorOnIt) {
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L19");
   EXPECT_EQ(e.FirstShownColumn, 201 - 79 + 3);
   EXPECT_EQ(CursorRowText(), std::string(76, '.') + "abc");
-  EXPECT_EQ(platform.CursorRow(), 1 + CursorRow);
+  EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   EXPECT_EQ(platform.CursorColumn(), 77);
 }
 

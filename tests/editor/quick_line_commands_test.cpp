@@ -124,7 +124,7 @@ TEST_P(GoToLine_, EndsOnTheLineNumberOrTheLastLine) {
   EXPECT_EQ(CursorRowText(), "L" + std::to_string(line));
   EXPECT_EQ(platform.RowTrimmed(2), line > 13 ? "L" + std::to_string(line - 13) : "");
   EXPECT_EQ(MessageRow(), HelpLineText);
-  EXPECT_EQ(platform.CursorRow(), 1 + CursorRow);
+  EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   EXPECT_EQ(platform.CursorColumn(), 1);
   ExpectSound();
 }
@@ -153,7 +153,7 @@ TEST_F(QuickLineTest, ShowAddressWritesTheAddressBlockAboveTheHelpLine) {
             "1 MAIN ST\n"
             "NEW YORK  NY 10001 USA\n" +
                 std::string(HelpLineText) + "\n");
-  EXPECT_EQ(platform.CursorRow(), 1 + CursorRow);
+  EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   ExpectSound();
 }
 

@@ -52,14 +52,14 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
   EXPECT_EQ(e.text.blockBegin.start, 0);
   EXPECT_EQ(e.text.blockEnd.start, 0);
   EXPECT_TRUE(e.InsertMode);
-  EXPECT_EQ(platform.RowTrimmed(17), "LIST.SRT");
+  EXPECT_EQ(FileNameRow(), "LIST.SRT");
   EXPECT_EQ(CursorRowText(), "first");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "");
   EXPECT_EQ(platform.CursorShapeStart(), 4);
   EXPECT_EQ(platform.CursorShapeEnd(), 7);
   EXPECT_EQ(StatusRow().substr(0, 20), "CURSOR AT LINE     1");
   EXPECT_EQ(MessageRow(), HelpLineText);
-  EXPECT_EQ(platform.CursorRow(), 1 + CursorRow);
+  EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   EXPECT_EQ(platform.CursorColumn(), 1);
   ExpectSound();
 }
@@ -70,7 +70,7 @@ TEST_F(FileLoadAndSave, NewNameGivesAnEmptyTextThatTheFirstSaveCreates) {
   EXPECT_EQ(e.text.End(), 3);
   EXPECT_EQ(Lines(), (Lines_{""}));
   EXPECT_EQ(e.EditFileName, "NEW.TXT");
-  EXPECT_EQ(platform.RowTrimmed(17), "NEW.TXT");
+  EXPECT_EQ(FileNameRow(), "NEW.TXT");
   EXPECT_FALSE(platform.Exists("C:\\NEW.TXT"));
 
   Block(kSave);  // no dialog: the name is set
@@ -198,7 +198,7 @@ TEST_F(FileSaveTest, FirstSaveAsksForTheNameLaterSavesDoNot) {
   Block(std::string(kSave) + TypedName("c:out.txt"));
   EXPECT_TRUE(platform.StreamText().find("For filename to save file to...") != std::string::npos);
   EXPECT_EQ(e.EditFileName, "C:OUT.TXT");
-  EXPECT_EQ(platform.RowTrimmed(17), "C:OUT.TXT");
+  EXPECT_EQ(FileNameRow(), "C:OUT.TXT");
   EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "text\r\n\x1a");
   EXPECT_EQ(MessageRow(), HelpLineText);
 
@@ -281,7 +281,7 @@ TEST_F(FileSaveTest, SaveWritesTheFileLoadedOrSavedAfterTheDirectoryMoved) {
     Block(kSave);
     EXPECT_EQ(platform.FileContents("C:\\A\\LIST.ADR"), "loaded\r\n\x1a") << name;
     EXPECT_EQ(platform.FileContents("C:\\B\\LIST.ADR"), "other\r\n") << name;
-    EXPECT_EQ(platform.RowTrimmed(17), name);
+    EXPECT_EQ(FileNameRow(), name);
   }
 
   SetText({"saved"});

@@ -39,6 +39,16 @@ void Redirect(int fd, int target) {
 
 }  // namespace
 
+void GiveTerminalTo(int tty, pid_t group) {
+  // Only with SIGTTOU held off may a background process do it.
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetpgrp(tty, group);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 std::string FindOnPath(const std::string& command) {
   if (command.empty()) return std::string();
   if (command.find('/') != std::string::npos) return IsExecutableFile(command) ? command : "";
@@ -58,7 +68,7 @@ std::string FindOnPath(const std::string& command) {
 }
 
 int StartChild(const std::string& path, const std::vector<std::string>& arguments, int inputFd,
-               int outputFd, int errorFd, pid_t& child) {
+               int outputFd, int errorFd, pid_t& child, int foregroundTty) {
   // Everything the child needs is made before fork: after it only
   // async-signal-safe calls are made.
   std::vector<char*> argv;
@@ -79,6 +89,12 @@ int StartChild(const std::string& path, const std::vector<std::string>& argument
   }
   if (pid == 0) {
     close(status[0]);
+    // Done on both sides of the fork, so that neither order of the two
+    // finds the child in the background.
+    if (foregroundTty >= 0) {
+      setpgid(0, 0);
+      GiveTerminalTo(foregroundTty, getpid());
+    }
     ResetForChild();
     Redirect(inputFd, 0);
     Redirect(outputFd, 1);
@@ -90,6 +106,10 @@ int StartChild(const std::string& path, const std::vector<std::string>& argument
     _exit(127);
   }
   close(status[1]);
+  if (foregroundTty >= 0) {
+    setpgid(pid, pid);
+    GiveTerminalTo(foregroundTty, pid);
+  }
   int error = 0;
   ssize_t got;
   do {
@@ -99,6 +119,7 @@ int StartChild(const std::string& path, const std::vector<std::string>& argument
   if (got == static_cast<ssize_t>(sizeof error)) {
     int ignored;
     WaitForChild(pid, ignored);
+    if (foregroundTty >= 0) GiveTerminalTo(foregroundTty, getpgrp());
     return error != 0 ? error : ENOEXEC;
   }
   child = pid;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/ascii.h"
+#include "platform/host/child_job.h"
 #include "platform/host/child_process.h"
 #include "platform/host/dos_directory.h"
 #include "platform/host/dos_errors.h"
@@ -264,16 +265,17 @@ Byte HostPlatform::RunChild(const Text& path) {
   std::string program;
   if (const Byte code = ChildProgramOf(path, program); code != kOk) return code;
   console_->HandOver();
-  int error;
+  ChildRun run;
   {
     IgnoreKeyboardSignals quiet;
-    pid_t child = -1;
-    error = StartChild(program, {}, -1, -1, -1, child);
-    // A hang-up or a request to end leaves the child the terminal.
-    if (error == 0 && !WaitForChildUnlessSignalled(child)) return kOk;
+    run = RunChildWithTerminal(program);
   }
+  // After a hang-up or a request to end, the child has been ended and the
+  // terminal stays as the user had it; the program ends at its next look at
+  // the keys.
+  if (run.ended) return kOk;
   console_->TakeBack();
-  return error == 0 ? Byte{kOk} : ExecCodeOf(error);
+  return run.startError == 0 ? Byte{kOk} : ExecCodeOf(run.startError);
 }
 
 }  // namespace pt

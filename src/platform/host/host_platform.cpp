@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "platform/host/host_platform_impl.h"
+#include "platform/host/terminal_guard.h"
+#include "platform/host/terminal_loss.h"
 
 namespace pt {
 
@@ -43,6 +45,9 @@ HostPlatform::HostPlatform(const HostOptions& options) {
 HostPlatform::~HostPlatform() { Shutdown(); }
 
 void HostPlatform::Shutdown() {
+  // A request to end that waited for the rescue ends the rest as it would
+  // have at once.
+  if (DeferredEndingSignal() != 0) EndUnfinishedWork();
   console_->Close();
   // Written where the user sees them, once the terminal is theirs again.
   for (const std::string& note : exitNotes_) std::fputs(note.c_str(), stderr);

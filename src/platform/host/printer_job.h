@@ -20,6 +20,11 @@ std::vector<std::string> SplitPrintCommand(const std::string& line);
 // The command PRN runs: the words of PARCELTRON_PRINT, or lp -o raw.
 std::vector<std::string> PrintCommand();
 
+// On a request to end or a hang-up: each print command still running gets
+// SIGTERM, and SIGKILL if it is still there 2 s later, which the program
+// does not wait for. Safe in a signal handler.
+void EndPrintCommands();
+
 class PrinterJob {
  public:
   PrinterJob() = default;
@@ -40,6 +45,7 @@ class PrinterJob {
  private:
   pid_t spooler_ = -1;
   int pipe_ = -1;
+  int slot_ = -1;  // among the commands a request to end ends
   // How the error line names the command.
   std::string command_;
 };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/printer_job.h"
 #include "platform/host/terminal_loss.h"
 
 namespace pt {
@@ -60,7 +61,7 @@ void RestoreTerminal() {
 
 void OnEndingSignal(int sig) {
   if (DeferEndingSignal(sig)) return;
-  RemoveUnfinishedFiles();
+  EndUnfinishedWork();
   RestoreTerminal();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered with the default action when the handler returns
@@ -93,6 +94,11 @@ void CatchEndingSignals() {
 }
 
 }  // namespace
+
+void EndUnfinishedWork() {
+  RemoveUnfinishedFiles();
+  EndPrintCommands();
+}
 
 int RemoveOnSignal(const std::string& hostPath) {
   if (hostPath.size() >= sizeof g_removals[0].path) return -1;

@@ -22,6 +22,9 @@ void DisarmTerminalGuard();
 // Returns a slot for ForgetRemovalOnSignal, or -1 when none is free.
 int RemoveOnSignal(const std::string& hostPath);
 void ForgetRemovalOnSignal(int slot);
+// What an ending signal does before the process ends: the files above
+// removed, the print commands ended. Safe in a signal handler.
+void EndUnfinishedWork();
 
 // A descriptor that becomes readable when a flag below is set.
 int TerminalWakeFd();

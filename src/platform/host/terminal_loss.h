@@ -3,8 +3,6 @@
 // save its text first: the signal handler only notes the signal and wakes the
 // key wait; the program then saves what it must, in its normal course, and
 // ends.
-#include <sys/types.h>
-
 namespace pt {
 
 // While on, SIGHUP and SIGTERM are noted instead of ending the process.
@@ -16,9 +14,5 @@ int DeferredEndingSignal();
 // Ends the process by the noted signal, as it would have ended at once
 // (the handler's own steps included); exit code 1 when none was noted.
 [[noreturn]] void EndByDeferredSignal();
-
-// Waits for a child to end: false, leaving it running, when an ending
-// signal has been noted in the meantime.
-bool WaitForChildUnlessSignalled(pid_t child);
 
 }  // namespace pt

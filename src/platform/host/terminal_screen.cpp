@@ -206,13 +206,26 @@ void TerminalScreen::Show(const Byte* video, int column, int row, CursorLook loo
   }
   shownValid_ = true;
   const int visibility = look == CursorLook::Hidden ? 0 : look == CursorLook::Insert ? 2 : 1;
-  if (visibility != cursorVisibility_) {
-    // A terminal without a very visible cursor shows the normal one.
-    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-    cursorVisibility_ = visibility;
-  }
+  if (visibility != cursorVisibility_) ShowCursorLook(visibility);
   move(std::clamp(row, 1, kScreenRows) - 1, std::clamp(column, 1, kScreenColumns) - 1);
   refresh();
+}
+
+void TerminalScreen::ShowCursorLook(int visibility) {
+  // ncurses sends nothing for the look it believes set, and after a child
+  // the terminal's cursor may be anything (a program that hid it and ended
+  // without showing it again): ncurses is made to send the look again.
+  if (cursorUnknown_) curs_set(visibility == 0 ? 1 : 0);
+  cursorUnknown_ = false;
+  // Only the normal look shows a hidden cursor on every terminal (the very
+  // visible one of screen and tmux changes its blinking alone).
+  if (visibility != 0 && cursorVisibility_ <= 0) {
+    curs_set(0);
+    curs_set(1);
+  }
+  // A terminal without a very visible cursor shows the normal one.
+  if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  cursorVisibility_ = visibility;
 }
 
 void TerminalScreen::Bell() {
@@ -256,6 +269,7 @@ void TerminalScreen::TakeBack() {
   ArmTerminalGuard(handle_->userModes, handle_->restoreBytes);
   reset_prog_mode();
   FitToTerminal();
+  cursorUnknown_ = true;
 }
 
 }  // namespace pt

@@ -39,6 +39,7 @@ class TerminalScreen {
   TerminalScreen() = default;
   void FitToTerminal();
   void ShowTooSmall();
+  void ShowCursorLook(int visibility);
 
   struct ScreenHandle;
   std::unique_ptr<ScreenHandle> handle_;
@@ -48,6 +49,7 @@ class TerminalScreen {
   bool tooSmall_ = false;
   bool noticeShown_ = false;
   int cursorVisibility_ = -1;
+  bool cursorUnknown_ = false;
 };
 
 }  // namespace pt
