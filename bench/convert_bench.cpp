@@ -1,11 +1,12 @@
 // List and dBase conversion measured in one run, on the host platform in
 // stream mode with real files in a temporary directory:
-//  1. 100,000 records of a list and of a dBase file, against a baseline that
-//     reads the input line by line (or in blocks) and writes the same files
-//     with the same bytes through the same buffered writer: the file I/O the
-//     conversion cannot do without, and nothing else.
+//  1. 80,000 records of a list and of a dBase file, against a baseline that
+//     is the least a converter can be: plain POSIX calls reading the input
+//     in large blocks and writing each numbered file with one write, with no
+//     look-ups. Its files are checked byte for byte against the option's.
+//     The two are run alternately and the medians compared.
 //  2. The list conversion against awk doing the same 20-line grouping.
-//  3. The heap a list conversion takes at its peak, at 1,000 and 100,000
+//  3. The heap a list conversion takes at its peak, at 1,000 and 80,000
 //     records: it must not grow with the input.
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -32,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRecords = 100000;
+constexpr int kRecords = 80000;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double Median(std::vector<double> v) {
@@ -51,8 +54,11 @@ std::string List(int records) {
   std::string s;
   for (int r = 1; r <= records; ++r)
     for (int k = 1; k <= 20; ++k)
-      // Short values: 100,000 records must fit in the 255 numbered files.
-      s += k == 14 ? std::string("12/05/89\r\n") : std::string(1, static_cast<char>('A' + (r + k) % 26)) + "\r\n";
+      // Values of 1 to 4 letters: 80,000 records fit in the 255 numbered files.
+      s += k == 14 ? std::string("12/05/89\r\n")
+                   : std::string(static_cast<size_t>((r * k) % 4 + 1),
+                                 static_cast<char>('A' + (r + k) % 26)) +
+                         "\r\n";
   return s;
 }
 
@@ -66,6 +72,7 @@ std::string Dbase(int records) {
   const unsigned record = 1 + 20 * 1 + 8;
   h[4] = static_cast<char>(records & 0xFF);
   h[5] = static_cast<char>((records >> 8) & 0xFF);
+  h[6] = static_cast<char>((records >> 16) & 0xFF);
   h[8] = static_cast<char>(h.size() & 0xFF);
   h[9] = static_cast<char>(h.size() >> 8);
   h[10] = static_cast<char>(record & 0xFF);
@@ -124,53 +131,188 @@ std::vector<OutputFile> OutputOf(const fs::path& dir) {
   return files;
 }
 
-// The least a conversion must do: read the input and write its output files.
-double RunBaseline(Platform& platform, const fs::path& dir, const Text& input,
-                   const std::vector<OutputFile>& output, bool blocks) {
+// The least a converter can do, for exactly the inputs List and Dbase make
+// (values of letters without spaces, dates of one form): read the input in
+// large blocks, put each record's line together, and write each numbered
+// file with one write when it is full. No look-ups, no status rows.
+class MinimalConverter {
+ public:
+  explicit MinimalConverter(const fs::path& directory) : directory_(directory) {
+    file_.reserve(FileSizeLimit + 1024);
+  }
+
+  void List(const fs::path& input) {
+    Append("\r\n");  // the empty line after the lines before the first record
+    // The lines are copied: a record may run over the end of a block.
+    std::string lines[20];
+    std::string_view values[20];
+    size_t count = 0;
+    ReadLines(input, [&](std::string_view line) {
+      lines[count].assign(line);
+      values[count] = lines[count];
+      if (++count < 20) return;
+      char date[16];
+      values[13] = ListDate(values[13], date);
+      Record(values, false);
+      count = 0;
+    });
+    Finish();
+  }
+
+  void Dbase(const fs::path& input) {
+    const std::string bytes = ReadAll(input);
+    const size_t header = Word(bytes, 8), length = Word(bytes, 10);
+    // The list value each field fills (0: none), as the option maps them.
+    static constexpr int kMap[21] = {2,  3,  4,  5,  6, 14, 17, 18, 1,  7, 8,
+                                     9, 10, 11, 12, 13, 15, 0,  19, 20, 16};
+    std::string_view values[20];
+    for (size_t at = header + 1; at + length - 1 <= bytes.size(); at += length) {
+      size_t field = at;
+      for (int f = 0; f < 21; ++f) {
+        const size_t width = f == 5 ? 8 : 1;
+        if (kMap[f] != 0)
+          values[kMap[f] - 1] = std::string_view(bytes).substr(field, width);
+        field += width;
+      }
+      const std::string_view d = values[13];
+      char date[16];
+      size_t n = 0;
+      if (d[6] != '0') date[n++] = d[6];
+      date[n++] = d[7];
+      date[n++] = '-';
+      std::memcpy(date + n, Month((d[4] - '0') * 10 + d[5] - '0'), 3);
+      n += 3;
+      date[n++] = '-';
+      std::memcpy(date + n, d.data(), 4);
+      values[13] = std::string_view(date, n + 4);
+      Record(values, true);
+    }
+    Finish();
+  }
+
+ private:
+  static size_t Word(const std::string& b, size_t at) {
+    return static_cast<uint8_t>(b[at]) | static_cast<size_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+  }
+  static const char* Month(int m) {
+    static const char* const names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return names[m - 1];
+  }
+  // "12/05/89" as "5-DEC-1989".
+  static std::string_view ListDate(std::string_view v, char* date) {
+    size_t n = 0;
+    if (v[3] != '0') date[n++] = v[3];
+    date[n++] = v[4];
+    date[n++] = '-';
+    std::memcpy(date + n, Month((v[0] - '0') * 10 + v[1] - '0'), 3);
+    n += 3;
+    std::memcpy(date + n, "-19", 3);
+    n += 3;
+    date[n++] = v[6];
+    date[n++] = v[7];
+    return std::string_view(date, n);
+  }
+
+  // Each line of the file, without its CR LF, read in blocks of 64 KiB.
+  template <class F>
+  static void ReadLines(const fs::path& input, F&& take) {
+    const int fd = open(input.c_str(), O_RDONLY);
+    std::vector<char> block(1 << 16);
+    size_t kept = 0;
+    ssize_t n;
+    while ((n = read(fd, block.data() + kept, block.size() - kept)) > 0) {
+      const char* at = block.data();
+      const char* end = block.data() + kept + static_cast<size_t>(n);
+      while (const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) {
+        take(std::string_view(at, static_cast<size_t>(lf - at) - 1));
+        at = lf + 1;
+      }
+      kept = static_cast<size_t>(end - at);
+      std::memmove(block.data(), at, kept);
+    }
+    close(fd);
+  }
+
+  void Record(const std::string_view* v, bool dbase) {
+    static constexpr int kFirst[] = {17, 15, 18, 6, 5, 4, 3, 2, 1, 8, 7, 9};
+    static constexpr int kListSecond[] = {10, 11, 12, 13, 14, 19, 20};
+    static constexpr int kDbaseSecond[] = {10, 16, 11, 12, 13, 14, 19, 20};
+    Append("  ");
+    for (int k : kFirst) {
+      Append(v[k - 1]);
+      Append(" ");
+    }
+    const int* second = dbase ? kDbaseSecond : kListSecond;
+    const size_t count = dbase ? std::size(kDbaseSecond) : std::size(kListSecond);
+    for (size_t i = 0; i < count; ++i) {
+      if (i > 0) Append(" ");
+      Append(v[second[i] - 1]);
+    }
+    Append(dbase ? "\r\n\r\n" : "\r\n");
+    if (file_.size() > FileSizeLimit) WriteFile();
+  }
+
+  void Append(std::string_view s) { file_ += s; }
+  void Finish() {
+    if (!file_.empty() || number_ == 1) WriteFile();
+  }
+  void WriteFile() {
+    const fs::path path = directory_ / (std::to_string(number_++) + ".ADR");
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 || write(fd, file_.data(), file_.size()) != static_cast<ssize_t>(file_.size()))
+      std::abort();
+    close(fd);
+    file_.clear();
+  }
+
+  fs::path directory_;
+  std::string file_;
+  int number_ = 1;
+};
+
+double RunBaseline(const fs::path& dir, const fs::path& input, bool dbase) {
   fs::remove_all(dir / "BASE");
   fs::create_directories(dir / "BASE");
   const Clock::time_point start = Clock::now();
-  if (blocks) {
-    FileHandle h = kNoFile;
-    platform.OpenFile(input, OpenMode::Read, h);
-    std::vector<Byte> buffer(46725);
-    uint32_t done = 0;
-    do platform.ReadFile(h, buffer.data(), static_cast<uint32_t>(buffer.size()), done);
-    while (done > 0);
-    platform.CloseFile(h);
-  } else {
-    TextReader reader;
-    reader.Open(platform, input, ConvertBufferSize);
-    Text line;
-    while (!reader.AtEnd()) reader.ReadLine(line);
-    reader.Close();
-  }
-  for (const OutputFile& file : output) {
-    TextWriter writer;
-    writer.Create(platform, Text("BASE\\" + file.name), CreateMode::Exclusive, ConvertBufferSize);
-    writer.WriteBytes(file.bytes);
-    writer.Close();
-  }
+  MinimalConverter converter(dir / "BASE");
+  if (dbase) converter.Dbase(input);
+  else converter.List(input);
   return Seconds(Clock::now() - start);
 }
 
-void Compare(const fs::path& dir, const char* what, const std::string& keys, const Text& input,
-             bool dbase) {
+// The baseline is only a baseline if it writes what the option writes.
+bool SameFiles(const fs::path& dir, const std::vector<OutputFile>& output) {
+  size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(dir / "BASE")) {
+    (void)entry;
+    ++count;
+  }
+  if (count != output.size()) return false;
+  for (const OutputFile& file : output)
+    if (ReadAll(dir / "BASE" / file.name) != file.bytes) return false;
+  return true;
+}
+
+void Compare(const fs::path& dir, const char* what, const std::string& keys, const fs::path& input,
+             bool dbase, double target) {
   RunConverter(dir, keys, dbase);
   const std::vector<OutputFile> output = OutputOf(dir);
-  HostOptions options;
-  options.fullScreen = false;
-  options.outputFd = open("/dev/null", O_WRONLY);
-  std::unique_ptr<Platform> host = MakeHostPlatform(options);
+  RunBaseline(dir, input, dbase);
+  if (!SameFiles(dir, output)) {
+    std::printf("%s: the baseline's files differ from the option's\n", what);
+    std::exit(1);
+  }
   std::vector<double> conversion, baseline;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 7; ++round) {
     conversion.push_back(RunConverter(dir, keys, dbase));
-    baseline.push_back(RunBaseline(*host, dir, input, output, dbase));
+    baseline.push_back(RunBaseline(dir, input, dbase));
   }
   const double c = Median(conversion), b = Median(baseline);
-  std::printf("%s of %d records: %.1f ms; baseline reading it and writing the same %zu files: %.1f ms\n",
-              what, kRecords, c * 1e3, output.size(), b * 1e3);
-  std::printf("ratio %s / baseline: %.2f (target at most 1.5)\n", what, c / b);
+  std::printf("%s of %d records into %zu files: %.1f ms; minimal converter writing the same "
+              "files: %.1f ms (medians of 7 alternating pairs)\n",
+              what, kRecords, output.size(), c * 1e3, b * 1e3);
+  std::printf("ratio %s / minimal converter: %.2f (target at most %.1f)\n", what, c / b, target);
 }
 
 const char* const kListKeys = "YLIST.TXT\r\rOUT\r\rC19\r\rY";
@@ -212,13 +354,13 @@ int main() {
   fs::current_path(dir);
   std::ofstream(dir / "LIST.TXT", std::ios::binary) << List(kRecords);
   std::ofstream(dir / "IN.DBF", std::ios::binary) << Dbase(kRecords);
-  Compare(dir, "list conversion", kListKeys, Text("LIST.TXT"), false);
-  Compare(dir, "dBase conversion", kDbaseKeys, Text("IN.DBF"), true);
+  Compare(dir, "list conversion", kListKeys, dir / "LIST.TXT", false, 1.5);
+  Compare(dir, "dBase conversion", kDbaseKeys, dir / "IN.DBF", true, 1.3);
   CompareWithAwk(dir);
-  const long long small = PeakHeapOfListRun(dir, 1000), large = PeakHeapOfListRun(dir, 100000);
-  std::printf("peak heap of a list run: %lld bytes at 1,000 records, %lld at 100,000\n", small,
-              large);
-  std::printf("ratio 100,000 / 1,000 records: %.2f (target 1.00: no growth)\n",
+  const long long small = PeakHeapOfListRun(dir, 1000), large = PeakHeapOfListRun(dir, kRecords);
+  std::printf("peak heap of a list run: %lld bytes at 1,000 records, %lld at %d\n", small,
+              large, kRecords);
+  std::printf("ratio %d / 1,000 records: %.2f (target 1.00: no growth)\n", kRecords,
               static_cast<double>(large) / static_cast<double>(small));
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(dir);

@@ -23,8 +23,8 @@ inline constexpr int LastFileNumber = 255;
 inline constexpr int LongestAddressFileLine = 253;
 
 // Clears the screen, shows the option's introduction and asks Y or N; a Y
-// runs one pass, and a pass that returns false starts over from the
-// introduction.
+// runs one pass, with found names kept (Platform::KeepFoundNames), and a
+// pass that returns false starts over from the introduction.
 void RunFromIntroduction(Program& p, const PackedText& introduction,
                          const std::function<bool()>& pass);
 

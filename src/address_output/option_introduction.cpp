@@ -9,6 +9,9 @@ void RunFromIntroduction(Program& p, const PackedText& introduction,
     ClearArea(p);
     ExpandPackedText(p, Text(), introduction);
     if (AskChoice(p, Text(), Text("YyNn")) != 'Y') return;
+    // A pass works in the folders it has found; every key it reads has them
+    // found again.
+    const FoundNamesKept kept(p.platform);
     if (pass()) return;
   }
 }

@@ -4,7 +4,7 @@
 namespace pt {
 
 bool UserInterrupted(Program& p) {
-  if (p.platform.KeysAreTypedAhead() || !KeyIsWaiting(p)) return false;
+  if (!p.platform.KeyMayBeWaiting() || !KeyIsWaiting(p)) return false;
   DropWaitingKeys(p);
   Write(p, "User interrupt! ");
   Write(p, PressAnyKeyText);

@@ -32,6 +32,23 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 // space), not a space or a no-break space.
 bool IsMark(Byte c) { return c > ' ' && c != 0xFF; }
 
+// The font's glyph for a character; 0, the font's "no such glyph", when it
+// has none (the cell is then left empty).
+unsigned long GlyphOf(cairo_scaled_font_t* font, char32_t character) {
+  std::string utf8;
+  AppendUtf8(utf8, character);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  unsigned long glyph = 0;
+  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                       &glyphs, &count, nullptr, nullptr,
+                                       nullptr) == CAIRO_STATUS_SUCCESS &&
+      count > 0)
+    glyph = glyphs[0].index;
+  cairo_glyph_free(glyphs);
+  return glyph;
+}
+
 }  // namespace
 
 struct PdfPages::Document {
@@ -85,30 +102,9 @@ PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
   cairo_set_font_size(d.cr, kPdfColumnWidth / advance);
 
   cairo_scaled_font_t* scaled = cairo_get_scaled_font(d.cr);
-  for (int c = 0; c < 256; ++c) {
-    const Byte b = static_cast<Byte>(c);
-    if (!IsMark(b)) continue;
-    std::string utf8;
-    AppendUtf8(utf8, Cp437Glyph(b));
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         &glyphs, &count, nullptr, nullptr,
-                                         nullptr) == CAIRO_STATUS_SUCCESS &&
-        count > 0)
-      d.glyph[b] = glyphs[0].index;
-    cairo_glyph_free(glyphs);
-  }
-  d.space = d.glyph['!'];
-  {
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, " ", 1, &glyphs, &count, nullptr, nullptr,
-                                         nullptr) == CAIRO_STATUS_SUCCESS &&
-        count > 0)
-      d.space = glyphs[0].index;
-    cairo_glyph_free(glyphs);
-  }
+  for (int c = 0; c < 256; ++c)
+    if (IsMark(static_cast<Byte>(c))) d.glyph[c] = GlyphOf(scaled, Cp437Glyph(static_cast<Byte>(c)));
+  d.space = GlyphOf(scaled, U' ');
   d.marks.reserve(TemplatePageSize);
 }
 
@@ -149,10 +145,9 @@ Byte PdfPages::DrawPage() {
   pageUsed_ = 0;
   d.marks.clear();
   int line = 0, column = 0;
-  size_t lineStart = 0, lastMark = 0;  // in marks: where the line began, after its last mark
+  size_t lastMark = 0;  // in marks: after the last mark so far
   const auto endLine = [&] {
-    d.marks.resize(lastMark);
-    lineStart = lastMark;
+    d.marks.resize(lastMark);  // no spaces after a line's last mark
     ++line;
     column = 0;
   };

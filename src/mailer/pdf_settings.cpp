@@ -62,10 +62,19 @@ bool ReadOffset(PdfSettings& s, PdfRefusal& refusal) {
 }
 
 bool ReadPaper(PdfSettings& s, PdfRefusal& refusal) {
+  // A PAPERSIZE set to nothing is as good as unset, where libpaper would
+  // take it for a name.
+  const char* setting = std::getenv("PAPERSIZE");
+  const bool empty = setting != nullptr && *setting == '\0';
+  if (empty) unsetenv("PAPERSIZE");
   paperinit();
+  char* name = systempapername();
+  if (empty) setenv("PAPERSIZE", "", 1);
   bool ok = true;
-  if (char* name = systempapername(); name != nullptr) {
-    if (const struct paper* paper = paperinfo(name); paper != nullptr) {
+  if (name != nullptr) {
+    if (*name == '\0') {
+      // Letter, as when nothing is set.
+    } else if (const struct paper* paper = paperinfo(name); paper != nullptr) {
       s.paperWidth = paperpswidth(paper);
       s.paperHeight = paperpsheight(paper);
     } else {

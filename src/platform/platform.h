@@ -149,6 +149,11 @@ class Platform {
   // Whether waiting keys are answers typed ahead (a script on standard
   // input) rather than keys a user just pressed.
   virtual bool KeysAreTypedAhead() const { return false; }
+  // Whether a key typed to stop a long run may be waiting, asked before each
+  // of its steps: false at once for keys typed ahead; a platform for which a
+  // look costs a system call looks only every few milliseconds. When true,
+  // KeyWaiting tells.
+  virtual bool KeyMayBeWaiting() { return !KeysAreTypedAhead(); }
 
   // --- DOS.
   virtual void DosVersion(Byte& major, Byte& minor) = 0;
@@ -177,6 +182,14 @@ class Platform {
   // its name) now stands for exactly that entry, even where other entries'
   // names look the same in the program's code page and case.
   virtual void RememberPickedEntry(const Text& /*path*/, const DirEntryInfo& /*entry*/) {}
+
+  // While on, a long run works in folders it has already found: each folder
+  // is looked up once and what it holds is read once, so that a search, a
+  // create or an open in it goes straight to the file. What was found is
+  // looked up again after a key is read, a directory change, a child's run
+  // or a look-up that failed; names another process makes meanwhile may be
+  // missed until then, but a create never replaces a file.
+  virtual void KeepFoundNames(bool /*on*/) {}
 
   virtual Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) = 0;
   virtual Byte OpenFile(const Text& name, OpenMode mode, FileHandle& handle) = 0;
@@ -225,6 +238,20 @@ class Platform {
 
  protected:
   ConsoleSink* consoleSink_ = nullptr;
+};
+
+// Found names kept for as long as a long run lasts.
+class FoundNamesKept {
+ public:
+  explicit FoundNamesKept(Platform& platform) : platform_(platform) {
+    platform_.KeepFoundNames(true);
+  }
+  ~FoundNamesKept() { platform_.KeepFoundNames(false); }
+  FoundNamesKept(const FoundNamesKept&) = delete;
+  FoundNamesKept& operator=(const FoundNamesKept&) = delete;
+
+ private:
+  Platform& platform_;
 };
 
 // The device a name stands for: its last path component is CON, PRN or NUL,

@@ -88,8 +88,9 @@ TEST_F(StartUpTest, CommandLineChoosesTheRun) {
 }
 
 TEST_F(StartUpTest, SnowSuppressionOnlyForExactlyMenuC) {
-  for (auto [arg, on] : {std::pair{"/MENUC", true}, std::pair{"/menuc", true},
-                         std::pair{"/MENUCX", false}, std::pair{"/MENU", false}}) {
+  for (auto [argument, on] : {std::pair{"/MENUC", true}, std::pair{"/menuc", true},
+                              std::pair{"/MENUCX", false}, std::pair{"/MENU", false}}) {
+    const char* arg = argument;  // a lambda may not capture a binding in every compiler
     HeadlessPlatform fresh;
     Program q(fresh);
     fresh.PushKeys("qy");

@@ -85,7 +85,7 @@ Byte HostPlatform::GetCurrentDirectory(Byte drive, Text& path) {
   std::string directory;
   Text unused;
   // The host's working directory, whatever the case of its names.
-  if (const Byte code = ResolveParent(Text("."), directory, unused); code != kOk) {
+  if (const Byte code = names_.ResolveParent(Text("."), directory, unused); code != kOk) {
     path = "C:\\";
     return code;
   }
@@ -96,7 +96,7 @@ Byte HostPlatform::GetCurrentDirectory(Byte drive, Text& path) {
     return kPathNotFound;
   }
   path = Text(dosPath);
-  RememberHostPath(path, directory);
+  names_.RememberHostPath(path, directory);
   return kOk;
 }
 
@@ -104,8 +104,8 @@ void HostPlatform::RememberPickedEntry(const Text& path, const DirEntryInfo& ent
   if (entry.hostName.empty() || entry.hostName == "." || entry.hostName == "..") return;
   std::string directory;
   Text last;
-  if (ResolveParent(path, directory, last) == kOk && !last.empty())
-    RememberHostPath(path, JoinHostPath(directory, entry.hostName));
+  if (names_.ResolveParent(path, directory, last) == kOk && !last.empty())
+    names_.RememberHostPath(path, JoinHostPath(directory, entry.hostName));
 }
 
 Byte HostPlatform::ChangeDirectory(const Text& path) {
@@ -114,7 +114,8 @@ Byte HostPlatform::ChangeDirectory(const Text& path) {
   if (path.size() >= 2 && path[1] == ':' && AsciiUpper(path[0]) != 'C') return kInvalidDrive;
   if (driveOnly) return kOk;
   std::string directory;
-  if (const Byte code = ResolveDirectory(path, directory); code != kOk) return code;
+  names_.Forget();  // relative names lead elsewhere now
+  if (const Byte code = names_.ResolveDirectory(path, directory); code != kOk) return code;
   if (chdir(directory.c_str()) != 0) return errno == ENOENT ? Byte{kPathNotFound} : DosCodeOf(errno);
   return kOk;
 }
@@ -141,7 +142,7 @@ int32_t HostPlatform::FreeSpaceOf(const Text& name) {
   Text last;
   // A name not found yet is measured where the program stands; its search
   // reports it.
-  if (ResolveParent(name, directory, last) != kOk) return FreeBytesAt(".");
+  if (names_.ResolveParent(name, directory, last) != kOk) return FreeBytesAt(".");
   return FreeBytesAt(directory);
 }
 
@@ -151,7 +152,7 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
   search.entries.clear();
   search.next = 0;
   if (const Device device = DeviceOf(pattern); device != Device::None) {
-    if (const Byte code = DeviceDirectoryCode(pattern); code != kOk)
+    if (const Byte code = names_.DeviceDirectoryCode(pattern); code != kOk)
       return code == kInvalidDrive ? Byte{kPathNotFound} : code;
     DirEntryInfo entry;
     entry.name = DeviceName(device);
@@ -160,14 +161,17 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
   }
   std::string directory;
   Text last;
-  if (const Byte code = ResolveParent(pattern, directory, last); code != kOk)
+  if (const Byte code = names_.ResolveParent(pattern, directory, last); code != kOk)
     return code == kInvalidDrive ? Byte{kPathNotFound} : code;
   if (last.empty()) return kPathNotFound;
-  std::vector<DirEntryInfo> entries;
-  if (const Byte code = ListEntriesFor(directory, last, entries); code != kOk) return code;
   // A picked name finds exactly its entry, though its "?" would match others.
   std::string remembered;
-  const bool picked = RememberedHostPath(pattern, remembered);
+  const bool picked = names_.RememberedHostPath(pattern, remembered);
+  // A name the folder is known not to hold needs no look.
+  if (!picked && !HasWildcards(last.view()) && names_.KnownAbsent(directory, last))
+    return FindNext(search, found);
+  std::vector<DirEntryInfo> entries;
+  if (const Byte code = ListEntriesFor(directory, last, entries); code != kOk) return code;
   const Text wanted(AsciiUpper(last.view()));
   for (DirEntryInfo& entry : entries) {
     const bool matches = picked ? JoinHostPath(directory, entry.hostName) == remembered
@@ -231,7 +235,7 @@ Byte HostPlatform::KeepFile(FileHandle handle) { return files_.Keep(handle); }
 Byte HostPlatform::DeleteFile(const Text& name) {
   if (DeviceOf(name) != Device::None) return kFileNotFound;
   HostPath host;
-  if (const Byte code = ResolvePath(name, host); code != kOk) return code;
+  if (const Byte code = names_.ResolvePath(name, host); code != kOk) return code;
   if (!host.exists) return kFileNotFound;
   const std::string full = host.Full();
   struct stat st;
@@ -243,7 +247,7 @@ Byte HostPlatform::DeleteFile(const Text& name) {
 
 Byte HostPlatform::ChildProgramOf(const Text& path, std::string& program) {
   HostPath host;
-  const Byte code = ResolvePath(path, host);
+  const Byte code = names_.ResolvePath(path, host);
   if (code == kOk && host.exists) {
     program = host.Full();
     struct stat st;
@@ -265,6 +269,7 @@ Byte HostPlatform::RunChild(const Text& path) {
   std::string program;
   if (const Byte code = ChildProgramOf(path, program); code != kOk) return code;
   console_->HandOver();
+  names_.Forget();  // the child may change anything
   ChildRun run;
   {
     IgnoreKeyboardSignals quiet;

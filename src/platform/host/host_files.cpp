@@ -53,6 +53,9 @@ int Reserve(int fd, off_t position, uint32_t count) {
   return error;
 }
 
+// What a folder or file that has gone since it was found gives.
+bool IsMissing(Byte code) { return code == kFileNotFound || code == kPathNotFound; }
+
 // Paths of the invalid drive are not found, as DOS says for opens.
 Byte OpenCodeOf(Byte resolveCode) {
   return resolveCode == kInvalidDrive ? Byte{kPathNotFound} : resolveCode;
@@ -61,6 +64,11 @@ Byte OpenCodeOf(Byte resolveCode) {
 // Opens path and makes sure it is a regular file, so that a fifo or a
 // device can neither hang the program nor be written by accident.
 Byte OpenRegular(const std::string& path, int flags, int& fd) {
+  // An exclusive create makes a new regular file or fails, even on a link.
+  if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+    fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    return fd < 0 ? DosCodeOf(errno) : Byte{kOk};
+  }
   fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return DosCodeOf(errno);
   struct stat st;
@@ -69,7 +77,8 @@ Byte OpenRegular(const std::string& path, int flags, int& fd) {
     fd = -1;
     return NotARegularFile();
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // None of the other status flags is ever set here.
+  fcntl(fd, F_SETFL, 0);
   return kOk;
 }
 
@@ -99,7 +108,7 @@ struct HostFiles::Entry {
   PrinterJob printer;
 };
 
-HostFiles::HostFiles() = default;
+HostFiles::HostFiles(HostNames& names) : names_(names) {}
 
 HostFiles::~HostFiles() {
   for (auto& entry : entries_) {
@@ -143,16 +152,24 @@ Byte HostFiles::OpenDevice(Device device, bool writing, FileHandle& handle) {
 
 Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
   handle = kNoFile;
-  const bool provisional = mode == CreateMode::Provisional;
-  const bool exclusive = mode == CreateMode::Exclusive || provisional;
   if (const Device device = DeviceOf(name); device != Device::None) {
-    if (const Byte code = DeviceDirectoryCode(name); code != kOk) return OpenCodeOf(code);
+    if (const Byte code = names_.DeviceDirectoryCode(name); code != kOk) return OpenCodeOf(code);
     const Byte code = OpenDevice(device, true, handle);
-    if (code == kOk) Find(handle)->provisional = provisional;
+    if (code == kOk) Find(handle)->provisional = mode == CreateMode::Provisional;
     return code;
   }
+  const Byte code = CreateFound(name, mode, handle);
+  if (!IsMissing(code) || !names_.Keeping()) return code;
+  // What was found earlier may have gone: found once more.
+  names_.Forget();
+  return CreateFound(name, mode, handle);
+}
+
+Byte HostFiles::CreateFound(const Text& name, CreateMode mode, FileHandle& handle) {
+  const bool provisional = mode == CreateMode::Provisional;
+  const bool exclusive = mode == CreateMode::Exclusive || provisional;
   HostPath path;
-  if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
+  if (const Byte code = names_.ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
   if (!path.exists)
     if (const Byte code = NewFileNameCode(path.name); code != kOk) return code;
   const std::string full = path.Full();
@@ -160,8 +177,7 @@ Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
   entry->canRead = entry->canWrite = true;
 
   if (path.exists) {
-    struct stat st;
-    if (stat(full.c_str(), &st) != 0) return DosCodeOf(errno);
+    const struct stat& st = path.st;
     if (exclusive) return kFileExists;
     if (!S_ISREG(st.st_mode)) return NotARegularFile();
     if ((st.st_mode & S_IWUSR) == 0) return kAccessDenied;  // read-only, even for root
@@ -175,6 +191,7 @@ Byte HostFiles::Create(const Text& name, CreateMode mode, FileHandle& handle) {
   if (appeared) code = OpenRegular(full, O_RDWR | O_CREAT | O_TRUNC, entry->fd);
   if (code != kOk) return code;
   if (making && !appeared) entry->removalSlot = RemoveOnSignal(full);
+  if (!path.exists) names_.NoteMade(path.directory, path.name);
   if (provisional) {
     entry->provisional = true;
     entry->provisionalPath = full;
@@ -225,15 +242,22 @@ Byte HostFiles::Open(const Text& name, OpenMode mode, FileHandle& handle) {
   handle = kNoFile;
   const bool writing = mode != OpenMode::Read;
   if (const Device device = DeviceOf(name); device != Device::None) {
-    if (const Byte code = DeviceDirectoryCode(name); code != kOk) return OpenCodeOf(code);
+    if (const Byte code = names_.DeviceDirectoryCode(name); code != kOk) return OpenCodeOf(code);
     return OpenDevice(device, writing, handle);
   }
+  const Byte code = OpenFound(name, mode, handle);
+  if (!IsMissing(code) || !names_.Keeping()) return code;
+  names_.Forget();
+  return OpenFound(name, mode, handle);
+}
+
+Byte HostFiles::OpenFound(const Text& name, OpenMode mode, FileHandle& handle) {
+  const bool writing = mode != OpenMode::Read;
   HostPath path;
-  if (const Byte code = ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
+  if (const Byte code = names_.ResolvePath(name, path); code != kOk) return OpenCodeOf(code);
   if (!path.exists) return kFileNotFound;
   const std::string full = path.Full();
-  struct stat st;
-  if (stat(full.c_str(), &st) != 0) return DosCodeOf(errno);
+  const struct stat& st = path.st;
   if (!S_ISREG(st.st_mode)) return NotARegularFile();
   if (writing && (st.st_mode & S_IWUSR) == 0) return kAccessDenied;
   auto entry = std::make_unique<Entry>();

@@ -10,9 +10,11 @@
 
 namespace pt {
 
+class HostNames;
+
 class HostFiles {
  public:
-  HostFiles();
+  explicit HostFiles(HostNames& names);
   HostFiles(const HostFiles&) = delete;
   HostFiles& operator=(const HostFiles&) = delete;
   ~HostFiles();  // closes what is still open; unfinished replacements are dropped
@@ -33,12 +35,16 @@ class HostFiles {
  private:
   struct Entry;
   Byte OpenDevice(Device device, bool writing, FileHandle& handle);
+  // Create and Open once the name is known to be no device.
+  Byte CreateFound(const Text& name, CreateMode mode, FileHandle& handle);
+  Byte OpenFound(const Text& name, OpenMode mode, FileHandle& handle);
   // An existing regular file replaced: written beside it and renamed into
   // place at close, or in place when that would lose a link or its owner.
   Byte CreateReplacement(const std::string& full, const struct stat& st, FileHandle& handle);
   FileHandle Add(std::unique_ptr<Entry> entry);
   Entry* Find(FileHandle handle);
 
+  HostNames& names_;
   std::vector<std::unique_ptr<Entry>> entries_;
 };
 

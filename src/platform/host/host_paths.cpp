@@ -20,19 +20,6 @@ namespace {
 
 bool IsSeparator(Byte c) { return c == '\\' || c == '/'; }
 
-struct ParsedPath {
-  std::string base;              // host directory the components start from
-  std::vector<std::string> parts;  // code page 437
-  bool trailingSeparator = false;
-};
-
-// Absolute DOS paths the platform handed out, by their upper-cased form
-// ("C:\\MAIL\\LIST.ADR"), and the host entry each stands for.
-std::map<std::string, std::string>& RememberedPaths() {
-  static std::map<std::string, std::string> paths;
-  return paths;
-}
-
 // The form a remembered path is looked up by; empty for a relative path.
 std::string KeyOf(const Text& dosPath) {
   int i = 0;
@@ -55,29 +42,6 @@ std::string KeyOf(const Text& dosPath) {
   return key;
 }
 
-// Starts an absolute walk at the longest remembered directory that the
-// path begins with, leaving at least keepLast components to walk.
-void StartAtRememberedDirectory(ParsedPath& parsed, size_t keepLast) {
-  const auto& remembered = RememberedPaths();
-  if (remembered.empty() || parsed.parts.size() <= keepLast) return;
-  std::string key = "C:";
-  size_t best = 0;
-  std::string host;
-  for (size_t k = 0; k + keepLast < parsed.parts.size(); ++k) {
-    key += '\\';
-    key += AsciiUpper(parsed.parts[k]);
-    const auto found = remembered.find(key);
-    struct stat st;
-    if (found != remembered.end() && stat(found->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      best = k + 1;
-      host = found->second;
-    }
-  }
-  if (best == 0) return;
-  parsed.base = host;
-  parsed.parts.erase(parsed.parts.begin(), parsed.parts.begin() + static_cast<long>(best));
-}
-
 std::string CurrentHostDirectory() {
   std::string buffer(4096, '\0');
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -86,36 +50,6 @@ std::string CurrentHostDirectory() {
   }
   buffer.resize(std::char_traits<char>::length(buffer.c_str()));
   return buffer;
-}
-
-Byte Parse(const Text& path, ParsedPath& out, size_t keepLast) {
-  int i = 0;
-  if (path.size() >= 2 && path[1] == ':') {
-    if (AsciiUpper(path[0]) != 'C') return kInvalidDrive;
-    i = 2;
-  }
-  if (i < path.size() && IsSeparator(path[i])) {
-    out.base = "/";
-  } else {
-    out.base = CurrentHostDirectory();
-    if (out.base.empty()) return kPathNotFound;
-  }
-  std::string part;
-  for (; i < path.size(); ++i) {
-    const Byte c = path[i];
-    if (IsSeparator(c)) {
-      if (!part.empty()) out.parts.push_back(part);
-      part.clear();
-    } else if (c == 0) {
-      return kPathNotFound;  // no host name can hold it
-    } else {
-      part += static_cast<char>(c);
-    }
-  }
-  if (!part.empty()) out.parts.push_back(part);
-  out.trailingSeparator = part.empty();
-  if (out.base == "/") StartAtRememberedDirectory(out, out.trailingSeparator ? 0 : keepLast);
-  return kOk;
 }
 
 void GoUp(std::string& directory) {
@@ -182,9 +116,8 @@ bool LettersOfPlainName(std::string_view name, LetterPlaces& letters) {
 }
 
 Byte LookUp(const std::string& directory, const Text& dosName, std::string& hostName,
-            bool trySpellings) {
+            bool trySpellings, struct stat& st) {
   const std::string exact = Cp437ToUtf8(dosName.view());
-  struct stat st;
   if (stat(JoinHostPath(directory, exact).c_str(), &st) == 0) {
     hostName = exact;
     return kOk;
@@ -193,6 +126,7 @@ Byte LookUp(const std::string& directory, const Text& dosName, std::string& host
   if (std::vector<HostSpelling> found; trySpellings && FindSpellings(directory, dosName, found)) {
     if (found.empty()) return kFileNotFound;
     hostName = found.back().name;
+    st = found.back().st;
     return found.size() > 1 ? kAccessDenied : kOk;
   }
   DIR* dir = opendir(directory.c_str());
@@ -208,8 +142,10 @@ Byte LookUp(const std::string& directory, const Text& dosName, std::string& host
     if (name == "." || name == "..") continue;
     if (AsciiUpper(Utf8ToCp437(name)) != wanted) continue;
     // A broken link is no entry.
-    if (stat(JoinHostPath(directory, name).c_str(), &st) != 0) continue;
+    struct stat entrySt;
+    if (stat(JoinHostPath(directory, name).c_str(), &entrySt) != 0) continue;
     hostName = name;
+    st = entrySt;
     ++found;
   }
   closedir(dir);
@@ -256,17 +192,84 @@ bool FindSpellings(const std::string& directory, const Text& dosName,
   return true;
 }
 
-Byte FindEntry(const std::string& directory, const Text& dosName, std::string& hostName) {
-  return LookUp(directory, dosName, hostName, true);
+Byte FindEntry(const std::string& directory, const Text& dosName, std::string& hostName,
+               struct stat* st) {
+  struct stat unused;
+  return LookUp(directory, dosName, hostName, true, st != nullptr ? *st : unused);
 }
 
 Byte FindEntryByListing(const std::string& directory, const Text& dosName,
                         std::string& hostName) {
-  return LookUp(directory, dosName, hostName, false);
+  struct stat unused;
+  return LookUp(directory, dosName, hostName, false, unused);
 }
 
-Byte ResolveParent(const Text& dosPath, std::string& directory, Text& last) {
-  ParsedPath parsed;
+struct HostNames::Parsed {
+  std::string base;                // host directory the components start from
+  std::vector<std::string> parts;  // code page 437
+  bool trailingSeparator = false;
+};
+
+const std::string& HostNames::CurrentDirectory() {
+  if (!keeping_ || currentDirectory_.empty()) currentDirectory_ = CurrentHostDirectory();
+  return currentDirectory_;
+}
+
+Byte HostNames::Parse(const Text& path, Parsed& out, size_t keepLast) {
+  int i = 0;
+  if (path.size() >= 2 && path[1] == ':') {
+    if (AsciiUpper(path[0]) != 'C') return kInvalidDrive;
+    i = 2;
+  }
+  if (i < path.size() && IsSeparator(path[i])) {
+    out.base = "/";
+  } else {
+    out.base = CurrentDirectory();
+    if (out.base.empty()) return kPathNotFound;
+  }
+  std::string part;
+  for (; i < path.size(); ++i) {
+    const Byte c = path[i];
+    if (IsSeparator(c)) {
+      if (!part.empty()) out.parts.push_back(part);
+      part.clear();
+    } else if (c == 0) {
+      return kPathNotFound;  // no host name can hold it
+    } else {
+      part += static_cast<char>(c);
+    }
+  }
+  if (!part.empty()) out.parts.push_back(part);
+  out.trailingSeparator = part.empty();
+  if (out.base == "/") StartAtRememberedDirectory(out, out.trailingSeparator ? 0 : keepLast);
+  return kOk;
+}
+
+// Starts an absolute walk at the longest remembered directory that the
+// path begins with, leaving at least keepLast components to walk.
+void HostNames::StartAtRememberedDirectory(Parsed& parsed, size_t keepLast) const {
+  if (remembered_.empty() || parsed.parts.size() <= keepLast) return;
+  std::string key = "C:";
+  size_t best = 0;
+  std::string host;
+  for (size_t k = 0; k + keepLast < parsed.parts.size(); ++k) {
+    key += '\\';
+    key += AsciiUpper(parsed.parts[k]);
+    const auto found = remembered_.find(key);
+    struct stat st;
+    if (found != remembered_.end() && stat(found->second.c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+      best = k + 1;
+      host = found->second;
+    }
+  }
+  if (best == 0) return;
+  parsed.base = host;
+  parsed.parts.erase(parsed.parts.begin(), parsed.parts.begin() + static_cast<long>(best));
+}
+
+Byte HostNames::WalkParent(const Text& dosPath, std::string& directory, Text& last) {
+  Parsed parsed;
   if (const Byte code = Parse(dosPath, parsed, 1); code != kOk) return code;
   directory = parsed.base;
   last.clear();
@@ -278,20 +281,42 @@ Byte ResolveParent(const Text& dosPath, std::string& directory, Text& last) {
   return kOk;
 }
 
-Byte DeviceDirectoryCode(const Text& dosPath) {
+Byte HostNames::ResolveParent(const Text& dosPath, std::string& directory, Text& last) {
+  if (!keeping_) return WalkParent(dosPath, directory, last);
+  // The folder part as typed: the same bytes lead to the same folder while
+  // names are kept.
+  int folderEnd = 0;
+  for (int i = 0; i < dosPath.size(); ++i)
+    if (IsSeparator(dosPath[i]) || (i == 1 && dosPath[i] == ':')) folderEnd = i + 1;
+  std::string folder(dosPath.view().substr(0, static_cast<size_t>(folderEnd)));
+  const Text rest = dosPath.Sub(folderEnd, dosPath.size() - folderEnd);
+  const bool plainLast = rest.view().find('\0') == std::string_view::npos && rest != "." &&
+                         rest != ".." && !folder.empty();
+  if (plainLast) {
+    if (const auto found = folders_.find(folder); found != folders_.end()) {
+      directory = found->second;
+      last = rest;
+      return kOk;
+    }
+  }
+  const Byte code = WalkParent(dosPath, directory, last);
+  if (code == kOk && plainLast && last == rest) folders_.emplace(std::move(folder), directory);
+  return code;
+}
+
+Byte HostNames::DeviceDirectoryCode(const Text& dosPath) {
   std::string directory;
   Text last;
   return ResolveParent(dosPath, directory, last);
 }
 
-Byte ResolvePath(const Text& dosPath, HostPath& out) {
+Byte HostNames::ResolvePath(const Text& dosPath, HostPath& out) {
   if (std::string remembered; RememberedHostPath(dosPath, remembered)) {
     const size_t slash = remembered.rfind('/');
     out.directory = slash == 0 ? std::string("/") : remembered.substr(0, slash);
     out.name = remembered.substr(slash + 1);
     out.dosName = DosNameOf(out.name);
-    struct stat st;
-    out.exists = stat(remembered.c_str(), &st) == 0;
+    out.exists = stat(remembered.c_str(), &out.st) == 0;
     return kOk;
   }
   if (const Byte code = ResolveParent(dosPath, out.directory, out.dosName); code != kOk)
@@ -301,17 +326,23 @@ Byte ResolvePath(const Text& dosPath, HostPath& out) {
     if (out.dosName == "..") GoUp(out.directory);
     out.name = ".";
     out.exists = true;
+    if (stat(out.directory.c_str(), &out.st) != 0) out.st = {};
     return kOk;
   }
-  const Byte code = FindEntry(out.directory, out.dosName, out.name);
+  if (KnownAbsent(out.directory, out.dosName)) {
+    out.exists = false;
+    out.name = Cp437ToUtf8(out.dosName.view());
+    return kOk;
+  }
+  const Byte code = FindEntry(out.directory, out.dosName, out.name, &out.st);
   if (code == kAccessDenied) return code;
   out.exists = code == kOk;
   if (!out.exists) out.name = Cp437ToUtf8(out.dosName.view());
   return kOk;
 }
 
-Byte ResolveDirectory(const Text& dosPath, std::string& directory) {
-  ParsedPath parsed;
+Byte HostNames::ResolveDirectory(const Text& dosPath, std::string& directory) {
+  Parsed parsed;
   if (const Byte code = Parse(dosPath, parsed, 0); code != kOk) return code;
   directory = parsed.base;
   for (const std::string& part : parsed.parts)
@@ -319,19 +350,80 @@ Byte ResolveDirectory(const Text& dosPath, std::string& directory) {
   return kOk;
 }
 
-void RememberHostPath(const Text& dosPath, const std::string& hostPath) {
+void HostNames::RememberHostPath(const Text& dosPath, const std::string& hostPath) {
   const std::string key = KeyOf(dosPath);
-  if (key.size() > 2) RememberedPaths()[key] = hostPath;
+  if (key.size() <= 2) return;
+  remembered_[key] = hostPath;
+  folders_.clear();  // a walk may start there now
 }
 
-bool RememberedHostPath(const Text& dosPath, std::string& hostPath) {
-  const auto& remembered = RememberedPaths();
-  if (remembered.empty()) return false;
+bool HostNames::RememberedHostPath(const Text& dosPath, std::string& hostPath) const {
+  if (remembered_.empty()) return false;
   const std::string key = KeyOf(dosPath);
-  const auto found = key.empty() ? remembered.end() : remembered.find(key);
-  if (found == remembered.end()) return false;
+  const auto found = key.empty() ? remembered_.end() : remembered_.find(key);
+  if (found == remembered_.end()) return false;
   hostPath = found->second;
   return true;
+}
+
+void HostNames::Keep(bool on) {
+  keeping_ = on;
+  Forget();
+}
+
+void HostNames::Forget() {
+  currentDirectory_.clear();
+  folders_.clear();
+  held_.clear();
+}
+
+namespace {
+
+// A name that only its own ASCII case variants can stand for.
+bool IsPlainAsciiName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char ch : name) {
+    const Byte c = static_cast<Byte>(ch);
+    if (c < 0x20 || c > 0x7E || c == '*' || c == '?' || c == '/') return false;
+  }
+  return true;
+}
+
+size_t HashOfUpper(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(AsciiUpper(static_cast<Byte>(c)));
+  return std::hash<std::string>{}(upper);
+}
+
+}  // namespace
+
+bool HostNames::KnownAbsent(const std::string& directory, const Text& dosName) {
+  if (!keeping_ || !IsPlainAsciiName(dosName.view())) return false;
+  auto held = held_.find(directory);
+  if (held == held_.end()) {
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) return false;
+    std::vector<size_t> hashes;
+    // With room for the files a run makes (a run of numbered files ends at
+    // 255), so that what a run holds does not grow with its output.
+    hashes.reserve(256);
+    while (dirent* entry = readdir(dir))
+      // Any kind of entry counts: the look-up that follows decides.
+      if (IsPlainAsciiName(entry->d_name)) hashes.push_back(HashOfUpper(entry->d_name));
+    closedir(dir);
+    std::sort(hashes.begin(), hashes.end());
+    held = held_.emplace(directory, std::move(hashes)).first;
+  }
+  return !std::binary_search(held->second.begin(), held->second.end(),
+                             HashOfUpper(dosName.view()));
+}
+
+void HostNames::NoteMade(const std::string& directory, std::string_view hostName) {
+  const auto held = held_.find(directory);
+  if (held == held_.end() || !IsPlainAsciiName(hostName)) return;
+  std::vector<size_t>& hashes = held->second;
+  const size_t hash = HashOfUpper(hostName);
+  hashes.insert(std::lower_bound(hashes.begin(), hashes.end(), hash), hash);
 }
 
 Text DosNameOf(std::string_view hostName) { return Text(AsciiUpper(Utf8ToCp437(hostName))); }

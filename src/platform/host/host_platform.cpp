@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/host/host_platform_impl.h"
 #include "platform/host/terminal_guard.h"
@@ -40,6 +41,20 @@ HostPlatform::HostPlatform(const HostOptions& options) {
   PrepareProcess();
   ClearVideo(screen_.video);
   console_ = MakeHostConsole(options, screen_);
+  keysTypedAhead_ = console_->KeysAreTypedAhead();
+}
+
+bool HostPlatform::KeyMayBeWaiting() {
+  if (keysTypedAhead_) return false;
+  // Looking at the terminal is a system call; a key waits a few
+  // milliseconds at most before it is seen.
+  constexpr int64_t kLookEveryMs = 4;
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  const int64_t ms = int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+  if (ms - lastKeyLookMs_ < kLookEveryMs) return false;
+  lastKeyLookMs_ = ms;
+  return true;
 }
 
 HostPlatform::~HostPlatform() { Shutdown(); }

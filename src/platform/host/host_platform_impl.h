@@ -6,6 +6,7 @@
 
 #include "platform/host/host_console.h"
 #include "platform/host/host_files.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/host_platform.h"
 
 namespace pt {
@@ -29,10 +30,18 @@ class HostPlatform : public Platform {
   void SetSnowSuppression(bool) override {}
   void SetBreakCheck(bool) override {}
   bool KeyWaiting() override { return console_->KeyWaiting(); }
-  Byte ReadKeyByte() override { return console_->ReadKeyByte(); }
-  void WaitForKey() override { console_->WaitForKey(); }
+  // After a key the user may have changed the disk: names are found anew.
+  Byte ReadKeyByte() override {
+    names_.Forget();
+    return console_->ReadKeyByte();
+  }
+  void WaitForKey() override {
+    names_.Forget();
+    console_->WaitForKey();
+  }
   int KeysAfterInputEnded() const override { return console_->KeysAfterInputEnded(); }
   bool KeysAreTypedAhead() const override { return console_->KeysAreTypedAhead(); }
+  bool KeyMayBeWaiting() override;
   void DosVersion(Byte& major, Byte& minor) override;
   Byte CurrentDrive() override { return 2; }  // C:
   Byte GetCurrentDirectory(Byte drive, Text& path) override;
@@ -40,6 +49,7 @@ class HostPlatform : public Platform {
   int32_t FreeSpace(Byte drive) override;
   int32_t FreeSpaceOf(const Text& name) override;
   void RememberPickedEntry(const Text& path, const DirEntryInfo& entry) override;
+  void KeepFoundNames(bool on) override { names_.Keep(on); }
   Byte FindFirst(const Text& pattern, Byte attributeMask, DirSearch& search,
                  DirEntryInfo& found) override;
   Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) override;
@@ -69,9 +79,12 @@ class HostPlatform : public Platform {
 
   HostScreenState screen_;
   std::unique_ptr<HostConsole> console_;
-  HostFiles files_;
+  HostNames names_;
+  HostFiles files_{names_};
   Byte videoMode_ = 3;
   bool rescueWanted_ = false;
+  bool keysTypedAhead_ = false;  // the console's kind, fixed at the start
+  int64_t lastKeyLookMs_ = 0;
   std::vector<std::string> exitNotes_;
 };
 

@@ -29,7 +29,7 @@ void HostPlatform::NoteAtExit(std::string_view words, const Text& fileName) {
   std::string note = Cp437ToUtf8(words);
   if (!fileName.empty()) {
     HostPath host;
-    note += ResolvePath(fileName, host) == kOk ? host.Full() : Cp437ToUtf8(fileName.view());
+    note += names_.ResolvePath(fileName, host) == kOk ? host.Full() : Cp437ToUtf8(fileName.view());
   }
   exitNotes_.push_back(note + "\n");
 }

@@ -1,0 +1,149 @@
+// Mailers as a PDF measured against the common text-to-PDF route, in one run:
+//  1. The built program writing 10,000 selected records of mixed markers into
+//     a PDF, against the same run into a text file followed by
+//     `enscript -f Courier10 -o - | ps2pdf - -` (the baseline); the PDF's
+//     size per page beside the baseline's.
+//  2. The peak memory (maximum resident set) of PDF runs of 1,000 and 10,000
+//     records: it must stay flat as the pages grow tenfold.
+// Usage: pdf_bench [pairs, default 1] [directory for the files, default /tmp]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// 406 lines of 79 characters; a box of code page 437 borders on each page.
+std::string SampleTemplate() {
+  std::string t;
+  for (int line = 0; line < 406; ++line) {
+    std::string text = "TEMPLATE LINE " + std::to_string(line + 1) + " ";
+    if (line % 58 == 3) text += "\xC9" + std::string(30, '\xCD') + "\xBB";
+    if (line % 58 == 4) text += "\xBA caf\x82 \x81" "ber \x9A \xB0\xB1\xB2\xDB" + std::string(15, ' ') + "\xBA";
+    if (line % 58 == 5) text += "\xC8" + std::string(30, '\xCD') + "\xBC";
+    text.resize(79, '.');
+    t += text + "\r\n";
+  }
+  return t;
+}
+
+// Record lines with a blank line after each; markers cycle through every kind.
+std::string AddressFile(int records) {
+  static const char kMarkers[] = {'*', '-', '+', '|', '~', 'A'};
+  std::string file;
+  for (int i = 0; i < records; ++i) {
+    const std::string n = std::to_string(i);
+    file += std::string(1, kMarkers[i % 6]) + " C1 C2 C3 " + std::to_string(10000 + i % 89999) +
+            (i % 3 ? " NY" : " ON") + " SPRINGFIELD_" + n + " " + n + "_MAIN_STREET SUITE_" + n +
+            (i % 4 ? " JANE_DOE" : " ~") + " ~ ACME_SOFTWARE_" + n + " DR C13 C14\r\n\r\n";
+  }
+  return file;
+}
+
+struct Outcome {
+  double seconds = 0;
+  long peakKilobytes = 0;
+};
+
+// Runs a shell command line in dir (its output thrown away): the time until
+// it ended and the largest resident set of its processes.
+Outcome Time(const std::string& command, const fs::path& dir) {
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execl("/bin/sh", "sh", "-c", ("{ " + command + "; } </dev/null >/dev/null 2>&1").c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "'%s' ended with status %d\n", command.c_str(), status);
+    std::exit(2);
+  }
+  return {seconds, usage.ru_maxrss};
+}
+
+long Pages(const fs::path& pdf) {
+  const std::string command = "pdfinfo '" + pdf.string() + "'";
+  FILE* f = popen(command.c_str(), "r");
+  char line[256];
+  long pages = 0;
+  while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
+    if (std::sscanf(line, "Pages: %ld", &pages) == 1) break;
+  if (f != nullptr) pclose(f);
+  return pages;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  const fs::path parent = argc > 2 ? argv[2] : "/tmp";
+  std::string pattern = (parent / "pt_pdf_bench_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const fs::path dir = pattern;
+  std::ofstream(dir / "MAIL.TEM", std::ios::binary) << SampleTemplate();
+  std::ofstream(dir / "LIST.ADR", std::ios::binary) << AddressFile(10000);
+  std::ofstream(dir / "SMALL.ADR", std::ios::binary) << AddressFile(1000);
+  const std::string program = PT_PROGRAM;
+  // The paper is Letter for both routes, whatever this machine's setting.
+  setenv("PAPERSIZE", "letter", 1);
+  unsetenv("PARCELTRON_PDF_OFFSET");
+
+  const std::string pdfRun = "'" + program + "' MAIL.TEM LIST.ADR OUT.PDF";
+  const std::string baselineRun = "'" + program +
+                                  "' MAIL.TEM LIST.ADR OUT.TXT && enscript -q -f Courier10 -o - "
+                                  "OUT.TXT | ps2pdf - BASE.PDF";
+  std::vector<double> pdf, baseline, ratios;
+  Outcome large;
+  for (int pair = 0; pair < pairs; ++pair) {
+    fs::remove(dir / "OUT.PDF");
+    large = Time(pdfRun, dir);
+    fs::remove(dir / "OUT.TXT");
+    fs::remove(dir / "BASE.PDF");
+    const Outcome b = Time(baselineRun, dir);
+    pdf.push_back(large.seconds);
+    baseline.push_back(b.seconds);
+    ratios.push_back(b.seconds / large.seconds);
+  }
+  const long pages = Pages(dir / "OUT.PDF"), basePages = Pages(dir / "BASE.PDF");
+  const auto bytes = static_cast<double>(fs::file_size(dir / "OUT.PDF"));
+  const auto baseBytes = static_cast<double>(fs::file_size(dir / "BASE.PDF"));
+  std::printf("10,000 records, median of %d pair(s): PDF %.2f s (%ld pages); text file, then "
+              "enscript | ps2pdf %.2f s (%ld pages)\n",
+              pairs, Median(pdf), pages, Median(baseline), basePages);
+  std::printf("ratio baseline / PDF: %.1f (above 1: the PDF is faster)\n", Median(ratios));
+  std::printf("bytes per page: PDF %.0f, baseline %.0f\n", bytes / static_cast<double>(pages),
+              baseBytes / static_cast<double>(basePages));
+
+  fs::remove(dir / "SMALL.PDF");
+  const Outcome small = Time("'" + program + "' MAIL.TEM SMALL.ADR SMALL.PDF", dir);
+  std::printf("peak memory of a PDF run: %ld KB at %ld pages, %ld KB at %ld pages: ratio %.2f "
+              "(target 1.00: flat)\n",
+              small.peakKilobytes, Pages(dir / "SMALL.PDF"), large.peakKilobytes, pages,
+              static_cast<double>(large.peakKilobytes) / static_cast<double>(small.peakKilobytes));
+  fs::remove_all(dir);
+  return 0;
+}
