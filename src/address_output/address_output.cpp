@@ -65,6 +65,15 @@ bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
   }
 }
 
+bool BeginAddressOutput(Program& p, AddressOutput& out, bool clearBeforePrompt) {
+  if (!EnterOutputDirectory(p, out.OutputDirectory)) return false;
+  ClearArea(p);
+  if (!EnsureFreeSpace(p, out.OutputDirectory, std::nullopt, clearBeforePrompt)) return false;
+  out.FileCounter = 1;
+  out.BytesInFile = 0;
+  return true;
+}
+
 bool OpenNextAddressFile(Program& p, AddressOutput& out) {
   for (;;) {
     DirSearch search;

@@ -53,6 +53,11 @@ struct AddressOutput {
 // always ends in a backslash. False when a search failure was reported.
 bool EnterOutputDirectory(Program& p, Text& outputDirectory);
 
+// The start of a conversion's output: the directory asked for, the screen
+// cleared, the free space there made sure of (clearBeforePrompt as for
+// EnsureFreeSpace) and the numbering begun at 1. False to start over.
+bool BeginAddressOutput(Program& p, AddressOutput& out, bool clearBeforePrompt);
+
 // Repeats until the drive of targetDirectory has MinimumFreeSpace bytes free
 // (true) or the user gives up with Q or the drive is invalid (false). With a
 // progress text, a C answer writes it followed by " please wait...".

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ascii.h"
 #include "program.h"
@@ -161,6 +162,11 @@ void NoteErrorWords(Program& p, std::string words);
 // directory (code 2)": the file, the host's words for the failure or else
 // the code's meaning, and the code (in the program's code page).
 std::string DiskErrorLine(Program& p, Byte code, const Text& filename);
+// Shows a failure: two line ends, the title and each row on a line of its
+// own, and closes the shared files. At the keyboard a key is then waited for
+// in the message area; unattended, a key is waited for and the program ends
+// with errorLine (ExitWithErrorLine).
+void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view errorLine);
 
 // --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.

@@ -120,10 +120,14 @@ void ReportDiskError(Program& p, Byte code, const Text& filename) {
   if (code == kOk || code == kNoMoreFiles) return;
   // Taken before the closes below, which are operations of their own.
   const std::string errorLine = DiskErrorLine(p, code, filename);
+  ShowFailure(p, MessageRows(code, filename, DriveName(filename)), errorLine);
+}
+
+void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view errorLine) {
   Write(p, LineEnd);
   Write(p, LineEnd);
   Write(p, TitlePrefix);
-  for (const Text& row : MessageRows(code, filename, DriveName(filename))) {
+  for (const Text& row : rows) {
     Write(p, row);
     WriteLineEnd(p);
   }

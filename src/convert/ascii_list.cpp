@@ -15,11 +15,8 @@ class ListConversion {
  public:
   explicit ListConversion(Program& p) : p_(p), input_(p.files.TextInputFile) {}
 
-  // A pass that starts over before its first record leaves no address file.
   Outcome Run() {
-    const Outcome outcome = RunSteps();
-    if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p_, out_);
-    return outcome;
+    return RunPass(p_, out_, [this] { return RunSteps(); });
   }
 
  private:
@@ -30,11 +27,7 @@ class ListConversion {
     // A CSV or TSV name is a delimited file with a header row, whatever it holds.
     if (bool tabs; IsDelimitedFileName(inputName_, tabs))
       return ConvertDelimitedFile(p_, inputName_, entry);
-    if (!EnterOutputDirectory(p_, out_.OutputDirectory)) return Outcome::StartOver;
-    ClearArea(p_);
-    if (!EnsureFreeSpace(p_, out_.OutputDirectory, std::nullopt, true)) return Outcome::StartOver;
-    out_.FileCounter = 1;
-    out_.BytesInFile = 0;
+    if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
     if (!Succeeded(p_, input_.Open(p_.platform, inputName_, ConvertBufferSize), inputName_))
       return Outcome::StartOver;
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;

@@ -8,6 +8,15 @@ namespace pt {
 // How one pass of a converter ended: over to its introduction, or done.
 enum class Outcome { StartOver, Done };
 
+// Runs the steps of one pass. A pass that starts over before its first
+// record leaves no address file.
+template <class Steps>
+Outcome RunPass(Program& p, AddressOutput& out, Steps steps) {
+  const Outcome outcome = steps();
+  if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p, out);
+  return outcome;
+}
+
 // Writes "For <kind> $M$ file..." and asks for the input's name. False when
 // no file was chosen.
 bool ChooseInputFile(Program& p, std::string_view kind, Text& name);

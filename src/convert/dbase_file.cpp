@@ -21,11 +21,8 @@ class DbaseConversion {
  public:
   explicit DbaseConversion(Program& p) : p_(p), work_(p.TextBuffer.data()) {}
 
-  // A pass that starts over before its first record leaves no address file.
   Outcome Run() {
-    const Outcome outcome = RunSteps();
-    if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p_, out_);
-    return outcome;
+    return RunPass(p_, out_, [this] { return RunSteps(); });
   }
 
  private:
@@ -33,11 +30,7 @@ class DbaseConversion {
     if (!ChooseInputFile(p_, ".DBF", inputName_)) return Outcome::StartOver;
     DirEntryInfo entry;
     if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
-    if (!EnterOutputDirectory(p_, out_.OutputDirectory)) return Outcome::StartOver;
-    ClearArea(p_);
-    if (!EnsureFreeSpace(p_, out_.OutputDirectory, std::nullopt, false)) return Outcome::StartOver;
-    out_.FileCounter = 1;
-    out_.BytesInFile = 0;
+    if (!BeginAddressOutput(p_, out_, false)) return Outcome::StartOver;
     // Only read: a read-only file converts like any other and stays as it is.
     if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
                    inputName_))

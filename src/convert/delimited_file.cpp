@@ -80,20 +80,13 @@ class DelimitedConversion {
   DelimitedConversion(Program& p, const Text& inputName, const DirEntryInfo& entry, bool tabs)
       : p_(p), inputName_(inputName), entry_(entry), reader_(source_, tabs) {}
 
-  // A pass that starts over before its first record leaves no address file.
   Outcome Run() {
-    const Outcome outcome = RunSteps();
-    if (outcome == Outcome::StartOver) RemoveFileWithoutRecords(p_, out_);
-    return outcome;
+    return RunPass(p_, out_, [this] { return RunSteps(); });
   }
 
  private:
   Outcome RunSteps() {
-    if (!EnterOutputDirectory(p_, out_.OutputDirectory)) return Outcome::StartOver;
-    ClearArea(p_);
-    if (!EnsureFreeSpace(p_, out_.OutputDirectory, std::nullopt, true)) return Outcome::StartOver;
-    out_.FileCounter = 1;
-    out_.BytesInFile = 0;
+    if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
     // Only read: a read-only file converts like any other and stays as it is.
     if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
                    inputName_))

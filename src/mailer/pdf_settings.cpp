@@ -183,26 +183,11 @@ bool PreparePdfOutput(Program& p, MailerOutput& output) {
 }
 
 void ReportPdfRefusal(Program& p, const PdfRefusal& refusal) {
-  WriteLineEnd(p);
-  WriteLineEnd(p);
-  Write(p, TitlePrefix);
-  for (const std::string& row : refusal.rows) {
-    if (row.empty()) continue;
-    Write(p, row);
-    WriteLineEnd(p);
-  }
-  CloseSharedFiles(p);
-  if (p.InteractiveMode) {
-    Write(p, PressAnyKeyText);
-    SavedPosition unused;
-    ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
-    return;
-  }
-  WriteLineEnd(p);
-  Write(p, PressAnyKeyText);
-  WaitAnyKey(p);
-  ExitWithErrorLine(p, refusal.name + ": " + refusal.cause + " (code " +
-                           std::to_string(refusal.code) + ")");
+  std::vector<Text> rows;
+  for (const std::string& row : refusal.rows)
+    if (!row.empty()) rows.push_back(Text(std::string_view(row)));
+  ShowFailure(p, rows,
+              refusal.name + ": " + refusal.cause + " (code " + std::to_string(refusal.code) + ")");
 }
 
 }  // namespace pt

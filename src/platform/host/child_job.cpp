@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
 #include "platform/host/child_process.h"
+#include "platform/host/monotonic_clock.h"
 #include "platform/host/terminal_guard.h"
 #include "platform/host/terminal_loss.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 // How long a child asked to end by a hang-up may take before it is killed.
 constexpr int kChildEndGraceMs = 500;
-
-int64_t ChildClockMs() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
 
 void OnChildChanged(int) { WakeTerminalWait(); }
 
@@ -144,7 +138,7 @@ class ChildJob {
   void EndChild() {
     Signal(SIGHUP);
     Signal(SIGCONT);
-    const int64_t deadline = ChildClockMs() + kChildEndGraceMs;
+    const int64_t deadline = MonotonicMs() + kChildEndGraceMs;
     siginfo_t info;
     for (;;) {
       info.si_pid = 0;
@@ -152,7 +146,7 @@ class ChildJob {
       if (waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
           info.si_pid == child_)
         break;
-      const int64_t left = deadline - ChildClockMs();
+      const int64_t left = deadline - MonotonicMs();
       if (left <= 0) break;
       SleepUntilWoken(static_cast<int>(left));
     }

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
+#include "platform/host/monotonic_clock.h"
 #include "platform/host/terminal_guard.h"
 #include "platform/host/terminal_loss.h"
 
@@ -17,22 +17,16 @@ namespace {
 // only tests for keys, so that long operations stay fast.
 constexpr int64_t kShowIntervalMs = 16;
 
-int64_t NowMs() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 }  // namespace
 
 void FullScreenConsole::Show() {
   terminal_->Show(screen_.video, screen_.cursorColumn, screen_.cursorRow,
                   CursorLookOf(screen_.cursorStart, screen_.cursorEnd));
-  lastShownMs_ = NowMs();
+  lastShownMs_ = MonotonicMs();
 }
 
 void FullScreenConsole::ShowIfDue() {
-  if (NowMs() - lastShownMs_ >= kShowIntervalMs) Show();
+  if (MonotonicMs() - lastShownMs_ >= kShowIntervalMs) Show();
 }
 
 void FullScreenConsole::PumpTerminal(int timeoutMs) {
@@ -43,7 +37,7 @@ void FullScreenConsole::PumpTerminal(int timeoutMs) {
     Byte buffer[256];
     const ssize_t n = read(input_, buffer, sizeof buffer);
     if (n > 0)
-      keys_.Feed(buffer, static_cast<size_t>(n), NowMs());
+      keys_.Feed(buffer, static_cast<size_t>(n), MonotonicMs());
     else if (n == 0 || (errno != EINTR && errno != EAGAIN))
       inputEnded_ = true;  // the terminal has gone
   }
@@ -51,7 +45,7 @@ void FullScreenConsole::PumpTerminal(int timeoutMs) {
     DrainTerminalWake();
     Show();  // a resize or a return from a stop repaints at once
   }
-  keys_.Settle(NowMs());
+  keys_.Settle(MonotonicMs());
 }
 
 bool FullScreenConsole::KeyWaiting() {
@@ -67,7 +61,7 @@ void FullScreenConsole::WaitForKey() {
   Show();
   PumpTerminal(0);
   while ((!keys_.HasKey() || terminal_->TooSmall()) && !inputEnded_ && !DeferredEndingSignal()) {
-    const int64_t settle = keys_.MsUntilSettle(NowMs());
+    const int64_t settle = keys_.MsUntilSettle(MonotonicMs());
     PumpTerminal(settle < 0 ? -1 : static_cast<int>(settle) + 1);
   }
 }
