@@ -165,7 +165,7 @@ WritePhase MeasureWritePhase(int records, int files) {
         WriteSortedFiles(run);
         p.files.TextOutputFile.Close();
       }));
-      lineReads = run.WriteLineReads;
+      lineReads = run.writeLineReads;
       fs::remove_all("COPIED");
       fs::create_directory("COPIED");
       copy.push_back(MillisecondsOf([&] {
@@ -174,11 +174,11 @@ WritePhase MeasureWritePhase(int records, int files) {
         TextWriter out;
         int number = 1;
         uint32_t bytes = 0;
-        out.Create(*host, "COPIED\\1.SRT", CreateMode::Exclusive, SortBufferSize);
+        out.Create(*host, "COPIED\\1.SRT", CreateMode::Exclusive, kSortBufferSize);
         Text line;
         for (int f = 1; f <= files; ++f) {
           TextReader in;
-          in.Open(*host, Text("LISTS\\" + std::to_string(f) + ".ADR"), SortBufferSize);
+          in.Open(*host, Text("LISTS\\" + std::to_string(f) + ".ADR"), kSortBufferSize);
           while (!in.AtEnd()) {
             in.ReadLine(line);
             out.WriteLine(line);
@@ -188,7 +188,7 @@ WritePhase MeasureWritePhase(int records, int files) {
               out.Close();
               bytes = 0;
               out.Create(*host, Text("COPIED\\" + std::to_string(++number) + ".SRT"),
-                         CreateMode::Exclusive, SortBufferSize);
+                         CreateMode::Exclusive, kSortBufferSize);
             }
           }
           in.Close();

@@ -95,7 +95,7 @@ struct Program {
 
   // Set while the editor runs: for a terminal that went away, writes the
   // edit text if it changed.
-  LostTerminalRescue* Rescue = nullptr;
+  LostTerminalRescue* rescue = nullptr;
 
   // The mailer's own state, made on its first use (MailerOf in mailer.h).
   std::shared_ptr<MailerState> mailerState;

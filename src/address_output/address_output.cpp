@@ -85,15 +85,15 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
       // no file (a broken link, a fifo): the exclusive create tells, and the
       // number is skipped like that of an existing file.
       code = p.files.TextOutputFile.Create(p.platform, name, CreateMode::Exclusive,
-                                           ConvertBufferSize);
+                                           kConvertBufferSize);
       if (code != kFileExists) {
-        out.FileCreated = out.FileCreated || code == kOk;
+        out.fileCreated = out.fileCreated || code == kOk;
         return Succeeded(p, code, name);
       }
     } else if (!Succeeded(p, code, name)) {
       return false;
     }
-    if (out.FileCounter >= LastFileNumber) {
+    if (out.FileCounter >= kLastFileNumber) {
       ShowNoMoreFileNumbers(p);
       return false;
     }
@@ -102,12 +102,12 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
 }
 
 void RemoveFileWithoutRecords(Program& p, AddressOutput& out) {
-  if (!out.FileCreated || out.RecordsWritten > 0) return;
+  if (!out.fileCreated || out.recordsWritten > 0) return;
   // A failed close has been reported already, or the file is being taken
   // back: neither asks for another report.
   p.files.TextOutputFile.Close();
   p.platform.DeleteFile(out.FileName());
-  out.FileCreated = false;
+  out.fileCreated = false;
 }
 
 bool SwitchAddressFile(Program& p, AddressOutput& out) {
@@ -116,7 +116,7 @@ bool SwitchAddressFile(Program& p, AddressOutput& out) {
     CloseSharedFiles(p);
     return false;
   }
-  if (out.FileCounter >= LastFileNumber) {
+  if (out.FileCounter >= kLastFileNumber) {
     ShowNoMoreFileNumbers(p);
     return false;
   }

@@ -16,11 +16,11 @@ inline constexpr uint32_t FileSizeLimit = 24000;
 // Bytes that must be free on the target drive before an address file is begun.
 inline constexpr int32_t MinimumFreeSpace = 30000;
 // The line buffer of the list and of the address files.
-inline constexpr uint32_t ConvertBufferSize = 13839;
-inline constexpr int LastFileNumber = 255;
+inline constexpr uint32_t kConvertBufferSize = 13839;
+inline constexpr int kLastFileNumber = 255;
 // The longest line an address file is written with: the editor keeps longer
 // lines as two, and the generator and the sorter read only 255 characters.
-inline constexpr int LongestAddressFileLine = 253;
+inline constexpr int kLongestAddressFileLine = 253;
 
 // Clears the screen, shows the option's introduction and asks Y or N; a Y
 // runs one pass, with found names kept (Platform::KeepFoundNames), and a
@@ -37,12 +37,12 @@ struct AddressOutput {
   // wrap the count and keep the file from being closed.
   uint32_t BytesInFile = 0;
   // Values and copied lines cut so that no line is longer than
-  // LongestAddressFileLine.
-  uint32_t ValuesCut = 0;
+  // kLongestAddressFileLine.
+  uint32_t valuesCut = 0;
   // Records written in the whole run, and whether its first address file
   // was created.
-  uint32_t RecordsWritten = 0;
-  bool FileCreated = false;
+  uint32_t recordsWritten = 0;
+  bool fileCreated = false;
 
   // OutputDirectory, FileCounter in decimal, ".ADR".
   Text FileName() const;

@@ -22,7 +22,7 @@ inline constexpr std::string_view HelpLineText =
 inline constexpr std::string_view BlankLineText =
     "                                                                               ";
 inline constexpr std::string_view PleaseWaitText = " please wait...";
-inline constexpr std::string_view LineEnd = "\r\n";
+inline constexpr std::string_view kLineEnd = "\r\n";
 // Months 1 to 12 at indexes 0 to 11; callers check the range first.
 inline constexpr std::array<std::string_view, 12> MonthNames = {
     "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};

@@ -124,8 +124,8 @@ void ReportDiskError(Program& p, Byte code, const Text& filename) {
 }
 
 void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view errorLine) {
-  Write(p, LineEnd);
-  Write(p, LineEnd);
+  Write(p, kLineEnd);
+  Write(p, kLineEnd);
   Write(p, TitlePrefix);
   for (const Text& row : rows) {
     Write(p, row);

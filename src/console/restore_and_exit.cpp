@@ -31,8 +31,8 @@ void RestoreStartState(Program& p) {
 }
 
 [[noreturn]] void EndForLostTerminal(Program& p) {
-  LostTerminalRescue* rescue = p.Rescue;
-  p.Rescue = nullptr;  // once only
+  LostTerminalRescue* rescue = p.rescue;
+  p.rescue = nullptr;  // once only
   if (rescue != nullptr && rescue->Rescue(p)) RestoreAndExit(p, 1);
   RestoreStartState(p);
   p.platform.ExitAfterTerminalLost();

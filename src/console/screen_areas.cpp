@@ -155,7 +155,7 @@ void Write(Program& p, std::string_view s) {
 void Write(Program& p, const Text& t) { Write(p, t.view()); }
 void Write(Program& p, const char* s) { Write(p, std::string_view(s)); }
 void Write(Program& p, const std::string& s) { Write(p, std::string_view(s)); }
-void WriteLineEnd(Program& p) { Write(p, LineEnd); }
+void WriteLineEnd(Program& p) { Write(p, kLineEnd); }
 
 void InsertTopRow(Program& p) {
   for (int r = p.console.bottom; r > p.console.top; --r) CopyRow(p, r - 1, r);

@@ -28,7 +28,7 @@ class ListConversion {
     if (bool tabs; IsDelimitedFileName(inputName_, tabs))
       return ConvertDelimitedFile(p_, inputName_, entry);
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
-    if (!Succeeded(p_, input_.Open(p_.platform, inputName_, ConvertBufferSize), inputName_))
+    if (!Succeeded(p_, input_.Open(p_.platform, inputName_, kConvertBufferSize), inputName_))
       return Outcome::StartOver;
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
 
@@ -38,7 +38,7 @@ class ListConversion {
       return Outcome::StartOver;
     }
     centuryDigits_ = AskCenturyDigits(p_);
-    BudgetBlock slots(p_.Memory, RecordSlotsSize);
+    BudgetBlock slots(p_.Memory, kRecordSlotsSize);
     if (!slots) {
       ReportDiskError(p_, kNotEnoughMemory, inputName_);
       return Outcome::StartOver;
@@ -69,14 +69,14 @@ class ListConversion {
       if (AskChoice(p_, Text(), Text("\rNnYy")) == 'Y') break;
       // A copied line is cut to fit a line of the address file.
       Text copied = record_[0];
-      if (copied.size() > LongestAddressFileLine - 2) {
-        copied.Truncate(LongestAddressFileLine - 2);
-        ++out_.ValuesCut;
+      if (copied.size() > kLongestAddressFileLine - 2) {
+        copied.Truncate(kLongestAddressFileLine - 2);
+        ++out_.valuesCut;
       }
-      if (!Put(Text("  ")) || !Put(copied) || !Put(Text(LineEnd))) return false;
+      if (!Put(Text("  ")) || !Put(copied) || !Put(Text(kLineEnd))) return false;
       out_.BytesInFile += static_cast<uint32_t>(copied.size()) + 4;
     }
-    if (!Put(Text(LineEnd))) return false;
+    if (!Put(Text(kLineEnd))) return false;
     out_.BytesInFile += 2;
     WriteChar(p_, kCr);
     Write(p_, BlankLineText);
@@ -91,8 +91,8 @@ class ListConversion {
 
   bool ConvertRecords() {
     while (!input_.AtEnd()) {
-      for (int k = 2; k <= ListRecordValues; ++k) record_[k - 1].clear();
-      for (int k = 2; k <= ListRecordValues && !input_.AtEnd(); ++k) {
+      for (int k = 2; k <= kListRecordValues; ++k) record_[k - 1].clear();
+      for (int k = 2; k <= kListRecordValues && !input_.AtEnd(); ++k) {
         if (UserInterrupted(p_)) {
           CloseConversionFiles(p_, inputName_, out_);
           return false;

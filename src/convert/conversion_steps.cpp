@@ -39,10 +39,10 @@ bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput
 }
 
 void ShowValuesCut(Program& p, const AddressOutput& out) {
-  if (out.ValuesCut == 0) return;
+  if (out.valuesCut == 0) return;
   BlankRow(p);
   Write(p, TitlePrefix);
-  Write(p, NumberText(out.ValuesCut));
+  Write(p, NumberText(out.valuesCut));
   Write(p, " VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED");
   WriteLineEnd(p);
 }

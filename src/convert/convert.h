@@ -9,12 +9,12 @@
 
 namespace pt {
 
-inline constexpr int ListRecordValues = 20;
+inline constexpr int kListRecordValues = 20;
 // What the 20 values of one record are charged to the memory pool.
-inline constexpr uint32_t RecordSlotsSize = 5120;
+inline constexpr uint32_t kRecordSlotsSize = 5120;
 
 // The values 1 to 20 of one converted record, at indexes 0 to 19.
-using ListRecord = std::array<Text, ListRecordValues>;
+using ListRecord = std::array<Text, kListRecordValues>;
 
 // How a record is laid out: the list layout leaves value 16 out; the dBase
 // layout writes it and follows every record with an empty line.
@@ -26,7 +26,7 @@ enum class RecordLayout { List, Dbase };
 // characters: first the characters of fields 4 to 12 that the address block
 // does not print (never into the sort key), then the carried values, each
 // from the line's last value backwards and no further than needed; each
-// value cut counts in ValuesCut. Returns the first failing write's code, or
+// value cut counts in valuesCut. Returns the first failing write's code, or
 // kOk.
 Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
                      RecordLayout layout);

@@ -12,7 +12,7 @@ namespace pt {
 namespace {
 
 // The list value each dBase field fills; 0: read over.
-constexpr std::array<int, DbaseFieldCount> kDbaseFieldMap = {
+constexpr std::array<int, kDbaseFieldCount> kDbaseFieldMap = {
     2, 3, 4, 5, 6, 14, 17, 18, 1, 7, 8, 9, 10, 11, 12, 13, 15, 0, 19, 20, 16};
 constexpr int kDateField = 6;
 constexpr uint32_t kEstimatePerRecord = 58;  // hundredths of a second
@@ -36,7 +36,7 @@ class DbaseConversion {
                    inputName_))
       return Outcome::StartOver;
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
-    BudgetBlock slots(p_.Memory, RecordSlotsSize);
+    BudgetBlock slots(p_.Memory, kRecordSlotsSize);
     if (!slots) {
       ReportDiskError(p_, kNotEnoughMemory, inputName_);
       return Outcome::StartOver;
@@ -59,11 +59,11 @@ class DbaseConversion {
   FileHandle input() const { return p_.files.BinaryInputFile; }
 
   bool ReadHeader() {
-    std::fill(work_, work_ + DbaseHeaderReadSize, Byte{0});
+    std::fill(work_, work_ + kDbaseHeaderReadSize, Byte{0});
     uint32_t done = 0;
     // A header that cannot be read, a failed read included, is a read fault
     // of this file.
-    const Byte code = p_.platform.ReadFile(input(), work_, DbaseHeaderReadSize, done);
+    const Byte code = p_.platform.ReadFile(input(), work_, kDbaseHeaderReadSize, done);
     const bool read = code == kOk && ReadDbaseHeader(work_, done, header_);
     return Succeeded(p_, read ? kOk : kReadFault, inputName_);
   }
@@ -73,7 +73,7 @@ class DbaseConversion {
     uint32_t size = 0;
     if (!Succeeded(p_, p_.platform.SeekFile(input(), position), inputName_)) return false;
     if (!Succeeded(p_, p_.platform.FileSize(input(), size), inputName_)) return false;
-    const uint32_t block = DbaseWorkBufferSize / header_.recordLength * header_.recordLength;
+    const uint32_t block = kDbaseWorkBufferSize / header_.recordLength * header_.recordLength;
     while (position < size) {
       if (UserInterrupted(p_)) {
         CloseConversionFiles(p_, inputName_, out_);
@@ -114,7 +114,7 @@ class DbaseConversion {
   }
 
   void TakeFields(const Byte* fields) {
-    for (int f = 1; f <= DbaseFieldCount; ++f) {
+    for (int f = 1; f <= kDbaseFieldCount; ++f) {
       const int length = header_.fieldLengths[f - 1];
       if (kDbaseFieldMap[f - 1] != 0) {
         Text& value = record_[kDbaseFieldMap[f - 1] - 1];
@@ -146,7 +146,7 @@ class DbaseConversion {
   AddressOutput out_;
   DbaseHeader header_;
   ListRecord record_;
-  std::array<Byte, DbaseFieldCount * 255> lastRecord_{};
+  std::array<Byte, kDbaseFieldCount * 255> lastRecord_{};
 };
 
 }  // namespace

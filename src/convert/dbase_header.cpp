@@ -20,10 +20,10 @@ bool ReadDbaseHeader(const Byte* bytes, uint32_t bytesRead, DbaseHeader& header)
   header.headerLength = Word(bytes + 8);
   header.recordLength = Word(bytes + 10);
   if (uint32_t{header.headerLength} + 1 > bytesRead) return false;
-  if (header.recordLength == 0 || header.recordLength > DbaseWorkBufferSize) return false;
-  if (kFirstDescriptor + kDescriptorSize * DbaseFieldCount > header.headerLength) return false;
+  if (header.recordLength == 0 || header.recordLength > kDbaseWorkBufferSize) return false;
+  if (kFirstDescriptor + kDescriptorSize * kDbaseFieldCount > header.headerLength) return false;
   uint32_t sum = 0;
-  for (int k = 0; k < DbaseFieldCount; ++k) {
+  for (int k = 0; k < kDbaseFieldCount; ++k) {
     // The length stands at a fixed place in each descriptor, whatever the
     // writer put in the data address before it.
     const Byte* descriptor = bytes + kFirstDescriptor + kDescriptorSize * k;

@@ -8,17 +8,17 @@
 
 namespace pt {
 
-inline constexpr int DbaseFieldCount = 21;
+inline constexpr int kDbaseFieldCount = 21;
 // The header is read into the first bytes of the work buffer, zero filled.
-inline constexpr uint32_t DbaseHeaderReadSize = 32886;
+inline constexpr uint32_t kDbaseHeaderReadSize = 32886;
 // The largest block of records; a record must fit in it.
-inline constexpr uint32_t DbaseWorkBufferSize = 46725;
+inline constexpr uint32_t kDbaseWorkBufferSize = 46725;
 
 struct DbaseHeader {
   uint16_t recordCount = 0;   // low 16 bits: only the estimate uses it
   uint16_t headerLength = 0;  // offset of the first record
   uint16_t recordLength = 0;  // deletion flag included
-  std::array<Byte, DbaseFieldCount> fieldLengths{};
+  std::array<Byte, kDbaseFieldCount> fieldLengths{};
   // Bytes passed over after field 21: the next record's deletion flag and
   // any further fields.
   uint32_t skipLength = 0;

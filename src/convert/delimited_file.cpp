@@ -91,7 +91,7 @@ class DelimitedConversion {
     if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
                    inputName_))
       return Outcome::StartOver;
-    BudgetBlock slots(p_.Memory, RecordSlotsSize);
+    BudgetBlock slots(p_.Memory, kRecordSlotsSize);
     if (!slots) {
       ReportDiskError(p_, kNotEnoughMemory, inputName_);
       return Outcome::StartOver;
@@ -112,7 +112,7 @@ class DelimitedConversion {
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
     firstFile_ = out_.FileName();
     // As after a list whose first line is its first record.
-    if (!Succeeded(p_, p_.files.TextOutputFile.Write(Text(LineEnd)), out_.FileName()))
+    if (!Succeeded(p_, p_.files.TextOutputFile.Write(Text(kLineEnd)), out_.FileName()))
       return Outcome::StartOver;
     out_.BytesInFile += 2;
     WriteLineEnd(p_);
@@ -139,8 +139,8 @@ class DelimitedConversion {
     CloseSharedFiles(p_);
     SavedPosition unused;
     ShowMessage(p_,
-                Text("A CELL OF MORE THAN ") + NumberText(static_cast<long>(LongestCell)) +
-                    " BYTES (A QUOTE NOT CLOSED?) IN THE FILE NAMED " + LineEnd + inputName_,
+                Text("A CELL OF MORE THAN ") + NumberText(static_cast<long>(kLongestCell)) +
+                    " BYTES (A QUOTE NOT CLOSED?) IN THE FILE NAMED " + kLineEnd + inputName_,
                 ClearBefore | ShowText | WaitKey, unused);
   }
 

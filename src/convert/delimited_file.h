@@ -88,7 +88,7 @@ class CellSink {
 };
 
 // Cells longer than this stop the reading: a quote left open, most often.
-inline constexpr size_t LongestCell = 1 << 20;
+inline constexpr size_t kLongestCell = 1 << 20;
 
 enum class RowRead { Row, End, Failed };
 

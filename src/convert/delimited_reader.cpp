@@ -19,9 +19,9 @@ constexpr size_t kHeadBytes = 64 * 1024;
 constexpr size_t kParserBlock = 4096;
 
 // The parser's only allocation: its buffer for the cell being read stops
-// growing at LongestCell, and the parser then reports that it ran short.
+// growing at kLongestCell, and the parser then reports that it ran short.
 void* CappedRealloc(void* block, size_t size) {
-  return size > LongestCell ? nullptr : std::realloc(block, size);
+  return size > kLongestCell ? nullptr : std::realloc(block, size);
 }
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
@@ -152,7 +152,7 @@ RowRead DelimitedReader::NextRow(CellSink& sink, uint32_t columnLimit) {
     while (n < pending_.size() && !IsLineEnd(pending_[n])) ++n;
     if (n < pending_.size()) ++n;
     if (n > 0 && csv_parse(parser_.get(), pending_.data(), n, OnCell, OnRowEnd, this) != n) {
-      readCode_ = kOk;  // the parser's buffer would pass LongestCell
+      readCode_ = kOk;  // the parser's buffer would pass kLongestCell
       return RowRead::Failed;
     }
     pending_.remove_prefix(n);

@@ -24,7 +24,7 @@ constexpr int kStateCodeField = 5, kStateKeyLength = 2;
 // The longest record: two lines of values with their separators and ends,
 // and the empty line of the dBase layout.
 constexpr size_t kLongestRecord =
-    2 + ListRecordValues * (Text::kMaxLength + 1) + 3 * LineEnd.size();
+    2 + kListRecordValues * (Text::kMaxLength + 1) + 3 * kLineEnd.size();
 
 // How much of a stored word the field reader shows: its characters, and the
 // length of what it gives with its trailing spaces.
@@ -37,11 +37,11 @@ Shown ShownOf(const Text& word, int field) {
   if (word.empty() || word[0] == EmptyFieldMark) return {};
   Shown s;
   s.characters = std::min(word.size(), FieldWidth);
-  if (field == AttentionField && word.size() == 1 && (word[0] == '!' || word[0] == '#'))
+  if (field == kAttentionField && word.size() == 1 && (word[0] == '!' || word[0] == '#'))
     return {1, FieldWidth};  // expanded; alone on its line
   s.length = s.characters;
   if (s.length < FieldWidth) ++s.length;
-  if (field == PlaceNameField && s.length < FieldWidth) ++s.length;
+  if (field == kPlaceNameField && s.length < FieldWidth) ++s.length;
   return s;
 }
 
@@ -90,8 +90,8 @@ class RecordLine {
   // least length, until the line fits; returns how many were cut.
   int CutToFit(size_t first, size_t last, const int* least) {
     int cut = 0;
-    for (size_t i = last + 1; i-- > first && Length() > LongestAddressFileLine;) {
-      const int by = std::min(Length() - LongestAddressFileLine, lengths_[i] - least[i]);
+    for (size_t i = last + 1; i-- > first && Length() > kLongestAddressFileLine;) {
+      const int by = std::min(Length() - kLongestAddressFileLine, lengths_[i] - least[i]);
       if (by <= 0) continue;
       lengths_[i] -= by;
       ++cut;
@@ -143,7 +143,7 @@ Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
   // The form is chosen from the values as they stand.
   RecordLine first(record, kFirstLineValues.data(), kFirstLineValues.size());
   RecordLine rest(record, second, secondCount);
-  const bool oneLine = first.Length() + 1 + rest.Length() - 2 <= LongestAddressFileLine;
+  const bool oneLine = first.Length() + 1 + rest.Length() - 2 <= kLongestAddressFileLine;
   RecordWriter w;
   if (oneLine) {
     w.Put("  ");
@@ -158,20 +158,20 @@ Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
       a.fill(1);
       return a;
     }();
-    out.ValuesCut += static_cast<uint32_t>(first.CutToFit(kPostalCodeField - 1, 11, least.data()));
-    out.ValuesCut += static_cast<uint32_t>(first.CutToFit(0, kPostalCodeField - 2, ones.data()));
-    out.ValuesCut += static_cast<uint32_t>(rest.CutToFit(0, secondCount - 1, ones.data()));
+    out.valuesCut += static_cast<uint32_t>(first.CutToFit(kPostalCodeField - 1, 11, least.data()));
+    out.valuesCut += static_cast<uint32_t>(first.CutToFit(0, kPostalCodeField - 2, ones.data()));
+    out.valuesCut += static_cast<uint32_t>(rest.CutToFit(0, secondCount - 1, ones.data()));
     w.Put("* ");
     w.PutValues(first);
-    w.Put(LineEnd);
+    w.Put(kLineEnd);
     w.Put("  ");
   }
   w.PutValues(rest);
-  w.Put(LineEnd);
-  if (dbase) w.Put(LineEnd);
+  w.Put(kLineEnd);
+  if (dbase) w.Put(kLineEnd);
   out.BytesInFile += w.Size();
   const Byte code = w.WriteTo(p.files.TextOutputFile);
-  if (code == kOk) ++out.RecordsWritten;
+  if (code == kOk) ++out.recordsWritten;
   return code;
 }
 

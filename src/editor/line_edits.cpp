@@ -138,7 +138,7 @@ void SplitLine(Program& p) {
   };
   if (t.size() + 2 > BufferLimit - e.text.End()) return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
   if (TextOf(p).CursorInBlock()) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
-  t.Insert(e.CursorColumn - 1, Text(LineEnd));
+  t.Insert(e.CursorColumn - 1, Text(kLineEnd));
   e.LineChanged = true;
   if (!CommitLine(p)) {
     e.LineText = e.WorkText;

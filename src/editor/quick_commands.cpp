@@ -24,7 +24,7 @@ void InsertBlankLine(Program& p) {
   if (TextOf(p).CursorInBlock())
     return ShowEditorError(p, "NO LINE INSERTING ALLOWED IF CURSOR IN MARKED BLOCK");
   // The line end goes at the very end, so no trailing space is trimmed.
-  e.LineText += LineEnd;
+  e.LineText += kLineEnd;
   e.LineChanged = true;
   const bool stored = CommitLine(p);
   e.LineText.Truncate(e.LineText.size() - 2);

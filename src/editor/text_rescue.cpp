@@ -107,12 +107,12 @@ EditTextRescue g_editTextRescue;
 
 void StartTextRescue(Program& p) {
   KeepTextAsUnchanged(p);
-  p.Rescue = &g_editTextRescue;
+  p.rescue = &g_editTextRescue;
   p.platform.SetRescueWanted(true);
 }
 
 void StopTextRescue(Program& p) {
-  p.Rescue = nullptr;
+  p.rescue = nullptr;
   p.platform.SetRescueWanted(false);
 }
 

@@ -20,8 +20,10 @@ void EncodeFieldInPlace(Text& value) {
   value.Truncate(length);
 
   if (value.empty()) value = Text::OfChar(EmptyFieldMark);
-  else if (value == AuthorAttentionText) value = Text("!");
-  else if (value == LibraryAttentionText) value = Text("#");
+  else if (value == kAuthorAttentionText)
+    value = Text("!");
+  else if (value == kLibraryAttentionText)
+    value = Text("#");
   else
     for (int i = 0; i < length; ++i)
       if (value[i] == ' ') value[i] = '_';
@@ -69,8 +71,8 @@ void AppendField(const Text& line, int pos, int n, Text& to) {
   for (int i = 0; i < kept; ++i) shown[i] = kShownAs[line[pos + i]];
 
   const Byte code = line[pos];
-  if (n == AttentionField && length == 1 && (code == '!' || code == '#')) {
-    const std::string_view whole = code == '!' ? AuthorAttentionText : LibraryAttentionText;
+  if (n == kAttentionField && length == 1 && (code == '!' || code == '#')) {
+    const std::string_view whole = code == '!' ? kAuthorAttentionText : kLibraryAttentionText;
     to.Append(whole);
     length = static_cast<int>(whole.size());
   } else {
@@ -79,7 +81,7 @@ void AppendField(const Text& line, int pos, int n, Text& to) {
   }
   // Callers join fields and rely on these separators.
   if (length < FieldWidth) to.push_back(' ');
-  if (n == PlaceNameField && length + 1 < FieldWidth) to.push_back(' ');
+  if (n == kPlaceNameField && length + 1 < FieldWidth) to.push_back(' ');
 }
 
 Text GetField(const Text& line, int n) {

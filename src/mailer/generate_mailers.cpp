@@ -38,7 +38,7 @@ void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
 
 Byte WritePages(Program& p, MailerOutput& output, int firstPage, int pages) {
   return output.Write(p.TextBuffer.data() + PagePosition(firstPage),
-                      static_cast<uint32_t>(pages * TemplatePageSize));
+                      static_cast<uint32_t>(pages * kTemplatePageSize));
 }
 
 bool ReadTemplate(Program& p) {
@@ -49,8 +49,8 @@ bool ReadTemplate(Program& p) {
   if (!Succeeded(p, code, name)) return false;
 
   uint32_t done = 0;
-  code = p.platform.ReadFile(file, p.TextBuffer.data() + 1, TemplateImageSize, done);
-  if (code != kOk || done != TemplateImageSize) code = kReadFault;
+  code = p.platform.ReadFile(file, p.TextBuffer.data() + 1, kTemplateImageSize, done);
+  if (code != kOk || done != kTemplateImageSize) code = kReadFault;
   if (!Succeeded(p, code, name)) return false;
 
   code = p.platform.CloseFile(file);
@@ -91,13 +91,13 @@ bool CreateOutput(Program& p, MailerOutput& output) {
 // place into the other four.
 void PlaceAddress(Program& p) {
   Byte* image = p.TextBuffer.data();
-  const auto placeLine = [&](int place, int i) { return image + place + i * TemplateLineSize; };
+  const auto placeLine = [&](int place, int i) { return image + place + i * kTemplateLineSize; };
   const int first = AddressPlace[0];
-  for (int i = 0; i < AddressPlaceLines; ++i) std::memset(placeLine(first, i), ' ', FieldWidth);
+  for (int i = 0; i < kAddressPlaceLines; ++i) std::memset(placeLine(first, i), ' ', FieldWidth);
   int position = first;
   for (const Text& line : MailerOf(p).AddressLines) PlaceAddressLine(p, line, position);
   for (size_t n = 1; n < AddressPlace.size(); ++n)
-    for (int i = 0; i < AddressPlaceLines; ++i)
+    for (int i = 0; i < kAddressPlaceLines; ++i)
       std::memcpy(placeLine(AddressPlace[n], i), placeLine(first, i), FieldWidth);
 }
 
@@ -198,8 +198,8 @@ void GenerateMailers(Program& p) {
     return;
   }
   if (!ReadTemplate(p)) return;
-  if (!Succeeded(p, p.files.TextInputFile.Open(p.platform, addressName, AddressBufferSize),
-               addressName))
+  if (!Succeeded(p, p.files.TextInputFile.Open(p.platform, addressName, kAddressBufferSize),
+                 addressName))
     return;
   MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
   if (IsPdfOutputName(outputName) && !PreparePdfOutput(p, output)) return;

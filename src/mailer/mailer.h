@@ -35,10 +35,10 @@ MailerState& MailerOf(Program& p);
 inline constexpr char EmptyFieldMark = '~';
 // Whole values stored as one-character codes; expanded again only in the
 // attention field.
-inline constexpr std::string_view AuthorAttentionText = "AUTHOR SUBMISSIONS & UPDATES";
-inline constexpr std::string_view LibraryAttentionText = "SHAREWARE LIBRARY SUBMISSION";
-inline constexpr int AttentionField = 9;
-inline constexpr int PlaceNameField = 6;
+inline constexpr std::string_view kAuthorAttentionText = "AUTHOR SUBMISSIONS & UPDATES";
+inline constexpr std::string_view kLibraryAttentionText = "SHAREWARE LIBRARY SUBMISSION";
+inline constexpr int kAttentionField = 9;
+inline constexpr int kPlaceNameField = 6;
 
 // The stored word of one value.
 Text EncodeField(const Text& value);
@@ -64,18 +64,18 @@ bool IsStateCode(std::string_view twoLetters);
 // Builds mailer.AddressLines from mailer.CurrentRecordLine.
 void AssembleAddress(Program& p);
 
-// --- The template image: positions 1..TemplateImageSize of TextBuffer.
-inline constexpr int TemplateImageSize = 32886;
-inline constexpr int TemplatePageSize = 4698;  // 58 lines of 81 bytes
-inline constexpr int TemplateLineSize = 81;
-inline constexpr int AddressPlaceLines = 5;
+// --- The template image: positions 1..kTemplateImageSize of TextBuffer.
+inline constexpr int kTemplateImageSize = 32886;
+inline constexpr int kTemplatePageSize = 4698;  // 58 lines of 81 bytes
+inline constexpr int kTemplateLineSize = 81;
+inline constexpr int kAddressPlaceLines = 5;
 // Column 13 of page 1 line 42, page 2 lines 6 and 33, pages 3 and 4 line 11.
 inline constexpr std::array<int, 5> AddressPlace = {3334, 5116, 7303, 10219, 14917};
 // The address file is read through a buffer of this size.
-inline constexpr uint32_t AddressBufferSize = 13839;
+inline constexpr uint32_t kAddressBufferSize = 13839;
 
 // First image position of template page 1..7.
-constexpr int PagePosition(int page) { return TemplatePageSize * (page - 1) + 1; }
+constexpr int PagePosition(int page) { return kTemplatePageSize * (page - 1) + 1; }
 
 // Copies a non-empty line into the image at position and moves position to
 // the next line; an empty line leaves both alone, so the next line takes its

@@ -59,7 +59,7 @@ struct PdfPages::Document {
   // The font's glyph of each byte of the code page.
   std::array<unsigned long, 256> glyph{};
   unsigned long space = 0;
-  std::array<Byte, TemplatePageSize> page{};
+  std::array<Byte, kTemplatePageSize> page{};
   std::vector<cairo_glyph_t> marks;
   bool failed = false;
 
@@ -105,7 +105,7 @@ PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
   for (int c = 0; c < 256; ++c)
     if (IsMark(static_cast<Byte>(c))) d.glyph[c] = GlyphOf(scaled, Cp437Glyph(static_cast<Byte>(c)));
   d.space = GlyphOf(scaled, U' ');
-  d.marks.reserve(TemplatePageSize);
+  d.marks.reserve(kTemplatePageSize);
 }
 
 PdfPages::~PdfPages() = default;
@@ -122,12 +122,12 @@ Byte PdfPages::Write(const Byte* bytes, uint32_t count) {
     }
   }
   while (count > 0) {
-    const uint32_t n = std::min<uint32_t>(count, TemplatePageSize - pageUsed_);
+    const uint32_t n = std::min<uint32_t>(count, kTemplatePageSize - pageUsed_);
     std::memcpy(d.page.data() + pageUsed_, bytes, n);
     pageUsed_ += n;
     bytes += n;
     count -= n;
-    if (pageUsed_ == TemplatePageSize)
+    if (pageUsed_ == kTemplatePageSize)
       if (const Byte code = DrawPage(); code != kOk) return code;
   }
   return kOk;

@@ -10,7 +10,7 @@ void PlaceAddressLine(Program& p, const Text& line, int& position) {
   // place is FieldWidth columns wide.
   const int width = line.size() < FieldWidth ? line.size() : FieldWidth;
   std::memcpy(p.TextBuffer.data() + position, line.data(), width);
-  position += TemplateLineSize;
+  position += kTemplateLineSize;
 }
 
 int LabelPagesFor(int count) { return (count + 9) / 10; }

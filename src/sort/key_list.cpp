@@ -16,10 +16,10 @@ void AppendKeyPart(SortKey& key, const Text& field, int count) {
 // The key's bytes from the top, then its length: as integers these order
 // as Compare does, since a shorter key is padded with zeros and its length
 // decides only between keys whose bytes are all the same.
-static_assert(SortKeyLength <= 7, "a key and its length fill one word");
+static_assert(kSortKeyLength <= 7, "a key and its length fill one word");
 uint64_t PackedKeyOf(const SortKey& key) {
   uint64_t packed = 0;
-  for (int i = 0; i < SortKeyLength; ++i)
+  for (int i = 0; i < kSortKeyLength; ++i)
     packed = packed << 8 | (i < key.length ? key.bytes[static_cast<size_t>(i)] : 0);
   return packed << 8 | key.length;
 }
@@ -63,7 +63,7 @@ uint32_t LineCheckOf(std::string_view line, uint32_t check) {
 }
 
 bool KeyList::Insert(KeyNode node) {
-  if (!budget_.Take(KeyNodeCharge)) return false;
+  if (!budget_.Take(kKeyNodeCharge)) return false;
   // The list is kept as keys with a place among equals and ordered once,
   // before writing; the place is what walking a linked list would give.
   const int32_t sequence = static_cast<int32_t>(nodes_.size()) + 1;
@@ -81,7 +81,7 @@ bool KeyList::Insert(KeyNode node) {
 }
 
 void KeyList::Discard() {
-  budget_.Give(static_cast<uint32_t>(nodes_.size()) * KeyNodeCharge);
+  budget_.Give(static_cast<uint32_t>(nodes_.size()) * kKeyNodeCharge);
   nodes_.clear();
   nodes_.shrink_to_fit();
   ordered_ = true;

@@ -11,15 +11,15 @@ namespace pt {
 
 // What one record is charged to the memory pool, whatever a node really
 // takes; the pool of 81,920 bytes thus holds 5,120 records.
-inline constexpr uint32_t KeyNodeCharge = 16;
-inline constexpr int SortKeyLength = 7;
+inline constexpr uint32_t kKeyNodeCharge = 16;
+inline constexpr int kSortKeyLength = 7;
 
 // The first five characters of the postal code and the first two of the
 // state code, as the field reader gives them (a short postal code keeps its
 // trailing space). Compared as bytes; a key that begins a longer one is the
 // smaller.
 struct SortKey {
-  std::array<Byte, SortKeyLength> bytes{};
+  std::array<Byte, kSortKeyLength> bytes{};
   uint8_t length = 0;
 
   Text AsText() const;
@@ -60,7 +60,7 @@ class KeyList {
   KeyList& operator=(const KeyList&) = delete;
 
   // Whether the pool has room for one more record.
-  bool HasRoom() const { return budget_.Free() >= KeyNodeCharge; }
+  bool HasRoom() const { return budget_.Free() >= kKeyNodeCharge; }
   // False, with nothing added, when the pool has no room for one more.
   bool Insert(KeyNode node);
   void Discard();

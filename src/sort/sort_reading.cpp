@@ -7,7 +7,7 @@ namespace {
 
 // The list is full: nothing of it is kept.
 void ShowListFull(SortRun& run) {
-  run.Keys.Discard();
+  run.keys.Discard();
   SavedPosition unused;
   ShowMessage(run.p, Text("I CANNOT COMPLETE SORT OPERATION"), ShowText | NewLine | WaitKey,
               unused);
@@ -18,17 +18,17 @@ void ShowListFull(SortRun& run) {
 // Sets `ended` when the run is over.
 bool OpenNextFileOfTheRun(SortRun& run, bool& ended) {
   Program& p = run.p;
-  run.BytesRead[run.SourceNumber] = p.files.TextInputFile.Position();
+  run.bytesRead[run.SourceNumber] = p.files.TextInputFile.Position();
   if (!Succeeded(p, p.files.TextInputFile.Close(), run.SourceName())) return false;
   ended = true;
-  if (run.SourceNumber >= LastFileNumber) return true;
+  if (run.SourceNumber >= kLastFileNumber) return true;
   ++run.SourceNumber;
   const Byte code = SearchAddressFile(p, run.SourceName());
   if (code == kNoMoreFiles) return true;
   if (code != kOk) return false;
   ended = false;
   run.LineCounter = 0;
-  return Succeeded(p, p.files.TextInputFile.Open(p.platform, run.SourceName(), SortBufferSize),
+  return Succeeded(p, p.files.TextInputFile.Open(p.platform, run.SourceName(), kSortBufferSize),
                    run.SourceName());
 }
 
@@ -57,7 +57,7 @@ bool ReadAddressFiles(SortRun& run) {
     ++run.LineCounter;
     if (line.empty()) continue;
     // Room for the record is asked for before its next line is read.
-    if (!run.Keys.HasRoom()) {
+    if (!run.keys.HasRoom()) {
       ShowListFull(run);
       return false;
     }
@@ -71,7 +71,7 @@ bool ReadAddressFiles(SortRun& run) {
       ++run.LineCounter;
       node.lineCheck = LineCheckOf(line.view(), node.lineCheck);
     }
-    if (!run.Keys.Insert(node)) {
+    if (!run.keys.Insert(node)) {
       ShowListFull(run);
       return false;
     }

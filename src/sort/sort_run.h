@@ -10,16 +10,16 @@
 
 namespace pt {
 
-inline constexpr uint32_t SortBufferSize = 13839;
+inline constexpr uint32_t kSortBufferSize = 13839;
 // The write phase keeps each address file open with a buffer that holds the
 // whole file as it was read, so records are found again without reading. A
 // file larger than the first size is read through the second, a window
 // small enough for a read at every record.
-inline constexpr uint32_t WholeFileBufferLimit = 1u << 20;
-inline constexpr uint32_t RecordWindowSize = 4096;
+inline constexpr uint32_t kWholeFileBufferLimit = 1u << 20;
+inline constexpr uint32_t kRecordWindowSize = 4096;
 
 struct SortRun {
-  explicit SortRun(Program& program) : p(program), Keys(program.Memory) {}
+  explicit SortRun(Program& program) : p(program), keys(program.Memory) {}
 
   Program& p;
   Text SourceDirectory;  // ends in a backslash
@@ -28,12 +28,12 @@ struct SortRun {
   int TargetNumber = 1;
   uint32_t LineCounter = 0;
   uint32_t BytesInFile = 0;
-  KeyList Keys;
+  KeyList keys;
   // How many bytes of each address file the reading took, by number.
-  std::array<uint32_t, LastFileNumber + 1> BytesRead{};
+  std::array<uint32_t, kLastFileNumber + 1> bytesRead{};
   // Lines read while writing, for the check that each record costs at most
   // two.
-  uint32_t WriteLineReads = 0;
+  uint32_t writeLineReads = 0;
   // The lines of the record being copied, kept for the next record's room.
   std::string RecordLine, ContinuationLine;
 

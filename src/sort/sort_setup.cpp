@@ -29,13 +29,12 @@ void ShowRowAndWait(Program& p, std::string_view first, std::string_view second)
 }
 
 bool OpenFirstAddressFile(SortRun& run) {
-  for (run.SourceNumber = 1; run.SourceNumber <= LastFileNumber; ++run.SourceNumber) {
+  for (run.SourceNumber = 1; run.SourceNumber <= kLastFileNumber; ++run.SourceNumber) {
     const Byte code = SearchAddressFile(run.p, run.SourceName());
     if (code == kOk) {
-      return Succeeded(run.p,
-                       run.p.files.TextInputFile.Open(run.p.platform, run.SourceName(),
-                                                      SortBufferSize),
-                       run.SourceName());
+      return Succeeded(
+          run.p, run.p.files.TextInputFile.Open(run.p.platform, run.SourceName(), kSortBufferSize),
+          run.SourceName());
     }
     if (code != kNoMoreFiles) return false;
   }
@@ -64,7 +63,7 @@ Byte SearchAddressFile(Program& p, const Text& name) {
 }
 
 bool CreateNextSortedFile(SortRun& run) {
-  for (; run.TargetNumber <= LastFileNumber; ++run.TargetNumber) {
+  for (; run.TargetNumber <= kLastFileNumber; ++run.TargetNumber) {
     const Byte code = SearchName(run.p, run.TargetName());
     if (code == kOk) continue;
     if (code != kNoMoreFiles) return false;
@@ -72,7 +71,7 @@ bool CreateNextSortedFile(SortRun& run) {
     // An entry that no search shows (a broken link, a fifo) takes its number
     // as a file does.
     const Byte created = run.p.files.TextOutputFile.Create(run.p.platform, run.TargetName(),
-                                                           CreateMode::Exclusive, SortBufferSize);
+                                                           CreateMode::Exclusive, kSortBufferSize);
     if (created == kFileExists) continue;
     return Succeeded(run.p, created, run.TargetName());
   }
@@ -104,7 +103,7 @@ bool SetUpSort(SortRun& run) {
   run.TargetNumber = 1;
   if (!CreateNextSortedFile(run)) return false;
   run.LineCounter = 0;
-  run.Keys.Discard();
+  run.keys.Discard();
   WriteLineEnd(p);
   Write(p, "Sorting:");
   Write(p, PleaseWaitText);

@@ -26,8 +26,8 @@ class RecordReaders {
     TextReader& reader = readers_[number];
     if (reader.IsOpen()) return &reader;
     const Text name = run_.SourceName(number);
-    const uint32_t read = run_.BytesRead[number];
-    const uint32_t bufferSize = read <= WholeFileBufferLimit ? read : RecordWindowSize;
+    const uint32_t read = run_.bytesRead[number];
+    const uint32_t bufferSize = read <= kWholeFileBufferLimit ? read : kRecordWindowSize;
     Byte code = reader.Open(run_.p.platform, name, bufferSize);
     // A system short of open files does not always say so (looking a name
     // up needs a directory opened too), so any refusal is tried again with
@@ -45,7 +45,7 @@ class RecordReaders {
 
  private:
   SortRun& run_;
-  std::array<TextReader, LastFileNumber + 1> readers_;
+  std::array<TextReader, kLastFileNumber + 1> readers_;
   std::deque<int> openOrder_;
 };
 
@@ -53,7 +53,7 @@ class RecordReaders {
 Byte WriteClearedLine(SortRun& run, std::string& line) {
   if (!line.empty()) line[0] = ' ';
   run.BytesInFile += static_cast<uint32_t>(line.size()) + 2;
-  line += LineEnd;
+  line += kLineEnd;
   return run.p.files.TextOutputFile.WriteBytes(line);
 }
 
@@ -77,12 +77,12 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
   std::string& record = run.RecordLine;
   std::string& continuation = run.ContinuationLine;
   if ((code = reader.ReadWholeLine(record)) != kOk) return failed(code);
-  ++run.WriteLineReads;
+  ++run.writeLineReads;
   uint32_t check = LineCheckOf(KeptPart(record));
   const bool continued = node.hasContinuation && !reader.AtEnd();
   if (continued) {
     if ((code = reader.ReadWholeLine(continuation)) != kOk) return failed(code);
-    ++run.WriteLineReads;
+    ++run.writeLineReads;
     check = LineCheckOf(KeptPart(continuation), check);
   }
   if (check != node.lineCheck) return failed(kReadFault);
@@ -90,7 +90,7 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
   if (code == kOk && continued) code = WriteClearedLine(run, continuation);
   if (code == kOk) {
     run.BytesInFile += 2;
-    code = p.files.TextOutputFile.WriteBytes(LineEnd);
+    code = p.files.TextOutputFile.WriteBytes(kLineEnd);
   }
   if (code == kOk) return true;
   ReportDiskError(p, code, run.TargetName());
@@ -111,7 +111,7 @@ bool SwitchSortedFile(SortRun& run) {
 bool WriteSortedFiles(SortRun& run) {
   Program& p = run.p;
   RecordReaders readers(run);
-  for (const KeyNode& node : run.Keys.InOrder()) {
+  for (const KeyNode& node : run.keys.InOrder()) {
     TextReader* reader = readers.Open(node.sourceNumber);
     if (reader == nullptr) return false;
     if (UserInterrupted(p)) {
@@ -126,11 +126,11 @@ bool WriteSortedFiles(SortRun& run) {
 
 bool SortOnce(SortRun& run) {
   if (!SetUpSort(run) || !ReadAddressFiles(run) || !WriteSortedFiles(run)) {
-    run.Keys.Discard();
+    run.keys.Discard();
     return false;
   }
   const bool closed = Succeeded(run.p, run.p.files.TextOutputFile.Close(), run.TargetName());
-  run.Keys.Discard();
+  run.keys.Discard();
   return closed;
 }
 

@@ -46,13 +46,13 @@ class LostTerminalTest : public ProgramTest, public ::testing::WithParamInterfac
 
 TEST_P(LostTerminalTest, RescueThenCodeOneWithTheStartStateBack) {
   CountingRescue rescued(true);
-  p.Rescue = &rescued;
+  p.rescue = &rescued;
   platform.LoseTerminalAfterKeys(true);
   const ExitRequest exit = EndOfRead(GetParam().read);
   EXPECT_EQ(exit.code, 1);
   EXPECT_FALSE(exit.bySignal);
   EXPECT_EQ(rescued.calls, 1);
-  EXPECT_EQ(p.Rescue, nullptr);
+  EXPECT_EQ(p.rescue, nullptr);
   EXPECT_EQ(platform.VideoMode(), 7);
   Text dir;
   platform.GetCurrentDirectory(0, dir);
@@ -61,12 +61,12 @@ TEST_P(LostTerminalTest, RescueThenCodeOneWithTheStartStateBack) {
 
 TEST_P(LostTerminalTest, NothingToRescueEndsAsTheLossDoes) {
   CountingRescue nothing(false);
-  p.Rescue = &nothing;
+  p.rescue = &nothing;
   platform.LoseTerminalAfterKeys(true);
   EXPECT_TRUE(EndOfRead(GetParam().read).bySignal);
   EXPECT_EQ(nothing.calls, 1);
 
-  p.Rescue = nullptr;  // no editor running: the input's end ends with 1
+  p.rescue = nullptr;  // no editor running: the input's end ends with 1
   platform.LoseTerminalAfterKeys(false);
   const ExitRequest exit = EndOfRead(GetParam().read);
   EXPECT_EQ(exit.code, 1);

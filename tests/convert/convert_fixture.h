@@ -26,7 +26,7 @@ class ConvertTest : public ProgramTest {
   // A record whose values are "V1" ... "V20".
   static ListRecord NumberedRecord() {
     ListRecord r;
-    for (int i = 0; i < ListRecordValues; ++i) r[i] = Text("V") + NumberText(i + 1);
+    for (int i = 0; i < kListRecordValues; ++i) r[i] = Text("V") + NumberText(i + 1);
     return r;
   }
 };

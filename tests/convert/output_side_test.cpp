@@ -13,7 +13,7 @@ std::string WrittenRecord(HeadlessPlatform& platform, Program& p, const ListReco
                           RecordLayout layout, uint32_t& bytes) {
   AddressOutput out;
   EXPECT_EQ(p.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
-                                          ConvertBufferSize),
+                                          kConvertBufferSize),
             kOk);
   EXPECT_EQ(WriteListRecord(p, out, record, layout), kOk);
   EXPECT_EQ(p.files.TextOutputFile.Close(), kOk);
@@ -195,7 +195,7 @@ TEST_F(OutputSideTest, SwitchGivesUpAtQuitInTheDiskPrompt) {
   AddressOutput out;
   out.OutputDirectory = "\\";
   ASSERT_TRUE(OpenNextAddressFile(p, out));
-  ASSERT_EQ(p.files.TextInputFile.Open(platform, Text("C:\\1.ADR"), ConvertBufferSize), kOk);
+  ASSERT_EQ(p.files.TextInputFile.Open(platform, Text("C:\\1.ADR"), kConvertBufferSize), kOk);
   platform.SetFreeSpace('C', 10);
   platform.PushKeys("q");
   EXPECT_FALSE(SwitchAddressFile(p, out));

@@ -126,7 +126,7 @@ TEST_F(RecordCutTest, TooLongLinesAreCutWithoutChangingWhatIsPrinted) {
     for (const auto& [value, text] : c.values) r[value - 1] = Text(text);
     AddressOutput out;
     ASSERT_EQ(p.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
-                                            ConvertBufferSize),
+                                            kConvertBufferSize),
               kOk);
     ASSERT_EQ(WriteListRecord(p, out, r, c.layout), kOk);
     ASSERT_EQ(p.files.TextOutputFile.Close(), kOk);
@@ -134,7 +134,7 @@ TEST_F(RecordCutTest, TooLongLinesAreCutWithoutChangingWhatIsPrinted) {
     platform.RemoveFile("C:\\OUT.ADR");
 
     EXPECT_EQ(out.BytesInFile, file.size());
-    EXPECT_EQ(out.ValuesCut, c.cut);
+    EXPECT_EQ(out.valuesCut, c.cut);
     const std::vector<std::string> lines = LinesOf(file);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, 2), "* ");

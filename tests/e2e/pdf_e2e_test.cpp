@@ -4,12 +4,15 @@
 // inch from the origin) and compared with the text output's page, so a
 // word a column or a line off shows.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -298,6 +301,37 @@ TEST_F(PdfFromTheShell, ABadSettingOrNoFontIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(dir / "out.pdf"));
     EXPECT_FALSE(fs::exists(dir / "OUT.PDF"));
   }
+}
+
+TEST_F(PdfFromTheShell, ARunStoppedByASignalLeavesNoPdf) {
+  std::string many;
+  for (int i = 0; i < 4000; ++i) many += kAddresses;
+  WriteAll(dir / "LIST.ADR", many);
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(keys[0], 0);
+    close(keys[1]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const std::string path = ProgramPath();
+    execl(path.c_str(), path.c_str(), "mail.tem", "list.adr", "out.pdf", nullptr);
+    _exit(127);
+  }
+  close(keys[0]);
+  // The name is upper-cased. Stopped as soon as the PDF has been begun, long before its end.
+  for (int i = 0; i < 2000 && !fs::exists(dir / "OUT.PDF"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool begun = fs::exists(dir / "OUT.PDF");
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(keys[1]);
+  ASSERT_TRUE(begun);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_FALSE(fs::exists(dir / "OUT.PDF"));
 }
 
 TEST_F(PdfFromTheShell, AFolderThatCannotBeWrittenGetsNoPdf) {

@@ -161,7 +161,7 @@ TEST(TextRescueTest, LeavingTheEditorEndsTheRescue) {
   run.platform.PushKeys(KeyScript("typed", kEsc, "y"));
   RunEditor(run.p);
   EXPECT_FALSE(run.platform.RescueWanted());
-  EXPECT_EQ(run.p.Rescue, nullptr);
+  EXPECT_EQ(run.p.rescue, nullptr);
 }
 
 }  // namespace

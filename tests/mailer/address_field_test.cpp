@@ -40,8 +40,8 @@ Text EncodeFieldStepByStep(const Text& value) {
   if (!v.empty() && v[0] == ' ') v.Erase(0, 1);
   if (v.empty()) return Text::OfChar(EmptyFieldMark);
   const Text upper = UpperCase(v);
-  if (upper == AuthorAttentionText) return Text("!");
-  if (upper == LibraryAttentionText) return Text("#");
+  if (upper == kAuthorAttentionText) return Text("!");
+  if (upper == kLibraryAttentionText) return Text("#");
   for (int i = 0; i < v.size(); ++i)
     if (v[i] == ' ') v[i] = '_';
   return UpperCase(v);

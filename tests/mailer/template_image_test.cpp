@@ -17,8 +17,9 @@ TEST(AddressPlaces, AreColumn13OfTheirTemplateLines) {
   // page, line of each place
   const int lines[5][2] = {{1, 42}, {2, 6}, {2, 33}, {3, 11}, {4, 11}};
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(AddressPlace[i], PagePosition(lines[i][0]) + TemplateLineSize * (lines[i][1] - 1) + 12);
-  EXPECT_EQ(PagePosition(8) - 1, TemplateImageSize);
+    EXPECT_EQ(AddressPlace[i],
+              PagePosition(lines[i][0]) + kTemplateLineSize * (lines[i][1] - 1) + 12);
+  EXPECT_EQ(PagePosition(8) - 1, kTemplateImageSize);
 }
 
 TEST(PlaceAddressLine, CopiesALineAndMovesToTheNextButSkipsAnEmptyOne) {

@@ -112,7 +112,7 @@ TEST_F(SortTest, AFullListStopsTheSortBeforeTheNextLineIsRead) {
   const std::string file = Record(' ', "10000", "CA", "ROOM") + "\r\n" +
                            Record('*', "20000", "CA", "NO ROOM") + "\r\n  UNREADABLE\r\n";
   platform.AddFile("C:\\IN\\1.ADR", file);
-  p.Memory.SetCapacity(KeyNodeCharge);
+  p.Memory.SetCapacity(kKeyNodeCharge);
   // One byte a read: the read that would deliver the line after the marked
   // record fails.
   platform.LimitReads(1);

@@ -214,7 +214,7 @@ TEST_F(SortTest, WritingReadsAtMostTwoLinesARecord) {
   platform.PushKeys("IN\r\rOUT\r\r");
   SortRun run(p);
   ASSERT_TRUE(SortOnce(run));
-  EXPECT_EQ(run.WriteLineReads, static_cast<uint32_t>(records + continued));
+  EXPECT_EQ(run.writeLineReads, static_cast<uint32_t>(records + continued));
   EXPECT_EQ(platform.OpenFileCount(), 0);
   // Every record once, in key order, continuations after their records.
   std::string sorted;
