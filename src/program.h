@@ -12,8 +12,8 @@
 
 namespace pt {
 
-// Positions 0 to 60003: the editor's text and the work area of the decoder,
-// the generator and the converters, one user at a time.
+// Positions 0 to 60003: the size of the editor's text, and the work area of
+// the decoder, the generator and the converters, one user at a time.
 inline constexpr int BufferLimit = 60003;
 using TextBufferArray = std::array<Byte, BufferLimit + 1>;
 
@@ -44,40 +44,9 @@ struct SavedPosition {
   Byte row = 1;
 };
 
-struct EditorState {
-  uint16_t TextEnd = 3;
-  uint16_t CurLineStart = 1;
-  uint16_t CurLineNo = 1;
-  uint16_t TopLineStart = 1;
-  uint16_t BlockBegin = 0;
-  uint16_t BlockEnd = 0;
-  uint16_t BlockBeginLineNo = 0;
-  uint16_t BlockEndLineNo = 0;
-  Text LineText;
-  bool LineChanged = false;
-  bool InsertMode = true;
-  uint8_t CursorColumn = 1;
-  uint8_t FirstShownColumn = 1;
-  // The cursor that the editor's messages save and restore.
-  SavedPosition Position;
-  Text EditFileName;
-  // The current directory of its drive when the name was given: ^KS writes
-  // the same file after a browse has moved the current directory.
-  Text EditFileDirectory;
-  Text WorkText;
-  // Find and replace.
-  Text FindText = Text::WithMax(79);
-  Text ReplaceText = Text::WithMax(79);
-  uint16_t ChangeCount = 0;
-  bool ReplaceAll = false;
-  // Block and file transfer.
-  Text TransferFileName;
-  // The text as last started, loaded or saved, to tell whether it changed.
-  uint64_t KeptTextFingerprint = 0;
-};
-
 struct Program;
 struct MailerState;
+struct EditorState;
 
 // What a terminal that goes away must not take with it: while one is set,
 // the end for a lost terminal has it write the work first.
@@ -130,7 +99,9 @@ struct Program {
 
   // The mailer's own state, made on its first use (MailerOf in mailer.h).
   std::shared_ptr<MailerState> mailerState;
-  EditorState editor;
+  // The editor's own state, made on its first use (Editor in
+  // editor/editor_state.h).
+  std::shared_ptr<EditorState> editorState;
 
   TextBufferArray TextBuffer{};
 };

@@ -4,48 +4,48 @@
 namespace pt {
 
 void SetBlockBegin(Program& p) {
-  EditorState& e = p.editor;
-  if (e.BlockEnd != 0 && e.BlockEnd < e.CurLineStart) {
+  EditorState& e = Editor(p);
+  if (e.text.blockEnd.start != 0 && e.text.blockEnd.start < e.text.cursor.start) {
     // Below the end marker: the old end becomes the begin.
-    e.BlockBegin = e.BlockEnd;
-    e.BlockBeginLineNo = e.BlockEndLineNo;
-    e.BlockEnd = e.CurLineStart;
-    e.BlockEndLineNo = e.CurLineNo;
+    e.text.blockBegin.start = e.text.blockEnd.start;
+    e.text.blockBegin.lineNo = e.text.blockEnd.lineNo;
+    e.text.blockEnd.start = e.text.cursor.start;
+    e.text.blockEnd.lineNo = e.text.cursor.lineNo;
   } else {
-    e.BlockBegin = e.CurLineStart;
-    e.BlockBeginLineNo = e.CurLineNo;
+    e.text.blockBegin.start = e.text.cursor.start;
+    e.text.blockBegin.lineNo = e.text.cursor.lineNo;
   }
   ShowStatus(p);
 }
 
 void SetBlockEnd(Program& p) {
-  EditorState& e = p.editor;
-  if (e.BlockBegin != 0 && e.BlockBegin > e.CurLineStart) {
-    e.BlockEnd = e.BlockBegin;
-    e.BlockEndLineNo = e.BlockBeginLineNo;
-    e.BlockBegin = e.CurLineStart;
-    e.BlockBeginLineNo = e.CurLineNo;
+  EditorState& e = Editor(p);
+  if (e.text.blockBegin.start != 0 && e.text.blockBegin.start > e.text.cursor.start) {
+    e.text.blockEnd.start = e.text.blockBegin.start;
+    e.text.blockEnd.lineNo = e.text.blockBegin.lineNo;
+    e.text.blockBegin.start = e.text.cursor.start;
+    e.text.blockBegin.lineNo = e.text.cursor.lineNo;
   } else {
-    e.BlockEnd = e.CurLineStart;
-    e.BlockEndLineNo = e.CurLineNo;
+    e.text.blockEnd.start = e.text.cursor.start;
+    e.text.blockEnd.lineNo = e.text.cursor.lineNo;
   }
   ShowStatus(p);
 }
 
 void UnmarkBlock(Program& p) {
-  p.editor.BlockBegin = 0;
-  p.editor.BlockEnd = 0;
+  Editor(p).text.blockBegin.start = 0;
+  Editor(p).text.blockEnd.start = 0;
   ShowStatus(p);
 }
 
 namespace {
 
 void GoToMarker(Program& p, bool toEnd) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   if (!CommitLine(p)) return;
-  if (!BlockMarked(p)) return;
-  e.CurLineStart = toEnd ? e.BlockEnd : e.BlockBegin;
-  e.CurLineNo = toEnd ? e.BlockEndLineNo : e.BlockBeginLineNo;
+  if (!TextOf(p).BlockMarked()) return;
+  e.text.cursor.start = toEnd ? e.text.blockEnd.start : e.text.blockBegin.start;
+  e.text.cursor.lineNo = toEnd ? e.text.blockEnd.lineNo : e.text.blockBegin.lineNo;
   ShowJumpTarget(p);
 }
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/text_model.h"
+#include "editor/edit_text.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -86,59 +86,22 @@ void WriteConformedBackwards(Byte* buffer, int first, int size, const ConformPla
   }
 }
 
-// Without room to grow: lone line feeds become spaces, the byte after a lone
-// CR is overwritten and long lines lose two characters at each cut.
-uint16_t ConformWithoutGrowing(Program& p, uint16_t first, uint16_t last) {
-  auto& b = p.TextBuffer;
-  b[last - 1] = kCr;
-  b[last] = kLf;
-  for (int i = first; i < last; ++i)
-    if (b[i] == 0 || b[i] == kBel || b[i] == kBs || b[i] == kLf) b[i] = ' ';
-  int count = 0;
-  for (int i = first; i <= last;) {
-    if (count > MaxLineLength - 1 || b[i] == kCr) {
-      b[i] = kCr;
-      b[i + 1] = kLf;
-      count = 0;
-      i += 2;
-    } else {
-      ++count;
-      ++i;
-    }
-  }
-  if (b[last - 1] == kLf && b[last] == kLf) {
-    std::memmove(&b[last], &b[last + 1], p.editor.TextEnd - last);
-    --p.editor.TextEnd;
-    return static_cast<uint16_t>(last - 1);
-  }
-  return last;
-}
-
 }  // namespace
 
 uint32_t ConformedGrowth(const Byte* data, uint32_t size) {
   return static_cast<uint32_t>(std::max(0, PlanConform(data, size).growth));
 }
 
-uint32_t ConformedGrowth(const Program& p, uint16_t first, uint16_t last) {
-  if (last <= first) return 0;
-  return ConformedGrowth(&p.TextBuffer[first], static_cast<uint32_t>(last - first - 1));
-}
-
-uint16_t ConformText(Program& p, uint16_t first, uint16_t last) {
-  auto& b = p.TextBuffer;
-  EditorState& e = p.editor;
-  if (first < 1 || last <= first || last >= e.TextEnd) return last;  // no stretch to conform
+uint16_t EditText::ConformText(uint16_t first, uint16_t last) {
   const int size = last - first - 1;
-  const ConformPlan plan = PlanConform(&b[first], static_cast<uint32_t>(size));
-  if (e.TextEnd + plan.growth > BufferLimit) return ConformWithoutGrowing(p, first, last);
+  const ConformPlan plan = PlanConform(&bytes_[first], static_cast<uint32_t>(size));
   // The text after the stretch, end marker included, moves by the growth.
   auto moveTail = [&] {
-    std::memmove(&b[last + 1 + plan.growth], &b[last + 1], e.TextEnd - last);
-    e.TextEnd = static_cast<uint16_t>(e.TextEnd + plan.growth);
+    std::memmove(&bytes_[last + 1 + plan.growth], &bytes_[last + 1], end_ - last);
+    end_ = static_cast<uint16_t>(end_ + plan.growth);
   };
   if (plan.growth > 0) moveTail();
-  WriteConformedBackwards(b.data(), first, size, plan);
+  WriteConformedBackwards(bytes_.data(), first, size, plan);
   if (plan.growth < 0) moveTail();
   return static_cast<uint16_t>(first + plan.outputSize - 1);
 }

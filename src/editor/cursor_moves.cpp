@@ -1,4 +1,4 @@
-// Cursor moves within the cursor line; none of them touches TextBuffer.
+// Cursor moves within the cursor line; none of them touches the stored text.
 #include "editor/editing_keys.h"
 
 namespace pt {
@@ -8,7 +8,7 @@ namespace {
 // Shows the cursor line from FirstShownColumn when that changed, then the
 // cursor and the status line.
 void ShowMove(Program& p, uint8_t firstShownBefore) {
-  if (p.editor.FirstShownColumn != firstShownBefore) RedrawCursorRow(p);
+  if (Editor(p).FirstShownColumn != firstShownBefore) RedrawCursorRow(p);
   PlaceCursor(p);
   ShowStatus(p);
 }
@@ -21,7 +21,7 @@ void RedrawAndShow(Program& p) {
 
 // A space typed at the end of the line and then left behind is dropped.
 void DropSpaceUnderCursorAtEnd(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   Text& t = e.LineText;
   if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ') {
     t.Truncate(t.size() - 1);
@@ -32,7 +32,7 @@ void DropSpaceUnderCursorAtEnd(Program& p) {
 }  // namespace
 
 void CursorLeft(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   const uint8_t before = e.FirstShownColumn;
   DropSpaceUnderCursorAtEnd(p);
   if (e.CursorColumn > 1) --e.CursorColumn;
@@ -41,7 +41,7 @@ void CursorLeft(Program& p) {
 }
 
 void CursorRight(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   const uint8_t before = e.FirstShownColumn;
   const int length = e.LineText.size();
   if ((e.CursorColumn == 1 && length == 0) ||
@@ -60,7 +60,7 @@ void StartOfLine(Program& p) {
 }
 
 void EndOfLine(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   TrimLineText(p);
   e.LineChanged = true;
   e.CursorColumn = static_cast<uint8_t>(e.LineText.size() + 1);
@@ -69,7 +69,7 @@ void EndOfLine(Program& p) {
 }
 
 void WordLeft(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   if (e.LineText.empty()) return;
   auto space = [&] { return CharAt(p, e.CursorColumn) == ' '; };
   if (!space())
@@ -82,7 +82,7 @@ void WordLeft(Program& p) {
 }
 
 void WordRight(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   const int length = e.LineText.size();
   if (length == 0) return;
   auto space = [&] { return CharAt(p, e.CursorColumn) == ' '; };

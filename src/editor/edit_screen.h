@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "editor/text_model.h"
+#include "editor/editor_state.h"
 
 namespace pt {
 
@@ -65,5 +65,8 @@ void MoveToNextLine(Program& p);
 void ShowNewCursorLine(Program& p);
 // Same, with the cursor line on CursorRow under the lines before it.
 void ShowJumpTarget(Program& p);
+// The window from TopLineStart and the cursor line from FirstShownColumn,
+// as they stand, with the cursor and the status.
+void ShowRestoredText(Program& p);
 
 }  // namespace pt

@@ -33,6 +33,11 @@ bool TypingIsRefused(const Program& p);
 // PromptError for its refusal).
 void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions);
 
+// Undo and redo of the last change to the text: the text, the markers, the
+// cursor, the window and its first column as they were, shown.
+void UndoChange(Program& p);       // ^_
+void RedoChange(Program& p);       // ^^
+
 // Mode, help and leaving.
 void ToggleInsertMode(Program& p); // ^B
 void ShowQuickHelp(Program& p);    // ^I

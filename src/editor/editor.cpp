@@ -4,12 +4,13 @@
 #include "editor/editing_keys.h"
 #include "editor/keymap.h"
 #include "platform/ascii.h"
+#include "platform/scan_codes.h"
 #include "editor/text_rescue.h"
 
 namespace pt {
 
 void ToggleInsertMode(Program& p) {
-  p.editor.InsertMode = !p.editor.InsertMode;
+  Editor(p).InsertMode = !Editor(p).InsertMode;
   SetEditCursorShape(p);
   ShowStatus(p);
 }
@@ -21,24 +22,40 @@ bool ConfirmLeaving(Program& p) {
 
 void OpenEditor(Program& p) {
   StartEditor(p);
+  Editor(p).history.Start(Editor(p));
   StartTextRescue(p);
 }
 
-Byte ReadEditorKey(Program& p) {
+void UndoChange(Program& p) {
+  EditorState& e = Editor(p);
+  if (e.history.Undo(e)) ShowRestoredText(p);
+}
+
+void RedoChange(Program& p) {
+  EditorState& e = Editor(p);
+  if (e.history.Redo(e)) ShowRestoredText(p);
+}
+
+Key ReadEditorKey(Program& p) {
   for (;;) {
     const Key key = ReadKey(p);
-    if (!key.IsExtended()) return key.code;
-    if (const Byte control = ControlKeyOfExtended(key.scan)) return control;
+    if (!key.IsExtended()) return key;
+    if (const Byte control = ControlKeyOfExtended(key.scan)) return {control, 0};
   }
 }
 
-bool HandleEditorKey(Program& p, Byte key) {
-  if (key == kEsc) return ConfirmLeaving(p);
-  if (const EditorCommand command = FirstLevelCommand(key)) {
+bool HandleEditorKey(Program& p, Key key) {
+  if (key.code == kEsc) return ConfirmLeaving(p);
+  // A ▲ or ▼ typed as a character is typed, not undo or redo.
+  const bool character = key.scan == scan::kCharacter30 || key.scan == scan::kCharacter31;
+  const EditorCommand command = character ? nullptr : FirstLevelCommand(key.code);
+  if (command) {
     command(p);
   } else {
-    TypeCharacter(p, key, EditorError);
+    TypeCharacter(p, key.code, EditorError);
   }
+  EditorState& e = Editor(p);
+  e.history.Note(e, command == nullptr);
   return false;
 }
 

@@ -13,8 +13,8 @@ void RunEditor(Program& p);
 void OpenEditor(Program& p);
 // Waits for the next key the editor acts upon: a cursor or editing key comes
 // as the control key that does the same, other extended keys are skipped.
-Byte ReadEditorKey(Program& p);
+Key ReadEditorKey(Program& p);
 // Carries out the command of one key; true when the user confirmed leaving.
-bool HandleEditorKey(Program& p, Byte key);
+bool HandleEditorKey(Program& p, Key key);
 
 }  // namespace pt

@@ -6,7 +6,7 @@
 
 namespace pt {
 
-SavedPosition& EditorPosition(Program& p) { return p.editor.Position; }
+SavedPosition& EditorPosition(Program& p) { return Editor(p).Position; }
 
 void ShowEditorError(Program& p, std::string_view message) {
   ShowMessage(p, message, EditorError, EditorPosition(p));
@@ -34,11 +34,11 @@ long DigitsValue(const Text& digits) {
 }
 
 bool CommitLine(Program& p) {
-  const uint8_t firstShownBefore = p.editor.FirstShownColumn;
+  const uint8_t firstShownBefore = Editor(p).FirstShownColumn;
   const CommitResult result = StoreLineText(p);
   if (!result.stored) ShowEditorError(p, StringTooBigText);
   if (result.cursorMoved) {
-    if (p.editor.FirstShownColumn != firstShownBefore) RedrawCursorRow(p);
+    if (Editor(p).FirstShownColumn != firstShownBefore) RedrawCursorRow(p);
     PlaceCursor(p);
     // A refusal ends the command here: the status shows the moved cursor.
     if (!result.stored) ShowStatus(p);

@@ -15,7 +15,7 @@ Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found) {
 }
 
 Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found) {
-  Text& name = p.editor.TransferFileName;
+  Text& name = Editor(p).TransferFileName;
   WriteLineEnd(p);
   // Whatever name the dialog leaves goes on to the search.
   AskFileName(p, name, purpose);
@@ -38,7 +38,7 @@ Text DirectoryOfName(Program& p, const Text& name) {
 }
 
 Text EditFileTarget(Program& p) {
-  const EditorState& e = p.editor;
+  const EditorState& e = Editor(p);
   const Text& name = e.EditFileName;
   const int restStart = HasDrive(name) ? 2 : 0;
   const bool rooted = restStart < name.size() && (name[restStart] == '\\' || name[restStart] == '/');
@@ -75,7 +75,7 @@ bool StartReadingIn(Program& p, std::string_view question, std::string_view purp
                     Byte& searchCode) {
   if (!CommitLine(p) || !ConfirmInPrompt(p, question)) return false;
   searchCode = AskTransferFile(p, purpose, found);
-  if (!IsDeviceName(p.editor.TransferFileName)) return true;
+  if (!IsDeviceName(Editor(p).TransferFileName)) return true;
   RefuseTransfer(p, DeviceRefusedText);
   return false;
 }
@@ -112,7 +112,7 @@ bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t coun
 void ShowEditFileName(Program& p) {
   SelectFileNameArea(p);
   BlankRow(p);
-  Write(p, p.editor.EditFileName);
+  Write(p, Editor(p).EditFileName);
 }
 
 }  // namespace pt

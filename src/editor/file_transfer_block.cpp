@@ -1,6 +1,6 @@
 // ^KR and ^KW: a file read in at the cursor as the block, the block written
 // out to a file or a device.
-#include <cstring>
+#include <vector>
 
 #include "editor/file_transfer.h"
 #include "platform/ascii.h"
@@ -8,19 +8,6 @@
 namespace pt {
 
 namespace {
-
-// Moves the text from the cursor line on up by size bytes, or back down.
-void OpenGap(Program& p, uint16_t size) {
-  EditorState& e = p.editor;
-  std::memmove(TextAt(p, e.CurLineStart + size), TextAt(p, e.CurLineStart), e.TextEnd - e.CurLineStart + 1);
-  e.TextEnd += size;
-}
-
-void CloseGap(Program& p, uint16_t size) {
-  EditorState& e = p.editor;
-  std::memmove(TextAt(p, e.CurLineStart), TextAt(p, e.CurLineStart + size), e.TextEnd - e.CurLineStart - size + 1);
-  e.TextEnd -= size;
-}
 
 // Where a block appended to the open file goes: at its end, or, when its
 // last byte is the end mark a saved text ends with, in the mark's place,
@@ -46,7 +33,7 @@ bool FindAppendPosition(Program& p, const Text& name, uint32_t& end, bool& endMa
 }  // namespace
 
 void ReadBlockFromDisk(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   DirEntryInfo found;
   Byte searchCode = kOk;
   if (!StartReadingIn(p, "Confirm block read from disk (Y)es/(N)o?", "disk file to read block from", found,
@@ -56,52 +43,34 @@ void ReadBlockFromDisk(Program& p) {
   if (searchCode != kOk) return RefuseTransfer(p, "FILE ACCESS ERROR OR FILE NOT FOUND");
   if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, NotAFileText);
   const int64_t size = found.size;
-  const int64_t freeBytes = BufferLimit - e.TextEnd;
+  const int64_t freeBytes = BufferLimit - e.text.End();
   if (size <= 0 || size + 2 > freeBytes) return RefuseTransfer(p, NoRoomText);
 
   Write(p, PleaseWaitText);
-  uint16_t gap = static_cast<uint16_t>(size + 2);
-  const uint16_t tail = e.TextEnd - e.CurLineStart;  // the cursor line and after
-  OpenGap(p, gap);
+  EditText& t = e.text;
+  const uint16_t tail = t.End() - t.cursor.start;  // the cursor line and after
+  std::vector<Byte> data(static_cast<size_t>(size) + 2);
   uint32_t count = 0;
-  if (!ReadWholeFile(p, name, TextAt(p, e.CurLineStart), gap, static_cast<uint32_t>(size), count)) {
-    CloseGap(p, gap);
+  if (!ReadWholeFile(p, name, data.data(), static_cast<uint32_t>(data.size()), static_cast<uint32_t>(size),
+                     count))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK");
-  }
-  const uint16_t first = e.CurLineStart;
-  // An end mark or a final line end read is no text: the gap gives it back.
-  const uint16_t text = static_cast<uint16_t>(TextBytesOf(TextAt(p, first), count));
-  if (text < size) {
-    const uint16_t spare = static_cast<uint16_t>(size - text);
-    std::memmove(TextAt(p, first + text), TextAt(p, static_cast<uint32_t>(first + size)),
-                 static_cast<size_t>(e.TextEnd - first - size + 1));
-    e.TextEnd -= spare;
-    gap -= spare;
-  }
-  // The room is that of the lines the bytes become, not of the bytes.
-  const uint16_t last = static_cast<uint16_t>(first + gap - 1);
-  if (ConformedGrowth(p, first, last) > static_cast<uint32_t>(BufferLimit - e.TextEnd)) {
-    CloseGap(p, gap);
+  const uint16_t first = t.cursor.start;
+  // An end mark or a final line end read is no text; the room is that of
+  // the lines the bytes become, not of the bytes.
+  uint16_t last = 0;
+  if (!t.InsertFileBytes(first, data.data(), TextBytesOf(data.data(), count), last))
     return RefuseTransfer(p, NoRoomText);
-  }
-  ConformText(p, first, last);
 
   // The lines read become the block; the old cursor line follows them.
-  const uint16_t following = e.TextEnd - tail;
-  e.BlockBegin = e.BlockEnd = first;
-  e.BlockBeginLineNo = e.BlockEndLineNo = e.CurLineNo;
-  uint16_t line = first;
-  NextLine(p, line);
-  while (line < following) {
-    e.BlockEnd = line;
-    ++e.BlockEndLineNo;
-    const uint16_t before = line;
-    NextLine(p, line);
-    if (line == before) break;
+  const uint16_t following = t.End() - tail;
+  t.blockBegin = t.blockEnd = t.cursor;
+  for (uint16_t line = first; t.NextLine(line), line < following && line != t.blockEnd.start;) {
+    t.blockEnd.start = line;
+    ++t.blockEnd.lineNo;
   }
 
   ResetColumn(p);
-  e.LineText = LineAt(p, e.CurLineStart);
+  e.LineText = t.LineAt(t.cursor.start);
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
   RedrawCursorRow(p);
   WriteChar(p, kCr);
@@ -109,12 +78,12 @@ void ReadBlockFromDisk(Program& p) {
 }
 
 void WriteBlockToDisk(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   if (!CommitLine(p)) return;
   if (!ConfirmInPrompt(p, "Confirm block write to disk (Y)es/(N)o?")) return;
-  if (!BlockMarked(p)) return RefuseTransfer(p, BlockNotMarkedText);
-  const uint16_t blockLast = BlockLast(p);
-  const uint32_t size = blockLast - e.BlockBegin + 1;
+  if (!TextOf(p).BlockMarked()) return RefuseTransfer(p, BlockNotMarkedText);
+  const uint16_t blockLast = TextOf(p).BlockLast();
+  const uint32_t size = blockLast - e.text.blockBegin.start + 1;
   DirEntryInfo found;
   const Byte searchCode = AskTransferFile(p, "disk file to write block to", found);
   const Text& name = e.TransferFileName;
@@ -159,11 +128,10 @@ void WriteBlockToDisk(Program& p) {
       return RefuseTransfer(p, kWriteFailed);
   }
   Write(p, PleaseWaitText);
-  const bool written =
-      endMarkAfter
-          ? WriteToTransferFile(p, name, TextAt(p, e.BlockBegin), size) &&
-                WriteAndClose(p, name, &kEndOfFileMark, 1)
-          : WriteAndClose(p, name, TextAt(p, e.BlockBegin), size);
+  const Byte* block = e.text.Data(e.text.blockBegin.start);
+  const bool written = endMarkAfter ? WriteToTransferFile(p, name, block, size) &&
+                                          WriteAndClose(p, name, &kEndOfFileMark, 1)
+                                    : WriteAndClose(p, name, block, size);
   if (!written) return RefuseTransfer(p, kWriteFailed);
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
 }

@@ -1,6 +1,4 @@
 // ^KL and ^KS: the whole text loaded from a file or saved to it.
-#include <cstring>
-
 #include "editor/file_transfer.h"
 #include "editor/text_rescue.h"
 #include "platform/ascii.h"
@@ -9,18 +7,19 @@ namespace pt {
 
 namespace {
 
-// The old text is held here while the file is read over it.
+// The file is read here, so the old text stays whole until the new one is.
 constexpr uint32_t kScratchBytes = BufferLimit;
 
-// The text in TextBuffer is now the one of file name, unchanged since: the
+// The text is now the one of file name, unchanged since: the
 // cursor on its first line, and the editor screen shows it.
 void ShowLoadedText(Program& p, const Text& name, bool withLine) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   ResetEditState(p);
   e.EditFileName = name;
   e.EditFileDirectory = DirectoryOfName(p, name);
-  e.LineText = LineAt(p, 1);
+  e.LineText = TextOf(p).LineAt(1);
   KeepTextAsUnchanged(p);
+  e.history.Start(e);  // a loaded text has a history of its own
   SelectMessageArea(p);
   ClearArea(p);
   Write(p, HelpLineText);
@@ -39,7 +38,7 @@ void ShowLoadedText(Program& p, const Text& name, bool withLine) {
 }  // namespace
 
 void LoadFile(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   DirEntryInfo found;
   Byte searchCode = kOk;
   if (!StartReadingIn(p, "Confirm file load from disk (Y)es/(N)o?", "disk file to load from", found, searchCode))
@@ -49,7 +48,7 @@ void LoadFile(Program& p) {
 
   if (searchCode == kNoMoreFiles) {
     // A new text under that name; the file comes into being at ^KS.
-    EndTextWithEmptyLine(p, 1);
+    TextOf(p).EndWithEmptyLine(1);
     ShowLoadedText(p, name, false);
     return;
   }
@@ -59,33 +58,17 @@ void LoadFile(Program& p) {
   Write(p, PleaseWaitText);
   BudgetBlock scratch(p.Memory, kScratchBytes);
   if (!scratch) return RefuseTransfer(p, "NOT ENOUGH MEMORY TO KEEP THE OLD TEXT--FILE NOT LOADED");
-  const uint16_t oldEnd = e.TextEnd;
-  std::memcpy(scratch.data(), p.TextBuffer.data() + 1, oldEnd);
-  auto restoreOldText = [&] {
-    std::memcpy(p.TextBuffer.data() + 1, scratch.data(), oldEnd);
-    e.TextEnd = oldEnd;
-  };
-
   uint32_t count = 0;
-  if (!ReadWholeFile(p, name, p.TextBuffer.data() + 1, BufferLimit, static_cast<uint32_t>(found.size),
-                     count)) {
-    restoreOldText();
+  if (!ReadWholeFile(p, name, scratch.data(), kScratchBytes, static_cast<uint32_t>(found.size), count))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING FILE");
-  }
-  count = TextBytesOf(p.TextBuffer.data() + 1, count);
-  e.TextEnd = static_cast<uint16_t>(count + 3);
-  p.TextBuffer[e.TextEnd] = kEndOfFileMark;
   // The limit holds for the lines the bytes become.
-  if (count + ConformedGrowth(p, 1, static_cast<uint16_t>(count + 2)) > MaxLoadSize) {
-    restoreOldText();
+  if (!e.text.LoadFileBytes(scratch.data(), TextBytesOf(scratch.data(), count)))
     return RefuseTransfer(p, NoRoomText);
-  }
-  ConformText(p, 1, static_cast<uint16_t>(count + 2));
   ShowLoadedText(p, name, true);
 }
 
 void SaveFile(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   SavedPosition& position = EditorPosition(p);
   if (!CommitLine(p)) return;
   ShowMessage(p, Text(), OpenPrompt, position);
@@ -104,13 +87,13 @@ void SaveFile(Program& p) {
     return RefuseTransfer(p, DiskAccessErrorText);
   if (searchCode == kOk && IsUnwritable(found))
     return RefuseTransfer(p, WillNotModifyText);
-  if (e.TextEnd > freeSpace) return RefuseTransfer(p, "FILE TOO LARGE TO SAVE TO DISK");
+  if (e.text.End() > freeSpace) return RefuseTransfer(p, "FILE TOO LARGE TO SAVE TO DISK");
 
   Write(p, PleaseWaitText);
   // The old file is replaced only once the whole text is written, so a disk
   // that fills keeps it.
   if (!Succeeded(p, p.platform.CreateFile(target, CreateMode::Replace, p.files.BinaryInputFile), name) ||
-      !WriteAndClose(p, name, p.TextBuffer.data() + 1, e.TextEnd))
+      !WriteAndClose(p, name, e.text.Data(1), e.text.End()))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING FILE");
   KeepTextAsUnchanged(p);
 

@@ -37,6 +37,7 @@ constexpr KeyCommand kFirstLevelKeys[] = {
     {Ctrl('Q'), ThenShowStatus<RunQuickCommand>},
     {Ctrl('K'), ThenShowStatus<RunBlockCommand>},
     {Ctrl('J'), PassOver},
+    {Ctrl('_'), UndoChange},  {Ctrl('^'), RedoChange},
 };
 
 constexpr KeyCommand kQuickKeys[] = {

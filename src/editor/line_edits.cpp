@@ -18,20 +18,20 @@ int TrimmedLength(const Text& t) {
 // line; it is refused beforehand when that commit could not fit, so that
 // neither line is lost.
 bool JoinFits(Program& p, const Text& joined, int freedBytes) {
-  const int room = BufferLimit - p.editor.TextEnd + freedBytes;
+  const int room = BufferLimit - Editor(p).text.End() + freedBytes;
   if (TrimmedLength(joined) <= room) return true;
   ShowEditorError(p, StringTooBigText);
   return false;
 }
 
 void JoinNextLine(Program& p) {
-  EditorState& e = p.editor;
-  uint16_t next = e.CurLineStart;
-  NextLine(p, next);
-  if (next == e.CurLineStart) return;
-  e.WorkText = LineAt(p, next);
+  EditorState& e = Editor(p);
+  uint16_t next = e.text.cursor.start;
+  TextOf(p).NextLine(next);
+  if (next == e.text.cursor.start) return;
+  e.WorkText = TextOf(p).LineAt(next);
   if (e.LineText.size() + e.WorkText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(p, e.LineText + e.WorkText, next - e.CurLineStart)) return;
+  if (!JoinFits(p, e.LineText + e.WorkText, next - e.text.cursor.start)) return;
   e.LineText += e.WorkText;
   DeleteCurrentLine(p);
   e.LineChanged = true;
@@ -41,17 +41,17 @@ void JoinNextLine(Program& p) {
 }
 
 void JoinPreviousLine(Program& p) {
-  EditorState& e = p.editor;
-  if (e.CurLineStart <= 1) return;
-  uint16_t previous = e.CurLineStart;
-  PreviousLine(p, previous);
-  e.WorkText = LineAt(p, previous);
+  EditorState& e = Editor(p);
+  if (e.text.cursor.start <= 1) return;
+  uint16_t previous = e.text.cursor.start;
+  TextOf(p).PreviousLine(previous);
+  e.WorkText = TextOf(p).LineAt(previous);
   if (e.WorkText.size() + e.LineText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(p, e.WorkText + e.LineText, e.CurLineStart - previous)) return;
+  if (!JoinFits(p, e.WorkText + e.LineText, e.text.cursor.start - previous)) return;
   e.LineText = e.WorkText + e.LineText;
-  e.CurLineStart = previous;
-  --e.CurLineNo;
-  PreviousLine(p, e.TopLineStart);
+  e.text.cursor.start = previous;
+  --e.text.cursor.lineNo;
+  TextOf(p).PreviousLine(e.text.top);
   DeleteCurrentLine(p);
   CommitLine(p);
   // The join point, or the end when the commit trimmed spaces there.
@@ -66,7 +66,7 @@ void JoinPreviousLine(Program& p) {
 }  // namespace
 
 void DeleteAtCursor(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   if (e.CursorColumn <= e.LineText.size()) {
     e.LineChanged = true;
     e.LineText.Erase(e.CursorColumn - 1, 1);
@@ -77,7 +77,7 @@ void DeleteAtCursor(Program& p) {
 }
 
 void DeleteLeft(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   e.LineChanged = true;
   if (!e.InsertMode) {
     const uint8_t before = e.FirstShownColumn;
@@ -112,7 +112,7 @@ void DeleteLeft(Program& p) {
 }
 
 void SplitLine(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   e.LineChanged = true;
   if (!e.InsertMode) {
     if (CommitLine(p)) MoveToNextLine(p);
@@ -136,8 +136,8 @@ void SplitLine(Program& p) {
     e.CursorColumn = savedColumn;
     ShowEditorError(p, message);
   };
-  if (t.size() + 2 > BufferLimit - e.TextEnd) return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
-  if (CursorInMarkedBlock(p)) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
+  if (t.size() + 2 > BufferLimit - e.text.End()) return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
+  if (TextOf(p).CursorInBlock()) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
   t.Insert(e.CursorColumn - 1, Text(kLineEnd));
   e.LineChanged = true;
   if (!CommitLine(p)) {

@@ -9,10 +9,10 @@ namespace {
 constexpr int kPageLines = 14;
 
 void StepUp(Program& p) {
-  EditorState& e = p.editor;
-  PreviousLine(p, e.TopLineStart);
-  PreviousLine(p, e.CurLineStart);
-  if (e.CurLineNo > 1) --e.CurLineNo;
+  EditorState& e = Editor(p);
+  TextOf(p).PreviousLine(e.text.top);
+  TextOf(p).PreviousLine(e.text.cursor.start);
+  if (e.text.cursor.lineNo > 1) --e.text.cursor.lineNo;
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void LineUp(Program& p) {
   StepUp(p);
   ResetColumn(p);
   ScrollWindowDown(p);
-  p.editor.LineText = LineAt(p, p.editor.CurLineStart);
+  Editor(p).LineText = TextOf(p).LineAt(Editor(p).text.cursor.start);
   ShowStatus(p);
 }
 
@@ -44,11 +44,11 @@ void PageDown(Program& p) {
 
 void TopOfText(Program& p) {
   if (!CommitLine(p)) return;
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   ResetColumn(p);
-  e.TopLineStart = 1;
-  e.CurLineStart = 1;
-  e.CurLineNo = 1;
+  e.text.top = 1;
+  e.text.cursor.start = 1;
+  e.text.cursor.lineNo = 1;
   ShowNewCursorLine(p);
 }
 

@@ -6,22 +6,22 @@
 namespace pt {
 
 void DeleteLine(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   // Pending changes of the line go with it.
   e.LineChanged = false;
   DeleteCurrentLine(p);
   ResetColumn(p);
-  e.LineText = LineAt(p, e.CurLineStart);
+  e.LineText = TextOf(p).LineAt(e.text.cursor.start);
   RedrawCursorRow(p);
   GotoXY(p, 1, CursorRow);
   ShowStatus(p);
 }
 
 void InsertBlankLine(Program& p) {
-  EditorState& e = p.editor;
-  if (BufferLimit - e.TextEnd < 2)
+  EditorState& e = Editor(p);
+  if (BufferLimit - e.text.End() < 2)
     return ShowEditorError(p, "NOT ENOUGH ROOM TO INSERT A BLANK LINE BELOW CURRENT LINE");
-  if (CursorInMarkedBlock(p))
+  if (TextOf(p).CursorInBlock())
     return ShowEditorError(p, "NO LINE INSERTING ALLOWED IF CURSOR IN MARKED BLOCK");
   // The line end goes at the very end, so no trailing space is trimmed.
   e.LineText += kLineEnd;
@@ -32,13 +32,13 @@ void InsertBlankLine(Program& p) {
 }
 
 void GoToLineNumber(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   if (!CommitLine(p)) return;
   ShowMessage(p, Text(), OpenPrompt, EditorPosition(p));
   ResetColumn(p);
-  e.CurLineNo = 1;
-  e.TopLineStart = 1;
-  e.CurLineStart = 1;
+  e.text.cursor.lineNo = 1;
+  e.text.top = 1;
+  e.text.cursor.start = 1;
   SelectMessageArea(p);
   long target = 0;
   while (target == 0) {
@@ -52,8 +52,7 @@ void GoToLineNumber(Program& p) {
   }
   ClearArea(p);
   Write(p, PleaseWaitText);
-  while (e.CurLineNo < target && StepCursorLineDown(p)) {
-  }
+  e.text.cursor = e.text.FindLine(static_cast<uint32_t>(target));
   ClearArea(p);
   Write(p, HelpLineText);
   SelectEditArea(p);
@@ -61,7 +60,7 @@ void GoToLineNumber(Program& p) {
 }
 
 void ShowAddressBlock(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   if (!CommitLine(p)) return;
   ShowMessage(p, Text(), OpenPrompt, EditorPosition(p));
   ClearArea(p);

@@ -37,7 +37,7 @@ void WriteFirstMessageRow(Program& p, const Text& text) {
 }
 
 void AskFindAndReplaceTexts(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   SelectMessageArea(p);
   e.FindText.clear();
   while (e.FindText.empty()) {
@@ -54,7 +54,7 @@ void AskFindAndReplaceTexts(Program& p) {
 
 // Shows the occurrence at CursorColumn and asks what to do with it.
 Byte AskAboutOccurrence(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   RedrawCursorRow(p);
   ShowStatus(p);
   SelectMessageArea(p);
@@ -74,7 +74,7 @@ Byte AskAboutOccurrence(Program& p) {
 
 // Works through the occurrences of the cursor line; false when the run stops.
 bool ReplaceInCursorLine(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   const int findLength = e.FindText.size();
   const int replaceLength = e.ReplaceText.size();
   int at = FindOccurrence(e.WorkText, e.FindText);
@@ -103,6 +103,9 @@ bool ReplaceInCursorLine(Program& p) {
       // The inserted text is not searched again.
       Blot(e.WorkText, at, replaceLength);
       ++e.ChangeCount;
+      // One step for each replacement answered Yes; those of an All answer
+      // make one step together, at the end of the command.
+      if (!e.ReplaceAll) e.history.Note(e, false);
       if (e.ReplaceAll && KeyIsWaiting(p)) {
         DropWaitingKeys(p);
         WriteFirstMessageRow(p, Text("User interrupt! ") + PressAnyKeyText);
@@ -122,7 +125,7 @@ bool ReplaceInCursorLine(Program& p) {
 }  // namespace
 
 void FindAndReplace(Program& p) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   if (!CommitLine(p)) return;
   if (!ConfirmInPrompt(p, "Start find(/replace) operation [cr]|(Y)es/(N)o?", "\rYyNn")) return;
   ResetColumn(p);
@@ -138,10 +141,10 @@ void FindAndReplace(Program& p) {
 
   // From the start of the cursor line to the end of the text, no wrap.
   for (;;) {
-    e.LineText = LineAt(p, e.CurLineStart);
+    e.LineText = TextOf(p).LineAt(e.text.cursor.start);
     e.WorkText = e.LineText;
     const bool goesOn = ReplaceInCursorLine(p);
-    if (!CommitLine(p) || !goesOn || !StepCursorLineDown(p)) break;
+    if (!CommitLine(p) || !goesOn || !TextOf(p).StepCursorDown()) break;
   }
 
   ResetColumn(p);

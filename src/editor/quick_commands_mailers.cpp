@@ -1,16 +1,18 @@
-// ^Q^G: generate mailers from the editor. The generator works in TextBuffer
-// and writes on the screen, so both are saved around it and put back.
+// ^Q^G: generate mailers from the editor. The generator writes on the
+// screen, so the screen is saved around it and put back; the text is apart
+// from the generator's work area and stays as it is.
 #include <cstring>
 
 #include "editor/quick_commands.h"
 #include "editor/text_rescue.h"
 #include "mailer/mailer.h"
-#include "platform/ascii.h"
 
 namespace pt {
 
 namespace {
 
+// The memory a copy of the text takes is charged as well, so that the
+// refusal comes where it always did.
 constexpr uint32_t kTextCopyBytes = BufferLimit;
 constexpr std::string_view kNoMemoryText =
     "NOT ENOUGH MEMORY TO SAVE THE EDIT TEXT--MAILERS NOT GENERATED";
@@ -23,12 +25,11 @@ void AskGenerationName(Program& p, Text& name, std::string_view purpose) {
 }  // namespace
 
 void GenerateMailersFromEditor(Program& p) {
-  EditorState& e = p.editor;
   SavedPosition& position = EditorPosition(p);
   if (!CommitLine(p)) return;
   if (!ConfirmInPrompt(p, "Confirm \"generating\" mailers (Y)es/(N)o?")) return;
-  // Without its copies the generator would destroy the text: refuse before
-  // the user types three names for nothing.
+  // Without the memory the run is refused: before the user types three
+  // names for nothing.
   if (p.Memory.Free() < kVideoBytes + kTextCopyBytes) {
     ShowMessage(p, kNoMemoryText, PromptError, position);
     return;
@@ -39,22 +40,16 @@ void GenerateMailersFromEditor(Program& p) {
   ClearArea(p);
 
   BudgetBlock screen(p.Memory, kVideoBytes);
-  BudgetBlock text(p.Memory, kTextCopyBytes);
+  BudgetCharge text(p.Memory, kTextCopyBytes);
   if (!screen || !text) {
     ShowMessage(p, kNoMemoryText, PromptError, position);
     return;
   }
   std::memcpy(screen.data(), p.platform.VideoMemory(), kVideoBytes);
-  std::memcpy(text.data(), p.TextBuffer.data() + 1, e.TextEnd);
 
-  {
-    // The line is committed: the copy is what ^KS would write.
-    RescueFromCopy rescue(p, text.data(), e.TextEnd);
-    GenerateMailers(p);
-  }
+  // The text stays as it is, and a lost terminal rescues it as ever.
+  GenerateMailers(p);
 
-  std::memcpy(p.TextBuffer.data() + 1, text.data(), e.TextEnd);
-  p.TextBuffer[0] = kLf;  // the sentinel of every backward line scan
   std::memcpy(p.platform.VideoMemory(), screen.data(), kVideoBytes);
   SelectMessageArea(p);
   ShowMessage(p, Text(), ClosePrompt, position);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "editor/editor_state.h"
+
 namespace pt {
 
 namespace {
@@ -14,16 +16,15 @@ constexpr int kMaxRescueSuffix = 999;
 // uncommitted copy in place of its line, trailing spaces dropped as a commit
 // drops them.
 std::string TextAsSaved(const Program& p) {
-  const EditorState& e = p.editor;
-  const auto* text = reinterpret_cast<const char*>(p.TextBuffer.data());
-  if (!e.LineChanged) return std::string(text + 1, e.TextEnd);
+  const EditorState& e = Editor(p);
+  const auto* text = reinterpret_cast<const char*>(e.text.Data(0));
+  if (!e.LineChanged) return std::string(text + 1, e.text.End());
   std::string_view line = e.LineText.view();
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  uint16_t lineEnd = e.CurLineStart;
-  while (lineEnd < e.TextEnd && p.TextBuffer[lineEnd] != '\r') ++lineEnd;
-  std::string saved(text + 1, e.CurLineStart - 1);
+  const uint16_t lineEnd = e.text.LineEndAt(e.text.cursor.start);
+  std::string saved(text + 1, e.text.cursor.start - 1);
   saved += line;
-  saved.append(text + lineEnd, e.TextEnd - lineEnd + 1);
+  saved.append(text + lineEnd, e.text.End() - lineEnd + 1);
   return saved;
 }
 
@@ -71,7 +72,7 @@ Written WriteRescueFile(Program& p, const std::string& text, Text& name) {
 }
 
 bool RescueText(Program& p, const std::string& text) {
-  if (Fingerprint(text) == p.editor.KeptTextFingerprint) return false;
+  if (Fingerprint(text) == Editor(p).KeptTextFingerprint) return false;
   // Where the user started the program is where they will look for it.
   if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
   Text name;
@@ -93,7 +94,7 @@ bool RescueText(Program& p, const std::string& text) {
   return true;
 }
 
-// The editor's own rescue: the text buffer as ^KS would write it.
+// The editor's own rescue: the text as ^KS would write it.
 class EditTextRescue final : public LostTerminalRescue {
  public:
   bool Rescue(Program& p) override { return RescueText(p, TextAsSaved(p)); }
@@ -115,19 +116,6 @@ void StopTextRescue(Program& p) {
   p.platform.SetRescueWanted(false);
 }
 
-void KeepTextAsUnchanged(Program& p) { p.editor.KeptTextFingerprint = Fingerprint(TextAsSaved(p)); }
-
-RescueFromCopy::RescueFromCopy(Program& p, const Byte* text, uint32_t length)
-    : p_(p), outer_(p.rescue), text_(text), length_(length) {
-  if (outer_ != nullptr) p_.rescue = this;
-}
-
-RescueFromCopy::~RescueFromCopy() {
-  if (p_.rescue == this) p_.rescue = outer_;
-}
-
-bool RescueFromCopy::Rescue(Program& p) {
-  return RescueText(p, std::string(reinterpret_cast<const char*>(text_), length_));
-}
+void KeepTextAsUnchanged(Program& p) { Editor(p).KeptTextFingerprint = Fingerprint(TextAsSaved(p)); }
 
 }  // namespace pt

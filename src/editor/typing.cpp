@@ -4,14 +4,14 @@
 namespace pt {
 
 bool TypingIsRefused(const Program& p) {
-  const EditorState& e = p.editor;
+  const EditorState& e = Editor(p);
   const int length = e.LineText.size();
   const bool lengthens = e.InsertMode || e.CursorColumn > length;
   return lengthens && length >= MaxLineLength;
 }
 
 void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions) {
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   if (TypingIsRefused(p)) {
     ShowMessage(p, LineFullText, refusalOptions, EditorPosition(p));
     return;

@@ -4,9 +4,9 @@
 namespace pt {
 
 bool StepDownWithWindow(Program& p) {
-  if (!StepCursorLineDown(p)) return false;
+  if (!TextOf(p).StepCursorDown()) return false;
   // The window's CursorRow rows are full: its top line goes.
-  if (p.editor.CurLineNo > CursorRow) NextLine(p, p.editor.TopLineStart);
+  if (Editor(p).text.cursor.lineNo > CursorRow) TextOf(p).NextLine(Editor(p).text.top);
   return true;
 }
 
@@ -21,13 +21,20 @@ void MoveToNextLine(Program& p) {
 void ShowNewCursorLine(Program& p) {
   RedrawWindow(p);
   ResetColumn(p);
-  p.editor.LineText = LineAt(p, p.editor.CurLineStart);
+  Editor(p).LineText = TextOf(p).LineAt(Editor(p).text.cursor.start);
   ShowStatus(p);
 }
 
 void ShowJumpTarget(Program& p) {
   PutCursorLineOnCursorRow(p);
   ShowNewCursorLine(p);
+}
+
+void ShowRestoredText(Program& p) {
+  RedrawWindow(p);
+  RedrawCursorRow(p);
+  PlaceCursor(p);
+  ShowStatus(p);
 }
 
 }  // namespace pt

@@ -55,4 +55,25 @@ class BudgetBlock {
   uint32_t size_ = 0;
 };
 
+// Memory taken from the budget for one operation whose data lives elsewhere,
+// so that what the budget allows stays as it was; given back on scope exit.
+class BudgetCharge {
+ public:
+  BudgetCharge(MemoryBudget& budget, uint32_t bytes) : budget_(budget) {
+    if (budget.Take(bytes)) size_ = bytes, taken_ = true;
+  }
+  ~BudgetCharge() {
+    if (taken_) budget_.Give(size_);
+  }
+  BudgetCharge(const BudgetCharge&) = delete;
+  BudgetCharge& operator=(const BudgetCharge&) = delete;
+
+  explicit operator bool() const { return taken_; }
+
+ private:
+  MemoryBudget& budget_;
+  uint32_t size_ = 0;
+  bool taken_ = false;
+};
+
 }  // namespace pt

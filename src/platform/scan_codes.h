@@ -49,4 +49,10 @@ constexpr Byte ShiftF(int n) { return static_cast<Byte>(n <= 10 ? 83 + n : 124 +
 constexpr Byte CtrlF(int n) { return static_cast<Byte>(n <= 10 ? 93 + n : 126 + n); }
 constexpr Byte AltF(int n) { return static_cast<Byte>(n <= 10 ? 103 + n : 128 + n); }
 
+// No keys of the PC keyboard: the characters of codes 30 and 31 (a ▲ or a ▼
+// typed or pasted), which are not the control keys Ctrl-^ and Ctrl-_ that
+// send the same codes. A key read gives them as those codes with this scan.
+inline constexpr Byte kCharacter30 = 240;
+inline constexpr Byte kCharacter31 = 241;
+
 }  // namespace pt::scan

@@ -14,6 +14,15 @@ TEST_F(KeysTest, ExtendedKeyIsConsumedWhole) {
   EXPECT_EQ(ReadKey(p), (Key{'a', 0}));
 }
 
+TEST_F(KeysTest, TheCharactersOfCodes30And31ComeAsThoseCodesWithTheirScan) {
+  platform.PushExtendedKey(scan::kCharacter30);
+  platform.PushExtendedKey(scan::kCharacter31);
+  platform.PushKeys("\x1e");
+  EXPECT_EQ(ReadKey(p), (Key{30, scan::kCharacter30}));
+  EXPECT_EQ(ReadKey(p), (Key{31, scan::kCharacter31}));
+  EXPECT_EQ(ReadKey(p), (Key{30, 0}));
+}
+
 TEST_F(KeysTest, PollReadsOneKeyAtATimeAndNothingWhenNoneIsWaiting) {
   EXPECT_EQ(PollKey(p), std::nullopt);
   platform.PushKeys("ab");

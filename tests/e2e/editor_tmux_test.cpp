@@ -164,5 +164,35 @@ TEST(EditorTmuxTest, CursorAndEditingKeysInXtermAndLinuxConsoleForms) {
   EXPECT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
 }
 
+TEST(EditorTmuxTest, UndoAndRedoWithTheTerminalsControlCodesWhileAPastedTriangleIsTyped) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession tmux(ProgramPath() + " /MENU");
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  tmux.SendBytes("E");
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(1, 1))) << tmux.Screen();
+  tmux.SendBytes("hello\rworld");
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 6))) << tmux.Screen();
+  const std::string undo = "\x1f", redo = "\x1e";  // Ctrl-_ and Ctrl-^
+  tmux.SendBytes(undo);  // the typed run
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 1))) << tmux.Screen();
+  tmux.SendBytes(undo);  // the split
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(1, 6))) << tmux.Screen();
+  EXPECT_EQ(tmux.Rows()[14], "hello");
+  EXPECT_EQ(tmux.Rows()[13], "");
+  tmux.SendBytes(redo + redo);
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 6))) << tmux.Screen();
+  EXPECT_EQ(tmux.Rows()[13], "hello");
+  EXPECT_EQ(tmux.Rows()[14], "world");
+  // A ▲ pasted as UTF-8 is a character, shown as itself.
+  tmux.SendBytes("\xe2\x96\xb2");
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 7))) << tmux.Screen();
+  EXPECT_EQ(tmux.Rows()[14], "world\xe2\x96\xb2");
+
+  tmux.SendBytes(KeyScript(kEsc, 'y'));
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  tmux.SendBytes("QY");
+  EXPECT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
+}
+
 }  // namespace
 }  // namespace pt

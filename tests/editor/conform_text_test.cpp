@@ -35,23 +35,20 @@ TEST_F(ConformTextTest, LineEndsOfEveryKindAndLongLinesBecomeLines) {
   for (const Case& c : cases) {
     SetText({"TAIL"});
     const uint16_t size = static_cast<uint16_t>(c.data.size());
-    const uint32_t growth = ConformedGrowth(reinterpret_cast<const Byte*>(c.data.data()), size);
-    // Open the gap for the data and the two spare bytes, as a block read does.
-    std::memmove(&p.TextBuffer[1 + size + 2], &p.TextBuffer[1], e.TextEnd);
-    e.TextEnd = static_cast<uint16_t>(e.TextEnd + size + 2);
-    std::memcpy(&p.TextBuffer[1], c.data.data(), size);
-    p.TextBuffer[size + 1] = 'S';  // whatever the spare bytes held
-    p.TextBuffer[size + 2] = 'S';
-    EXPECT_EQ(ConformedGrowth(p, 1, static_cast<uint16_t>(size + 2)), growth) << c.name;
-    const uint16_t endBefore = e.TextEnd;
-    const uint16_t last = ConformText(p, 1, static_cast<uint16_t>(size + 2));
+    const auto* data = reinterpret_cast<const Byte*>(c.data.data());
+    const uint32_t growth = ConformedGrowth(data, size);
+    const uint16_t endBefore = e.text.End();
+    uint16_t last = 0;
+    ASSERT_TRUE(e.text.InsertFileBytes(1, data, size, last)) << c.name;
     std::vector<std::string> want = c.lines;
     want.push_back("TAIL");
     EXPECT_EQ(Lines(), want) << c.name;
-    EXPECT_EQ(p.TextBuffer[e.TextEnd], 26) << c.name;
-    EXPECT_EQ(p.TextBuffer[last], 10) << c.name;
-    EXPECT_EQ(LineAt(p, static_cast<uint16_t>(last + 1)), "TAIL") << c.name;
-    EXPECT_LE(e.TextEnd, endBefore + growth) << c.name << ": the room asked for was enough";
+    EXPECT_EQ(e.text[e.text.End()], 26) << c.name;
+    EXPECT_EQ(e.text[last], 10) << c.name;
+    EXPECT_EQ(e.text.LineAt(static_cast<uint16_t>(last + 1)), "TAIL") << c.name;
+    EXPECT_EQ(e.text.LineCount(), want.size()) << c.name;
+    // The data, its two spare bytes and the growth asked for were enough.
+    EXPECT_LE(e.text.End(), endBefore + size + 2 + growth) << c.name;
   }
 }
 
@@ -72,27 +69,29 @@ TEST_F(ConformTextTest, GrowthCountsTheAddedBytes) {
 }
 
 TEST_F(ConformTextTest, LoadedFileTakesTheWholeBufferWithItsEndMarker) {
-  // A file load: the data from position 1, the spare bytes, then TextEnd.
   const std::string data = "first\nsecond\n";
-  std::memcpy(&p.TextBuffer[1], data.data(), data.size());
-  const uint16_t n = static_cast<uint16_t>(data.size());
-  e.TextEnd = static_cast<uint16_t>(n + 3);
-  p.TextBuffer[e.TextEnd] = 26;
-  ConformText(p, 1, static_cast<uint16_t>(n + 2));
+  ASSERT_TRUE(e.text.LoadFileBytes(reinterpret_cast<const Byte*>(data.data()),
+                                   static_cast<uint32_t>(data.size())));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(e.TextEnd, 16);
-  EXPECT_EQ(p.TextBuffer[16], 26);
+  EXPECT_EQ(e.text.End(), 16);
+  EXPECT_EQ(e.text[16], 26);
+  EXPECT_EQ(e.text.LineCount(), 2u);
 }
 
-TEST_F(ConformTextTest, WithoutRoomToGrowItCutsInPlaceAndKeepsTheTextWellFormed) {
-  SetTextLeavingFree({"TAIL"}, 0);
-  // Overwrite the first line "TAIL\r\n" (6 bytes) as data "ab\ncd" plus
-  // nothing spare: data of 4 bytes and the two bytes after it.
+TEST_F(ConformTextTest, WithoutRoomForTheLinesTheyBecomeNothingChanges) {
+  // Two free bytes hold the spare bytes of "a\nb" but not the growth of its
+  // lone line feed; a file load of lines above MaxLoadSize is refused alike.
+  SetTextLeavingFree({"TAIL"}, 6);
+  const std::string before = TextBytes();
   const std::string data = "a\nbc";
-  std::memcpy(&p.TextBuffer[1], data.data(), data.size());
-  ConformText(p, 1, 6);
-  EXPECT_EQ(Lines().front(), "a bc");
-  EXPECT_EQ(BufferLimit - e.TextEnd, 0);
+  uint16_t last = 0;
+  EXPECT_FALSE(e.text.InsertFileBytes(1, reinterpret_cast<const Byte*>(data.data()), 4, last));
+  EXPECT_EQ(TextBytes(), before);
+  const std::string unixLines = std::string(MaxLoadSize - 1, 'x') + "\n";
+  EXPECT_FALSE(e.text.LoadFileBytes(reinterpret_cast<const Byte*>(unixLines.data()),
+                                    static_cast<uint32_t>(unixLines.size())));
+  EXPECT_EQ(TextBytes(), before);
+  ExpectSound();
 }
 
 }  // namespace

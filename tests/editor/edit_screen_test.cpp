@@ -27,12 +27,12 @@ TEST_F(EditScreenTest, FreshEditorShowsFrameStatusAndHelpLine) {
 
 TEST_F(EditScreenTest, StatusShowsTheBlockOnlyWhenBothMarkersAreSet) {
   SetText({"a", "b", "c"});
-  e.BlockBegin = 3;
-  e.BlockBeginLineNo = 2;
+  e.text.blockBegin.start = 3;
+  e.text.blockBegin.lineNo = 2;
   ShowStatus(p);
   EXPECT_EQ(platform.Row(18).substr(68), "            ");
-  e.BlockEnd = 5;
-  e.BlockEndLineNo = 3;
+  e.text.blockEnd.start = 5;
+  e.text.blockEnd.lineNo = 3;
   ShowStatus(p);
   EXPECT_EQ(platform.Row(18).substr(50), " 59993 BYTES FREE     2-    3 ");
   EXPECT_EQ(platform.CursorRow(), 15) << "the cursor goes back to the text";

@@ -60,15 +60,15 @@ inline Lines_ FillerLines(int bytes, char fill = 'f') {
 // drawn as a user's moves would leave them.
 inline void SetTextLines(Program& p, const Lines_& lines) {
   const std::string body = Joined(lines);
-  EditorState& e = p.editor;
-  p.TextBuffer[0] = kLf;
-  std::memcpy(p.TextBuffer.data() + 1, body.data(), body.size());
-  e.TextEnd = static_cast<uint16_t>(body.size() + 1);
-  p.TextBuffer[e.TextEnd] = kEndOfFileMark;
+  EditorState& e = Editor(p);
+  e.text.Clear();
+  // The empty line's line end gives way to the lines.
+  e.text.Replace(1, 2, reinterpret_cast<const Byte*>(body.data()), static_cast<uint32_t>(body.size()));
   ResetEditState(p);
-  e.LineText = LineAt(p, 1);
+  e.LineText = TextOf(p).LineAt(1);
   RedrawWindow(p);
   ShowStatus(p);
+  e.history.Start(e);
 }
 
 // The headless platform with a hook run after every directory search, to
@@ -127,7 +127,7 @@ class EditorTest : public ::testing::Test {
   SearchHookPlatform platform;
   std::unique_ptr<Program> program = std::make_unique<Program>(platform);
   Program& p = *program;
-  EditorState& e = p.editor;
+  EditorState& e = Editor(p);
   bool left = false;  // the user confirmed leaving
 
   void SetUp() override { OpenEditor(p); }
@@ -145,40 +145,42 @@ class EditorTest : public ::testing::Test {
 
   // Puts the cursor on line n (from 1) as a user's moves would.
   void GoToLine(int n) {
-    e.CurLineStart = 1;
-    e.CurLineNo = 1;
+    e.text.cursor.start = 1;
+    e.text.cursor.lineNo = 1;
     for (int i = 1; i < n; ++i) {
-      ASSERT_TRUE(StepCursorLineDown(p)) << "the text has no line " << n;
+      ASSERT_TRUE(TextOf(p).StepCursorDown()) << "the text has no line " << n;
     }
     ResetColumn(p);
     PutCursorLineOnCursorRow(p);
     RedrawWindow(p);
-    e.LineText = LineAt(p, e.CurLineStart);
+    e.LineText = TextOf(p).LineAt(e.text.cursor.start);
     e.LineChanged = false;
     ShowStatus(p);
+    e.history.Start(e);
   }
 
   // Marks lines first to last as the block, as ^KB and ^KK would.
   void MarkBlock(int first, int last) {
-    const uint16_t keepStart = e.CurLineStart, keepNo = e.CurLineNo;
+    const uint16_t keepStart = e.text.cursor.start, keepNo = e.text.cursor.lineNo;
     GoToLine(first);
-    e.BlockBegin = e.CurLineStart;
-    e.BlockBeginLineNo = e.CurLineNo;
+    e.text.blockBegin.start = e.text.cursor.start;
+    e.text.blockBegin.lineNo = e.text.cursor.lineNo;
     GoToLine(last);
-    e.BlockEnd = e.CurLineStart;
-    e.BlockEndLineNo = e.CurLineNo;
-    e.CurLineStart = keepStart;
-    e.CurLineNo = keepNo;
-    e.LineText = LineAt(p, e.CurLineStart);
+    e.text.blockEnd.start = e.text.cursor.start;
+    e.text.blockEnd.lineNo = e.text.cursor.lineNo;
+    e.text.cursor.start = keepStart;
+    e.text.cursor.lineNo = keepNo;
+    e.LineText = TextOf(p).LineAt(e.text.cursor.start);
+    e.history.Start(e);
   }
 
   // The stored text without the end marker, and its lines read from it
   // (without their line ends).
   std::string TextBytes() const {
-    return std::string(reinterpret_cast<const char*>(p.TextBuffer.data() + 1), e.TextEnd - 1);
+    return std::string(reinterpret_cast<const char*>(e.text.Data(1)), e.text.End() - 1);
   }
   Lines_ Lines() const { return LinesOf(TextBytes()); }
-  int FreeBytes() const { return BufferLimit - e.TextEnd; }
+  int FreeBytes() const { return BufferLimit - e.text.End(); }
 
   // --- Keys.
   // Feeds keys to the key loop until they are used up. A command still
@@ -238,12 +240,12 @@ class EditorTest : public ::testing::Test {
   // What every command must leave behind: a well-formed text, every key of
   // the script used, and the dynamic memory given back.
   void ExpectSound() const {
-    EXPECT_EQ(p.TextBuffer[0], kLf);
-    ASSERT_GE(e.TextEnd, 3);
-    ASSERT_LE(e.TextEnd, BufferLimit);
-    EXPECT_EQ(p.TextBuffer[e.TextEnd], kEndOfFileMark);
-    EXPECT_EQ(p.TextBuffer[e.TextEnd - 2], kCr);
-    EXPECT_EQ(p.TextBuffer[e.TextEnd - 1], kLf);
+    EXPECT_EQ(TextOf(p)[0], kLf);
+    ASSERT_GE(e.text.End(), 3);
+    ASSERT_LE(e.text.End(), BufferLimit);
+    EXPECT_EQ(TextOf(p)[e.text.End()], kEndOfFileMark);
+    EXPECT_EQ(TextOf(p)[e.text.End() - 2], kCr);
+    EXPECT_EQ(TextOf(p)[e.text.End() - 1], kLf);
     for (const std::string& line : Lines()) {
       EXPECT_LE(line.size(), static_cast<size_t>(MaxLineLength));
       EXPECT_EQ(line.find_first_of(std::string("\0\a\b\r\n", 5)), std::string::npos) << line;

@@ -69,18 +69,18 @@ void LoadStartingText(Program& p, Random& r) {
   for (uint16_t at = 1;;) {
     starts.push_back(at);
     const uint16_t before = at;
-    NextLine(p, at);
+    TextOf(p).NextLine(at);
     if (at == before) break;
   }
   if (r.OneIn(2)) {
     int a = r.Below(static_cast<int>(starts.size())), b = r.Below(static_cast<int>(starts.size()));
     if (a > b) std::swap(a, b);
-    EditorState& e = p.editor;
-    e.BlockBegin = starts[a];
-    e.BlockBeginLineNo = static_cast<uint16_t>(a + 1);
-    e.BlockEnd = starts[b];
-    e.BlockEndLineNo = static_cast<uint16_t>(b + 1);
-    if (r.OneIn(3)) e.BlockEnd = 0;  // one marker only
+    EditorState& e = Editor(p);
+    e.text.blockBegin.start = starts[a];
+    e.text.blockBegin.lineNo = static_cast<uint16_t>(a + 1);
+    e.text.blockEnd.start = starts[b];
+    e.text.blockEnd.lineNo = static_cast<uint16_t>(b + 1);
+    if (r.OneIn(3)) e.text.blockEnd.start = 0;  // one marker only
     ShowStatus(p);
   }
 }
@@ -128,12 +128,12 @@ std::string Padded(std::string_view s) {
 }
 
 std::string StatusLine(const EditorState& e) {
-  std::string s = "CURSOR AT LINE" + PaddedNumber(e.CurLineNo, 6).str() + " COLUMN" +
+  std::string s = "CURSOR AT LINE" + PaddedNumber(e.text.cursor.lineNo, 6).str() + " COLUMN" +
                   PaddedNumber(e.CursorColumn, 4).str() + " EDITOR IN " +
                   (e.InsertMode ? "INS" : "OVR") + " MODE" +
-                  PaddedNumber(BufferLimit - e.TextEnd, 6).str() + " BYTES FREE ";
-  if (e.BlockBegin != 0 && e.BlockEnd != 0)
-    s += PaddedNumber(e.BlockBeginLineNo, 5).str() + "-" + PaddedNumber(e.BlockEndLineNo, 5).str();
+                  PaddedNumber(BufferLimit - e.text.End(), 6).str() + " BYTES FREE ";
+  if (e.text.blockBegin.start != 0 && e.text.blockEnd.start != 0)
+    s += PaddedNumber(e.text.blockBegin.lineNo, 5).str() + "-" + PaddedNumber(e.text.blockEnd.lineNo, 5).str();
   else
     s += std::string(11, ' ');
   return s + " ";
@@ -147,15 +147,15 @@ struct Watch {
 
 // The first broken rule, or an empty text.
 std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch& watch) {
-  const EditorState& e = p.editor;
-  const auto& b = p.TextBuffer;
+  const EditorState& e = Editor(p);
+  const EditText& b = e.text;
   std::ostringstream out;
   if (b[0] != 10) return "the sentinel at 0 is gone";
-  if (e.TextEnd < 3 || e.TextEnd > BufferLimit) return "TextEnd out of bounds";
-  if (b[e.TextEnd] != 26) return "no end marker at TextEnd";
-  if (b[e.TextEnd - 2] != 13 || b[e.TextEnd - 1] != 10) return "the last line is not ended";
+  if (e.text.End() < 3 || e.text.End() > BufferLimit) return "TextEnd out of bounds";
+  if (b[e.text.End()] != 26) return "no end marker at TextEnd";
+  if (b[e.text.End() - 2] != 13 || b[e.text.End() - 1] != 10) return "the last line is not ended";
   std::vector<uint16_t> starts;
-  for (int at = 1; at < e.TextEnd;) {
+  for (int at = 1; at < e.text.End();) {
     starts.push_back(static_cast<uint16_t>(at));
     int end = at;
     while (b[end] != 13) {
@@ -164,7 +164,7 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
         out << "code " << int(c) << " inside line " << starts.size();
         return out.str();
       }
-      if (++end >= e.TextEnd) return "a line runs into the end marker";
+      if (++end >= e.text.End()) return "a line runs into the end marker";
     }
     if (b[end + 1] != 10) return "a carriage return without its line feed";
     if (end - at > MaxLineLength) {
@@ -173,25 +173,29 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
     }
     at = end + 2;
   }
+  if (starts.size() != b.LineCount()) {
+    out << "the text counts " << b.LineCount() << " lines of " << starts.size();
+    return out.str();
+  }
   auto lineNumberOf = [&](uint16_t start) -> int {
     for (size_t i = 0; i < starts.size(); ++i)
       if (starts[i] == start) return static_cast<int>(i) + 1;
     return 0;
   };
-  const int cursorLine = lineNumberOf(e.CurLineStart);
+  const int cursorLine = lineNumberOf(e.text.cursor.start);
   if (cursorLine == 0) return "CurLineStart is not a line start";
-  if (cursorLine != e.CurLineNo) {
-    out << "CurLineNo " << e.CurLineNo << " but the cursor is on line " << cursorLine;
+  if (cursorLine != e.text.cursor.lineNo) {
+    out << "CurLineNo " << e.text.cursor.lineNo << " but the cursor is on line " << cursorLine;
     return out.str();
   }
-  if (e.TopLineStart != starts[std::max(1, cursorLine - 13) - 1])
+  if (e.text.top != starts[std::max(1, cursorLine - 13) - 1])
     return "TopLineStart is not 13 lines above the cursor line";
   struct Marker {
     const char* name;
     uint16_t start, number;
   };
-  for (const Marker& m : {Marker{"BlockBegin", e.BlockBegin, e.BlockBeginLineNo},
-                          Marker{"BlockEnd", e.BlockEnd, e.BlockEndLineNo}}) {
+  for (const Marker& m : {Marker{"BlockBegin", e.text.blockBegin.start, e.text.blockBegin.lineNo},
+                          Marker{"BlockEnd", e.text.blockEnd.start, e.text.blockEnd.lineNo}}) {
     if (m.start == 0) continue;
     const int n = lineNumberOf(m.start);
     if (n == 0) return std::string(m.name) + " is not on a line start";
@@ -200,12 +204,12 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
       return out.str();
     }
   }
-  if (e.BlockBegin != 0 && e.BlockEnd != 0 && e.BlockBegin > e.BlockEnd)
+  if (e.text.blockBegin.start != 0 && e.text.blockEnd.start != 0 && e.text.blockBegin.start > e.text.blockEnd.start)
     return "BlockBegin after BlockEnd";
 
-  const Text stored = LineAt(p, e.CurLineStart);
-  if (e.CurLineStart != watch.lineStart || e.LineChanged) watch.staleLine = false;
-  watch.lineStart = e.CurLineStart;
+  const Text stored = TextOf(p).LineAt(e.text.cursor.start);
+  if (e.text.cursor.start != watch.lineStart || e.LineChanged) watch.staleLine = false;
+  watch.lineStart = e.text.cursor.start;
   if (!e.LineChanged && !(e.LineText == stored) && !watch.staleLine)
     return "LineText differs from the stored line while LineChanged is false";
   if (e.LineText.size() > MaxLineLength) return "LineText longer than 253";
@@ -225,7 +229,7 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
     if (row == 14)
       want = Padded(e.LineText.view().substr(std::min<int>(e.FirstShownColumn - 1, e.LineText.size())));
     else if (row > 14 - shown)
-      want = Padded(LineAt(p, starts[line - 1]).view());
+      want = Padded(TextOf(p).LineAt(starts[line - 1]).view());
     if (platform.Row(row + 1) != want) {
       out << "screen row " << row + 1 << " shows \"" << platform.RowTrimmed(row + 1)
           << "\" instead of \"" << want.substr(0, want.find_last_not_of(' ') + 1) << "\"";
@@ -264,19 +268,20 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
   const std::string keys = RandomKeys(random, keyCount);
   platform.PushKeys(keys);
   Watch watch;
-  watch.lineStart = p.editor.CurLineStart;
+  watch.lineStart = Editor(p).text.cursor.start;
   int keyNumber = 0;
   try {
     for (;;) {
       platform.ClearStreamText();
-      const Byte key = ReadEditorKey(p);
+      const Key read = ReadEditorKey(p);
+      const Byte key = read.code;
       ++keyNumber;
-      if (HandleEditorKey(p, key)) break;
+      if (HandleEditorKey(p, read)) break;
       if (std::getenv("PT_EDITOR_TRACE"))
         std::printf("key %d: line %d, column %d, shown from %d, LineText %d chars%s%s\n", key,
-                    p.editor.CurLineNo, p.editor.CursorColumn, p.editor.FirstShownColumn,
-                    p.editor.LineText.size(), p.editor.InsertMode ? "" : ", overwrite",
-                    p.editor.LineChanged ? ", changed" : "");
+                    Editor(p).text.cursor.lineNo, Editor(p).CursorColumn, Editor(p).FirstShownColumn,
+                    Editor(p).LineText.size(), Editor(p).InsertMode ? "" : ", overwrite",
+                    Editor(p).LineChanged ? ", changed" : "");
       if (platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER") != std::string::npos)
         watch.staleLine = true;
       const std::string broken = Violation(p, platform, watch);

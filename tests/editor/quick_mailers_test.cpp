@@ -32,7 +32,7 @@ class QuickMailersTest : public EditorTest {
 
 TEST_F(QuickMailersTest, GeneratesIntoANewFileAndPutsTextAndScreenBack) {
   const std::string text = TextBytes();
-  const uint16_t textEnd = e.TextEnd;
+  const uint16_t textEnd = e.text.End();
   const std::string screen = platform.ScreenText();
   const int column = platform.CursorColumn(), row = platform.CursorRow();
 
@@ -45,12 +45,12 @@ TEST_F(QuickMailersTest, GeneratesIntoANewFileAndPutsTextAndScreenBack) {
   EXPECT_EQ(out.size(), 1u + 3 * kPageBytes);
   EXPECT_NE(out.find("MR JOHN DOE"), std::string::npos);
 
-  EXPECT_EQ(e.TextEnd, textEnd);
+  EXPECT_EQ(e.text.End(), textEnd);
   EXPECT_EQ(TextBytes(), text);
   EXPECT_EQ(platform.ScreenText(), screen);
   EXPECT_EQ(platform.CursorColumn(), column);
   EXPECT_EQ(platform.CursorRow(), row);
-  EXPECT_EQ(e.CurLineNo, 2);
+  EXPECT_EQ(e.text.cursor.lineNo, 2);
   EXPECT_EQ(e.LineText, "second line");
   ExpectSound();
 }

@@ -66,6 +66,8 @@ TEST(TextRescueTest, TextLikeItsStartLoadOrSaveLeavesNoFile) {
       {"nothing typed", ""},
       {"typed and taken back", "ab\b\b"},
       {"saved", KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\r")},
+      {"typed and undone", KeyScript("abc", Byte(31))},
+      {"undone back to the saved text", KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\rx", Byte(31))},
       {"loaded", KeyScript("abc", Ctrl('K'), Ctrl('L'), "yC:\\IN.TXT\r\r")},
       {"loaded as a new file", KeyScript("abc", Ctrl('K'), Ctrl('L'), "yC:\\NEW.TXT\r\r")},
   };

@@ -32,10 +32,10 @@ class FileLoadAndSave : public EditorTest {
   }
   void ExpectOldTextKept() {
     EXPECT_EQ(Lines(), kOldText);
-    EXPECT_EQ(e.CurLineNo, 3);
+    EXPECT_EQ(e.text.cursor.lineNo, 3);
     EXPECT_EQ(e.LineText, "old three");
-    EXPECT_EQ(e.BlockBeginLineNo, 1);
-    EXPECT_EQ(LineAt(p, e.BlockEnd), "old two");
+    EXPECT_EQ(e.text.blockBegin.lineNo, 1);
+    EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start), "old two");
     EXPECT_EQ(e.EditFileName, "");
   }
 };
@@ -46,11 +46,11 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
   Block(LoadKeys("list.srt"));
   EXPECT_EQ(Lines(), (Lines_{"first", "second"}));
   EXPECT_EQ(e.EditFileName, "LIST.SRT");
-  EXPECT_EQ(e.CurLineNo, 1);
-  EXPECT_EQ(e.CurLineStart, 1);
+  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.cursor.start, 1);
   EXPECT_EQ(e.LineText, "first");
-  EXPECT_EQ(e.BlockBegin, 0);
-  EXPECT_EQ(e.BlockEnd, 0);
+  EXPECT_EQ(e.text.blockBegin.start, 0);
+  EXPECT_EQ(e.text.blockEnd.start, 0);
   EXPECT_TRUE(e.InsertMode);
   EXPECT_EQ(FileNameRow(), "LIST.SRT");
   EXPECT_EQ(CursorRowText(), "first");
@@ -67,7 +67,7 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
 TEST_F(FileLoadAndSave, NewNameGivesAnEmptyTextThatTheFirstSaveCreates) {
   StartWithOldText();
   Block(LoadKeys("new.txt"));
-  EXPECT_EQ(e.TextEnd, 3);
+  EXPECT_EQ(e.text.End(), 3);
   EXPECT_EQ(Lines(), (Lines_{""}));
   EXPECT_EQ(e.EditFileName, "NEW.TXT");
   EXPECT_EQ(FileNameRow(), "NEW.TXT");

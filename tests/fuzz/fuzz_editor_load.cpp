@@ -3,31 +3,26 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/text_model.h"
-#include "platform/headless/headless_platform.h"
+#include "editor/edit_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static pt::HeadlessPlatform platform;
-  static pt::Program p(platform);
   if (size > pt::MaxLoadSize) size = pt::MaxLoadSize;
   const uint32_t growth = pt::ConformedGrowth(data, static_cast<uint32_t>(size));
   if (size + 3 + growth > static_cast<size_t>(pt::BufferLimit)) return 0;  // refused before loading
-  pt::EditorState& e = p.editor;
-  p.TextBuffer[0] = 10;
-  if (size > 0) std::memcpy(p.TextBuffer.data() + 1, data, size);
-  e.TextEnd = static_cast<uint16_t>(size + 3);
-  p.TextBuffer[e.TextEnd] = 26;
-  pt::ConformText(p, 1, static_cast<uint16_t>(size + 2));
+  static pt::EditText text;
+  if (!text.LoadFileBytes(data, static_cast<uint32_t>(size))) std::abort();
   // Well formed: lines of at most 253 characters, each ended by CR LF.
   size_t kept = 0;
   int lineLength = 0;
-  if (p.TextBuffer[0] != 10 || p.TextBuffer[e.TextEnd] != 26) std::abort();
-  if (p.TextBuffer[e.TextEnd - 2] != 13 || p.TextBuffer[e.TextEnd - 1] != 10) std::abort();
-  for (int i = 1; i < e.TextEnd; ++i) {
-    const uint8_t b = p.TextBuffer[i];
+  uint32_t lines = 0;
+  if (text[0] != 10 || text[text.End()] != 26) std::abort();
+  if (text[text.End() - 2] != 13 || text[text.End() - 1] != 10) std::abort();
+  for (int i = 1; i < text.End(); ++i) {
+    const uint8_t b = text[i];
     if (b == 13) {
-      if (p.TextBuffer[i + 1] != 10) std::abort();
+      if (text[i + 1] != 10) std::abort();
       ++i;
+      ++lines;
       lineLength = 0;
       continue;
     }
@@ -35,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (++lineLength > pt::MaxLineLength) std::abort();
     ++kept;
   }
+  if (lines != text.LineCount()) std::abort();
   size_t expected = 0;
   for (size_t i = 0; i < size; ++i) expected += data[i] != 13 && data[i] != 10;
   if (kept != expected) std::abort();

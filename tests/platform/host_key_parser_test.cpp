@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UTF-8 with a code page 437 byte",
              "\xc3\xa9\xe2\x95\x94\xc2\xa0\xe2\x98\xba",
              {0x82, 0xC9, 255, 1}},
+        Case{"a ▲ and a ▼ are characters, not Ctrl-^ and Ctrl-_",
+             "\xe2\x96\xb2\xe2\x96\xbc\x1e\x1f",
+             {0, scan::kCharacter30, 0, scan::kCharacter31, 30, 31}},
         Case{"UTF-8 the code page lacks is dropped",
              "a\xe2\x82\xac"
              "b\xf0\x9f\x98\x80"

@@ -273,7 +273,13 @@ bool KeyParser::ParseOne(bool force) {
     const int used = DecodeUtf8(pending_, cp);
     if (used == 0 && !force) return false;
     Byte b;
-    if (used > 0 && Cp437FromCodePoint(cp, b)) Emit(b);
+    if (used > 0 && Cp437FromCodePoint(cp, b)) {
+      if (b == 30 || b == 31) {
+        EmitExtended(b == 30 ? scan::kCharacter30 : scan::kCharacter31);
+      } else {
+        Emit(b);
+      }
+    }
     // An invalid or unfinished character, or one the code page lacks, is
     // dropped: its first byte when invalid, all of it otherwise.
     pending_.erase(0, used > 0 ? static_cast<size_t>(used) : (used == 0 ? pending_.size() : 1));

@@ -1,0 +1,190 @@
+// The text's lines and the primitives that change them.
+#include "editor/edit_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/ascii.h"
+
+namespace pt {
+
+template <class Shift>
+void EditText::ForEachMarker(Shift shift) {
+  shift(cursor.start, &cursor.lineNo);
+  shift(top, nullptr);
+  // An unset block marker stays unset.
+  if (blockBegin.start != 0) shift(blockBegin.start, &blockBegin.lineNo);
+  if (blockEnd.start != 0) shift(blockEnd.start, &blockEnd.lineNo);
+}
+
+uint32_t EditText::LineFeedsIn(uint32_t first, uint32_t last) const {
+  if (last <= first) return 0;
+  return static_cast<uint32_t>(std::count(bytes_.begin() + first, bytes_.begin() + last, kLf));
+}
+
+Text EditText::LineAt(uint16_t lineStart) const {
+  const uint16_t e = LineEndAt(lineStart);
+  return Text(std::string_view(reinterpret_cast<const char*>(&bytes_[lineStart]), e - lineStart));
+}
+
+uint16_t EditText::LineEndAt(uint16_t lineStart) const {
+  uint16_t e = lineStart;
+  while (e < end_ && bytes_[e] != kCr) ++e;
+  return e;
+}
+
+uint16_t EditText::LineLast(uint16_t lineStart) const {
+  uint16_t next = lineStart;
+  NextLine(next);
+  return next == lineStart ? end_ - 1 : next - 1;
+}
+
+void EditText::NextLine(uint16_t& position) const {
+  uint16_t i = position;
+  while (i < end_ && bytes_[i] != kLf) ++i;
+  if (i + 1 < end_) position = static_cast<uint16_t>(i + 1);
+}
+
+void EditText::PreviousLine(uint16_t& position) const {
+  if (position <= 1) return;
+  uint16_t i = static_cast<uint16_t>(position - 2);
+  while (bytes_[i] != kLf) --i;  // the sentinel at 0 stops it
+  position = static_cast<uint16_t>(i + 1);
+}
+
+Mark EditText::FindLine(uint32_t lineNo) const {
+  Mark line{1, 1};
+  while (line.lineNo < lineNo) {
+    const uint16_t before = line.start;
+    NextLine(line.start);
+    if (line.start == before) break;
+    ++line.lineNo;
+  }
+  return line;
+}
+
+void EditText::ResetMarks() {
+  cursor = {1, 1};
+  top = 1;
+  blockBegin.start = 0;
+  blockEnd.start = 0;
+}
+
+bool EditText::StepCursorDown() {
+  uint16_t next = cursor.start;
+  NextLine(next);
+  if (next == cursor.start) return false;
+  cursor.start = next;
+  ++cursor.lineNo;
+  return true;
+}
+
+void EditText::Clear() {
+  bytes_[0] = kLf;
+  EndWithEmptyLine(1);
+}
+
+void EditText::EndWithEmptyLine(uint16_t at) {
+  lines_ = LineFeedsIn(1, at) + 1;
+  bytes_[at] = kCr;
+  bytes_[at + 1] = kLf;
+  bytes_[at + 2] = kEndOfFileMark;
+  end_ = static_cast<uint16_t>(at + 2);
+}
+
+bool EditText::Replace(uint16_t at, uint32_t count, const Byte* bytes, uint32_t newCount) {
+  const int64_t d = static_cast<int64_t>(newCount) - count;
+  if (end_ + d > BufferLimit) return false;
+  const uint32_t after = at + count;  // the first byte that stays
+  const uint32_t oldLineFeeds = LineFeedsIn(at, after);
+  const uint32_t newLineFeeds = static_cast<uint32_t>(std::count(bytes, bytes + newCount, kLf));
+  ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
+    if (start <= at) return;
+    if (start < after) {
+      // Inside the stretch replaced: to its start.
+      if (lineNo) *lineNo = static_cast<uint16_t>(*lineNo - LineFeedsIn(at, start));
+      start = at;
+      return;
+    }
+    start = static_cast<uint16_t>(start + d);
+    if (lineNo) *lineNo = static_cast<uint16_t>(*lineNo + newLineFeeds - oldLineFeeds);
+  });
+  std::memmove(&bytes_[after + d], &bytes_[after], end_ - after + 1);
+  if (newCount > 0) std::memcpy(&bytes_[at], bytes, newCount);
+  end_ = static_cast<uint16_t>(end_ + d);
+  lines_ = lines_ + newLineFeeds - oldLineFeeds;
+  return true;
+}
+
+bool EditText::CopyRange(uint16_t first, uint32_t count, uint16_t at) {
+  const std::vector<Byte> copy(&bytes_[first], &bytes_[first + count]);
+  return Insert(at, copy.data(), count);
+}
+
+void EditText::MoveRange(uint16_t first, uint32_t count, uint16_t to) {
+  const uint32_t last = first + count;  // one past the range
+  const bool later = to >= last;
+  // The stretch the range passes over.
+  const uint32_t passedFirst = later ? last : to;
+  const uint32_t passedLast = later ? to : first;
+  const uint32_t rangeLines = LineFeedsIn(first, last);
+  const uint32_t passedLines = LineFeedsIn(passedFirst, passedLast);
+  const uint32_t passed = passedLast - passedFirst;
+  ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
+    if (start >= first && start < last) {
+      start = static_cast<uint16_t>(later ? start + passed : start - passed);
+      if (lineNo) *lineNo = static_cast<uint16_t>(later ? *lineNo + passedLines : *lineNo - passedLines);
+    } else if (start >= passedFirst && start < passedLast) {
+      start = static_cast<uint16_t>(later ? start - count : start + count);
+      if (lineNo) *lineNo = static_cast<uint16_t>(later ? *lineNo - rangeLines : *lineNo + rangeLines);
+    }
+  });
+  Byte* b = bytes_.data();
+  if (later) {
+    std::rotate(b + first, b + last, b + to);
+  } else {
+    std::rotate(b + to, b + first, b + last);
+  }
+}
+
+bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, uint16_t& last) {
+  // The data and two spare bytes that close its last line.
+  const uint32_t gap = count + 2;
+  if (end_ + static_cast<int64_t>(gap) + ConformedGrowth(data, count) > BufferLimit) return false;
+  // The text after the stretch does not change, so a marker there keeps its
+  // distance from the end in bytes and in lines.
+  struct FromEnd {
+    uint32_t bytes, lines;
+  };
+  std::array<FromEnd, 4> fromEnd{};
+  size_t i = 0;
+  ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
+    fromEnd[i++] = {static_cast<uint32_t>(end_ - start), lineNo ? lines_ - *lineNo : 0};
+  });
+  std::memmove(&bytes_[at + gap], &bytes_[at], end_ - at + 1);
+  if (count > 0) std::memcpy(&bytes_[at], data, count);
+  end_ = static_cast<uint16_t>(end_ + gap);
+  last = ConformText(at, static_cast<uint16_t>(at + gap - 1));
+  RecountLines();
+  i = 0;
+  ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
+    const FromEnd kept = fromEnd[i++];
+    if (start <= at) return;
+    start = static_cast<uint16_t>(end_ - kept.bytes);
+    if (lineNo) *lineNo = static_cast<uint16_t>(lines_ - kept.lines);
+  });
+  return true;
+}
+
+bool EditText::LoadFileBytes(const Byte* data, uint32_t count) {
+  if (count + ConformedGrowth(data, count) > MaxLoadSize) return false;
+  if (count > 0) std::memcpy(&bytes_[1], data, count);  // data may be null when empty
+  end_ = static_cast<uint16_t>(count + 3);
+  bytes_[end_] = kEndOfFileMark;
+  ConformText(1, static_cast<uint16_t>(count + 2));
+  RecountLines();
+  return true;
+}
+
+}  // namespace pt

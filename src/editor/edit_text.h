@@ -1,0 +1,121 @@
+#pragma once
+// The editor's text: its bytes, the cursor line, the window's top line, the
+// block markers and the line count. Every change goes through the few
+// primitives below, which keep the markers and the count right; nothing
+// else writes the bytes.
+//
+// Position 0 holds a line feed, the sentinel of every backward line scan;
+// positions 1 to End() - 1 are lines, each ended by CR LF; End() holds the
+// end marker 26. There is always at least one line.
+#include <array>
+#include <cstdint>
+
+#include "platform/text.h"
+#include "program.h"  // BufferLimit: the text has the size of a work area
+
+namespace pt {
+
+inline constexpr int MaxLoadSize = 60000;
+inline constexpr int MaxLineLength = 253;
+// Columns of a line the window shows, from FirstShownColumn.
+inline constexpr int ShownColumns = 79;
+
+// A line of the text: where it starts and its number from 1. A block marker
+// whose start is 0 is not set (its number is kept).
+struct Mark {
+  uint16_t start = 0;
+  uint16_t lineNo = 0;
+  bool operator==(const Mark&) const = default;
+};
+
+class EditText {
+ public:
+  EditText() { Clear(); }
+
+  // --- Reading.
+  uint16_t End() const { return end_; }
+  int Free() const { return BufferLimit - end_; }
+  Byte operator[](uint32_t position) const { return bytes_[position]; }
+  const Byte* Data(uint32_t position) const { return bytes_.data() + position; }
+  uint32_t LineCount() const { return lines_; }
+
+  // The line that starts at lineStart, without its line end.
+  Text LineAt(uint16_t lineStart) const;
+  // The carriage return and the line feed that end the line at lineStart.
+  uint16_t LineEndAt(uint16_t lineStart) const;
+  uint16_t LineLast(uint16_t lineStart) const;
+  // The start of the following (preceding) line; unchanged at the last
+  // (first) line.
+  void NextLine(uint16_t& position) const;
+  void PreviousLine(uint16_t& position) const;
+  // Line lineNo from line 1, or the last line when there are fewer.
+  Mark FindLine(uint32_t lineNo) const;
+
+  // --- The cursor line, the window's top line and the block.
+  Mark cursor{1, 1};
+  uint16_t top = 1;
+  Mark blockBegin, blockEnd;
+
+  bool BlockMarked() const { return blockBegin.start != 0 && blockEnd.start != 0; }
+  bool CursorInBlock() const {
+    return BlockMarked() && blockBegin.start <= cursor.start && cursor.start <= blockEnd.start;
+  }
+  // The line feed that ends the block's last line.
+  uint16_t BlockLast() const { return LineLast(blockEnd.start); }
+  // Cursor and top on line 1, the block unmarked (its line numbers kept).
+  void ResetMarks();
+  // Makes the following line the cursor line; false at the last line.
+  bool StepCursorDown();
+
+  // --- Changing. A marker (the cursor and the top line too) past the place
+  // changed moves with its line; one at the place stays there; one inside an
+  // erased stretch goes to its start.
+
+  // The empty text: one empty line. The markers are left alone.
+  void Clear();
+  // The text ends at at with one empty line; the markers are left alone.
+  void EndWithEmptyLine(uint16_t at);
+  // count bytes at at replaced by the newCount of bytes; false, and nothing
+  // changed, when the result would not fit.
+  bool Replace(uint16_t at, uint32_t count, const Byte* bytes, uint32_t newCount);
+  bool Insert(uint16_t at, const Byte* bytes, uint32_t count) { return Replace(at, 0, bytes, count); }
+  void Erase(uint16_t at, uint32_t count) { Replace(at, count, nullptr, 0); }
+  // A copy of [first, first + count) inserted at at.
+  bool CopyRange(uint16_t first, uint32_t count, uint16_t at);
+  // [first, first + count) moved to stand before position to, which lies
+  // outside it; the markers inside it go with it.
+  void MoveRange(uint16_t first, uint32_t count, uint16_t to);
+
+  // Bytes read from a file inserted at at and made into well-formed lines
+  // (ConformText); false, and nothing changed, without room for the
+  // lines they become. Returns through last the line feed ending them.
+  bool InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, uint16_t& last);
+  // The whole text replaced by such lines; false, and nothing changed, when
+  // they take more than MaxLoadSize bytes.
+  bool LoadFileBytes(const Byte* data, uint32_t count);
+
+ private:
+  // Makes [first..last] (file data plus two spare bytes at its end, with
+  // room for ConformedGrowth more) into well-formed lines: CR LF, a lone CR
+  // and a lone LF each become one line end, a line longer than MaxLineLength
+  // is broken after its MaxLineLength-th character, 0, 7 and 8 become
+  // spaces. The text after the stretch moves with the growth. Data ending
+  // with CR LF gets one more, empty, line; a lone CR or LF at its end is
+  // completed by the spare bytes. Returns the line feed that ends the
+  // stretch's last line.
+  uint16_t ConformText(uint16_t first, uint16_t last);
+  uint32_t LineFeedsIn(uint32_t first, uint32_t last) const;  // in [first, last)
+  void RecountLines() { lines_ = LineFeedsIn(1, end_); }
+  template <class Shift>
+  void ForEachMarker(Shift shift);
+
+  std::array<Byte, BufferLimit + 1> bytes_{};
+  uint16_t end_ = 3;
+  uint32_t lines_ = 1;
+};
+
+// How many bytes the conforming of file bytes adds to data not yet in the text (the data
+// only, without spare bytes).
+uint32_t ConformedGrowth(const Byte* data, uint32_t size);
+
+}  // namespace pt

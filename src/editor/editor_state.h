@@ -1,0 +1,70 @@
+#pragma once
+// The editor's state: the text, the cursor line's working copy LineText and
+// the columns, the names and the find and replace texts. Nothing here writes
+// on the screen; what the screen must show is returned.
+#include "editor/edit_text.h"
+#include "editor/undo_history.h"
+#include "program.h"
+
+namespace pt {
+
+struct EditorState {
+  EditText text;
+  UndoHistory history;
+  Text LineText;
+  bool LineChanged = false;
+  bool InsertMode = true;
+  uint8_t CursorColumn = 1;
+  uint8_t FirstShownColumn = 1;
+  // The cursor that the editor's messages save and restore.
+  SavedPosition Position;
+  Text EditFileName;
+  // The current directory of its drive when the name was given: ^KS writes
+  // the same file after a browse has moved the current directory.
+  Text EditFileDirectory;
+  Text WorkText;
+  // Find and replace.
+  Text FindText = Text::WithMax(79);
+  Text ReplaceText = Text::WithMax(79);
+  uint16_t ChangeCount = 0;
+  bool ReplaceAll = false;
+  // Block and file transfer.
+  Text TransferFileName;
+  // The text as last started, loaded or saved, to tell whether it changed.
+  uint64_t KeptTextFingerprint = 0;
+};
+
+inline EditorState& Editor(Program& p) {
+  if (!p.editorState) p.editorState = std::make_shared<EditorState>();
+  return *p.editorState;
+}
+inline const EditorState& Editor(const Program& p) { return Editor(const_cast<Program&>(p)); }
+inline EditText& TextOf(Program& p) { return Editor(p).text; }
+inline const EditText& TextOf(const Program& p) { return Editor(p).text; }
+
+// The empty text: one empty line; every text, find and replace field
+// emptied and the state reset.
+void ClearText(Program& p);
+void ResetEditState(Program& p);
+void ResetColumn(Program& p);
+
+void TrimLineText(Program& p);
+// The character at position column of LineText; past its end a space.
+Byte CharAt(const Program& p, int column);
+// FirstShownColumn for a cursor column that may lie right of the window:
+// the cursor then stands in its last column.
+void BringCursorColumnIntoView(EditorState& e);
+// Removes the stored cursor line (the last line becomes empty instead); the
+// cursor and LineText stay.
+void DeleteCurrentLine(Program& p);
+
+struct CommitResult {
+  bool stored = true;        // false: the line does not fit in the free bytes
+  bool cursorMoved = false;  // the trimmed end took the cursor back to it
+};
+// Writes LineText back over the cursor line when LineChanged is set; either
+// way LineChanged ends cleared. The cursor column never stays past the end
+// of a line the trim shortened (FirstShownColumn follows it).
+CommitResult StoreLineText(Program& p);
+
+}  // namespace pt
