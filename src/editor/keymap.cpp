@@ -23,6 +23,7 @@ void ThenShowStatus(Program& p) {
 
 void PassOver(Program&) {}
 
+// clang-format off
 constexpr KeyCommand kFirstLevelKeys[] = {
     {Ctrl('E'), LineUp},
     {Ctrl('W'), StartOfLine}, {Ctrl('R'), PageUp}, {Ctrl('T'), TopOfText},
@@ -69,6 +70,7 @@ constexpr ExtendedKey kExtendedKeys[] = {
     {kCtrlHome, Ctrl('T')}, {kCtrlEnd, Ctrl('V')},   {kCtrlLeft, Ctrl('A')}, {kCtrlRight, Ctrl('F')},
     {kDelete, Ctrl('G')},   {kInsert, Ctrl('B')},
 };
+// clang-format on
 
 EditorCommand CommandOf(std::span<const KeyCommand> table, Byte key) {
   for (const KeyCommand& entry : table)

@@ -26,10 +26,12 @@ struct ScanCodes {
   Byte plain, shift, ctrl, alt;
 };
 
+// clang-format off
 enum class Key {
   Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Center,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, BackTab, Count
 };
+// clang-format on
 
 constexpr ScanCodes FunctionKey(int n) {
   return {scan::F(n), scan::ShiftF(n), scan::CtrlF(n), scan::AltF(n)};
@@ -68,6 +70,7 @@ Byte ScanFor(Key key, int modifiers) {
 }
 
 // The key of a "CSI n ~" sequence.
+// clang-format off
 bool TildeKey(int n, Key& key) {
   switch (n) {
     case 1: case 7: key = Key::Home; return true;
@@ -106,6 +109,7 @@ bool LetterKey(char final, Key& key) {
     default: return false;
   }
 }
+// clang-format on
 
 // Numeric parameters separated by ';' (sub-parameters after ':' are
 // ignored); false for private forms such as "?1;2".
