@@ -17,18 +17,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert/convert.h"
-#include "platform/host/host_platform.h"
-
 #include "heap_accounting.h"
+#include "platform/host/host_platform.h"
 
 namespace pt {
 namespace {
@@ -82,8 +81,10 @@ std::string Dbase(int records) {
   for (int r = 0; r < records; ++r) {
     s += ' ';
     for (int k = 0; k < 21; ++k) {
-      if (k == 5) s += "1989120" + std::to_string(r % 9 + 1);
-      else s += static_cast<char>('A' + (r + k) % 26);
+      if (k == 5)
+        s += "1989120" + std::to_string(r % 9 + 1);
+      else
+        s += static_cast<char>('A' + (r + k) % 26);
     }
   }
   return s + '\x1a';
@@ -108,8 +109,10 @@ double RunConverter(const fs::path& dir, const std::string& keys, bool dbase) {
     Program p(*platform);
     SelectFullScreenArea(p);
     const Clock::time_point start = Clock::now();
-    if (dbase) ConvertDbaseFile(p);
-    else ConvertAsciiList(p);
+    if (dbase)
+      ConvertDbaseFile(p);
+    else
+      ConvertAsciiList(p);
     seconds = Seconds(Clock::now() - start);
   }
   close(in[0]);
@@ -163,15 +166,14 @@ class MinimalConverter {
     const std::string bytes = ReadAll(input);
     const size_t header = Word(bytes, 8), length = Word(bytes, 10);
     // The list value each field fills (0: none), as the option maps them.
-    static constexpr int kMap[21] = {2,  3,  4,  5,  6, 14, 17, 18, 1,  7, 8,
+    static constexpr int kMap[21] = {2, 3,  4,  5,  6,  14, 17, 18, 1,  7, 8,
                                      9, 10, 11, 12, 13, 15, 0,  19, 20, 16};
     std::string_view values[20];
     for (size_t at = header + 1; at + length - 1 <= bytes.size(); at += length) {
       size_t field = at;
       for (int f = 0; f < 21; ++f) {
         const size_t width = f == 5 ? 8 : 1;
-        if (kMap[f] != 0)
-          values[kMap[f] - 1] = std::string_view(bytes).substr(field, width);
+        if (kMap[f] != 0) values[kMap[f] - 1] = std::string_view(bytes).substr(field, width);
         field += width;
       }
       const std::string_view d = values[13];
@@ -224,7 +226,8 @@ class MinimalConverter {
     while ((n = read(fd, block.data() + kept, block.size() - kept)) > 0) {
       const char* at = block.data();
       const char* end = block.data() + kept + static_cast<size_t>(n);
-      while (const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) {
+      while (const char* lf =
+                 static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) {
         take(std::string_view(at, static_cast<size_t>(lf - at) - 1));
         at = lf + 1;
       }
@@ -276,8 +279,10 @@ double RunBaseline(const fs::path& dir, const fs::path& input, bool dbase) {
   fs::create_directories(dir / "BASE");
   const Clock::time_point start = Clock::now();
   MinimalConverter converter(dir / "BASE");
-  if (dbase) converter.Dbase(input);
-  else converter.List(input);
+  if (dbase)
+    converter.Dbase(input);
+  else
+    converter.List(input);
   return Seconds(Clock::now() - start);
 }
 
@@ -309,9 +314,10 @@ void Compare(const fs::path& dir, const char* what, const std::string& keys, con
     baseline.push_back(RunBaseline(dir, input, dbase));
   }
   const double c = Median(conversion), b = Median(baseline);
-  std::printf("%s of %d records into %zu files: %.1f ms; minimal converter writing the same "
-              "files: %.1f ms (medians of 7 alternating pairs)\n",
-              what, kRecords, output.size(), c * 1e3, b * 1e3);
+  std::printf(
+      "%s of %d records into %zu files: %.1f ms; minimal converter writing the same "
+      "files: %.1f ms (medians of 7 alternating pairs)\n",
+      what, kRecords, output.size(), c * 1e3, b * 1e3);
   std::printf("ratio %s / minimal converter: %.2f (target at most %.1f)\n", what, c / b, target);
 }
 
@@ -358,8 +364,8 @@ int main() {
   Compare(dir, "dBase conversion", kDbaseKeys, dir / "IN.DBF", true, 1.3);
   CompareWithAwk(dir);
   const long long small = PeakHeapOfListRun(dir, 1000), large = PeakHeapOfListRun(dir, kRecords);
-  std::printf("peak heap of a list run: %lld bytes at 1,000 records, %lld at %d\n", small,
-              large, kRecords);
+  std::printf("peak heap of a list run: %lld bytes at 1,000 records, %lld at %d\n", small, large,
+              kRecords);
   std::printf("ratio %d / 1,000 records: %.2f (target 1.00: no growth)\n", kRecords,
               static_cast<double>(large) / static_cast<double>(small));
   fs::current_path(fs::temp_directory_path());

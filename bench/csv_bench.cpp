@@ -21,9 +21,8 @@
 #include <vector>
 
 #include "convert/convert.h"
-#include "platform/host/host_platform.h"
-
 #include "heap_accounting.h"
+#include "platform/host/host_platform.h"
 
 namespace pt {
 namespace {
@@ -49,9 +48,13 @@ std::string ReadAll(const fs::path& path) {
 // records fit in the 255 numbered files.
 std::vector<std::pair<int, std::string>> RowValues(int r) {
   auto letter = [&](int k) { return std::string(1, static_cast<char>('A' + (r + k) % 26)); };
-  return {{1, "Co" + letter(1)},  {9, letter(9) + "n"},  {8, letter(8) + "x"},
-          {2, std::to_string(r % 100) + " St"},          {4, "Tw" + letter(4)},
-          {5, r % 3 ? "IL" : "ME"}, {6, std::to_string(10000 + r % 90000)},
+  return {{1, "Co" + letter(1)},
+          {9, letter(9) + "n"},
+          {8, letter(8) + "x"},
+          {2, std::to_string(r % 100) + " St"},
+          {4, "Tw" + letter(4)},
+          {5, r % 3 ? "IL" : "ME"},
+          {6, std::to_string(10000 + r % 90000)},
           {14, "12/05/89"}};
 }
 

@@ -22,10 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "heap_accounting.h"
 #include "mailer/mailer.h"
 #include "platform/headless/headless_platform.h"
-
-#include "heap_accounting.h"
 
 extern char** environ;
 
@@ -64,8 +63,8 @@ std::string AddressFile(int records, int linesWanted) {
     const char marker = record ? kMarkers[i % 6] : ' ';
     const std::string n = std::to_string(i);
     file += std::string(1, marker) + " C1 C2 C3 " + std::to_string(10000 + i % 89999) +
-            (i % 3 ? " NY" : " ON") + " SPRINGFIELD_" + n + " " + n + "_MAIN_STREET SUITE_" +
-            n + (i % 4 ? " JANE_DOE" : " ~") + " ~ ACME_SOFTWARE_" + n + " DR C13 C14\r\n\r\n";
+            (i % 3 ? " NY" : " ON") + " SPRINGFIELD_" + n + " " + n + "_MAIN_STREET SUITE_" + n +
+            (i % 4 ? " JANE_DOE" : " ~") + " ~ ACME_SOFTWARE_" + n + " DR C13 C14\r\n\r\n";
     lines += 2;
   }
   return file;
@@ -158,12 +157,14 @@ void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
   const auto bytes = static_cast<unsigned long long>(fs::file_size(output));
   fs::remove_all(dir);
   const double g = Median(generation), c = Median(cp), w = Median(largeWrites);
-  std::printf("whole process, %d records (%llu bytes), medians of %d pairs: generation %.1f ms; "
-              "cp %.1f ms; copy with %u KiB writes %.1f ms\n",
-              kRecords, bytes, kPairs, g * 1e3, c * 1e3, kLargeWriteBlock / 1024, w * 1e3);
-  std::printf("ratio generation / cp: %.2f, median of the pairs' ratios %.2f "
-              "(target at most 1.3, aim 1.1)\n",
-              g / c, Median(ratios));
+  std::printf(
+      "whole process, %d records (%llu bytes), medians of %d pairs: generation %.1f ms; "
+      "cp %.1f ms; copy with %u KiB writes %.1f ms\n",
+      kRecords, bytes, kPairs, g * 1e3, c * 1e3, kLargeWriteBlock / 1024, w * 1e3);
+  std::printf(
+      "ratio generation / cp: %.2f, median of the pairs' ratios %.2f "
+      "(target at most 1.3, aim 1.1)\n",
+      g / c, Median(ratios));
   std::printf("ratio generation / large-write copy: %.2f\n", g / w);
 }
 
@@ -191,8 +192,8 @@ long long PeakHeapOfRun(int lines) {
 
 void CompareMemory() {
   const long long small = PeakHeapOfRun(1000), large = PeakHeapOfRun(100000);
-  std::printf("peak heap of a run: %lld bytes at 1,000 lines, %lld bytes at 100,000 lines\n",
-              small, large);
+  std::printf("peak heap of a run: %lld bytes at 1,000 lines, %lld bytes at 100,000 lines\n", small,
+              large);
   std::printf("ratio 100,000 / 1,000 lines: %.2f (target 1.00: no growth)\n",
               static_cast<double>(large) / static_cast<double>(small));
 }

@@ -30,7 +30,11 @@ std::string SampleTemplate() {
   for (int line = 0; line < 406; ++line) {
     std::string text = "TEMPLATE LINE " + std::to_string(line + 1) + " ";
     if (line % 58 == 3) text += "\xC9" + std::string(30, '\xCD') + "\xBB";
-    if (line % 58 == 4) text += "\xBA caf\x82 \x81" "ber \x9A \xB0\xB1\xB2\xDB" + std::string(15, ' ') + "\xBA";
+    if (line % 58 == 4)
+      text +=
+          "\xBA caf\x82 \x81"
+          "ber \x9A \xB0\xB1\xB2\xDB" +
+          std::string(15, ' ') + "\xBA";
     if (line % 58 == 5) text += "\xC8" + std::string(30, '\xCD') + "\xBC";
     text.resize(79, '.');
     t += text + "\r\n";
@@ -63,7 +67,8 @@ Outcome Time(const std::string& command, const fs::path& dir) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    execl("/bin/sh", "sh", "-c", ("{ " + command + "; } </dev/null >/dev/null 2>&1").c_str(), nullptr);
+    execl("/bin/sh", "sh", "-c", ("{ " + command + "; } </dev/null >/dev/null 2>&1").c_str(),
+          nullptr);
     _exit(127);
   }
   int status = 0;
@@ -131,19 +136,21 @@ int main(int argc, char** argv) {
   const long pages = Pages(dir / "OUT.PDF"), basePages = Pages(dir / "BASE.PDF");
   const auto bytes = static_cast<double>(fs::file_size(dir / "OUT.PDF"));
   const auto baseBytes = static_cast<double>(fs::file_size(dir / "BASE.PDF"));
-  std::printf("10,000 records, median of %d pair(s): PDF %.2f s (%ld pages); text file, then "
-              "enscript | ps2pdf %.2f s (%ld pages)\n",
-              pairs, Median(pdf), pages, Median(baseline), basePages);
+  std::printf(
+      "10,000 records, median of %d pair(s): PDF %.2f s (%ld pages); text file, then "
+      "enscript | ps2pdf %.2f s (%ld pages)\n",
+      pairs, Median(pdf), pages, Median(baseline), basePages);
   std::printf("ratio baseline / PDF: %.1f (above 1: the PDF is faster)\n", Median(ratios));
   std::printf("bytes per page: PDF %.0f, baseline %.0f\n", bytes / static_cast<double>(pages),
               baseBytes / static_cast<double>(basePages));
 
   fs::remove(dir / "SMALL.PDF");
   const Outcome small = Time("'" + program + "' MAIL.TEM SMALL.ADR SMALL.PDF", dir);
-  std::printf("peak memory of a PDF run: %ld KB at %ld pages, %ld KB at %ld pages: ratio %.2f "
-              "(target 1.00: flat)\n",
-              small.peakKilobytes, Pages(dir / "SMALL.PDF"), large.peakKilobytes, pages,
-              static_cast<double>(large.peakKilobytes) / static_cast<double>(small.peakKilobytes));
+  std::printf(
+      "peak memory of a PDF run: %ld KB at %ld pages, %ld KB at %ld pages: ratio %.2f "
+      "(target 1.00: flat)\n",
+      small.peakKilobytes, Pages(dir / "SMALL.PDF"), large.peakKilobytes, pages,
+      static_cast<double>(large.peakKilobytes) / static_cast<double>(small.peakKilobytes));
   fs::remove_all(dir);
   return 0;
 }

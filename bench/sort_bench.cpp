@@ -50,7 +50,8 @@ std::string RecordLine(int i) {
 // The records spread evenly over the files.
 std::vector<std::string> AddressFiles(int records, int files) {
   std::vector<std::string> out(static_cast<size_t>(files));
-  for (int i = 0; i < records; ++i) out[static_cast<size_t>(i * files / records)] += RecordLine(i) + "\r\n";
+  for (int i = 0; i < records; ++i)
+    out[static_cast<size_t>(i * files / records)] += RecordLine(i) + "\r\n";
   return out;
 }
 
@@ -98,8 +99,8 @@ WholeRun MeasureWholeRun(int records, int files) {
   const fs::path dir = pattern;
   fs::create_directory(dir / "lists");
   const std::vector<std::string> contents = AddressFiles(records, files);
-  std::vector<std::string> gnuSort = {"sort", "-s", "-b", "-k4.1,4.5", "-k5.1,5.2", "-o",
-                                      "../gnu.txt"};
+  std::vector<std::string> gnuSort = {"sort",      "-s", "-b",        "-k4.1,4.5",
+                                      "-k5.1,5.2", "-o", "../gnu.txt"};
   for (int f = 0; f < files; ++f) {
     const std::string name = std::to_string(f + 1) + ".ADR";
     std::ofstream(dir / "lists" / name, std::ios::binary) << contents[static_cast<size_t>(f)];
@@ -116,8 +117,8 @@ WholeRun MeasureWholeRun(int records, int files) {
         std::fprintf(stderr, "the option failed\n");
     }));
     fs::remove(dir / "gnu.txt");
-    gnu.push_back(MillisecondsOf(
-        [&] { Run(gnuSort, (dir / "keys.txt").string(), dir / "lists"); }));
+    gnu.push_back(
+        MillisecondsOf([&] { Run(gnuSort, (dir / "keys.txt").string(), dir / "lists"); }));
   }
   fs::remove_all(dir);
   return {Median(option), Median(gnu)};
@@ -213,16 +214,16 @@ int main() {
   std::printf("Sorting address files, medians of %d runs\n\n", kRuns);
   std::printf("%8s %6s | %10s %10s %6s | %10s %10s %6s %10s\n", "records", "files", "option ms",
               "GNU ms", "ratio", "write ms", "copy ms", "ratio", "line reads");
-  const std::pair<int, int> sizes[] = {{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}, {5120, 0},
-                                       {5120, 1}};
+  const std::pair<int, int> sizes[] = {{1000, 0}, {2000, 0}, {3000, 0},
+                                       {4000, 0}, {5120, 0}, {5120, 1}};
   for (const auto& [records, oneFile] : sizes) {
     // Files of about 24,000 bytes, as the converters write them, or one.
     const int files = oneFile ? 1 : std::max(1, records * kFiles / 5120);
     const WholeRun whole = MeasureWholeRun(records, files);
     const WritePhase phase = MeasureWritePhase(records, files);
     std::printf("%8d %6d | %10.2f %10.2f %6.2f | %10.2f %10.2f %6.2f %10u\n", records, files,
-                whole.option, whole.gnuSort, whole.option / whole.gnuSort, phase.write,
-                phase.copy, phase.write / phase.copy, phase.lineReads);
+                whole.option, whole.gnuSort, whole.option / whole.gnuSort, phase.write, phase.copy,
+                phase.write / phase.copy, phase.lineReads);
   }
   return 0;
 }

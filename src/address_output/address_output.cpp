@@ -1,6 +1,7 @@
 // The numbered address files: target directory, free space, numbering and
 // the switch to the next file.
 #include "address_output/address_output.h"
+
 #include "platform/ascii.h"
 
 namespace pt {
@@ -19,9 +20,7 @@ void ShowNoMoreFileNumbers(Program& p) {
 
 }  // namespace
 
-Text AddressOutput::FileName() const {
-  return OutputDirectory + NumberText(FileCounter) + ".ADR";
-}
+Text AddressOutput::FileName() const { return OutputDirectory + NumberText(FileCounter) + ".ADR"; }
 
 bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
   BlankRow(p);

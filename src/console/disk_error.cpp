@@ -43,7 +43,8 @@ std::vector<Text> MessageRows(Byte code, const Text& file, const Text& drive) {
       return {"TWO OR ALL THREE OF THE FILENAMES SPECIFIED,",
               "WHETHER INVALID OR NOT, ARE IDENTICAL TO EACH OTHER.",
               "ALL THREE FILENAMES SPECIFIED MUST BE DIFFERENT FROM EACH OTHER"};
-    case kWillNotOverwrite: return {"I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED ", file, onDisk};
+    case kWillNotOverwrite:
+      return {"I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED ", file, onDisk};
     default: return {"AN ERROR OCCURRED WHEN ACCESSING THE FILE NAMED ", file, onDisk, damaged};
   }
 }

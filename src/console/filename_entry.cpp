@@ -49,8 +49,7 @@ bool AppendName(Text& path, const Text& name) {
 
 void ShowBrowserMessage(Program& p, std::string_view text) {
   SavedPosition position;
-  ShowMessage(p, Text(text), ShowText | NewLine | WaitKey | ClearAfter | ShowHelpLine,
-              position);
+  ShowMessage(p, Text(text), ShowText | NewLine | WaitKey | ClearAfter | ShowHelpLine, position);
 }
 
 // Reports code for filename when it is not a success; true when it failed.

@@ -1,5 +1,4 @@
 #include "console/console.h"
-
 #include "platform/scan_codes.h"
 
 namespace pt {

@@ -120,18 +120,12 @@ void WriteChar(Program& p, Byte c) {
   }
   p.platform.StreamOutput(c);
   switch (c) {
-    case kCr:
-      p.console.column = 1;
-      break;
-    case kLf:
-      LineFeed(p);
-      break;
+    case kCr: p.console.column = 1; break;
+    case kLf: LineFeed(p); break;
     case kBs:
       if (p.console.column > 1) --p.console.column;
       break;
-    case kBel:
-      p.platform.Beep();
-      break;
+    case kBel: p.platform.Beep(); break;
   }
   ShowCursor(p);
 }

@@ -28,8 +28,7 @@ enum class RecordLayout { List, Dbase };
 // from the line's last value backwards and no further than needed; each
 // value cut counts in valuesCut. Returns the first failing write's code, or
 // kOk.
-Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
-                     RecordLayout layout);
+Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record, RecordLayout layout);
 
 // The hours, minutes and seconds that t hundredths of a second make.
 struct EstimateFigures {

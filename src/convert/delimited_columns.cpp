@@ -7,21 +7,22 @@
 namespace pt {
 
 const std::array<MappedPlace, 10> MappedPlaces = {{
-    {1, "line 1, attention",
+    {1,
+     "line 1, attention",
      {"company", "organization", "organisation", "attention", "attn", "firm", "business",
       "companyname"}},
-    {9, "line 2, first part",
-     {"firstname", "givenname", "first", "forename", "name", "fullname", "contact",
-      "contactname"}},
+    {9,
+     "line 2, first part",
+     {"firstname", "givenname", "first", "forename", "name", "fullname", "contact", "contactname"}},
     {7, "line 2, second part", {"middlename", "middle", "middleinitial", "initial"}},
     {8, "line 2, third part", {"lastname", "surname", "familyname", "last"}},
-    {2, "line 3",
+    {2,
+     "line 3",
      {"address", "address1", "addressline1", "street", "streetaddress", "street1", "addr1",
       "addr"}},
     {3, "line 4", {"address2", "addressline2", "street2", "addr2", "suite", "apartment", "apt"}},
     {4, "line 5, place", {"city", "town", "locality"}},
-    {5, "line 5, state code",
-     {"state", "province", "region", "st", "statecode", "stateprovince"}},
+    {5, "line 5, state code", {"state", "province", "region", "st", "statecode", "stateprovince"}},
     {6, "line 5, postal code", {"zip", "zipcode", "postalcode", "postcode", "zip4", "postal"}},
     {14, "the date", {"date"}},
 }};
@@ -30,8 +31,10 @@ int ValueOfColumnName(std::string_view name) {
   std::string key;
   for (const char ch : name) {
     const char c = static_cast<char>(AsciiUpper(static_cast<Byte>(ch)));
-    if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
-    else if (c >= '0' && c <= '9') key += c;
+    if (c >= 'A' && c <= 'Z')
+      key += static_cast<char>(c - 'A' + 'a');
+    else if (c >= '0' && c <= '9')
+      key += c;
   }
   if (key.empty()) return 0;
   for (const MappedPlace& place : MappedPlaces)

@@ -1,10 +1,11 @@
 // Menu key C for a CSV or TSV file: its header row is read and mapped onto
 // the values of a list record, shown, and every data row written as option C
 // writes a list record.
+#include "convert/delimited_file.h"
+
 #include <algorithm>
 #include <climits>
 
-#include "convert/delimited_file.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -46,8 +47,8 @@ std::string DelimiterLabel(char d) {
 
 // Names in double quotes, parted by commas, on at most rows lines of the
 // screen; what does not fit is counted as "and N more" (upper: in capitals).
-std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& names, uint32_t total, size_t rows,
-                                   std::string_view first, bool upper) {
+std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& names, uint32_t total,
+                                   size_t rows, std::string_view first, bool upper) {
   std::vector<std::string> lines(1, std::string(first));
   const auto more = [&](uint32_t left) {
     return std::string(upper ? " AND " : " and ") + std::to_string(left) +
@@ -96,10 +97,10 @@ class DelimitedConversion {
       ReportDiskError(p_, kNotEnoughMemory, inputName_);
       return Outcome::StartOver;
     }
-    if (!Succeeded(p_,
-                   source_.Open(p_.platform, p_.files.BinaryInputFile, p_.TextBuffer.data(),
-                                kInputBlock),
-                   inputName_))
+    if (!Succeeded(
+            p_,
+            source_.Open(p_.platform, p_.files.BinaryInputFile, p_.TextBuffer.data(), kInputBlock),
+            inputName_))
       return Outcome::StartOver;
     if (!ReadHeader()) return Outcome::StartOver;
 
@@ -159,8 +160,7 @@ class DelimitedConversion {
     names.insert(names.end(), mapping_.unused.begin(), mapping_.unused.end());
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return a.column < b.column; });
-    const uint32_t total =
-        static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
+    const uint32_t total = static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
     ClearArea(p_);
     Write(p_, TitlePrefix);
     Write(p_, "NO COLUMN NAMES AN ADDRESS PLACE IN THE FILE NAMED ");
@@ -204,8 +204,8 @@ class DelimitedConversion {
       Write(p_, "Every column is used.");
       WriteLineEnd(p_);
     } else {
-      for (const std::string& line : NameLines(mapping_.unused, mapping_.unusedCount, 6,
-                                               "Columns not used: ", false)) {
+      for (const std::string& line :
+           NameLines(mapping_.unused, mapping_.unusedCount, 6, "Columns not used: ", false)) {
         Write(p_, line);
         WriteLineEnd(p_);
       }

@@ -48,11 +48,16 @@ unsigned char CountedDelimiter(std::string_view head) {
   bool quoted = false;
   for (; at < head.size(); ++at) {
     const char c = head[at];
-    if (c == '"') quoted = !quoted;
-    else if (quoted) continue;
-    else if (IsLineEnd(c)) break;
-    else if (c == ',') ++commas;
-    else if (c == ';') ++semicolons;
+    if (c == '"')
+      quoted = !quoted;
+    else if (quoted)
+      continue;
+    else if (IsLineEnd(c))
+      break;
+    else if (c == ',')
+      ++commas;
+    else if (c == ';')
+      ++semicolons;
   }
   return semicolons > commas ? ';' : ',';
 }

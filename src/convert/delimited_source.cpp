@@ -115,8 +115,8 @@ Byte Utf8Source::Open(Platform& platform, FileHandle handle, Byte* block, uint32
   rawUtf8_ = false;
   if (const Byte code = FindEncoding(); code != kOk) return code;
   if (!rawUtf8_) {
-    const char* name = encoding_ == TextEncoding::Utf16Le   ? "UTF-16LE"
-                       : encoding_ == TextEncoding::Utf16Be ? "UTF-16BE"
+    const char* name = encoding_ == TextEncoding::Utf16Le       ? "UTF-16LE"
+                       : encoding_ == TextEncoding::Utf16Be     ? "UTF-16BE"
                        : encoding_ == TextEncoding::Windows1252 ? "windows-1252"
                                                                 : "UTF-8";
     converter_ = std::make_unique<Converter>();
@@ -152,8 +152,8 @@ Byte Utf8Source::Next(std::string_view& piece) {
     char* target = c.out.data();
     UErrorCode error = U_ZERO_ERROR;
     ucnv_convertEx(c.to, c.from, &target, c.out.data() + c.out.size(), &c.source, c.sourceEnd,
-                   c.pivot.data(), &c.pivotSource, &c.pivotTarget,
-                   c.pivot.data() + c.pivot.size(), false, ended_, &error);
+                   c.pivot.data(), &c.pivotSource, &c.pivotTarget, c.pivot.data() + c.pivot.size(),
+                   false, ended_, &error);
     // A full target: the rest comes with the next call.
     const bool full = error == U_BUFFER_OVERFLOW_ERROR;
     if (U_FAILURE(error) && !full) return kReadFault;

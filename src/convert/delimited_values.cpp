@@ -60,8 +60,8 @@ void ValueMaker::MakeFromUnicode(std::string_view cell, Text& value) {
     UErrorCode error = U_ZERO_ERROR;
     unicode_->nfc = unorm2_getNFCInstance(&error);
     UParseError where;
-    unicode_->spelling = utrans_openU(u"PT-StoredSpelling", -1, UTRANS_FORWARD, kSpellingRules, -1,
-                                      &where, &error);
+    unicode_->spelling =
+        utrans_openU(u"PT-StoredSpelling", -1, UTRANS_FORWARD, kSpellingRules, -1, &where, &error);
     if (U_FAILURE(error)) unicode_->nfc = nullptr, unicode_->spelling = nullptr;
   }
   Unicode& u = *unicode_;
@@ -71,8 +71,8 @@ void ValueMaker::MakeFromUnicode(std::string_view cell, Text& value) {
   u.wide.resize(bytes + 1);
   int32_t wideLength = 0;
   UErrorCode error = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(u.wide.data(), static_cast<int32_t>(u.wide.size()), &wideLength,
-                       cell.data(), static_cast<int32_t>(bytes), 0xFFFD, nullptr, &error);
+  u_strFromUTF8WithSub(u.wide.data(), static_cast<int32_t>(u.wide.size()), &wideLength, cell.data(),
+                       static_cast<int32_t>(bytes), 0xFFFD, nullptr, &error);
   if (U_FAILURE(error)) wideLength = 0;
   const UChar* text = u.wide.data();
   int32_t length = wideLength;

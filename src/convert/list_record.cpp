@@ -99,7 +99,9 @@ class RecordLine {
     return cut;
   }
 
-  std::string_view Value(size_t i) const { return record_[values_[i] - 1].view().substr(0, lengths_[i]); }
+  std::string_view Value(size_t i) const {
+    return record_[values_[i] - 1].view().substr(0, lengths_[i]);
+  }
   size_t Count() const { return count_; }
 
  private:

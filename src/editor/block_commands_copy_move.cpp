@@ -23,7 +23,8 @@ void CopyBlock(Program& p) {
 
   ResetColumn(p);
   e.LineText = t.LineAt(t.cursor.start);
-  ShowMessage(p, Text(), SelectMessageAreaOption | ClearBefore | ShowHelpLine | SelectEditAreaOption,
+  ShowMessage(p, Text(),
+              SelectMessageAreaOption | ClearBefore | ShowHelpLine | SelectEditAreaOption,
               EditorPosition(p));
   GotoXY(p, 1, CursorRow);
   RedrawCursorRow(p);

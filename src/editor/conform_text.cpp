@@ -21,9 +21,9 @@ bool IsLineEndByte(Byte b) { return b == kCr || b == kLf; }
 Byte Conformed(Byte b) { return (b == 0 || b == kBel || b == kBs) ? Byte(' ') : b; }
 
 struct ConformPlan {
-  int32_t outputSize;  // bytes of the conformed lines
-  int32_t growth;      // outputSize minus the data and its two spare bytes
-  bool closingLineEnd; // the spare bytes become a line end of their own
+  int32_t outputSize;   // bytes of the conformed lines
+  int32_t growth;       // outputSize minus the data and its two spare bytes
+  bool closingLineEnd;  // the spare bytes become a line end of their own
 };
 
 ConformPlan PlanConform(const Byte* data, uint32_t size) {
@@ -47,8 +47,8 @@ ConformPlan PlanConform(const Byte* data, uint32_t size) {
   }
   endLine();
   const bool endsWithLoneLineEnd =
-      size > 0 && (data[size - 1] == kCr ||
-                   (data[size - 1] == kLf && !(size > 1 && data[size - 2] == kCr)));
+      size > 0 &&
+      (data[size - 1] == kCr || (data[size - 1] == kLf && !(size > 1 && data[size - 2] == kCr)));
   ConformPlan plan;
   plan.closingLineEnd = !endsWithLoneLineEnd;
   plan.outputSize = static_cast<int32_t>(size) + added + (plan.closingLineEnd ? 2 : 0);

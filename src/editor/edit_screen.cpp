@@ -7,9 +7,7 @@ namespace pt {
 
 namespace {
 
-std::string_view FirstShown(const Text& line) {
-  return line.view().substr(0, ShownColumns);
-}
+std::string_view FirstShown(const Text& line) { return line.view().substr(0, ShownColumns); }
 
 std::string TitleBar(std::string_view name) {
   return std::string(36, '_') + std::string(name) + std::string(36, '_');

@@ -12,9 +12,10 @@ inline constexpr int CursorRow = kScreenLayout.cursorRow;
 
 // ShowMessage option sets of the editor.
 inline constexpr uint16_t OpenPrompt = SaveCursor | SelectMessageAreaOption | ClearBefore;
-inline constexpr uint16_t ClosePrompt = ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor;
-inline constexpr uint16_t PromptError =
-    ClearBefore | ShowText | WaitKey | ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor;
+inline constexpr uint16_t ClosePrompt =
+    ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor;
+inline constexpr uint16_t PromptError = ClearBefore | ShowText | WaitKey | ClearAfter |
+                                        ShowHelpLine | SelectEditAreaOption | RestoreCursor;
 inline constexpr uint16_t EditorError = SaveCursor | SelectMessageAreaOption | PromptError;
 inline constexpr uint16_t ReturnToText = ShowHelpLine | SelectEditAreaOption | RestoreCursor;
 

@@ -134,10 +134,12 @@ void EditText::MoveRange(uint16_t first, uint32_t count, uint16_t to) {
   ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
     if (start >= first && start < last) {
       start = static_cast<uint16_t>(later ? start + passed : start - passed);
-      if (lineNo) *lineNo = static_cast<uint16_t>(later ? *lineNo + passedLines : *lineNo - passedLines);
+      if (lineNo)
+        *lineNo = static_cast<uint16_t>(later ? *lineNo + passedLines : *lineNo - passedLines);
     } else if (start >= passedFirst && start < passedLast) {
       start = static_cast<uint16_t>(later ? start - count : start + count);
-      if (lineNo) *lineNo = static_cast<uint16_t>(later ? *lineNo - rangeLines : *lineNo + rangeLines);
+      if (lineNo)
+        *lineNo = static_cast<uint16_t>(later ? *lineNo - rangeLines : *lineNo + rangeLines);
     }
   });
   Byte* b = bytes_.data();

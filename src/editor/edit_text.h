@@ -78,7 +78,9 @@ class EditText {
   // count bytes at at replaced by the newCount of bytes; false, and nothing
   // changed, when the result would not fit.
   bool Replace(uint16_t at, uint32_t count, const Byte* bytes, uint32_t newCount);
-  bool Insert(uint16_t at, const Byte* bytes, uint32_t count) { return Replace(at, 0, bytes, count); }
+  bool Insert(uint16_t at, const Byte* bytes, uint32_t count) {
+    return Replace(at, 0, bytes, count);
+  }
   void Erase(uint16_t at, uint32_t count) { Replace(at, count, nullptr, 0); }
   // A copy of [first, first + count) inserted at at.
   bool CopyRange(uint16_t first, uint32_t count, uint16_t at);

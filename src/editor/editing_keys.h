@@ -6,25 +6,25 @@
 namespace pt {
 
 // Within the cursor line.
-void CursorLeft(Program& p);       // ^S
-void CursorRight(Program& p);      // ^D
-void StartOfLine(Program& p);      // ^W
-void EndOfLine(Program& p);        // ^Z
-void WordLeft(Program& p);         // ^A
-void WordRight(Program& p);        // ^F
+void CursorLeft(Program& p);   // ^S
+void CursorRight(Program& p);  // ^D
+void StartOfLine(Program& p);  // ^W
+void EndOfLine(Program& p);    // ^Z
+void WordLeft(Program& p);     // ^A
+void WordRight(Program& p);    // ^F
 
 // To other lines.
-void LineUp(Program& p);           // ^E
-void LineDown(Program& p);         // ^X
-void PageUp(Program& p);           // ^R
-void PageDown(Program& p);         // ^C
-void TopOfText(Program& p);        // ^T
-void BottomOfText(Program& p);     // ^V
+void LineUp(Program& p);        // ^E
+void LineDown(Program& p);      // ^X
+void PageUp(Program& p);        // ^R
+void PageDown(Program& p);      // ^C
+void TopOfText(Program& p);     // ^T
+void BottomOfText(Program& p);  // ^V
 
 // Editing.
-void DeleteAtCursor(Program& p);   // ^G
-void DeleteLeft(Program& p);       // ^H, Backspace
-void SplitLine(Program& p);        // ^M, Enter
+void DeleteAtCursor(Program& p);        // ^G
+void DeleteLeft(Program& p);            // ^H, Backspace
+void SplitLine(Program& p);             // ^M, Enter
 void EnterCharacterByCode(Program& p);  // ^P
 // Whether typing one more character at the cursor would make the line
 // longer than MaxLineLength.
@@ -35,14 +35,14 @@ void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions);
 
 // Undo and redo of the last change to the text: the text, the markers, the
 // cursor, the window and its first column as they were, shown.
-void UndoChange(Program& p);       // ^_
-void RedoChange(Program& p);       // ^^
+void UndoChange(Program& p);  // ^_
+void RedoChange(Program& p);  // ^^
 
 // Mode, help and leaving.
-void ToggleInsertMode(Program& p); // ^B
-void ShowQuickHelp(Program& p);    // ^I
-void ShowEditHelp(Program& p);     // ^U
-bool ConfirmLeaving(Program& p);   // ESC
-void ShellToSystem(Program& p);    // ^Y
+void ToggleInsertMode(Program& p);  // ^B
+void ShowQuickHelp(Program& p);     // ^I
+void ShowEditHelp(Program& p);      // ^U
+bool ConfirmLeaving(Program& p);    // ESC
+void ShellToSystem(Program& p);     // ^Y
 
 }  // namespace pt

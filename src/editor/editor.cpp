@@ -3,9 +3,9 @@
 
 #include "editor/editing_keys.h"
 #include "editor/keymap.h"
+#include "editor/text_rescue.h"
 #include "platform/ascii.h"
 #include "platform/scan_codes.h"
-#include "editor/text_rescue.h"
 
 namespace pt {
 
@@ -16,8 +16,9 @@ void ToggleInsertMode(Program& p) {
 }
 
 bool ConfirmLeaving(Program& p) {
-  return ConfirmInPrompt(
-      p, "Are you sure you want to leave the editor (Y)es/(N)o?\r\n{Save edit text to file if needed}");
+  return ConfirmInPrompt(p,
+                         "Are you sure you want to leave the editor (Y)es/(N)o?\r\n{Save edit text "
+                         "to file if needed}");
 }
 
 void OpenEditor(Program& p) {

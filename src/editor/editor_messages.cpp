@@ -1,7 +1,6 @@
 // The editor's messages and questions in the message area, and the commit
 // of the cursor line as the commands call it.
 #include "editor/edit_screen.h"
-
 #include "platform/ascii.h"
 
 namespace pt {

@@ -66,7 +66,8 @@ CommitResult StoreLineText(Program& p) {
   const uint16_t start = t.cursor.start;
   // The whole line must fit in the free bytes, not only its growth.
   if (e.LineText.size() > t.Free()) return {false, KeepCursorOnLine(e)};
-  t.Replace(start, t.LineEndAt(start) - start, e.LineText.data(), static_cast<uint32_t>(e.LineText.size()));
+  t.Replace(start, t.LineEndAt(start) - start, e.LineText.data(),
+            static_cast<uint32_t>(e.LineText.size()));
   return {true, KeepCursorOnLine(e)};
 }
 

@@ -33,7 +33,8 @@ int32_t FreeSpaceFor(Program& p, const Text& name) { return p.platform.FreeSpace
 Text DirectoryOfName(Program& p, const Text& name) {
   Text directory;
   const Byte drive = DriveNumberOf(name);
-  if (drive == kNoDriveNumber || p.platform.GetCurrentDirectory(drive, directory) != kOk) directory.clear();
+  if (drive == kNoDriveNumber || p.platform.GetCurrentDirectory(drive, directory) != kOk)
+    directory.clear();
   return directory;
 }
 
@@ -41,7 +42,8 @@ Text EditFileTarget(Program& p) {
   const EditorState& e = Editor(p);
   const Text& name = e.EditFileName;
   const int restStart = HasDrive(name) ? 2 : 0;
-  const bool rooted = restStart < name.size() && (name[restStart] == '\\' || name[restStart] == '/');
+  const bool rooted =
+      restStart < name.size() && (name[restStart] == '\\' || name[restStart] == '/');
   if (e.EditFileDirectory.empty() || rooted || IsDeviceName(name)) return name;
   const Text here = DirectoryOfName(p, name);
   if (here.empty() || here == e.EditFileDirectory) return name;
@@ -71,8 +73,8 @@ bool CloseTransferFile(Program& p, const Text& name) {
   return Succeeded(p, code, name);
 }
 
-bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose, DirEntryInfo& found,
-                    Byte& searchCode) {
+bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose,
+                    DirEntryInfo& found, Byte& searchCode) {
   if (!CommitLine(p) || !ConfirmInPrompt(p, question)) return false;
   searchCode = AskTransferFile(p, purpose, found);
   if (!IsDeviceName(Editor(p).TransferFileName)) return true;

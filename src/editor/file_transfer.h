@@ -9,8 +9,10 @@
 
 namespace pt {
 
-inline constexpr std::string_view NoRoomText = "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
-inline constexpr std::string_view DeviceRefusedText = "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES";
+inline constexpr std::string_view NoRoomText =
+    "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
+inline constexpr std::string_view DeviceRefusedText =
+    "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES";
 inline constexpr std::string_view NotAFileText = "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE";
 inline constexpr std::string_view WillNotModifyText =
     "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE";
@@ -22,8 +24,8 @@ void RefuseTransfer(Program& p, std::string_view message);
 // The start of ^KR and ^KL: the cursor line committed, the question
 // confirmed, TransferFileName asked for and searched for, a device refused.
 // False when the command ends there.
-bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose, DirEntryInfo& found,
-                    Byte& searchCode);
+bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose,
+                    DirEntryInfo& found, Byte& searchCode);
 // Asks for TransferFileName under "For <purpose>..." and searches for it
 // with every attribute: the search's code.
 Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found);

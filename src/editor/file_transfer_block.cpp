@@ -36,8 +36,8 @@ void ReadBlockFromDisk(Program& p) {
   EditorState& e = Editor(p);
   DirEntryInfo found;
   Byte searchCode = kOk;
-  if (!StartReadingIn(p, "Confirm block read from disk (Y)es/(N)o?", "disk file to read block from", found,
-                      searchCode))
+  if (!StartReadingIn(p, "Confirm block read from disk (Y)es/(N)o?", "disk file to read block from",
+                      found, searchCode))
     return;
   const Text& name = e.TransferFileName;
   if (searchCode != kOk) return RefuseTransfer(p, "FILE ACCESS ERROR OR FILE NOT FOUND");
@@ -51,8 +51,8 @@ void ReadBlockFromDisk(Program& p) {
   const uint16_t tail = t.End() - t.cursor.start;  // the cursor line and after
   std::vector<Byte> data(static_cast<size_t>(size) + 2);
   uint32_t count = 0;
-  if (!ReadWholeFile(p, name, data.data(), static_cast<uint32_t>(data.size()), static_cast<uint32_t>(size),
-                     count))
+  if (!ReadWholeFile(p, name, data.data(), static_cast<uint32_t>(data.size()),
+                     static_cast<uint32_t>(size), count))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK");
   const uint16_t first = t.cursor.start;
   // An end mark or a final line end read is no text; the room is that of
@@ -93,9 +93,9 @@ void WriteBlockToDisk(Program& p) {
   if ((searchCode != kOk && searchCode != kNoMoreFiles) || freeSpace == -1)
     return RefuseTransfer(p, DiskAccessErrorText);
   const bool exists = searchCode == kOk;
-  if (exists && IsUnwritable(found))
-    return RefuseTransfer(p, WillNotModifyText);
-  if (static_cast<int64_t>(size) > freeSpace) return RefuseTransfer(p, "BLOCK TOO LARGE TO SAVE TO DISK");
+  if (exists && IsUnwritable(found)) return RefuseTransfer(p, WillNotModifyText);
+  if (static_cast<int64_t>(size) > freeSpace)
+    return RefuseTransfer(p, "BLOCK TOO LARGE TO SAVE TO DISK");
 
   constexpr std::string_view kWriteFailed = "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING BLOCK";
   FileHandle& file = p.files.BinaryInputFile;

@@ -41,10 +41,12 @@ void LoadFile(Program& p) {
   EditorState& e = Editor(p);
   DirEntryInfo found;
   Byte searchCode = kOk;
-  if (!StartReadingIn(p, "Confirm file load from disk (Y)es/(N)o?", "disk file to load from", found, searchCode))
+  if (!StartReadingIn(p, "Confirm file load from disk (Y)es/(N)o?", "disk file to load from", found,
+                      searchCode))
     return;
   const Text& name = e.TransferFileName;
-  if (searchCode != kOk && searchCode != kNoMoreFiles) return RefuseTransfer(p, "FILE ACCESS ERROR");
+  if (searchCode != kOk && searchCode != kNoMoreFiles)
+    return RefuseTransfer(p, "FILE ACCESS ERROR");
 
   if (searchCode == kNoMoreFiles) {
     // A new text under that name; the file comes into being at ^KS.
@@ -59,7 +61,8 @@ void LoadFile(Program& p) {
   BudgetBlock scratch(p.Memory, kScratchBytes);
   if (!scratch) return RefuseTransfer(p, "NOT ENOUGH MEMORY TO KEEP THE OLD TEXT--FILE NOT LOADED");
   uint32_t count = 0;
-  if (!ReadWholeFile(p, name, scratch.data(), kScratchBytes, static_cast<uint32_t>(found.size), count))
+  if (!ReadWholeFile(p, name, scratch.data(), kScratchBytes, static_cast<uint32_t>(found.size),
+                     count))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING FILE");
   // The limit holds for the lines the bytes become.
   if (!e.text.LoadFileBytes(scratch.data(), TextBytesOf(scratch.data(), count)))
@@ -85,14 +88,14 @@ void SaveFile(Program& p) {
   const int32_t freeSpace = FreeSpaceFor(p, target);
   if (freeSpace == -1 || (searchCode != kOk && searchCode != kNoMoreFiles))
     return RefuseTransfer(p, DiskAccessErrorText);
-  if (searchCode == kOk && IsUnwritable(found))
-    return RefuseTransfer(p, WillNotModifyText);
+  if (searchCode == kOk && IsUnwritable(found)) return RefuseTransfer(p, WillNotModifyText);
   if (e.text.End() > freeSpace) return RefuseTransfer(p, "FILE TOO LARGE TO SAVE TO DISK");
 
   Write(p, PleaseWaitText);
   // The old file is replaced only once the whole text is written, so a disk
   // that fills keeps it.
-  if (!Succeeded(p, p.platform.CreateFile(target, CreateMode::Replace, p.files.BinaryInputFile), name) ||
+  if (!Succeeded(p, p.platform.CreateFile(target, CreateMode::Replace, p.files.BinaryInputFile),
+                 name) ||
       !WriteAndClose(p, name, e.text.Data(1), e.text.End()))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING FILE");
   KeepTextAsUnchanged(p);

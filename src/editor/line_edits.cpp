@@ -136,8 +136,10 @@ void SplitLine(Program& p) {
     e.CursorColumn = savedColumn;
     ShowEditorError(p, message);
   };
-  if (t.size() + 2 > BufferLimit - e.text.End()) return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
-  if (TextOf(p).CursorInBlock()) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
+  if (t.size() + 2 > BufferLimit - e.text.End())
+    return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
+  if (TextOf(p).CursorInBlock())
+    return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
   t.Insert(e.CursorColumn - 1, Text(kLineEnd));
   e.LineChanged = true;
   if (!CommitLine(p)) {

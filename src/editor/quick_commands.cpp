@@ -1,6 +1,7 @@
 // The line commands of ^Q: line delete and insert, go to line, and the
 // address block of the cursor line.
 #include "editor/quick_commands.h"
+
 #include "mailer/mailer.h"
 
 namespace pt {

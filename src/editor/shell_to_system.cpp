@@ -22,8 +22,7 @@ bool ChooseCommandProcessor(Program& p, SavedPosition& position) {
   Text& name = p.CommandProcessorName;
   ClearArea(p);
   if (!AskFileName(p, name, "command processor").Chosen()) {
-    ShowMessage(p, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError,
-                position);
+    ShowMessage(p, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError, position);
     name.clear();
     return false;
   }

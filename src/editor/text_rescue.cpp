@@ -84,8 +84,8 @@ bool RescueText(Program& p, const std::string& text) {
     p.platform.NoteAtExit(error + "the unsaved edit text could not be written to ", name);
   } else if (written.bytes < text.size()) {
     p.platform.NoteAtExit(error + "the unsaved edit text is incomplete (" +
-                              std::to_string(written.bytes) + " of " +
-                              std::to_string(text.size()) + " bytes) in ",
+                              std::to_string(written.bytes) + " of " + std::to_string(text.size()) +
+                              " bytes) in ",
                           name);
   } else {
     // Every byte was taken, but the close failed.
@@ -116,6 +116,8 @@ void StopTextRescue(Program& p) {
   p.platform.SetRescueWanted(false);
 }
 
-void KeepTextAsUnchanged(Program& p) { Editor(p).KeptTextFingerprint = Fingerprint(TextAsSaved(p)); }
+void KeepTextAsUnchanged(Program& p) {
+  Editor(p).KeptTextFingerprint = Fingerprint(TextAsSaved(p));
+}
 
 }  // namespace pt

@@ -22,8 +22,9 @@ void ShownText(const EditorState& e, std::vector<Byte>& out) {
 
 UndoHistory::View ViewOf(const EditorState& e) {
   const EditText& t = e.text;
-  return {t.cursor, t.blockBegin, t.blockEnd, t.top, e.CursorColumn, e.FirstShownColumn, e.LineText,
-          e.LineChanged, t.LineAt(t.cursor.start)};
+  return {t.cursor,   t.blockBegin,   t.blockEnd,
+          t.top,      e.CursorColumn, e.FirstShownColumn,
+          e.LineText, e.LineChanged,  t.LineAt(t.cursor.start)};
 }
 
 // shown with the stretch at at of length count replaced by bytes.
@@ -37,9 +38,7 @@ std::vector<Byte> Spliced(const std::vector<Byte>& shown, uint32_t at, size_t co
 
 }  // namespace
 
-size_t UndoHistory::Step::Bytes() const {
-  return sizeof(Step) + before.size() + after.size();
-}
+size_t UndoHistory::Step::Bytes() const { return sizeof(Step) + before.size() + after.size(); }
 
 void UndoHistory::Start(const EditorState& e) {
   ShownText(e, shown_);
@@ -133,8 +132,10 @@ void UndoHistory::Restore(EditorState& e, const std::vector<Byte>& shown, const 
   // from until it is written back.
   const uint32_t lineStart = view.cursor.start;
   std::vector<Byte> stored(shown.begin(), shown.begin() + (lineStart - 1));
-  stored.insert(stored.end(), view.storedLine.data(), view.storedLine.data() + view.storedLine.size());
-  stored.insert(stored.end(), shown.begin() + static_cast<long>(lineStart - 1 + view.lineText.size()),
+  stored.insert(stored.end(), view.storedLine.data(),
+                view.storedLine.data() + view.storedLine.size());
+  stored.insert(stored.end(),
+                shown.begin() + static_cast<long>(lineStart - 1 + view.lineText.size()),
                 shown.end());
   EditText& t = e.text;
   t.Replace(1, t.End() - 1u, stored.data(), static_cast<uint32_t>(stored.size()));

@@ -49,8 +49,7 @@ namespace {
 // capitals.
 constexpr std::array<Byte, 256> kShownAs = [] {
   std::array<Byte, 256> shown{};
-  for (int c = 0; c < 256; ++c)
-    shown[c] = c == '_' ? Byte{' '} : AsciiUpper(static_cast<Byte>(c));
+  for (int c = 0; c < 256; ++c) shown[c] = c == '_' ? Byte{' '} : AsciiUpper(static_cast<Byte>(c));
   return shown;
 }();
 

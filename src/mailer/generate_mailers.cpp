@@ -76,8 +76,8 @@ bool CreateOutput(Program& p, MailerOutput& output) {
   // Exclusive, so a file that appeared since the search is not overwritten;
   // a PDF that is not finished is no document and goes again.
   FileHandle& file = p.files.BinaryOutputFile;
-  code = p.platform.CreateFile(name, output.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive,
-                               file);
+  code = p.platform.CreateFile(
+      name, output.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive, file);
   if (code != kOk) file = kNoFile;
   if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(p, code, name)) return false;
@@ -175,8 +175,8 @@ void FinishRun(Program& p) {
 void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, Byte& code) {
   code = kOk;
   if (count <= 0) return;
-  static constexpr std::string_view kKindTexts[] = {
-      "DISK JACKET #", "3.5\" LABEL PAGE #", "5.25\" LABEL PAGE #"};
+  static constexpr std::string_view kKindTexts[] = {"DISK JACKET #", "3.5\" LABEL PAGE #",
+                                                    "5.25\" LABEL PAGE #"};
   WriteLineEnd(p);
   for (int i = 1; i <= count; ++i) {
     code = WritePages(p, output, kind + 4, 1);

@@ -103,7 +103,8 @@ PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
 
   cairo_scaled_font_t* scaled = cairo_get_scaled_font(d.cr);
   for (int c = 0; c < 256; ++c)
-    if (IsMark(static_cast<Byte>(c))) d.glyph[c] = GlyphOf(scaled, Cp437Glyph(static_cast<Byte>(c)));
+    if (IsMark(static_cast<Byte>(c)))
+      d.glyph[c] = GlyphOf(scaled, Cp437Glyph(static_cast<Byte>(c)));
   d.space = GlyphOf(scaled, U' ');
   d.marks.reserve(kTemplatePageSize);
 }

@@ -28,8 +28,8 @@ bool ParseInches(std::string_view s, double& value) {
   // Digits, a point and a sign only: no exponent, no inf or nan.
   for (char c : s)
     if (!(c >= '0' && c <= '9') && c != '.' && c != '-') return false;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value,
-                                            std::chars_format::fixed);
+  const auto [end, error] =
+      std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
   return error == std::errc() && end == s.data() + s.size() && std::isfinite(value);
 }
 
@@ -101,7 +101,8 @@ bool FindFont(PdfSettings& s, const Text& outputName, PdfRefusal& refusal) {
   if (FcInit()) {
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
     FcCharSet* characters = FcCharSetCreate();
-    for (int c = 0x20; c < 0xFF; ++c) FcCharSetAddChar(characters, Cp437Glyph(static_cast<Byte>(c)));
+    for (int c = 0x20; c < 0xFF; ++c)
+      FcCharSetAddChar(characters, Cp437Glyph(static_cast<Byte>(c)));
     FcPatternAddCharSet(wanted, FC_CHARSET, characters);
     FcCharSetDestroy(characters);
     FcConfigSubstitute(nullptr, wanted, FcMatchPattern);

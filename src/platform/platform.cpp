@@ -10,8 +10,7 @@ uint32_t PackDosTime(int year, int month, int day, int hour, int minute, int sec
   year = std::clamp(year, 1980, 2107);
   const uint32_t date = (static_cast<uint32_t>(year - 1980) << 9) |
                         (static_cast<uint32_t>(month) << 5) | static_cast<uint32_t>(day);
-  const uint32_t time = (static_cast<uint32_t>(hour) << 11) |
-                        (static_cast<uint32_t>(minute) << 5) |
+  const uint32_t time = (static_cast<uint32_t>(hour) << 11) | (static_cast<uint32_t>(minute) << 5) |
                         static_cast<uint32_t>(second / 2);
   return (date << 16) | time;
 }
@@ -48,7 +47,8 @@ Device DeviceOf(const Text& name) {
   if (end - start != 3) return Device::None;
   // A pattern such as CON.* is a search for files, never the device.
   if (HasWildcards(name.view().substr(static_cast<size_t>(start)))) return Device::None;
-  char base[4] = {static_cast<char>(AsciiUpper(name[start])), static_cast<char>(AsciiUpper(name[start + 1])),
+  char base[4] = {static_cast<char>(AsciiUpper(name[start])),
+                  static_cast<char>(AsciiUpper(name[start + 1])),
                   static_cast<char>(AsciiUpper(name[start + 2])), 0};
   const std::string_view b(base, 3);
   if (b == "CON") return Device::Con;
@@ -85,7 +85,8 @@ static bool MatchPart(std::string_view name, std::string_view pattern) {
       if (i < name.size()) ++i;
       continue;
     }
-    if (i >= name.size() || AsciiUpper(static_cast<Byte>(name[i])) != AsciiUpper(static_cast<Byte>(c)))
+    if (i >= name.size() ||
+        AsciiUpper(static_cast<Byte>(name[i])) != AsciiUpper(static_cast<Byte>(c)))
       return false;
     ++i;
   }

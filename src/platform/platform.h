@@ -83,11 +83,11 @@ inline constexpr uint32_t kLargeWriteBlock = 256 * 1024;
 enum class OpenMode { Read, Write, ReadWrite };
 
 enum class CreateMode {
-  Truncate,   // an existing file is cut to length 0
-  Exclusive,  // fails with kFileExists when the name exists (never overwrite)
-  Replace,    // written beside the old file and put in its place at close,
-              // only if every write and the close succeeded; devices and files
-              // that cannot be replaced that way are written in place
+  Truncate,     // an existing file is cut to length 0
+  Exclusive,    // fails with kFileExists when the name exists (never overwrite)
+  Replace,      // written beside the old file and put in its place at close,
+                // only if every write and the close succeeded; devices and files
+                // that cannot be replaced that way are written in place
   Provisional,  // as Exclusive, for an output that is no use unless whole:
                 // taken away again at its close (a print job cancelled)
                 // unless KeepFile came first and the close succeeded
@@ -194,8 +194,7 @@ class Platform {
   virtual Byte CreateFile(const Text& name, CreateMode mode, FileHandle& handle) = 0;
   virtual Byte OpenFile(const Text& name, OpenMode mode, FileHandle& handle) = 0;
   virtual Byte ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) = 0;
-  virtual Byte WriteFile(FileHandle handle, const Byte* buffer, uint32_t count,
-                         uint32_t& done) = 0;
+  virtual Byte WriteFile(FileHandle handle, const Byte* buffer, uint32_t count, uint32_t& done) = 0;
   // The size of the blocks a long series of writes to one file or to the
   // printer is best gathered into; 0: every write is made as it comes.
   virtual uint32_t WriteBlockSize() const { return kLargeWriteBlock; }

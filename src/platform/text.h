@@ -24,12 +24,22 @@ class Text {
 
   // A text that holds at most maxLength characters (1 to 255).
   static Text WithMax(int maxLength);
-  static Text OfChar(Byte c) { Text t; t.push_back(c); return t; }
+  static Text OfChar(Byte c) {
+    Text t;
+    t.push_back(c);
+    return t;
+  }
 
   // Assignment keeps this text's own maximum and cuts to it.
   Text& operator=(const Text& other);
-  Text& operator=(std::string_view s) { Assign(s); return *this; }
-  Text& operator=(const char* s) { Assign(std::string_view(s)); return *this; }
+  Text& operator=(std::string_view s) {
+    Assign(s);
+    return *this;
+  }
+  Text& operator=(const char* s) {
+    Assign(std::string_view(s));
+    return *this;
+  }
 
   int size() const { return length_; }
   int length() const { return length_; }

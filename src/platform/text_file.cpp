@@ -35,8 +35,8 @@ Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize)
 bool TextReader::Fill() {
   if (endOfData_ || handle_ == kNoFile) return false;
   uint32_t done = 0;
-  const Byte code = platform_->ReadFile(handle_, buffer_.data(),
-                                        static_cast<uint32_t>(buffer_.size()), done);
+  const Byte code =
+      platform_->ReadFile(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()), done);
   if (code != kOk) {
     error_ = code;
     endOfData_ = true;

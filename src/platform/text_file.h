@@ -62,7 +62,7 @@ class TextReader {
   std::vector<Byte> buffer_;
   uint32_t pos_ = 0, filled_ = 0;
   uint32_t bufferStart_ = 0;  // file position of buffer_[0]
-  bool endOfData_ = false;  // byte 26 seen, or the file is exhausted
+  bool endOfData_ = false;    // byte 26 seen, or the file is exhausted
   Byte error_ = kOk;
 };
 

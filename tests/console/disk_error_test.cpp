@@ -185,9 +185,11 @@ TEST(DriveNameTest, LetterAndColonFirstOrDefault) {
     const char* name;
     const char* drive;
   } cases[] = {
-      {"a:\\x.adr", "A"}, {"B:", "B"},          {"c:list.adr", "C"}, {"LIST.ADR", "DEFAULT"},
-      {"\\LIST.ADR", "DEFAULT"}, {"..\\LIST.ADR", "DEFAULT"}, {"", "DEFAULT"},
-      {"1:X", "DEFAULT"}, {"AB:X", "DEFAULT"},
+      {"a:\\x.adr", "A"},        {"B:", "B"},
+      {"c:list.adr", "C"},       {"LIST.ADR", "DEFAULT"},
+      {"\\LIST.ADR", "DEFAULT"}, {"..\\LIST.ADR", "DEFAULT"},
+      {"", "DEFAULT"},           {"1:X", "DEFAULT"},
+      {"AB:X", "DEFAULT"},
   };
   for (const Case& c : cases) EXPECT_EQ(DriveName(Text(c.name)), c.drive) << c.name;
 }

@@ -223,10 +223,12 @@ TEST_F(FilenameEntryTest, DriveThatCannotBeMadeCurrentIsReportedAndFails) {
     const char* typed;
     const char* report;
   } cases[] = {
-      {"q:", "AN ERROR OCCURRED WHEN ACCESSING THE FILE NAMED \r\nQ:\\\r\n"
-             "ON THE DISK IN THE Q DRIVE"},
-      {"a:", "I CANNOT ACCESS THE FILE NAMED \r\nA:\\\r\n"
-             "BECAUSE THERE IS NO DISK IN THE A DRIVE"},
+      {"q:",
+       "AN ERROR OCCURRED WHEN ACCESSING THE FILE NAMED \r\nQ:\\\r\n"
+       "ON THE DISK IN THE Q DRIVE"},
+      {"a:",
+       "I CANNOT ACCESS THE FILE NAMED \r\nA:\\\r\n"
+       "BECAUSE THERE IS NO DISK IN THE A DRIVE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

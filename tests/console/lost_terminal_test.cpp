@@ -73,12 +73,12 @@ TEST_P(LostTerminalTest, NothingToRescueEndsAsTheLossDoes) {
   EXPECT_FALSE(exit.bySignal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readers, LostTerminalTest,
-    ::testing::Values(Reader{"InterruptCheck", [](Program& p) { KeyIsWaiting(p); }},
-                      Reader{"Poll", [](Program& p) { PollKey(p); }},
-                      Reader{"Wait", [](Program& p) { ReadKey(p); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readers, LostTerminalTest,
+                         ::testing::Values(Reader{"InterruptCheck",
+                                                  [](Program& p) { KeyIsWaiting(p); }},
+                                           Reader{"Poll", [](Program& p) { PollKey(p); }},
+                                           Reader{"Wait", [](Program& p) { ReadKey(p); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pt

@@ -17,7 +17,8 @@ TEST_F(MessageTest, CompleteEditorMessageOpensShowsWaitsClosesAndReturns) {
   InEditor();
   platform.PushKeys("x");
   SavedPosition pos;
-  ShowMessage(p, Text("BLOCK NOT MARKED"), SaveCursor | SelectMessageAreaOption | ClearBefore | ShowText | WaitKey | ClearAfter |
+  ShowMessage(p, Text("BLOCK NOT MARKED"),
+              SaveCursor | SelectMessageAreaOption | ClearBefore | ShowText | WaitKey | ClearAfter |
                   ShowHelpLine | SelectEditAreaOption | RestoreCursor,
               pos);
   EXPECT_EQ(pos.column, 5);
@@ -77,8 +78,8 @@ TEST_F(MessageTest, ResetToHelpLineLeavesCursorAfterIt) {
   SelectMessageArea(p);
   Write(p, "old text\r\nmore");
   SavedPosition pos;
-  ShowMessage(p, Text(), SelectMessageAreaOption | ClearBefore | ShowHelpLine | SelectEditAreaOption,
-              pos);
+  ShowMessage(p, Text(),
+              SelectMessageAreaOption | ClearBefore | ShowHelpLine | SelectEditAreaOption, pos);
   EXPECT_EQ(Row(20), std::string(HelpLineText));
   EXPECT_EQ(Row(21), "");
   EXPECT_EQ(p.console.current, Area::Edit);

@@ -14,11 +14,8 @@ TEST_F(PromptsTest, AskChoiceTakesOnlyAllowedKeysAndEnterAsTheDefault) {
     Byte expected;
   } cases[] = {
       {"YyNn", "\r\x1bq n", 'N'},  // Enter, Esc and other keys are ignored
-      {"YyNn", "y", 'Y'},
-      {"\rYyNn", "\r", 'Y'},
-      {"\rNnYy", "\r", 'N'},
-      {"\rCcQq", "\r", 'C'},
-      {"YyNnAaQq", "a", 'A'},
+      {"YyNn", "y", 'Y'},         {"\rYyNn", "\r", 'Y'},  {"\rNnYy", "\r", 'N'},
+      {"\rCcQq", "\r", 'C'},      {"YyNnAaQq", "a", 'A'},
   };
   for (const Case& c : cases) {
     platform.PushKeys(c.keys);
@@ -58,8 +55,12 @@ TEST_F(PromptsTest, EnterLineStopsAtTheMaximumAndBackspaceFreesAPlace) {
 TEST_F(PromptsTest, EnterLineTakesControlCharactersWithAllKeysButNotBelOrLf) {
   SelectMessageArea(p);
   platform.PushKeys("a\x01\x1b\x07\nb\ry");
-  EXPECT_EQ(EnterLine(p, 79, AllKeysSet()), "a\x01\x1b" "b");
-  EXPECT_EQ(Row(20), "a\x01\x1b" "b");
+  EXPECT_EQ(EnterLine(p, 79, AllKeysSet()),
+            "a\x01\x1b"
+            "b");
+  EXPECT_EQ(Row(20),
+            "a\x01\x1b"
+            "b");
 }
 
 TEST_F(PromptsTest, EnterLineDropsKeysOutsideTheSet) {

@@ -136,8 +136,7 @@ TEST_F(AsciiListTest, HugeLineIsOneValueCutToFitALine) {
   ASSERT_EQ(lines.size(), 3u);  // too long for one line: split
   // The line would have been 315 characters: value 1 gives up the 62 over.
   EXPECT_EQ(lines[1].size(), 253u);
-  EXPECT_NE(lines[1].find(" R1V2 " + std::string(255 - 62, 'L') + " "),
-            std::string::npos);
+  EXPECT_NE(lines[1].find(" R1V2 " + std::string(255 - 62, 'L') + " "), std::string::npos);
 }
 
 // A heading line is cut to fit a line too; the conversion ends with one row
@@ -206,8 +205,9 @@ TEST_F(AsciiListTest, KeyTypedDuringTheConversionStopsIt) {
   platform.PushKey(' ', 300);
   PushLateKeys("  N");
   ConvertAsciiList(p);
-  EXPECT_TRUE(Shown("User interrupt! Press any key to continue...\r\n\r\nPARCELTRON 1.1 - THE DISK "
-                    "IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\nOUT\\1.ADR"));
+  EXPECT_TRUE(
+      Shown("User interrupt! Press any key to continue...\r\n\r\nPARCELTRON 1.1 - THE DISK "
+            "IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\nOUT\\1.ADR"));
   EXPECT_EQ(platform.OpenFileCount(), 0);
   EXPECT_EQ(platform.PendingKeys(), 0u);
 }
@@ -280,8 +280,9 @@ TEST_F(AsciiListTest, FailedCloseAtTheEndStartsOver) {
   platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "Y");
   PushLateKeys(" N");
   ConvertAsciiList(p);
-  EXPECT_TRUE(Shown("THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\n"
-                    "OUT\\1.ADR\r\nPress any key to continue..."));
+  EXPECT_TRUE(
+      Shown("THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\n"
+            "OUT\\1.ADR\r\nPress any key to continue..."));
   const std::string& s = platform.StreamText();
   EXPECT_NE(s.find("Convert an ASCII list now", s.find("BECAME FULL")), std::string::npos);
   EXPECT_EQ(platform.PendingKeys(), 0u);
@@ -293,7 +294,8 @@ TEST_F(AsciiListTest, DiskPromptBeforeTheFirstFile) {
   platform.SetFreeSpace('C', 29999);
   platform.PushKeys("YLIST.TXT\r\rOUT\r\rqN");
   ConvertAsciiList(p);
-  EXPECT_TRUE(Shown("PARCELTRON 1.1 - INSUFFICIENT SPC ON DEFAULT DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?"));
+  EXPECT_TRUE(
+      Shown("PARCELTRON 1.1 - INSUFFICIENT SPC ON DEFAULT DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?"));
   EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
 }
 

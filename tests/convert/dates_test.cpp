@@ -22,7 +22,11 @@ int MonthOfText(const Text& digits) {
 Text DayMonthYearOfTexts(Text day, int month, const Text& year) {
   if (!day.empty() && day[0] == '0') day.Erase(0, 1);
   Text date;
-  return date.Append(day).Append(std::string_view("-")).Append(MonthNames[month - 1]).Append(std::string_view("-")).Append(year);
+  return date.Append(day)
+      .Append(std::string_view("-"))
+      .Append(MonthNames[month - 1])
+      .Append(std::string_view("-"))
+      .Append(year);
 }
 
 Text ListDateOfTexts(const Text& value, const Text& centuryDigits) {
@@ -53,16 +57,30 @@ TEST(Dates, ConvertAsTheTextByTextFormDoesForArbitraryValues) {
   std::mt19937 random(1989);
   // Slashes, digits, months at their edges and long parts that reach the
   // 255-character cut.
-  const std::string kPieces[] = {"/", "/", "0", "1", "9", "12", "13", "007", "89", "1991", "x",
-                                 " ", "~", std::string(120, '5'), std::string(250, '0')};
+  const std::string kPieces[] = {"/",
+                                 "/",
+                                 "0",
+                                 "1",
+                                 "9",
+                                 "12",
+                                 "13",
+                                 "007",
+                                 "89",
+                                 "1991",
+                                 "x",
+                                 " ",
+                                 "~",
+                                 std::string(120, '5'),
+                                 std::string(250, '0')};
   const char* const kCenturies[] = {"", "1", "19", "20"};
-  std::uniform_int_distribution<int> pieces(0, 7), piece(0, std::size(kPieces) - 1),
-      century(0, 3), digit('0', '9'), other(0, 9);
+  std::uniform_int_distribution<int> pieces(0, 7), piece(0, std::size(kPieces) - 1), century(0, 3),
+      digit('0', '9'), other(0, 9);
   for (int round = 0; round < 20000; ++round) {
     std::string s;
     for (int n = pieces(random); n > 0; --n) s += kPieces[piece(random)];
     const Text value(s), centuryDigits(kCenturies[century(random)]);
-    ASSERT_EQ(ConvertListDate(value, centuryDigits).str(), ListDateOfTexts(value, centuryDigits).str())
+    ASSERT_EQ(ConvertListDate(value, centuryDigits).str(),
+              ListDateOfTexts(value, centuryDigits).str())
         << '"' << s << "\" century \"" << centuryDigits.str() << '"';
 
     std::string field(round % 5 == 0 ? other(random) : 8, ' ');

@@ -165,9 +165,10 @@ TEST_F(DbaseFileTest, InterruptClosesTheFilesAndReportsAFailedClose) {
   platform.PushKey(' ', 2);  // seen at the second block's check
   PushLateKeys("  N");
   ConvertDbaseFile(p);
-  EXPECT_TRUE(Shown(" please wait...User interrupt! Press any key to continue...\r\n\r\n"
-                    "PARCELTRON 1.1 - THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING "
-                    "THE FILE NAMED \r\nOUT\\1.ADR\r\n"));
+  EXPECT_TRUE(
+      Shown(" please wait...User interrupt! Press any key to continue...\r\n\r\n"
+            "PARCELTRON 1.1 - THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING "
+            "THE FILE NAMED \r\nOUT\\1.ADR\r\n"));
   EXPECT_FALSE(Shown("Edit out any"));
   EXPECT_GT(platform.FileContents("C:\\OUT\\1.ADR").size(), 0u);
   EXPECT_EQ(platform.PendingKeys(), 0u);

@@ -1,9 +1,10 @@
+#include "convert/delimited_file.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "convert/delimited_file.h"
 #include "convert_fixture.h"
 
 namespace pt {
@@ -73,8 +74,8 @@ class DelimitedFileTest : public ConvertTest {
     std::string words;
     if (reader.NextRow(header, UINT32_MAX) == RowRead::Row)
       for (const ColumnMapping::Column& c : mapping.mapped)
-        words += (words.empty() ? "" : " ") + std::to_string(c.value) + "@" +
-                 std::to_string(c.column);
+        words +=
+            (words.empty() ? "" : " ") + std::to_string(c.value) + "@" + std::to_string(c.column);
     platform.CloseFile(h);
     return words + " unused " + std::to_string(mapping.unusedCount);
   }
@@ -107,7 +108,9 @@ TEST_F(DelimitedFileTest, HeaderNamesChooseTheValues) {
 TEST_F(DelimitedFileTest, EncodingsToStoredBytes) {
   // Zoë Straße Ølsen € “q” in each form: ë and ß are in the code page, Ø,
   // € and the quotes take their ASCII spelling.
-  const std::string utf8 = "Name\r\nZo\xC3\xAB Stra\xC3\x9F" "e \xC3\x98lsen \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D\r\n";
+  const std::string utf8 =
+      "Name\r\nZo\xC3\xAB Stra\xC3\x9F"
+      "e \xC3\x98lsen \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D\r\n";
   auto utf16 = [&](bool little) {
     std::u16string wide = u"Name\r\nZo\u00EB Stra\u00DFe \u00D8lsen \u20AC \u201Cq\u201D\r\n";
     std::string s = little ? "\xFF\xFE" : "\xFE\xFF";
@@ -117,7 +120,9 @@ TEST_F(DelimitedFileTest, EncodingsToStoredBytes) {
     }
     return s;
   };
-  const std::string expected = "ZO\x89_STRA\xE1" "E_OLSEN_EUR_\"Q\"";
+  const std::string expected =
+      "ZO\x89_STRA\xE1"
+      "E_OLSEN_EUR_\"Q\"";
   struct Case {
     const char* what;
     std::string bytes;
@@ -129,7 +134,10 @@ TEST_F(DelimitedFileTest, EncodingsToStoredBytes) {
       {"UTF-16 LE", utf16(true), 0},
       {"UTF-16 LE in short reads", utf16(true), 5},
       {"UTF-16 BE", utf16(false), 0},
-      {"Windows-1252", "Name\r\nZo\xEB Stra\xDF" "e \xD8lsen \x80 \x93q\x94\r\n", 0},
+      {"Windows-1252",
+       "Name\r\nZo\xEB Stra\xDF"
+       "e \xD8lsen \x80 \x93q\x94\r\n",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,11 +161,23 @@ TEST_F(DelimitedFileTest, CharactersBeyondTheCodePage) {
       // Marks dropped (and a decomposed é composed), ligatures spelt; the
       // note and the Cyrillic letter have no spelling, the typed ? is no
       // replacement; a note is never stored as its byte 13.
-      {"spellings", "Name\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA \xC8\x98 \xC5\x92 e\xCC\x81 \xE2\x99\xAA \xD0\x94 ?\r\n",
-       "L\xA2" "DZ_S_OE_\x82_?_?_?", 2},
-      {"invalid UTF-8 after a mark", "\xEF\xBB\xBFName\r\nA\xFF" "B\xC3\r\n", "A?B?", 2},
+      {"spellings",
+       "Name\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA \xC8\x98 \xC5\x92 e\xCC\x81 \xE2\x99\xAA \xD0\x94 "
+       "?\r\n",
+       "L\xA2"
+       "DZ_S_OE_\x82_?_?_?",
+       2},
+      {"invalid UTF-8 after a mark",
+       "\xEF\xBB\xBFName\r\nA\xFF"
+       "B\xC3\r\n",
+       "A?B?", 2},
       {"invalid UTF-8 without a mark is Windows-1252", "Name\r\nCaf\xE9 \x81\r\n", "CAF\x82", 0},
-      {"controls", std::string("Name\r\n\"A\0B\x1A" "C\tD\x7F" "E\"\r\n", 20), "A_B_C_D_E", 0},
+      {"controls",
+       std::string("Name\r\n\"A\0B\x1A"
+                   "C\tD\x7F"
+                   "E\"\r\n",
+                   20),
+       "A_B_C_D_E", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,25 +196,42 @@ TEST_F(DelimitedFileTest, QuotingAndDelimiters) {
     std::string bytes;
     std::vector<std::string> records;
   } cases[] = {
-      {"doubled quotes, a delimiter inside quotes", "IN.CSV",
-       "Name,City\r\n\"A \"\"B\"\", C\",X\r\n", {NameAndCity("A_\"B\",_C", "X")}},
-      {"line breaks inside quotes", "IN.CSV", "Name,City\r\n\"A\r\nB\nC\rD\",X\r\n",
+      {"doubled quotes, a delimiter inside quotes",
+       "IN.CSV",
+       "Name,City\r\n\"A \"\"B\"\", C\",X\r\n",
+       {NameAndCity("A_\"B\",_C", "X")}},
+      {"line breaks inside quotes",
+       "IN.CSV",
+       "Name,City\r\n\"A\r\nB\nC\rD\",X\r\n",
        {NameAndCity("A_B_C_D", "X")}},
-      {"LF and CR line ends, no last line end", "IN.CSV", "Name,City\nA,X\rB,Y",
+      {"LF and CR line ends, no last line end",
+       "IN.CSV",
+       "Name,City\nA,X\rB,Y",
        {NameAndCity("A", "X"), NameAndCity("B", "Y")}},
-      {"sep= names the delimiter", "IN.CSV", "sep=;\r\nName;City\r\nA,B;X\r\n",
+      {"sep= names the delimiter",
+       "IN.CSV",
+       "sep=;\r\nName;City\r\nA,B;X\r\n",
        {NameAndCity("A,B", "X")}},
-      {"more semicolons than commas", "IN.CSV", "Name;City;\"a,b,c\"\r\nA,B;X\r\n",
+      {"more semicolons than commas",
+       "IN.CSV",
+       "Name;City;\"a,b,c\"\r\nA,B;X\r\n",
        {NameAndCity("A,B", "X")}},
-      {"as many commas as semicolons", "IN.CSV", "Name,City;\r\nA;B,X\r\n",
+      {"as many commas as semicolons",
+       "IN.CSV",
+       "Name,City;\r\nA;B,X\r\n",
        {NameAndCity("A;B", "X")}},
-      {"tabs in a .TSV, quotes as in CSV", "IN.TSV",
-       "Name\tCity\r\n\"A\tB \"\"C\"\"\"\tX,Y\r\n", {NameAndCity("A_B_\"C\"", "X,Y")}},
-      {"blank rows skipped, short and long rows", "IN.CSV",
+      {"tabs in a .TSV, quotes as in CSV",
+       "IN.TSV",
+       "Name\tCity\r\n\"A\tB \"\"C\"\"\"\tX,Y\r\n",
+       {NameAndCity("A_B_\"C\"", "X,Y")}},
+      {"blank rows skipped, short and long rows",
+       "IN.CSV",
        "Name,City\r\n , \r\n\r\n\"\",\"  \"\r\nA\r\nB,X,Y,Z\r\n,,Q\r\n",
        {NameAndCity("A", "~"), NameAndCity("B", "X")}},
-      {"a value is cut to 255 characters", "IN.CSV",
-       "City\r\n" + std::string(300, 'L') + "\r\n", {NameAndCity("~", std::string(255, 'L'))}},
+      {"a value is cut to 255 characters",
+       "IN.CSV",
+       "City\r\n" + std::string(300, 'L') + "\r\n",
+       {NameAndCity("~", std::string(255, 'L'))}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,9 +285,10 @@ TEST_F(DelimitedFileTest, SameFilesAsTheListOfTheSameValues) {
   EXPECT_EQ(Out(2), list2);
   EXPECT_NE(Out(1).find("\r\n* "), std::string::npos);
   EXPECT_TRUE(Shown("PARCELTRON 1.1 - 1 VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED\r\n"));
-  EXPECT_TRUE(Shown("250 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\2.ADR\r\n"
-                    "0 CHARACTERS REPLACED BY ?, 0 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
-                    "Press any key to continue..."));
+  EXPECT_TRUE(
+      Shown("250 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\2.ADR\r\n"
+            "0 CHARACTERS REPLACED BY ?, 0 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
+            "Press any key to continue..."));
 }
 
 // Values too long for the lines of the address file are cut as a list's
@@ -272,17 +310,19 @@ TEST_F(DelimitedFileTest, LongValuesAreCutAsInAList) {
 TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
   const std::string csv = "Company,Name,Zip,Phone,E-mail,Notes\r\nACME,Ann,62701,1,2,3\r\n";
   Convert("IN.CSV", csv, false, "N");
-  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));  // N leaves no file
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));              // N leaves no file
   EXPECT_FALSE(Shown("Type in first two digits of the year"));  // no date column
-  EXPECT_TRUE(Shown("Address place         Column of IN.CSV\r\n"
-                    "line 1, attention     \"Company\"\r\n"
-                    "line 2, first part    \"Name\"\r\n"
-                    "line 2, second part   (no column)\r\n"));
-  EXPECT_TRUE(Shown("line 5, postal code   \"Zip\"\r\n"
-                    "the date              (no column)\r\n\r\n"
-                    "Columns not used: \"Phone\", \"E-mail\", \"Notes\"\r\n"
-                    "{read as UTF-8, cells parted by commas}\r\n\r\n"
-                    "Convert the rows with these columns (Y)es/(N)o?"));
+  EXPECT_TRUE(
+      Shown("Address place         Column of IN.CSV\r\n"
+            "line 1, attention     \"Company\"\r\n"
+            "line 2, first part    \"Name\"\r\n"
+            "line 2, second part   (no column)\r\n"));
+  EXPECT_TRUE(
+      Shown("line 5, postal code   \"Zip\"\r\n"
+            "the date              (no column)\r\n\r\n"
+            "Columns not used: \"Phone\", \"E-mail\", \"Notes\"\r\n"
+            "{read as UTF-8, cells parted by commas}\r\n\r\n"
+            "Convert the rows with these columns (Y)es/(N)o?"));
   EXPECT_TRUE(Shown("Convert an ASCII list now"));  // back at the introduction
 
   // Y: the conversion, and the postal code given back its zero.
@@ -296,7 +336,7 @@ TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
 TEST_F(DelimitedFileTest, PostalCodesThatGetTheirZero) {
   struct Case {
     const char *zip, *state, *stored;
-  } cases[] = {{"4101", "ME", "04101"}, {" 4101 ", " me", "04101"}, {"4101", "ON", "4101"},
+  } cases[] = {{"4101", "ME", "04101"},  {" 4101 ", " me", "04101"}, {"4101", "ON", "4101"},
                {"41012", "ME", "41012"}, {"410A", "ME", "410A"},     {"4101", "", "4101"},
                {"101", "MA", "101"}};
   for (const Case& c : cases) {
@@ -338,8 +378,9 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   // A quote that never closes: the cell stops growing at its limit.
   std::string open = "Name\r\nA\r\n\"" + std::string(3 << 20, 'x');
   Convert("IN.CSV", open, false, "Y", " N");
-  EXPECT_TRUE(Shown("A CELL OF MORE THAN 1048576 BYTES (A QUOTE NOT CLOSED?) IN THE FILE NAMED "
-                    "\r\nIN.CSV\r\n"));
+  EXPECT_TRUE(
+      Shown("A CELL OF MORE THAN 1048576 BYTES (A QUOTE NOT CLOSED?) IN THE FILE NAMED "
+            "\r\nIN.CSV\r\n"));
   EXPECT_EQ(Records(), std::vector<std::string>{NameAndCity("A", "~")});  // what was written stays
   RemoveOutput();
 
@@ -416,8 +457,9 @@ TEST(DelimitedFileNameTest, OnlyCsvAndTsvNamesAreDelimited) {
   struct Case {
     const char* name;
     bool delimited, tabs;
-  } cases[] = {{"A.CSV", true, false},  {"C:\\X\\b.csv", true, false}, {"T.Tsv", true, true},
-               {"LIST.TXT", false, false}, {"CSV", false, false},       {"A.CSV.TXT", false, false}};
+  } cases[] = {{"A.CSV", true, false}, {"C:\\X\\b.csv", true, false},
+               {"T.Tsv", true, true},  {"LIST.TXT", false, false},
+               {"CSV", false, false},  {"A.CSV.TXT", false, false}};
   for (const Case& c : cases) {
     bool tabs = !c.tabs;
     EXPECT_EQ(IsDelimitedFileName(Text(c.name), tabs), c.delimited) << c.name;
@@ -445,20 +487,25 @@ std::string Fixture(const std::string& name) {
 TEST_F(DelimitedFileTest, SpreadsheetFormsGiveTheSameFile) {
   const std::string expected =
       "\r\n"
-      "  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x81LLER_&_S\x94HNE N\xA3\xA4" "EZ ~ JOS\x82 ~ "
+      "  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x81LLER_&_S\x94HNE N\xA3\xA4"
+      "EZ ~ JOS\x82 ~ "
       "~ ~ ~ 5-DEC-1989 ~ ~\r\n"
       "  ~ ~ ~ 62701 IL SPRINGFIELD ~ \"THE_MILL\"_MILL_LANE_3 ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ "
       "7-MAR-1991 ~ ~\r\n"
-      "  ~ ~ ~ 50667 ~ K\x94LN ~ HAUPTSTRA\xE1" "E_5 OEUVRE_STRA\xE1" "E_GMBH KRAFT ~ ZO\x89 ~ ~ ~ ~ ~ ~ "
+      "  ~ ~ ~ 50667 ~ K\x94LN ~ HAUPTSTRA\xE1"
+      "E_5 OEUVRE_STRA\xE1"
+      "E_GMBH KRAFT ~ ZO\x89 ~ ~ ~ ~ ~ ~ "
       "~\r\n";
-  for (const char* name : {"EXCEL.CSV", "EXCELUTF8.CSV", "EUROPE.CSV", "UNICODE.TSV", "SHEETS.CSV"}) {
+  for (const char* name :
+       {"EXCEL.CSV", "EXCELUTF8.CSV", "EUROPE.CSV", "UNICODE.TSV", "SHEETS.CSV"}) {
     SCOPED_TRACE(name);
     const std::string bytes = Fixture(name);
     ASSERT_FALSE(bytes.empty());
     Convert(name, bytes, true);
     EXPECT_EQ(Out(1), expected);
-    EXPECT_TRUE(Shown("3 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
-                      "0 CHARACTERS REPLACED BY ?, 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"));
+    EXPECT_TRUE(
+        Shown("3 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
+              "0 CHARACTERS REPLACED BY ?, 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"));
     RemoveOutput();
     platform.ClearStreamText();
   }

@@ -215,9 +215,9 @@ TEST_F(OutputSideTest, OutputDirectoryIsUpperCasedAndEndsInABackslash) {
     EXPECT_TRUE(EnterOutputDirectory(p, directory)) << c.typed;
     EXPECT_EQ(directory, c.directory);
   }
-  EXPECT_TRUE(Shown(
-      "\r\nType in valid directory for ASCII .ADR file(s) and press enter or bksp to fix\r\n"
-      "{If disk swapping is desired, do it to the root directory of a different drive}\r\n"));
+  EXPECT_TRUE(
+      Shown("\r\nType in valid directory for ASCII .ADR file(s) and press enter or bksp to fix\r\n"
+            "{If disk swapping is desired, do it to the root directory of a different drive}\r\n"));
 }
 
 TEST_F(OutputSideTest, MissingOutputDirectoryIsReported) {

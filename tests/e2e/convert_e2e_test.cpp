@@ -50,8 +50,17 @@ TEST(ConvertE2eTest, ScriptedListAndDbaseRunsWriteTheirFiles) {
   // C: heading answered N (Enter), the first record Y; then D into the same
   // directory, whose next free number is 2; then quit.
   const std::string keys =
-      "CY" "list.txt\r\r" "out\r\r" "C" "19\r\r" "\rY"
-      "DY" "members.dbf\r\r" "out\r\r" "C" " "
+      "CY"
+      "list.txt\r\r"
+      "out\r\r"
+      "C"
+      "19\r\r"
+      "\rY"
+      "DY"
+      "members.dbf\r\r"
+      "out\r\r"
+      "C"
+      " "
       "QY";
   const RunResult r = RunProgramBinary({"/MENU"}, keys, dir.string());
   EXPECT_EQ(r.exitCode, 0);
@@ -78,7 +87,15 @@ TEST(ConvertE2eTest, ScriptedListAndDbaseRunsWriteTheirFiles) {
 TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
   const fs::path dir = FreshDirectory("pt_convert_csv_e2e");
   fs::copy_file(fs::path(PT_SOURCE_DIR) / "tests/fixtures/csv/EXCELUTF8.CSV", dir / "ADDR.CSV");
-  const std::string keys = "CY" "addr.csv\r\r" "out\r\r" "C" "19\r\r" "Y" " " "QY";
+  const std::string keys =
+      "CY"
+      "addr.csv\r\r"
+      "out\r\r"
+      "C"
+      "19\r\r"
+      "Y"
+      " "
+      "QY";
   const RunResult r = RunProgramBinary({"/MENU"}, keys, dir.string());
   EXPECT_EQ(r.exitCode, 0);
   const std::string file = ReadAll(dir / "out" / "1.ADR");

@@ -72,7 +72,8 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   ASSERT_TRUE(tmux.WaitFor("^S<-*->^D")) << tmux.Screen();
   rows = tmux.Rows();
   EXPECT_EQ(rows[19], "    ^  ^E");
-  EXPECT_EQ(rows[24], "Press ^U for editor key assignments  Press ^I for other edit key assignments");
+  EXPECT_EQ(rows[24],
+            "Press ^U for editor key assignments  Press ^I for other edit key assignments");
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
 
   // ^K^L: load a file chosen by browsing drive C: down to the test's folder.
@@ -101,7 +102,8 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   EXPECT_EQ(rows[14], "second line");
 
   tmux.SendBytes(KeyScript(kEsc));
-  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?"))
+      << tmux.Screen();
   tmux.SendBytes("n");
   ASSERT_TRUE(tmux.WaitFor("Press ^U for editor key assignments")) << tmux.Screen();
   tmux.SendBytes(KeyScript(kEsc, 'y'));
@@ -173,7 +175,7 @@ TEST(EditorTmuxTest, UndoAndRedoWithTheTerminalsControlCodesWhileAPastedTriangle
   tmux.SendBytes("hello\rworld");
   ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 6))) << tmux.Screen();
   const std::string undo = "\x1f", redo = "\x1e";  // Ctrl-_ and Ctrl-^
-  tmux.SendBytes(undo);  // the typed run
+  tmux.SendBytes(undo);                            // the typed run
   ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 1))) << tmux.Screen();
   tmux.SendBytes(undo);  // the split
   ASSERT_TRUE(tmux.WaitFor(CursorAt(1, 6))) << tmux.Screen();

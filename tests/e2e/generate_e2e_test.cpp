@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using namespace mailer_pages;
 
 const std::string kTem = Template();
-const std::string kAddresses = "* " + kLongRecord + "\r\n\r\n- " + kShortRecord + "\r\n~ " +
-                               kLongRecord + "\r\n";
+const std::string kAddresses =
+    "* " + kLongRecord + "\r\n\r\n- " + kShortRecord + "\r\n~ " + kLongRecord + "\r\n";
 const std::string kMailers = "\f" + Pages(kTem, 1, 2, kLongAddress) +
                              Pages(kTem, 3, 1, kShortAddress) + Pages(kTem, 1, 2, kLongAddress) +
                              Page(kTem, 5) + Page(kTem, 6);

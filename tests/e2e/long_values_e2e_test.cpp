@@ -24,10 +24,10 @@ std::string Repeat(int count, char c) { return std::string(static_cast<size_t>(c
 std::string ListRecordOf(const std::string& middleName, const std::string& lastName,
                          const std::string& carried) {
   const std::vector<std::string> values = {
-      Repeat(40, 'A'), Repeat(38, 'B'), Repeat(36, 'C'), Repeat(33, 'D'), "NY", "12345",
-      middleName,      lastName,        Repeat(30, 'I'), carried,         carried, carried,
-      carried,         "3/7/91",        carried,         carried,         carried, carried,
-      carried,         carried};
+      Repeat(40, 'A'), Repeat(38, 'B'), Repeat(36, 'C'), Repeat(33, 'D'), "NY",
+      "12345",         middleName,      lastName,        Repeat(30, 'I'), carried,
+      carried,         carried,         carried,         "3/7/91",        carried,
+      carried,         carried,         carried,         carried,         carried};
   std::string list;
   for (const std::string& v : values) list += v + "\r\n";
   return list;
@@ -46,14 +46,14 @@ Road RunTheRoad(const std::string& list) {
   fs::create_directory(dir / "sorted");
   WriteAll(dir / "LIST.TXT", list);
   WriteAll(dir / "MAIL.TEM", mailer_pages::Template());
-  const std::string keys = KeyScript(
-      "CY", "list.txt\r\r", "lists\r\r", "C", "19\r\r", "Y",  //
-      "SY", "lists\r\r", "sorted\r\r",                        //
-      "E", Ctrl('K'), Ctrl('L'), "y", "sorted\\1.srt\r\r",    //
-      Ctrl('B'), "-", Ctrl('K'), Ctrl('S'), kEsc, "y", "QY");
+  const std::string keys = KeyScript("CY", "list.txt\r\r", "lists\r\r", "C", "19\r\r", "Y",  //
+                                     "SY", "lists\r\r", "sorted\r\r",                        //
+                                     "E", Ctrl('K'), Ctrl('L'), "y", "sorted\\1.srt\r\r",    //
+                                     Ctrl('B'), "-", Ctrl('K'), Ctrl('S'), kEsc, "y", "QY");
   Road road;
   road.menu = RunProgramBinary({"/MENU"}, keys, dir.string());
-  road.generation = RunProgramBinary({"mail.tem", "sorted\\1.srt", "mailers.txt"}, " ", dir.string());
+  road.generation =
+      RunProgramBinary({"mail.tem", "sorted\\1.srt", "mailers.txt"}, " ", dir.string());
   road.addressFile = ReadAll(dir / "lists" / "1.ADR");
   road.mailers = ReadAll(dir / "MAILERS.TXT");
   fs::remove_all(dir);

@@ -71,7 +71,8 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   // Overwrite mode, a marker into column 1 of each record.
   tmux.SendBytes(KeyScript(Ctrl('B')));
   ASSERT_TRUE(tmux.WaitFor("OVR MODE")) << tmux.Screen();
-  for (char marker : kMarkers) tmux.SendBytes(std::string(1, marker) + KeyScript(Ctrl('X'), Ctrl('X')));
+  for (char marker : kMarkers)
+    tmux.SendBytes(std::string(1, marker) + KeyScript(Ctrl('X'), Ctrl('X')));
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE    10")) << tmux.Screen();
 
   // ^Q^R on the last record shows its address block.
@@ -88,7 +89,8 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
     expected += record + "\r\n\r\n";
   }
   expected += "\x1a";
-  ASSERT_TRUE(Eventually([&] { return ReadAll(dir / "1.SRT") == expected; })) << ReadAll(dir / "1.SRT");
+  ASSERT_TRUE(Eventually([&] { return ReadAll(dir / "1.SRT") == expected; }))
+      << ReadAll(dir / "1.SRT");
   ASSERT_TRUE(Eventually([&] {
     const std::string screen = tmux.Screen();
     return screen.find("DES MOINES") == std::string::npos &&
@@ -109,7 +111,8 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   tmux.SendBytes("OUT.PRN\r\r");
   ASSERT_TRUE(tmux.WaitFor("OPERATION SUCCESSFUL")) << tmux.Screen();
   tmux.SendBytes("k");
-  ASSERT_TRUE(Eventually([&] { return tmux.Screen() == before; })) << tmux.Screen() << "\n---\n" << before;
+  ASSERT_TRUE(Eventually([&] { return tmux.Screen() == before; })) << tmux.Screen() << "\n---\n"
+                                                                   << before;
   EXPECT_EQ(tmux.Query("#{cursor_x} #{cursor_y}"), cursorBefore);
 
   const std::string out = ReadAll(dir / "OUT.PRN");
@@ -128,7 +131,8 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
 
   // Leave the editor and the program.
   tmux.SendBytes(KeyScript(kEsc));
-  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("Are you sure you want to leave the editor (Y)es/(N)o?"))
+      << tmux.Screen();
   tmux.SendBytes("y");
   ASSERT_TRUE(Eventually([&] { return tmux.Screen().find("STATUS_") == std::string::npos; }));
   tmux.SendBytes("Q");

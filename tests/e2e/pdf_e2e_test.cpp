@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mailer/mailer_pages.h"
@@ -34,12 +34,14 @@ constexpr double kLetterWidth = 612, kLetterHeight = 792;
 // Code page 437 characters in a line of pages 1, 2 and 5: borders, accents.
 std::string TemplateWithDrawing() {
   std::string t = Template();
-  for (int page : {1, 2, 5}) t.replace(kPageBytes * (page - 1) + 81 * 2 + 40, 13, "\xC9\xCD\xCD\xBB \x82\x81\x9A \xB0\xB1\xB2\xDB");
+  for (int page : {1, 2, 5})
+    t.replace(kPageBytes * (page - 1) + 81 * 2 + 40, 13,
+              "\xC9\xCD\xCD\xBB \x82\x81\x9A \xB0\xB1\xB2\xDB");
   return t;
 }
 
-const std::string kAddresses = "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n~ " +
-                               kLongRecord + "\r\n";
+const std::string kAddresses =
+    "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n~ " + kLongRecord + "\r\n";
 
 std::string Capture(const std::string& command) {
   std::string out;
@@ -108,9 +110,10 @@ double Attribute(const std::string& tag, const std::string& name) {
 }
 
 std::u32string Decode(std::string s) {
-  for (auto [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                           {"&apos;", "'"}, {"&amp;", "&"}})
-    for (size_t at; (at = s.find(entity)) != std::string::npos;) s.replace(at, std::strlen(entity), c);
+  for (auto [entity, c] :
+       {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+    for (size_t at; (at = s.find(entity)) != std::string::npos;)
+      s.replace(at, std::strlen(entity), c);
   std::u32string out;
   for (std::string_view rest = s; !rest.empty();) {
     char32_t cp = 0;
@@ -197,8 +200,8 @@ TEST_F(PdfFromTheShell, EachTemplatePageIsAPageWithItsWordsWhereThePrinterPutsTh
   // with its characters' Unicode forms.
   const std::string fonts = Capture("pdffonts '" + (dir / "OUT.PDF").string() + "'");
   std::vector<std::string> rows;
-  for (size_t at = fonts.find("---"); (at = fonts.find('\n', at)) != std::string::npos &&
-                                      at + 1 < fonts.size();)
+  for (size_t at = fonts.find("---");
+       (at = fonts.find('\n', at)) != std::string::npos && at + 1 < fonts.size();)
     rows.push_back(fonts.substr(at + 1, fonts.find('\n', at + 1) - at - 1)), ++at;
   ASSERT_FALSE(rows.empty()) << fonts;
   const std::string name = rows[0].substr(6, rows[0].find(' ') - 6);
@@ -248,7 +251,11 @@ TEST_F(PdfFromTheShell, TheOffsetMovesEveryPagesOrigin) {
 TEST_F(PdfFromTheShell, BadTemplatesStillGiveOnePagePerTemplatePage) {
   const std::string tem = Template();
   std::string controls = tem;
-  controls.replace(81 * 3, 19, "AB\x07" "CD\x0C" "EF\x1B[2J\x00GH\x09IJ\x1A", 19);
+  controls.replace(81 * 3, 19,
+                   "AB\x07"
+                   "CD\x0C"
+                   "EF\x1B[2J\x00GH\x09IJ\x1A",
+                   19);
   std::string longLine = tem;
   longLine.insert(81 * 4, std::string(200, 'W'));  // shifts every byte after it
   std::string shortLines;

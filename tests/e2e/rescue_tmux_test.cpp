@@ -1,8 +1,8 @@
 // The edit text is not lost when the terminal goes away in a real terminal:
 // a hang-up, a request to end and the pane closed each leave it in
 // PARCELTRON.SAV, and the terminal is given back as it was.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "e2e/tmux_support.h"
-#include "support/key_script.h"
 #include "platform/dos_test_support.h"
+#include "support/key_script.h"
 #include "support/run_binary.h"
 
 namespace pt {
@@ -37,8 +37,8 @@ bool WaitUntil(const std::function<bool()>& condition) {
 }
 
 std::vector<pid_t> ChildrenOf(pid_t pid) {
-  std::istringstream in(Contents("/proc/" + std::to_string(pid) + "/task/" +
-                                 std::to_string(pid) + "/children"));
+  std::istringstream in(
+      Contents("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
   std::vector<pid_t> children;
   for (pid_t child; in >> child;) children.push_back(child);
   return children;
@@ -192,8 +192,9 @@ TEST(RescueTmuxTest, AFileSizeLimitLeavesNoEmptyFileAndAPartOneSaysSo) {
     int limit;
     std::string note;
   };
-  for (const Case& c : {Case{0, "the unsaved edit text could not be written to "},
-                        Case{1000, "the unsaved edit text is incomplete (1000 of 1443 bytes) in "}}) {
+  for (const Case& c :
+       {Case{0, "the unsaved edit text could not be written to "},
+        Case{1000, "the unsaved edit text is incomplete (1000 of 1443 bytes) in "}}) {
     SCOPED_TRACE(c.limit);
     TemporaryHostDirectory scratch;
     const std::string& dir = scratch.Root();
@@ -259,8 +260,8 @@ TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
     const char* command;  // in the run's directory
     int records;          // 20 fill the pipe; 1 leaves the program waiting at the close
   };
-  for (const Case c : {Case{SIGTERM, "SLEEPS", 20}, Case{SIGHUP, "DEAF", 20},
-                       Case{SIGTERM, "SLEEPS", 1}}) {
+  for (const Case c :
+       {Case{SIGTERM, "SLEEPS", 20}, Case{SIGHUP, "DEAF", 20}, Case{SIGTERM, "SLEEPS", 1}}) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.records));
     TemporaryHostDirectory scratch;
     const std::string& dir = scratch.Root();
@@ -274,8 +275,7 @@ TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
     RescueSession run(dir, "PARCELTRON_PRINT=" + dir + "/" + c.command + " ");
     run.OpenEditor();
     run.Type(kTyped, kTypedShown);
-    run.tmux().SendBytes(KeyScript(Ctrl('Q'), Ctrl('G'),
-                                   "yMAIL.TEM\r\rLIST.ADR\r\rPRN\r\r"));
+    run.tmux().SendBytes(KeyScript(Ctrl('Q'), Ctrl('G'), "yMAIL.TEM\r\rLIST.ADR\r\rPRN\r\r"));
     const pid_t program = run.ProgramPid();
     pid_t printer = -1;
     // Blocked: the pipe full, or all the pages in it.
@@ -284,8 +284,8 @@ TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
       const std::vector<pid_t> children = ChildrenOf(program);
       if (children.empty()) return false;
       printer = children.front();
-      const int fd = open(("/proc/" + std::to_string(printer) + "/fd/0").c_str(),
-                          O_RDONLY | O_NONBLOCK);
+      const int fd =
+          open(("/proc/" + std::to_string(printer) + "/fd/0").c_str(), O_RDONLY | O_NONBLOCK);
       int queued = 0;
       if (fd >= 0) ioctl(fd, FIONREAD, &queued);
       if (fd >= 0) close(fd);

@@ -2,7 +2,6 @@
 // reaches it and not the program, and after `exit` and a key the editor
 // screen is back exactly as it was.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

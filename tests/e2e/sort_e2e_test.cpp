@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstring>
-
 #include <filesystem>
 
 #include "e2e/tmux_support.h"
@@ -112,10 +111,16 @@ TEST_F(SortBinaryTest, EntriesThatAreNoFilesTakeTheirNumbersAndEndTheRun) {
   ASSERT_EQ(mkfifo((dir / "lists" / "5.ADR").c_str(), 0644), 0);
   WriteAll(dir / "lists" / "6.ADR", "  X Y Z 00000 AK NOT_IN_THE_RUN\r\n");
   std::string list;
-  for (int k = 1; k <= 20; ++k) list += (k == 14 ? std::string("3/7/91") : "V" + std::to_string(k)) + "\n";
+  for (int k = 1; k <= 20; ++k)
+    list += (k == 14 ? std::string("3/7/91") : "V" + std::to_string(k)) + "\n";
   WriteAll(dir / "LIST.TXT", list);
   const std::string keys =
-      "CY" "list.txt\r\r" "lists\r\r" "C" "19\r\r" "Y"
+      "CY"
+      "list.txt\r\r"
+      "lists\r\r"
+      "C"
+      "19\r\r"
+      "Y"
       "SYlists\r\rsorted\r\r"
       "QY";
   const RunResult r = RunProgramBinary({"/MENU"}, keys, dir.string());

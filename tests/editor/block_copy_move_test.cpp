@@ -4,7 +4,6 @@
 namespace pt {
 namespace {
 
-
 const std::string kCopy = KeyScript(Ctrl('C'));
 const std::string kMove = KeyScript(Ctrl('V'));
 const std::string kDelete = KeyScript(Ctrl('Y'));
@@ -19,8 +18,9 @@ struct CopyCase {
 };
 
 void PrintTo(const CopyCase& c, std::ostream* os) {
-  *os << c.name << ": block " << c.first << "-" << c.last << ", cursor on " << c.cursor << ", expected "
-      << ::testing::PrintToString(c.expected) << " marked " << c.newFirst << "-" << c.newLast;
+  *os << c.name << ": block " << c.first << "-" << c.last << ", cursor on " << c.cursor
+      << ", expected " << ::testing::PrintToString(c.expected) << " marked " << c.newFirst << "-"
+      << c.newLast;
 }
 
 class BlockCopy : public EditorTest, public ::testing::WithParamInterface<CopyCase> {};
@@ -47,7 +47,13 @@ TEST_P(BlockCopy, CopyGoesInAtTheCursorLineAndIsMarked) {
 INSTANTIATE_TEST_SUITE_P(
     Places, BlockCopy,
     ::testing::Values(
-        CopyCase{"OnTheBlocksFirstLine", 3, 4, 3, {"L1", "L2", "L3", "L4", "L3", "L4", "L5", "L6"}, 3, 4},
+        CopyCase{"OnTheBlocksFirstLine",
+                 3,
+                 4,
+                 3,
+                 {"L1", "L2", "L3", "L4", "L3", "L4", "L5", "L6"},
+                 3,
+                 4},
         CopyCase{"BelowTheBlock", 2, 3, 6, {"L1", "L2", "L3", "L4", "L5", "L2", "L3", "L6"}, 6, 7},
         CopyCase{"AboveTheBlock", 4, 5, 1, {"L4", "L5", "L1", "L2", "L3", "L4", "L5", "L6"}, 1, 2},
         CopyCase{"TheLastLine", 1, 1, 6, {"L1", "L2", "L3", "L4", "L5", "L1", "L6"}, 6, 6}),
@@ -58,9 +64,9 @@ TEST_F(BlockCopyTest, RefusalsLeaveTextMarkersAndCursorAsTheyWere) {
     int first, last, cursor;
     const char* message;
   };
-  for (const Refusal& r : {Refusal{2, 4, 4, "CURSOR IN MARKED BLOCK"},
-                           Refusal{2, 4, 3, "CURSOR IN MARKED BLOCK"},
-                           Refusal{0, 0, 3, "BLOCK NOT MARKED"}}) {
+  for (const Refusal& r :
+       {Refusal{2, 4, 4, "CURSOR IN MARKED BLOCK"}, Refusal{2, 4, 3, "CURSOR IN MARKED BLOCK"},
+        Refusal{0, 0, 3, "BLOCK NOT MARKED"}}) {
     SetText(NumberedLines(6));
     if (r.first) MarkBlock(r.first, r.last);
     GoToLine(r.cursor);
@@ -96,7 +102,8 @@ TEST_F(BlockCopyTest, BlockAsLargeAsTheFreeBytesIsCopiedOneByteMoreIsRefused) {
   SetTextLeavingFree({line, "next"}, 101);
   MarkBlock(1, 1);
   GoToLine(2);
-  EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Block(kCopy); }), "INSUFFICIENT ROOM TO COPY BLOCK"));
+  EXPECT_TRUE(
+      ShowsMessage(ShownWhenWaiting([&] { Block(kCopy); }), "INSUFFICIENT ROOM TO COPY BLOCK"));
   EXPECT_EQ(FreeBytes(), 101);
 }
 
@@ -108,9 +115,9 @@ struct MoveCase {
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os) {
-  *os << c.name << ": block " << c.first << "-" << c.last << ", cursor on " << c.cursor << ", expected "
-      << ::testing::PrintToString(c.expected) << " with the cursor on " << c.cursorAfter << ", marked "
-      << c.newFirst << "-" << c.newLast;
+  *os << c.name << ": block " << c.first << "-" << c.last << ", cursor on " << c.cursor
+      << ", expected " << ::testing::PrintToString(c.expected) << " with the cursor on "
+      << c.cursorAfter << ", marked " << c.newFirst << "-" << c.newLast;
 }
 
 class BlockMove : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
@@ -142,11 +149,38 @@ TEST_P(BlockMove, BlockLandsAtTheCursorAndStaysMarked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, BlockMove,
-    ::testing::Values(
-        MoveCase{"BlockAboveTheCursor", 2, 3, 6, {"L1", "L4", "L5", "L6", "L2", "L3", "L7", "L8"}, 5, 5, 6},
-        MoveCase{"BlockBelowTheCursor", 6, 7, 3, {"L1", "L2", "L6", "L7", "L3", "L4", "L5", "L8"}, 3, 3, 4},
-        MoveCase{"LastLinesToTheTop", 7, 8, 1, {"L7", "L8", "L1", "L2", "L3", "L4", "L5", "L6"}, 1, 1, 2},
-        MoveCase{"FirstLinesBehindTheLastLine", 1, 2, 8, {"L3", "L4", "L5", "L6", "L7", "L8", "L1", "L2"}, 7, 7, 8}),
+    ::testing::Values(MoveCase{"BlockAboveTheCursor",
+                               2,
+                               3,
+                               6,
+                               {"L1", "L4", "L5", "L6", "L2", "L3", "L7", "L8"},
+                               5,
+                               5,
+                               6},
+                      MoveCase{"BlockBelowTheCursor",
+                               6,
+                               7,
+                               3,
+                               {"L1", "L2", "L6", "L7", "L3", "L4", "L5", "L8"},
+                               3,
+                               3,
+                               4},
+                      MoveCase{"LastLinesToTheTop",
+                               7,
+                               8,
+                               1,
+                               {"L7", "L8", "L1", "L2", "L3", "L4", "L5", "L6"},
+                               1,
+                               1,
+                               2},
+                      MoveCase{"FirstLinesBehindTheLastLine",
+                               1,
+                               2,
+                               8,
+                               {"L3", "L4", "L5", "L6", "L7", "L8", "L1", "L2"},
+                               7,
+                               7,
+                               8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using BlockMoveTest = EditorTest;
@@ -168,7 +202,8 @@ TEST_F(BlockMoveTest, WithoutScratchMemoryTheMoveIsRefusedAndNothingMoves) {
   GoToLine(6);
   p.Memory.SetCapacity(10);
   const std::string before = TextBytes();
-  EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Block(kMove); }), "NOT ENOUGH MEMORY TO MOVE BLOCK"));
+  EXPECT_TRUE(
+      ShowsMessage(ShownWhenWaiting([&] { Block(kMove); }), "NOT ENOUGH MEMORY TO MOVE BLOCK"));
   EXPECT_EQ(TextBytes(), before);
   EXPECT_EQ(e.text.cursor.lineNo, 6);
   EXPECT_EQ(p.Memory.Free(), 10u);
@@ -222,7 +257,8 @@ TEST_F(BlockDeleteTest, AnsweredNoOrHalfMarkedChangesNothing) {
   EXPECT_EQ(MessageRow(), HelpLineText);
 
   e.text.blockEnd.start = 0;
-  EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Block(std::string(kDelete) + "y"); }), "BLOCK NOT MARKED"));
+  EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Block(std::string(kDelete) + "y"); }),
+                           "BLOCK NOT MARKED"));
   EXPECT_EQ(Lines(), NumberedLines(5));
 }
 

@@ -5,7 +5,6 @@
 namespace pt {
 namespace {
 
-
 struct MarkStep {
   int line;
   Byte key;  // ^B or ^K after ^K
@@ -19,7 +18,8 @@ struct MarkCase {
 
 void PrintTo(const MarkCase& c, std::ostream* os) {
   *os << c.name << ":";
-  for (const MarkStep& step : c.steps) *os << " line " << step.line << " ^K^" << char('@' + step.key) << ",";
+  for (const MarkStep& step : c.steps)
+    *os << " line " << step.line << " ^K^" << char('@' + step.key) << ",";
   *os << " marked " << c.begin << "-" << c.end;
 }
 
@@ -34,25 +34,34 @@ TEST_P(BlockMarking, MarkersEndOnTheExpectedLinesInOrder) {
   ASSERT_NE(e.text.blockBegin.start, 0);
   ASSERT_NE(e.text.blockEnd.start, 0);
   EXPECT_LE(e.text.blockBegin.start, e.text.blockEnd.start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockBegin.start).str(), "L" + std::to_string(GetParam().begin));
+  EXPECT_EQ(TextOf(p).LineAt(e.text.blockBegin.start).str(),
+            "L" + std::to_string(GetParam().begin));
   EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start).str(), "L" + std::to_string(GetParam().end));
   EXPECT_EQ(e.text.blockBegin.lineNo, GetParam().begin);
   EXPECT_EQ(e.text.blockEnd.lineNo, GetParam().end);
-  EXPECT_EQ(StatusRow().substr(68), PaddedNumber(GetParam().begin, 5).str() + "-" +
-                                        PaddedNumber(GetParam().end, 5).str());
+  EXPECT_EQ(StatusRow().substr(68),
+            PaddedNumber(GetParam().begin, 5).str() + "-" + PaddedNumber(GetParam().end, 5).str());
   ExpectSound();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, BlockMarking,
-    ::testing::Values(
-        MarkCase{"BeginThenEnd", {{3, Ctrl('B')}, {5, Ctrl('K')}}, 3, 5},
-        MarkCase{"EndAboveTheBeginSwapsThem", {{5, Ctrl('B')}, {3, Ctrl('K')}}, 3, 5},
-        MarkCase{"BeginBelowTheEndMakesTheOldEndTheBegin", {{3, Ctrl('B')}, {5, Ctrl('K')}, {8, Ctrl('B')}}, 5, 8},
-        MarkCase{"BeginBelowALoneEndMarker", {{4, Ctrl('K')}, {9, Ctrl('B')}}, 4, 9},
-        MarkCase{"EndAboveTheBlockMakesTheOldBeginTheEnd", {{3, Ctrl('B')}, {5, Ctrl('K')}, {1, Ctrl('K')}}, 1, 3},
-        MarkCase{"BeginInsideTheBlockMovesIt", {{3, Ctrl('B')}, {7, Ctrl('K')}, {5, Ctrl('B')}}, 5, 7},
-        MarkCase{"OneLineBlock", {{6, Ctrl('B')}, {6, Ctrl('K')}}, 6, 6}),
+    ::testing::Values(MarkCase{"BeginThenEnd", {{3, Ctrl('B')}, {5, Ctrl('K')}}, 3, 5},
+                      MarkCase{"EndAboveTheBeginSwapsThem", {{5, Ctrl('B')}, {3, Ctrl('K')}}, 3, 5},
+                      MarkCase{"BeginBelowTheEndMakesTheOldEndTheBegin",
+                               {{3, Ctrl('B')}, {5, Ctrl('K')}, {8, Ctrl('B')}},
+                               5,
+                               8},
+                      MarkCase{"BeginBelowALoneEndMarker", {{4, Ctrl('K')}, {9, Ctrl('B')}}, 4, 9},
+                      MarkCase{"EndAboveTheBlockMakesTheOldBeginTheEnd",
+                               {{3, Ctrl('B')}, {5, Ctrl('K')}, {1, Ctrl('K')}},
+                               1,
+                               3},
+                      MarkCase{"BeginInsideTheBlockMovesIt",
+                               {{3, Ctrl('B')}, {7, Ctrl('K')}, {5, Ctrl('B')}},
+                               5,
+                               7},
+                      MarkCase{"OneLineBlock", {{6, Ctrl('B')}, {6, Ctrl('K')}}, 6, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using BlockMarkingTest = EditorTest;

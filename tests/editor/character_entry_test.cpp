@@ -65,17 +65,22 @@ TEST_F(CharacterEntryTest, CodeForAFullLineIsRefusedAfterTheEntry) {
 TEST_F(CharacterEntryTest, HelpScreensStayInTheMessageAreaAndTheCursorGoesBack) {
   SetText({"abc"});
   Press(Ctrl('D'), Ctrl('D'), Ctrl('I'));
-  EXPECT_EQ(Row(20), "^QB-goto block begin  ^QP-goto line      ^KB-set block begin  ^KK-set block end");
-  EXPECT_EQ(Row(21), "^QK-goto block end    ^QG-do mailers     ^KC-copy block       ^KR-read block");
-  EXPECT_EQ(Row(22), "^QD-line delete       ^QR-show addr      ^KV-move block       ^KW-write block");
+  EXPECT_EQ(Row(20),
+            "^QB-goto block begin  ^QP-goto line      ^KB-set block begin  ^KK-set block end");
+  EXPECT_EQ(Row(21),
+            "^QK-goto block end    ^QG-do mailers     ^KC-copy block       ^KR-read block");
+  EXPECT_EQ(Row(22),
+            "^QD-line delete       ^QR-show addr      ^KV-move block       ^KW-write block");
   EXPECT_EQ(Row(23), "^QI-line insert       ^I -this screen    ^KY-delete block     ^KL-load file");
   EXPECT_EQ(Row(24), "^QA-find(/replace)    ^U -edit help      ^KU-unmark block     ^KS-save file");
   EXPECT_EQ(Row(25), HelpLineText);
   EXPECT_EQ(CursorScreenColumn(), 3);
   Press(Ctrl('U'));
   EXPECT_EQ(Row(20), "    ^  ^E");
-  EXPECT_EQ(Row(21), "    |     ^W-home ^R-pgup ^T-top ^Y-shell    word word      bkspc enter| ^B-INS");
-  EXPECT_EQ(Row(22), "^S<-*->^D                                ^A<-left right->^F <---- <----| ^G-DEL");
+  EXPECT_EQ(Row(21),
+            "    |     ^W-home ^R-pgup ^T-top ^Y-shell    word word      bkspc enter| ^B-INS");
+  EXPECT_EQ(Row(22),
+            "^S<-*->^D                                ^A<-left right->^F <---- <----| ^G-DEL");
   EXPECT_EQ(Row(23), "    |     ^Z-end  ^C-pgdn ^V-btm ESC-quit ^P-ASCII character");
   EXPECT_EQ(Row(24), "    v  ^X");
   EXPECT_EQ(Row(25), HelpLineText);

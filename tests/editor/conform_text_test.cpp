@@ -6,7 +6,6 @@ namespace {
 
 using ConformTextTest = EditorTest;
 
-
 TEST_F(ConformTextTest, LineEndsOfEveryKindAndLongLinesBecomeLines) {
   struct Case {
     const char* name;
@@ -23,12 +22,15 @@ TEST_F(ConformTextTest, LineEndsOfEveryKindAndLongLinesBecomeLines) {
       {"a lone CR keeps the byte after it", "one\rtwo", {"one", "two"}},
       {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
       {"Unix lines", "a\nb\nc\n", {"a", "b", "c"}},
-      {"codes 0, 7 and 8 become spaces; 9 and 26 stay", std::string("a\0b\7c\bd\te\x1A", 10),
+      {"codes 0, 7 and 8 become spaces; 9 and 26 stay",
+       std::string("a\0b\7c\bd\te\x1A", 10),
        {"a b c d\te\x1A"}},
-      {"300 characters break after the 253rd", std::string(300, 'x'),
+      {"300 characters break after the 253rd",
+       std::string(300, 'x'),
        {std::string(253, 'x'), std::string(47, 'x')}},
       {"exactly 253 characters stay one line", a253 + "\r\n", {a253, ""}},
-      {"507 characters give 253, 253 and 1", std::string(507, 'y'),
+      {"507 characters give 253, 253 and 1",
+       std::string(507, 'y'),
        {std::string(253, 'y'), std::string(253, 'y'), "y"}},
       {"empty data is one empty line", "", {""}},
   };
@@ -58,8 +60,12 @@ TEST_F(ConformTextTest, GrowthCountsTheAddedBytes) {
     uint32_t growth;
   };
   const Case cases[] = {
-      {"a\r\nb\r\n", 0}, {"a\nb\n", 0}, {"a\nb\nc", 2}, {"a\rb", 1},
-      {std::string(300, 'x'), 2},     {std::string(254, 'x') + "\n", 1},
+      {"a\r\nb\r\n", 0},
+      {"a\nb\n", 0},
+      {"a\nb\nc", 2},
+      {"a\rb", 1},
+      {std::string(300, 'x'), 2},
+      {std::string(254, 'x') + "\n", 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ConformedGrowth(reinterpret_cast<const Byte*>(c.data.data()),

@@ -10,7 +10,8 @@ using CursorAndTypingTest = EditorTest;
 constexpr const char* kRefusedTyping = "I CANNOT ADD MORE CHARACTERS TO STRING";
 
 TEST_F(CursorAndTypingTest, TypedCharactersGoIntoTheLineAndAreStoredWhenLeavingIt) {
-  Press("Hello", Ctrl('L'), Ctrl('N'), Ctrl('O'), "\xe1");  // ^L, ^N, ^O and a high code are characters
+  Press("Hello", Ctrl('L'), Ctrl('N'), Ctrl('O'),
+        "\xe1");  // ^L, ^N, ^O and a high code are characters
   EXPECT_EQ(e.LineText, "Hello\x0c\x0e\x0f\xe1");
   EXPECT_EQ(Row(15), "Hello\x0c\x0e\x0f\xe1");
   EXPECT_EQ(CursorScreenColumn(), 10);
@@ -36,7 +37,7 @@ TEST_F(CursorAndTypingTest, ExtendedKeysWithoutACommandAndCtrlJDoNothing) {
 TEST_F(CursorAndTypingTest, FullLineRefusesInsertingButKeepsTheEarlierChanges) {
   SetText({std::string(253, 'a'), "next"});
   Press(Ctrl('G'), 'X');  // ^G then X: still 253 characters
-  Press("Y ");      // refused; the space closes the message
+  Press("Y ");            // refused; the space closes the message
   EXPECT_NE(platform.StreamText().find(kRefusedTyping), std::string::npos);
   EXPECT_EQ(e.LineText.str(), "X" + std::string(252, 'a'));
   EXPECT_EQ(e.CursorColumn, 2);
@@ -99,7 +100,8 @@ TEST_F(CursorAndTypingTest, WordMoves) {
     int to;
   };
   const Case cases[] = {
-      {"word left from inside a word goes to the word before", "one two three", 10, Ctrl('A'), 1, 5},
+      {"word left from inside a word goes to the word before", "one two three", 10, Ctrl('A'), 1,
+       5},
       {"word left from after the end goes to the last word", "one two three", 14, Ctrl('A'), 1, 9},
       {"word left from a space goes to the word before it", "one two three", 8, Ctrl('A'), 1, 5},
       {"word left stops at column 1", "one two", 5, Ctrl('A'), 3, 1},

@@ -65,7 +65,7 @@ TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
   SetText({"ab", "cd", "ef"});
   e.text.blockBegin.start = 1;  // at the cursor line: stays
   e.text.blockBegin.lineNo = 1;
-  e.text.blockEnd.start = 5;    // the line after: moves with the growth
+  e.text.blockEnd.start = 5;  // the line after: moves with the growth
   e.text.blockEnd.lineNo = 2;
   e.LineText = "abcd   ";
   e.LineChanged = true;
@@ -121,7 +121,7 @@ TEST_F(TextModelTest, DeletingTheOnlyOrLastLineLeavesAnEmptyLastLine) {
 TEST_F(TextModelTest, DeletingALineKeepsTheBlockOnTheLinesItCovered) {
   struct Case {
     const char* name;
-    uint16_t begin, beginNo, end, endNo;      // before deleting line 2 ("two", at 6)
+    uint16_t begin, beginNo, end, endNo;  // before deleting line 2 ("two", at 6)
     uint16_t wantBegin, wantBeginNo, wantEnd, wantEndNo;
   };
   const Case cases[] = {
@@ -174,8 +174,7 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
     };
     auto place = [&] {
       Mark* marks[] = {&t.cursor, &t.blockBegin, &t.blockEnd};
-      for (size_t m = 0; m < 3; ++m)
-        *marks[m] = {startOf(on[m]), static_cast<uint16_t>(on[m] + 1)};
+      for (size_t m = 0; m < 3; ++m) *marks[m] = {startOf(on[m]), static_cast<uint16_t>(on[m] + 1)};
       t.top = 1;
     };
     place();
@@ -199,7 +198,8 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
       } else if (kind == 1 && count < n) {
         t.Erase(startOf(first), startOf(first + count) - startOf(first));
         for (size_t& m : on) m = m >= first + count ? m - count : std::min(m, first);
-        lines.erase(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(first + count));
+        lines.erase(lines.begin() + static_cast<long>(first),
+                    lines.begin() + static_cast<long>(first + count));
         what = "erase " + std::to_string(first) + "+" + std::to_string(count);
       } else if (kind == 2 && first + count < n) {
         // Lines [first, first + count) to stand before line to.
@@ -207,12 +207,16 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
         const uint16_t bytes = static_cast<uint16_t>(startOf(first + count) - startOf(first));
         t.MoveRange(startOf(first), bytes, to == n ? t.End() : startOf(to));
         for (size_t& m : on) {
-          if (m >= first && m < first + count) m += to - first - count;
-          else if (m >= first + count && m < to) m -= count;
+          if (m >= first && m < first + count)
+            m += to - first - count;
+          else if (m >= first + count && m < to)
+            m -= count;
         }
-        std::rotate(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(first + count),
+        std::rotate(lines.begin() + static_cast<long>(first),
+                    lines.begin() + static_cast<long>(first + count),
                     lines.begin() + static_cast<long>(to));
-        what = "move " + std::to_string(first) + "+" + std::to_string(count) + " before " + std::to_string(to);
+        what = "move " + std::to_string(first) + "+" + std::to_string(count) + " before " +
+               std::to_string(to);
       } else {
         continue;
       }
@@ -223,7 +227,8 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
       ASSERT_EQ(t.LineCount(), lines.size()) << what;
       const Mark marks[] = {t.cursor, t.blockBegin, t.blockEnd};
       for (size_t m = 0; m < 3; ++m)
-        ASSERT_EQ(marks[m], (Mark{startOf(on[m]), static_cast<uint16_t>(on[m] + 1)})) << what << ", marker " << m;
+        ASSERT_EQ(marks[m], (Mark{startOf(on[m]), static_cast<uint16_t>(on[m] + 1)}))
+            << what << ", marker " << m;
       // (An erase of the last lines leaves a marker at the end, where a
       // command puts an empty line.)
       if (on[0] < lines.size()) {
@@ -236,7 +241,8 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
 TEST(EditTextPrimitives, AChangeThatDoesNotFitChangesNothing) {
   EditText t;
   const std::string full(BufferLimit - 3, 'x');
-  ASSERT_TRUE(t.Insert(1, reinterpret_cast<const Byte*>(full.data()), static_cast<uint32_t>(full.size())));
+  ASSERT_TRUE(
+      t.Insert(1, reinterpret_cast<const Byte*>(full.data()), static_cast<uint32_t>(full.size())));
   EXPECT_EQ(t.Free(), 0);
   const Byte one = 'y';
   EXPECT_FALSE(t.Insert(1, &one, 1));

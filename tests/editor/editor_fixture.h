@@ -63,7 +63,8 @@ inline void SetTextLines(Program& p, const Lines_& lines) {
   EditorState& e = Editor(p);
   e.text.Clear();
   // The empty line's line end gives way to the lines.
-  e.text.Replace(1, 2, reinterpret_cast<const Byte*>(body.data()), static_cast<uint32_t>(body.size()));
+  e.text.Replace(1, 2, reinterpret_cast<const Byte*>(body.data()),
+                 static_cast<uint32_t>(body.size()));
   ResetEditState(p);
   e.LineText = TextOf(p).LineAt(1);
   RedrawWindow(p);
@@ -94,7 +95,8 @@ class SearchHookPlatform : public HeadlessPlatform {
 };
 
 // Whether the screen text holds the message as the program shows it.
-inline ::testing::AssertionResult ShowsMessage(const std::string& screen, const std::string& message) {
+inline ::testing::AssertionResult ShowsMessage(const std::string& screen,
+                                               const std::string& message) {
   const std::string shown = std::string(TitlePrefix) + message;
   if (screen.find(shown) != std::string::npos) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "\"" << shown << "\" not in:\n" << screen;
@@ -137,7 +139,8 @@ class EditorTest : public ::testing::Test {
   // The lines, then filler lines, so that the text leaves exactly freeBytes free.
   void SetTextLeavingFree(const Lines_& lines, int freeBytes) {
     Lines_ all = lines;
-    for (std::string& filler : FillerLines(BufferLimit - 1 - freeBytes - static_cast<int>(Joined(lines).size())))
+    for (std::string& filler :
+         FillerLines(BufferLimit - 1 - freeBytes - static_cast<int>(Joined(lines).size())))
       all.push_back(std::move(filler));
     SetText(all);
     ASSERT_EQ(FreeBytes(), freeBytes);

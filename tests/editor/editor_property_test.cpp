@@ -38,15 +38,14 @@ std::string RandomLine(Random& r, int maxLength) {
 void LoadStartingText(Program& p, Random& r) {
   std::vector<std::string> lines;
   switch (r.Below(4)) {
-    case 0:
-      lines.push_back("");
-      break;
+    case 0: lines.push_back(""); break;
     case 1:
       for (int i = r.Below(40) + 1; i > 0; --i) lines.push_back(RandomLine(r, 80));
       break;
     case 2:
       for (int i = r.Below(20) + 1; i > 0; --i)
-        lines.push_back(r.OneIn(2) ? std::string(MaxLineLength, 'L') : RandomLine(r, MaxLineLength));
+        lines.push_back(r.OneIn(2) ? std::string(MaxLineLength, 'L')
+                                   : RandomLine(r, MaxLineLength));
       break;
     case 3: {
       // Random lines, then filler lines up to a few hundred free bytes.
@@ -114,7 +113,8 @@ std::string RandomKeys(Random& r, size_t count) {
     } else if (kind < 88) {
       keys += static_cast<char>(128 + r.Below(128));
     } else {
-      static const Byte kEdits[] = {kCr, kBs, Ctrl('G'), Ctrl('X'), Ctrl('E'), Ctrl('Z'), Ctrl('W'), Ctrl('B')};
+      static const Byte kEdits[] = {kCr,       kBs,       Ctrl('G'), Ctrl('X'),
+                                    Ctrl('E'), Ctrl('Z'), Ctrl('W'), Ctrl('B')};
       for (int i = r.Below(10) + 1; i > 0; --i) AppendKeys(keys, kEdits[r.Below(sizeof kEdits)]);
     }
   }
@@ -133,7 +133,8 @@ std::string StatusLine(const EditorState& e) {
                   (e.InsertMode ? "INS" : "OVR") + " MODE" +
                   PaddedNumber(BufferLimit - e.text.End(), 6).str() + " BYTES FREE ";
   if (e.text.blockBegin.start != 0 && e.text.blockEnd.start != 0)
-    s += PaddedNumber(e.text.blockBegin.lineNo, 5).str() + "-" + PaddedNumber(e.text.blockEnd.lineNo, 5).str();
+    s += PaddedNumber(e.text.blockBegin.lineNo, 5).str() + "-" +
+         PaddedNumber(e.text.blockEnd.lineNo, 5).str();
   else
     s += std::string(11, ' ');
   return s + " ";
@@ -204,7 +205,8 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
       return out.str();
     }
   }
-  if (e.text.blockBegin.start != 0 && e.text.blockEnd.start != 0 && e.text.blockBegin.start > e.text.blockEnd.start)
+  if (e.text.blockBegin.start != 0 && e.text.blockEnd.start != 0 &&
+      e.text.blockBegin.start > e.text.blockEnd.start)
     return "BlockBegin after BlockEnd";
 
   const Text stored = TextOf(p).LineAt(e.text.cursor.start);
@@ -227,7 +229,8 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
     const int line = cursorLine - (14 - row);
     std::string want(80, ' ');
     if (row == 14)
-      want = Padded(e.LineText.view().substr(std::min<int>(e.FirstShownColumn - 1, e.LineText.size())));
+      want = Padded(
+          e.LineText.view().substr(std::min<int>(e.FirstShownColumn - 1, e.LineText.size())));
     else if (row > 14 - shown)
       want = Padded(TextOf(p).LineAt(starts[line - 1]).view());
     if (platform.Row(row + 1) != want) {
@@ -238,8 +241,8 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
   }
   if (p.console.current != Area::Edit) return "the edit area is not current";
   if (platform.CursorRow() != 15 || platform.CursorColumn() != screenColumn) {
-    out << "the cursor is at column " << platform.CursorColumn() << ", row "
-        << platform.CursorRow() << " instead of column " << screenColumn << ", row 15";
+    out << "the cursor is at column " << platform.CursorColumn() << ", row " << platform.CursorRow()
+        << " instead of column " << screenColumn << ", row 15";
     return out.str();
   }
   if (platform.Row(18) != StatusLine(e))
@@ -279,8 +282,9 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
       if (HandleEditorKey(p, read)) break;
       if (std::getenv("PT_EDITOR_TRACE"))
         std::printf("key %d: line %d, column %d, shown from %d, LineText %d chars%s%s\n", key,
-                    Editor(p).text.cursor.lineNo, Editor(p).CursorColumn, Editor(p).FirstShownColumn,
-                    Editor(p).LineText.size(), Editor(p).InsertMode ? "" : ", overwrite",
+                    Editor(p).text.cursor.lineNo, Editor(p).CursorColumn,
+                    Editor(p).FirstShownColumn, Editor(p).LineText.size(),
+                    Editor(p).InsertMode ? "" : ", overwrite",
                     Editor(p).LineChanged ? ", changed" : "");
       if (platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER") != std::string::npos)
         watch.staleLine = true;
@@ -289,7 +293,8 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
         const size_t used = keys.size() - platform.PendingKeys();
         std::ostringstream out;
         out << "seed " << seed << ", after key " << keyNumber << " (code " << int(key)
-            << "): " << broken << "\nkeys used (hex): " << Hex(std::string_view(keys).substr(0, used))
+            << "): " << broken
+            << "\nkeys used (hex): " << Hex(std::string_view(keys).substr(0, used))
             << "\nreplay with PT_EDITOR_SEED=" << seed;
         return out.str();
       }

@@ -29,7 +29,8 @@ struct Outcome {
 void PrintTo(const Outcome& o, std::ostream* os) {
   *os << "line " << o.line << ", column " << o.column << " shown from " << o.firstShown
       << (o.insertMode ? ", insert" : ", overwrite") << ", cursor at " << o.screenColumn << ","
-      << o.screenRow << ", text " << ::testing::PrintToString(o.text) << ", screen:\n" << o.screen;
+      << o.screenRow << ", text " << ::testing::PrintToString(o.text) << ", screen:\n"
+      << o.screen;
 }
 
 class ExtendedKeys : public EditorTest, public ::testing::WithParamInterface<ExtendedCase> {
@@ -46,8 +47,8 @@ class ExtendedKeys : public EditorTest, public ::testing::WithParamInterface<Ext
     PlaceCursor(p);
     ShowStatus(p);
     Press(keys);
-    return {TextBytes(), e.text.cursor.lineNo, e.CursorColumn, e.FirstShownColumn, e.InsertMode,
-            platform.ScreenText(), platform.CursorColumn(), platform.CursorRow()};
+    return {TextBytes(),  e.text.cursor.lineNo,  e.CursorColumn,          e.FirstShownColumn,
+            e.InsertMode, platform.ScreenText(), platform.CursorColumn(), platform.CursorRow()};
   }
 };
 

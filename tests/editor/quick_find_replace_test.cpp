@@ -5,7 +5,6 @@
 namespace pt {
 namespace {
 
-
 // ^A after ^Q, Enter for "start", the two texts each confirmed with Enter.
 std::string FindKeys(const std::string& find, const std::string& replace) {
   return KeyScript(Ctrl('A'), '\r') + find + "\r\r" + replace + "\r\r";
@@ -21,10 +20,11 @@ struct ReplaceCase {
 };
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) {
-  *os << c.name << ": " << ::testing::PrintToString(c.text) << ", find " << ::testing::PrintToString(c.find)
-      << ", replace " << ::testing::PrintToString(c.replace) << ", answers "
-      << ::testing::PrintToString(c.answers) << ", expected " << ::testing::PrintToString(c.expected) << ", "
-      << c.count << " change(s), ending on line " << c.endLine;
+  *os << c.name << ": " << ::testing::PrintToString(c.text) << ", find "
+      << ::testing::PrintToString(c.find) << ", replace " << ::testing::PrintToString(c.replace)
+      << ", answers " << ::testing::PrintToString(c.answers) << ", expected "
+      << ::testing::PrintToString(c.expected) << ", " << c.count << " change(s), ending on line "
+      << c.endLine;
 }
 
 class FindAndReplace : public EditorTest, public ::testing::WithParamInterface<ReplaceCase> {};
@@ -50,20 +50,56 @@ TEST_P(FindAndReplace, OffersEachOccurrenceOnceAndCountsTheChanges) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindAndReplace,
     ::testing::Values(
-        ReplaceCase{"LettersMatchTheirCapitals", {"abc ABC Abc aBd"}, "abc", "x", "yyy", {"x x x aBd"}, 3, 1},
+        ReplaceCase{"LettersMatchTheirCapitals",
+                    {"abc ABC Abc aBd"},
+                    "abc",
+                    "x",
+                    "yyy",
+                    {"x x x aBd"},
+                    3,
+                    1},
         // 0x81 and 0x9A are a small and a capital u with diaeresis.
-        ReplaceCase{"DiacriticsMatchOnlyThemselves", {"\x81" "ber \x9A" "ber"}, "\x81", "u", "y",
-                    {"uber \x9A" "ber"}, 1, 1},
+        ReplaceCase{"DiacriticsMatchOnlyThemselves",
+                    {"\x81"
+                     "ber \x9A"
+                     "ber"},
+                    "\x81",
+                    "u",
+                    "y",
+                    {"uber \x9A"
+                     "ber"},
+                    1,
+                    1},
         ReplaceCase{"DeclinedTextIsNotOfferedAgain", {"aaa"}, "aa", "b", "n", {"aaa"}, 0, 1},
         ReplaceCase{"InsertedTextIsNotSearchedAgain", {"aaa"}, "a", "aa", "a", {"aaaaaa"}, 3, 1},
         ReplaceCase{"DeletionOffersTheOccurrenceItForms", {"aabb"}, "ab", "", "yy", {""}, 2, 1},
         ReplaceCase{"EachLineIsAskedInTurn", {"one", "two"}, "o", "0", "yy", {"0ne", "tw0"}, 2, 2},
-        ReplaceCase{"QuitEndsOnTheLineOfTheLastOccurrence", {"x1", "a", "x2", "a", "x3"}, "x", "y", "yq",
-                    {"y1", "a", "x2", "a", "x3"}, 1, 3},
-        ReplaceCase{"AllGoesOnThroughTheFollowingLines", {"a-a", "b", "a"}, "a", "c", "na",
-                    {"a-c", "b", "c"}, 2, 3},
-        ReplaceCase{"NoOccurrenceEndsOnTheLastLine", {"L1", "L2", "L3"}, "zz", "y", "", {"L1", "L2", "L3"}, 0, 3},
-        ReplaceCase{"ReplacedTrailingSpacesAreTrimmedOnStoring", {"ab x"}, "x", "", "y", {"ab"}, 1, 1}),
+        ReplaceCase{"QuitEndsOnTheLineOfTheLastOccurrence",
+                    {"x1", "a", "x2", "a", "x3"},
+                    "x",
+                    "y",
+                    "yq",
+                    {"y1", "a", "x2", "a", "x3"},
+                    1,
+                    3},
+        ReplaceCase{"AllGoesOnThroughTheFollowingLines",
+                    {"a-a", "b", "a"},
+                    "a",
+                    "c",
+                    "na",
+                    {"a-c", "b", "c"},
+                    2,
+                    3},
+        ReplaceCase{"NoOccurrenceEndsOnTheLastLine",
+                    {"L1", "L2", "L3"},
+                    "zz",
+                    "y",
+                    "",
+                    {"L1", "L2", "L3"},
+                    0,
+                    3},
+        ReplaceCase{
+            "ReplacedTrailingSpacesAreTrimmedOnStoring", {"ab x"}, "x", "", "y", {"ab"}, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using FindAndReplaceTest = EditorTest;
@@ -106,7 +142,8 @@ TEST_F(FindAndReplaceTest, QuestionShowsTheOccurrenceWithTheCursorOnIt) {
   SetText(text);
   ShownWhenWaiting([&] { Quick(FindKeys("ABC", "d")); });
   EXPECT_EQ(MessageRow(1), "Replace (Y)es/(N)o/(A)ll/(Q)uit?");
-  EXPECT_EQ(MessageRow(2), "Type in string to find, use backspace to delete character(s) and press enter.");
+  EXPECT_EQ(MessageRow(2),
+            "Type in string to find, use backspace to delete character(s) and press enter.");
   EXPECT_EQ(e.text.cursor.lineNo, 20);
   // Line 20 on the cursor row under the 13 lines before it, shown so that
   // the whole occurrence is on screen, the cursor on its first character.
@@ -122,7 +159,8 @@ TEST_F(FindAndReplaceTest, ReplacementPastTheLineLimitWarnsAndCutsTheLine) {
   const std::string line = std::string(249, 'a') + "b";
   SetText({line});
   ShownWhenWaiting([&] { Quick(FindKeys("b", "0123456789x")); });
-  EXPECT_EQ(MessageRow(1), "Replace (character(s) will be lost at end of string) (Y)es/(N)o/(A)ll/(Q)uit?");
+  EXPECT_EQ(MessageRow(1),
+            "Replace (character(s) will be lost at end of string) (Y)es/(N)o/(A)ll/(Q)uit?");
 
   SetText({line});
   Quick(FindKeys("b", "0123456789x") + "y");

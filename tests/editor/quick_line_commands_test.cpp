@@ -129,15 +129,14 @@ TEST_P(GoToLine_, EndsOnTheLineNumberOrTheLastLine) {
   ExpectSound();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, GoToLine_,
-    ::testing::Values(GoToCase{"CountsFromLineOne", "5\r\r", 5},
-                      GoToCase{"FarDown", "27\r\r", 27},
-                      GoToCase{"BeyondTheLastLine", "99999\r\r", 40},
-                      GoToCase{"LeadingZeros", "00017\r\r", 17},
-                      GoToCase{"ZeroIsAskedAgain", "0\r\r3\r\r", 3},
-                      GoToCase{"EmptyIsAskedAgain", "\r\r2\r\r", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, GoToLine_,
+                         ::testing::Values(GoToCase{"CountsFromLineOne", "5\r\r", 5},
+                                           GoToCase{"FarDown", "27\r\r", 27},
+                                           GoToCase{"BeyondTheLastLine", "99999\r\r", 40},
+                                           GoToCase{"LeadingZeros", "00017\r\r", 17},
+                                           GoToCase{"ZeroIsAskedAgain", "0\r\r3\r\r", 3},
+                                           GoToCase{"EmptyIsAskedAgain", "\r\r2\r\r", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A selected record: marker, space, fields 1 to 12.
 const char* kRecord = "| X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ! DOE JOHN MR";
@@ -183,7 +182,9 @@ TEST_F(QuickLineTest, ShowAddressStoresTheEditedLineFirst) {
 TEST_F(QuickLineTest, SecondKeyMustBeAControlKeyOfTheTable) {
   SetText(NumberedLines(3));
   GoToLine(2);
-  for (const std::string& keys : {std::string("d"), std::string("D"), KeyScript(Ctrl('E')), KeyScript(kEsc)}) Quick(keys);
+  for (const std::string& keys :
+       {std::string("d"), std::string("D"), KeyScript(Ctrl('E')), KeyScript(kEsc)})
+    Quick(keys);
   platform.PushExtendedKey(scan::kDelete);  // waited past
   Quick(kDeleteLine);
   EXPECT_EQ(Lines(), (Lines_{"L1", "L3"}));

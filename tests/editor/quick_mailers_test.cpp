@@ -59,7 +59,8 @@ TEST_F(QuickMailersTest, GeneratorErrorStillPutsTextAndScreenBack) {
   const std::string text = TextBytes();
   const std::string screen = platform.ScreenText();
   // No such template: the generator reports it and returns.
-  Quick(std::string(kGenerate) + "Y" + Named("NONE.TEM") + Named("LIST.ADR") + Named("OUT.PRN") + "k");
+  Quick(std::string(kGenerate) + "Y" + Named("NONE.TEM") + Named("LIST.ADR") + Named("OUT.PRN") +
+        "k");
   EXPECT_NE(platform.StreamText().find("I CANNOT FIND THE FILE NAMED"), std::string::npos);
   EXPECT_FALSE(platform.Exists("C:\\OUT.PRN"));
   EXPECT_EQ(TextBytes(), text);

@@ -1,7 +1,7 @@
 // ^Y: the command processor chosen once, run as a child, and the editor
 // screen put back exactly as it was.
-#include "editor_fixture.h"
 #include "editor/editing_keys.h"
+#include "editor_fixture.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -76,8 +76,9 @@ TEST_F(ShellTest, ExtensionIsCheckedWithoutRegardToCase) {
   p.CommandProcessorName.clear();
   Shell("y" + Named("C:\\DOS\\COMMAND.BAT") + "k");
   EXPECT_EQ(platform.ChildrenRun().size(), 1u);
-  EXPECT_TRUE(WasShown(".COM OR .EXE FILE MUST BE SELECTED--PREFERABLY THE COMMAND\r\n"
-                       "PROCESSOR NAMED COMMAND.COM IN PC-DOS(TM) OR MS-DOS(TM)"));
+  EXPECT_TRUE(
+      WasShown(".COM OR .EXE FILE MUST BE SELECTED--PREFERABLY THE COMMAND\r\n"
+               "PROCESSOR NAMED COMMAND.COM IN PC-DOS(TM) OR MS-DOS(TM)"));
   EXPECT_TRUE(p.CommandProcessorName.empty());
   EXPECT_EQ(p.console.current, Area::Edit);
   ExpectSound();
@@ -113,8 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, ShellChildFailureTest,
     ::testing::Values(
         ChildFailure{kFileNotFound, "I CANNOT FIND THE COMMAND PROCESSOR FILE"},
-        ChildFailure{kNotEnoughMemory, "I CANNOT SHELL TO OPERATING SYSTEM DUE TO INSUFFICIENT MEMORY"},
-        ChildFailure{kBadEnvironment, "I CANNOT SHELL TO OPERATING SYSTEM DUE TO INVALID ENVIRONMENT"},
+        ChildFailure{kNotEnoughMemory,
+                     "I CANNOT SHELL TO OPERATING SYSTEM DUE TO INSUFFICIENT MEMORY"},
+        ChildFailure{kBadEnvironment,
+                     "I CANNOT SHELL TO OPERATING SYSTEM DUE TO INVALID ENVIRONMENT"},
         ChildFailure{kBadFormat, "I CANNOT SHELL TO OPERATING SYSTEM DUE TO INVALID FORMAT"},
         ChildFailure{kAccessDenied, "I CANNOT SHELL TO OPERATING SYSTEM DUE TO EXEC ERROR"}));
 
@@ -134,8 +137,8 @@ TEST_F(ShellTest, CursorShapeFollowsInsertMode) {
     bool insert;
     Byte mode, start, end;
   };
-  for (const Case c : {Case{true, 3, 4, 7}, Case{false, 3, 6, 7}, Case{true, 7, 10, 13},
-                       Case{false, 7, 12, 13}}) {
+  for (const Case c :
+       {Case{true, 3, 4, 7}, Case{false, 3, 6, 7}, Case{true, 7, 10, 13}, Case{false, 7, 12, 13}}) {
     p.SavedVideoMode = c.mode;
     platform.SetVideoModeValue(c.mode);
     e.InsertMode = c.insert;

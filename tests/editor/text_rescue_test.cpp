@@ -67,7 +67,8 @@ TEST(TextRescueTest, TextLikeItsStartLoadOrSaveLeavesNoFile) {
       {"typed and taken back", "ab\b\b"},
       {"saved", KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\r")},
       {"typed and undone", KeyScript("abc", Byte(31))},
-      {"undone back to the saved text", KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\rx", Byte(31))},
+      {"undone back to the saved text",
+       KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\rx", Byte(31))},
       {"loaded", KeyScript("abc", Ctrl('K'), Ctrl('L'), "yC:\\IN.TXT\r\r")},
       {"loaded as a new file", KeyScript("abc", Ctrl('K'), Ctrl('L'), "yC:\\NEW.TXT\r\r")},
   };
@@ -117,7 +118,8 @@ TEST(TextRescueTest, AFileLeftEmptyIsRemovedAndAPartOneReportedIncomplete) {
   const Case cases[] = {
       {"nothing taken", 0, false, nullptr,
        "DOS error 160: the unsaved edit text could not be written to "},
-      {"part taken", 2, false, "te", "DOS error 160: the unsaved edit text is incomplete (2 of 7 bytes) in "},
+      {"part taken", 2, false, "te",
+       "DOS error 160: the unsaved edit text is incomplete (2 of 7 bytes) in "},
       {"all taken, the close failed", 7, true, "text\r\n\x1a",
        "DOS error 101: the unsaved edit text may be incomplete in "},
   };
@@ -141,7 +143,8 @@ TEST(TextRescueTest, AFileLeftEmptyIsRemovedAndAPartOneReportedIncomplete) {
 
 TEST(TextRescueTest, DuringAGenerationRunTheEditTextIsWrittenNotTheTemplate) {
   // The generator's template fills the work area; the run ends at its key.
-  const std::string generate = KeyScript(Ctrl('Q'), Ctrl('G'), "yC:\\MAIL.TEM\r\rC:\\LIST.ADR\r\r"
+  const std::string generate = KeyScript(Ctrl('Q'), Ctrl('G'),
+                                         "yC:\\MAIL.TEM\r\rC:\\LIST.ADR\r\r"
                                          "C:\\OUT.PRN\r\r");
   EditorRun ks;
   ks.platform.PushKeys(kTyped + KeyScript(Ctrl('K'), Ctrl('S'), "C:\\KS.TXT\r\r"));
@@ -150,7 +153,8 @@ TEST(TextRescueTest, DuringAGenerationRunTheEditTextIsWrittenNotTheTemplate) {
 
   EditorRun run;
   run.platform.AddFile("C:\\MAIL.TEM", std::string(7 * 4698, '.'));
-  run.platform.AddFile("C:\\LIST.ADR", "| X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ~ DOE JOHN MR\r\n");
+  run.platform.AddFile("C:\\LIST.ADR",
+                       "| X Y Z 10001 NY NEW_YORK 1_MAIN_ST SUITE_5 ~ DOE JOHN MR\r\n");
   EXPECT_EQ(run.UntilLost(kTyped + generate).code, 1);
   EXPECT_TRUE(run.platform.Exists("C:\\OUT.PRN"));  // the run got to its end
   EXPECT_EQ(run.platform.FileContents(kSaved), ks.platform.FileContents("C:\\KS.TXT"));

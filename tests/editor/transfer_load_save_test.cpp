@@ -7,7 +7,9 @@ namespace {
 using FileLoadTest = EditorTest;
 using FileSaveTest = EditorTest;
 
-std::string LoadKeys(const std::string& name) { return KeyScript(Ctrl('L'), 'y') + TypedName(name); }
+std::string LoadKeys(const std::string& name) {
+  return KeyScript(Ctrl('L'), 'y') + TypedName(name);
+}
 const std::string kSave = KeyScript(Ctrl('S'));
 
 const Lines_ kOldText = {"old one", "old two", "old three"};
@@ -179,17 +181,25 @@ TEST_F(FileLoadAndSave, UnixTextFileLoadsAsItsLinesAndSavesWithLineEnds) {
   const std::string longLine(300, 'w');
   platform.AddFile("C:\\UNIX.TXT", "one\ntwo\n\n" + longLine + "\nlast\n");
   Block(LoadKeys("UNIX.TXT"));
-  EXPECT_EQ(Lines(), (Lines_{"one", "two", "", longLine.substr(0, 253), longLine.substr(253), "last"}));
+  EXPECT_EQ(Lines(),
+            (Lines_{"one", "two", "", longLine.substr(0, 253), longLine.substr(253), "last"}));
   Block(kSave);
-  EXPECT_EQ(platform.FileContents("C:\\UNIX.TXT"),
-            "one\r\ntwo\r\n\r\n" + longLine.substr(0, 253) + "\r\n" + longLine.substr(253) + "\r\nlast\r\n\x1a");
+  EXPECT_EQ(platform.FileContents("C:\\UNIX.TXT"), "one\r\ntwo\r\n\r\n" + longLine.substr(0, 253) +
+                                                       "\r\n" + longLine.substr(253) +
+                                                       "\r\nlast\r\n\x1a");
   ExpectSound();
 }
 
 TEST_F(FileLoadAndSave, BinaryFileLoadsAsWellFormedLines) {
-  platform.AddFile("C:\\BIN.DAT", std::string("a\0b\x07" "c\x08" "d\re\x1a" "f\xff", 12));
+  platform.AddFile("C:\\BIN.DAT", std::string("a\0b\x07"
+                                              "c\x08"
+                                              "d\re\x1a"
+                                              "f\xff",
+                                              12));
   Block(LoadKeys("BIN.DAT"));
-  EXPECT_EQ(Lines(), (Lines_{"a b c d", "e\x1a" "f\xff"}));
+  EXPECT_EQ(Lines(), (Lines_{"a b c d",
+                             "e\x1a"
+                             "f\xff"}));
   ExpectSound();
 }
 

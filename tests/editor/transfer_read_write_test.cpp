@@ -8,8 +8,12 @@ using BlockReadTest = EditorTest;
 using BlockWriteTest = EditorTest;
 
 // ^R after ^K, Y, the name.
-std::string ReadKeys(const std::string& name) { return KeyScript(Ctrl('R'), 'y') + TypedName(name); }
-std::string WriteKeys(const std::string& name) { return KeyScript(Ctrl('W'), 'y') + TypedName(name); }
+std::string ReadKeys(const std::string& name) {
+  return KeyScript(Ctrl('R'), 'y') + TypedName(name);
+}
+std::string WriteKeys(const std::string& name) {
+  return KeyScript(Ctrl('W'), 'y') + TypedName(name);
+}
 
 const Lines_ kText = {"one", "two", "three", "four"};
 
@@ -51,14 +55,44 @@ TEST_P(BlockRead, FileLinesGoInAtTheCursorLineAndBecomeTheBlock) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BlockRead,
     ::testing::Values(
-        ReadCase{"EndedLastLineAddsNoLine", "a\r\nb\r\n", 2, {"one", "a", "b", "two", "three", "four"}, 2, 3},
-        ReadCase{"SavedFileEndMarkIsNoText", "a\r\n\r\n\x1a", 2, {"one", "a", "", "two", "three", "four"}, 2, 3},
-        ReadCase{"EndMarkInsideIsACharacter", "a\x1a\nb", 2, {"one", "a\x1a", "b", "two", "three", "four"}, 2, 3},
-        ReadCase{"UnendedLastLineIsEndedBySpareBytes", "a\r\nb", 2, {"one", "a", "b", "two", "three", "four"}, 2, 3},
-        ReadCase{"OnTheLastLineGoesInFrontOfIt", "a", 4, {"one", "two", "three", "a", "four"}, 4, 4},
-        ReadCase{"UnixLineEndsBecomeLines", "a\nb\nc", 1, {"a", "b", "c", "one", "two", "three", "four"}, 1, 3},
-        ReadCase{"LongLineIsBrokenNotCut", std::string(300, 'x'), 1,
-                 {std::string(253, 'x'), std::string(47, 'x'), "one", "two", "three", "four"}, 1, 2}),
+        ReadCase{"EndedLastLineAddsNoLine",
+                 "a\r\nb\r\n",
+                 2,
+                 {"one", "a", "b", "two", "three", "four"},
+                 2,
+                 3},
+        ReadCase{"SavedFileEndMarkIsNoText",
+                 "a\r\n\r\n\x1a",
+                 2,
+                 {"one", "a", "", "two", "three", "four"},
+                 2,
+                 3},
+        ReadCase{"EndMarkInsideIsACharacter",
+                 "a\x1a\nb",
+                 2,
+                 {"one", "a\x1a", "b", "two", "three", "four"},
+                 2,
+                 3},
+        ReadCase{"UnendedLastLineIsEndedBySpareBytes",
+                 "a\r\nb",
+                 2,
+                 {"one", "a", "b", "two", "three", "four"},
+                 2,
+                 3},
+        ReadCase{
+            "OnTheLastLineGoesInFrontOfIt", "a", 4, {"one", "two", "three", "a", "four"}, 4, 4},
+        ReadCase{"UnixLineEndsBecomeLines",
+                 "a\nb\nc",
+                 1,
+                 {"a", "b", "c", "one", "two", "three", "four"},
+                 1,
+                 3},
+        ReadCase{"LongLineIsBrokenNotCut",
+                 std::string(300, 'x'),
+                 1,
+                 {std::string(253, 'x'), std::string(47, 'x'), "one", "two", "three", "four"},
+                 1,
+                 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BlockReadTest, FileOf100BytesNeeds102FreeBytes) {
@@ -179,7 +213,12 @@ TEST_F(BlockWriteTest, AppendingToASavedFileKeepsItsEndMarkLast) {
       {"saved by ^KS", "old\r\n\x1a", "new", "old\r\nnew\r\n\x1a"},
       {"only the mark", "\x1a", "new", "new\r\n\x1a"},
       {"no mark at the end", "old\r\n", "new", "old\r\nnew\r\n"},
-      {"a mark before the end", "o\x1a" "d", "new", "o\x1a" "dnew\r\n"},
+      {"a mark before the end",
+       "o\x1a"
+       "d",
+       "new",
+       "o\x1a"
+       "dnew\r\n"},
       {"a block that holds a mark", "old\r\n\x1a", "n\x1aw", "old\r\nn\x1aw\r\n\x1a"},
   };
   for (const Case& c : cases) {
@@ -223,11 +262,12 @@ TEST_F(BlockWriteTest, Refusals) {
     const char* name;
     const char* message;
   };
-  for (const Refusal& r : {Refusal{"RO.TXT", "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE"},
-                           Refusal{"DOCS", "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE"},
-                           Refusal{"Q:OUT.TXT", "DISK OR FILE ACCESS ERROR"},
-                           Refusal{"C:\\NODIR\\OUT.TXT", "DISK OR FILE ACCESS ERROR"},
-                           Refusal{"OUT.TXT", "BLOCK TOO LARGE TO SAVE TO DISK"}}) {
+  for (const Refusal& r :
+       {Refusal{"RO.TXT", "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE"},
+        Refusal{"DOCS", "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE"},
+        Refusal{"Q:OUT.TXT", "DISK OR FILE ACCESS ERROR"},
+        Refusal{"C:\\NODIR\\OUT.TXT", "DISK OR FILE ACCESS ERROR"},
+        Refusal{"OUT.TXT", "BLOCK TOO LARGE TO SAVE TO DISK"}}) {
     SetText({"eight ch", "two"});  // a block of 10 bytes, 7 free on the disk
     MarkBlock(1, 1);
     platform.ClearStreamText();

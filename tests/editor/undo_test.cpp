@@ -22,9 +22,10 @@ struct EditorSnapshot {
 };
 
 std::ostream& operator<<(std::ostream& os, const EditorSnapshot& s) {
-  return os << ::testing::PrintToString(s.text) << " LineText " << ::testing::PrintToString(s.lineText)
-            << (s.lineChanged ? " (changed)" : "") << ", cursor " << s.cursor.start << "/" << s.cursor.lineNo
-            << " column " << s.cursorColumn << " from " << s.firstShownColumn << ", top " << s.top << ", block "
+  return os << ::testing::PrintToString(s.text) << " LineText "
+            << ::testing::PrintToString(s.lineText) << (s.lineChanged ? " (changed)" : "")
+            << ", cursor " << s.cursor.start << "/" << s.cursor.lineNo << " column "
+            << s.cursorColumn << " from " << s.firstShownColumn << ", top " << s.top << ", block "
             << s.blockBegin.start << "/" << s.blockBegin.lineNo << "-" << s.blockEnd.start << "/"
             << s.blockEnd.lineNo;
 }
@@ -39,8 +40,8 @@ std::string AsShown(const EditorSnapshot& s) {
 class UndoTest : public EditorTest {
  protected:
   EditorSnapshot Snapshot() const {
-    return {TextBytes(),        e.LineText.str(),   e.LineChanged,    e.text.cursor, e.text.blockBegin,
-            e.text.blockEnd,    e.text.top,         e.CursorColumn,   e.FirstShownColumn};
+    return {TextBytes(),     e.LineText.str(), e.LineChanged,  e.text.cursor,     e.text.blockBegin,
+            e.text.blockEnd, e.text.top,       e.CursorColumn, e.FirstShownColumn};
   }
 };
 
@@ -71,13 +72,15 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepThatGoesBackAndComesAgainExactly) {
       {"a split", kFive, 2, 4, 4, KeyScript(Ctrl('D'), Ctrl('D'), Ctrl('D')), "\r"},
       {"a join with the next line", kFive, 1, 3, 5, KeyScript(Ctrl('Z')), KeyScript(Ctrl('G'))},
       {"a join with the line before", kFive, 3, 4, 5, "", KeyScript(kBs)},
-      {"a space the cursor adds past the end", kFive, 1, 0, 0, KeyScript(Ctrl('Z')), KeyScript(Ctrl('D'))},
+      {"a space the cursor adds past the end", kFive, 1, 0, 0, KeyScript(Ctrl('Z')),
+       KeyScript(Ctrl('D'))},
       {"spaces the end of line drops", {"ab   ", "c"}, 1, 0, 0, "", KeyScript(Ctrl('Z'))},
       {"a block copy", kFive, 5, 1, 2, "", BlockKeys(KeyScript(Ctrl('C')))},
       {"a block move down", kFive, 5, 1, 2, "", BlockKeys(KeyScript(Ctrl('V')))},
       {"a block move up", kFive, 1, 3, 4, "", BlockKeys(KeyScript(Ctrl('V')))},
       {"a block delete", kFive, 4, 2, 3, "", BlockKeys(KeyScript(Ctrl('Y'), 'y'))},
-      {"a block read", kFive, 3, 1, 1, "", BlockKeys(KeyScript(Ctrl('R'), 'y') + TypedName("in.txt"))},
+      {"a block read", kFive, 3, 1, 1, "",
+       BlockKeys(KeyScript(Ctrl('R'), 'y') + TypedName("in.txt"))},
       {"one replacement", {"a a", "a"}, 1, 0, 0, "", Replace("a", "bb", "ynq")},
       {"the replacements of one All", {"a a", "x", "a"}, 1, 2, 3, "", Replace("a", "bb", "a")},
       {"a character entered by its code", kFive, 2, 0, 0, "", KeyScript(Ctrl('P'), "n200\r\r")},
@@ -191,19 +194,40 @@ TEST_F(UndoTest, UndoAllTheWayBackAndRedoAllTheWayForwardOverRandomEditing) {
   std::mt19937 random(31);
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::string edits[] = {
-      "q", "ab c", "\r", std::string(1, char(kBs)), KeyScript(Ctrl('G')), KeyScript(Ctrl('D')),
-      KeyScript(Ctrl('S')), KeyScript(Ctrl('E')), KeyScript(Ctrl('X')), KeyScript(Ctrl('Z')),
-      KeyScript(Ctrl('W')), KeyScript(Ctrl('A')), KeyScript(Ctrl('F')), KeyScript(Ctrl('B')),
-      KeyScript(Ctrl('R')), KeyScript(Ctrl('C')), QuickKeys(KeyScript(Ctrl('D'))),
-      QuickKeys(KeyScript(Ctrl('I'))), BlockKeys(KeyScript(Ctrl('B'))), BlockKeys(KeyScript(Ctrl('K'))),
-      BlockKeys(KeyScript(Ctrl('C'))), BlockKeys(KeyScript(Ctrl('V'))), BlockKeys(KeyScript(Ctrl('Y'), 'y')),
-      BlockKeys(KeyScript(Ctrl('U'))), Replace("a", "xy", "yna"), Replace("b", "", "yq"),
-      KeyScript(Ctrl('P'), "n", std::to_string(32 + below(200)), "\r\r"), std::string(90, 'w'),
+      "q",
+      "ab c",
+      "\r",
+      std::string(1, char(kBs)),
+      KeyScript(Ctrl('G')),
+      KeyScript(Ctrl('D')),
+      KeyScript(Ctrl('S')),
+      KeyScript(Ctrl('E')),
+      KeyScript(Ctrl('X')),
+      KeyScript(Ctrl('Z')),
+      KeyScript(Ctrl('W')),
+      KeyScript(Ctrl('A')),
+      KeyScript(Ctrl('F')),
+      KeyScript(Ctrl('B')),
+      KeyScript(Ctrl('R')),
+      KeyScript(Ctrl('C')),
+      QuickKeys(KeyScript(Ctrl('D'))),
+      QuickKeys(KeyScript(Ctrl('I'))),
+      BlockKeys(KeyScript(Ctrl('B'))),
+      BlockKeys(KeyScript(Ctrl('K'))),
+      BlockKeys(KeyScript(Ctrl('C'))),
+      BlockKeys(KeyScript(Ctrl('V'))),
+      BlockKeys(KeyScript(Ctrl('Y'), 'y')),
+      BlockKeys(KeyScript(Ctrl('U'))),
+      Replace("a", "xy", "yna"),
+      Replace("b", "", "yq"),
+      KeyScript(Ctrl('P'), "n", std::to_string(32 + below(200)), "\r\r"),
+      std::string(90, 'w'),
   };
   for (int run = 0; run < 150; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     Lines_ lines;
-    for (int i = below(30) + 1; i > 0; --i) lines.push_back(std::string(below(90), char('a' + below(3))));
+    for (int i = below(30) + 1; i > 0; --i)
+      lines.push_back(std::string(below(90), char('a' + below(3))));
     SetText(lines);
     if (!e.InsertMode) Press(Ctrl('B'));
     e.history.Start(e);

@@ -64,14 +64,8 @@ TEST_F(StartUpTest, CommandLineChoosesTheRun) {
     std::vector<const char*> args;
     bool menu;
   } cases[] = {
-      {{}, false},
-      {{"/MENU"}, true},
-      {{"/menu"}, true},
-      {{"/MENUCX"}, true},
-      {{"/menux"}, true},
-      {{"MENU"}, false},
-      {{"A", "/MENU"}, false},
-      {{"A", "B", "C", "D"}, false},
+      {{}, false},        {{"/MENU"}, true}, {{"/menu"}, true},       {{"/MENUCX"}, true},
+      {{"/menux"}, true}, {{"MENU"}, false}, {{"A", "/MENU"}, false}, {{"A", "B", "C", "D"}, false},
   };
   for (const Case& c : cases) {
     HeadlessPlatform fresh;

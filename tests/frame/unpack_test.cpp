@@ -95,9 +95,10 @@ TEST_F(UnpackTest, StopsAtAnExistingNameWithoutTouchingIt) {
     EXPECT_FALSE(platform.Exists("PRCLTN11.RMK"));
     // The exit has restored the display; what was written stays in the stream.
     const std::string written = platform.StreamText();
-    EXPECT_NE(written.find("PARCELTRON 1.1 - I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED \r\n" +
-                           std::string(c.existing) + "\r\nON THE DISK IN THE DEFAULT DRIVE\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        written.find("PARCELTRON 1.1 - I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED \r\n" +
+                     std::string(c.existing) + "\r\nON THE DISK IN THE DEFAULT DRIVE\r\n"),
+        std::string::npos)
         << written;
     EXPECT_EQ(platform.PendingKeys(), 0u) << "the report waits for a key";
   }
@@ -125,8 +126,8 @@ TEST_F(UnpackTest, AFailedWriteOrCloseEndsTheRunWithItsReport) {
     platform.PushKeys("x");
     EXPECT_EQ(ExitCodeOf([&] { UnpackFiles(program); }), 1) << c.what;
     EXPECT_FALSE(platform.Exists("PRCLTN11.DOC")) << c.what;
-    EXPECT_NE(platform.StreamText().find(c.report), std::string::npos)
-        << c.what << "\n" << platform.StreamText();
+    EXPECT_NE(platform.StreamText().find(c.report), std::string::npos) << c.what << "\n"
+                                                                       << platform.StreamText();
     EXPECT_EQ(platform.OpenFileCount(), 0) << c.what;
   }
 }
@@ -150,8 +151,7 @@ TEST_F(UnpackTest, UnpackedSamplesPrintMailersOutOfTheBox) {
   ASSERT_EQ(out.size(), 1u + 16 * 4698);
   // Place 4 (page 3, line 11) of the first mailer, inside its frame.
   const size_t place = 1 + 10 * 81 + 12;
-  EXPECT_EQ(out.substr(place - 2, 45),
-            "| SHAREWARE LIBRARY SUBMISSION              |");
+  EXPECT_EQ(out.substr(place - 2, 45), "| SHAREWARE LIBRARY SUBMISSION              |");
   EXPECT_EQ(out.substr(place + 4 * 81, 41), "NEW YORK  NY 10001 USA                   ");
 }
 

@@ -31,8 +31,8 @@ void FuzzConversion(const std::string& input, const std::string& name, const std
   if (platform.FileContents("C:\\" + name) != input) std::abort();
   DirSearch search;
   DirEntryInfo found;
-  for (Byte code = platform.FindFirst(Text("C:\\OUT\\*.*"), kAttrAll, search, found);
-       code == kOk; code = platform.FindNext(search, found)) {
+  for (Byte code = platform.FindFirst(Text("C:\\OUT\\*.*"), kAttrAll, search, found); code == kOk;
+       code = platform.FindNext(search, found)) {
     const std::string n = found.name.str();
     if (n == "." || n == "..") continue;
     if (n.size() < 5 || n.substr(n.size() - 4) != ".ADR") std::abort();

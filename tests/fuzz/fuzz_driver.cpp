@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   std::mt19937 random(20261220);
   // Inputs drawn from a small alphabet find line ends, markers and runs far
   // more often than uniform bytes do; half the inputs use one.
-  const uint8_t alphabet[] = {'\r', '\n', ' ', '~', '_', '!', '#', 'A', 'z', 0, 7, 8, 26, 27, '[', 255};
+  const uint8_t alphabet[] = {'\r', '\n', ' ', '~', '_', '!', '#', 'A',
+                              'z',  0,    7,   8,   26,  27,  '[', 255};
   for (int round = 0; round < 3000; ++round) {
     const size_t size = random() % (round % 10 == 0 ? 70000 : 600);
     std::vector<uint8_t> bytes(size);

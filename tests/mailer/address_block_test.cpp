@@ -57,9 +57,9 @@ TEST_F(AddressBlock, AddsUsaOnlyForATwoLetterStateCode) {
     const char* state;
     bool us;
   };
-  const Case cases[] = {{"NY", true},  {"AL", true},  {"WY", true},   {"DC", true},
-                        {"PR", true},  {"SK", false}, {"NT", false},  {"KA", false},
-                        {"N", false},  {"NYC", false}, {"~", false},  {"N_", false}};
+  const Case cases[] = {{"NY", true}, {"AL", true},   {"WY", true},  {"DC", true},
+                        {"PR", true}, {"SK", false},  {"NT", false}, {"KA", false},
+                        {"N", false}, {"NYC", false}, {"~", false},  {"N_", false}};
   for (const auto& c : cases) {
     const auto lines = Assemble(Record("99501", c.state, "TOWN", "~", "~", "~", "~", "~", "~"));
     const std::string state = std::string(c.state) == "~" ? "" : std::string(c.state) + " ";

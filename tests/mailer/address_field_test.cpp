@@ -28,7 +28,8 @@ TEST(EncodeField, StoresEachValueAsOneUpperCaseWord) {
       {"a\tb", "A\tB"},
       {"\x84rger", "\x84RGER"},  // only a-z change case
   };
-  for (const auto& c : cases) EXPECT_EQ(EncodeField(c.value).str(), c.stored) << '"' << c.value << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(EncodeField(c.value).str(), c.stored) << '"' << c.value << '"';
 }
 
 // The encoding as first written, step by step: the reference for the
@@ -50,15 +51,27 @@ Text EncodeFieldStepByStep(const Text& value) {
 TEST(EncodeField, InPlaceGivesWhatTheStepByStepEncodingGivesForArbitraryValues) {
   std::mt19937 random(8191);
   // Spaces, case and the attention texts are what the encoding looks at.
-  const std::string kPieces[] = {" ", "  ", "   ", "a", "Z", "_", "~", "\t", "\xe4", "\x84",
-                                 "Author Submissions & Updates", "SHAREWARE LIBRARY SUBMISSION",
-                                 "shareware  library submission", std::string("x\0y", 3)};
-  std::uniform_int_distribution<int> pieces(0, 12), piece(0, std::size(kPieces) - 1),
-      byte(0, 255), max(1, 255);
+  const std::string kPieces[] = {" ",
+                                 "  ",
+                                 "   ",
+                                 "a",
+                                 "Z",
+                                 "_",
+                                 "~",
+                                 "\t",
+                                 "\xe4",
+                                 "\x84",
+                                 "Author Submissions & Updates",
+                                 "SHAREWARE LIBRARY SUBMISSION",
+                                 "shareware  library submission",
+                                 std::string("x\0y", 3)};
+  std::uniform_int_distribution<int> pieces(0, 12), piece(0, std::size(kPieces) - 1), byte(0, 255),
+      max(1, 255);
   for (int round = 0; round < 20000; ++round) {
     std::string s;
     for (int n = pieces(random); n > 0; --n)
-      s += round % 4 == 0 ? std::string(1, static_cast<char>(byte(random))) : kPieces[piece(random)];
+      s +=
+          round % 4 == 0 ? std::string(1, static_cast<char>(byte(random))) : kPieces[piece(random)];
     Text value = round % 3 == 0 ? Text::WithMax(max(random)) : Text();
     value = std::string_view(s);
     Text fast = value;
@@ -143,11 +156,13 @@ TEST(GetField, ExpandsTheAttentionCodesOnlyInField9) {
 }
 
 TEST(FieldEncoding, ReadsBackWhatWasStored) {
-  const char* values[] = {"  Suite 200, Main St. ", "tom_jones", "", "~", "Shareware library submission"};
-  const char* expected[] = {"SUITE 200, MAIN ST. ", "TOM JONES ", "", "", "SHAREWARE LIBRARY SUBMISSION "};
+  const char* values[] = {"  Suite 200, Main St. ", "tom_jones", "", "~",
+                          "Shareware library submission"};
+  const char* expected[] = {"SUITE 200, MAIN ST. ", "TOM JONES ", "", "",
+                            "SHAREWARE LIBRARY SUBMISSION "};
   for (int i = 0; i < 5; ++i) {
-    std::initializer_list<std::string> words = {"1", "2", "3", "4", "5", "6", "7", "8",
-                                                EncodeField(values[i]).str()};
+    std::initializer_list<std::string> words = {
+        "1", "2", "3", "4", "5", "6", "7", "8", EncodeField(values[i]).str()};
     EXPECT_EQ(GetField(RecordLine(words), 9).str(), expected[i]) << values[i];
   }
 }

@@ -81,8 +81,7 @@ TEST(ArbitraryAddressLines, AreTheirFieldsJoinedAndCutAsTheRulesSay) {
     ASSERT_EQ(got[3].str(), joined(line, {7}));
     std::string last = joined(line, {6, 5, 4});
     const std::string state = GetField(line, 5).str();
-    if (state.size() == 3 && IsStateCode(std::string_view(state).substr(0, 2)) &&
-        last.size() <= 38)
+    if (state.size() == 3 && IsStateCode(std::string_view(state).substr(0, 2)) && last.size() <= 38)
       last += "USA";
     ASSERT_EQ(got[4].str(), last);
   }

@@ -20,8 +20,8 @@ using namespace mailer_pages;
 const std::string kTem = Template();
 // Small enough that the fixture's 28,189 bytes take three blocks.
 constexpr uint32_t kBlock = 10000;
-const std::string kAll = "\f" + Pages(kTem, 1, 2, kLongAddress) +
-                         Pages(kTem, 1, 2, kShortAddress) + Page(kTem, 5) + Page(kTem, 6);
+const std::string kAll = "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress) +
+                         Page(kTem, 5) + Page(kTem, 6);
 
 // Keeps the size of every write the run makes.
 class WriteLog : public HeadlessPlatform {
@@ -39,7 +39,7 @@ struct BlockRun {
   int exitCode = -1;
 
   explicit BlockRun(const char* output,
-               const std::function<void(HeadlessPlatform&)>& arrange = nullptr) {
+                    const std::function<void(HeadlessPlatform&)>& arrange = nullptr) {
     platform.SetWriteBlockSize(kBlock);
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
@@ -62,8 +62,8 @@ TEST(BlockOutput, FilesAndThePrinterGetWholeBlocksTheConsoleAndNulEveryPage) {
     const char* output;
     std::vector<uint32_t> writes;
   };
-  for (const Case& c : {Case{"MAILERS.OUT", blocks}, Case{"PRN", blocks}, Case{"CON", pages},
-                        Case{"NUL", pages}}) {
+  for (const Case& c :
+       {Case{"MAILERS.OUT", blocks}, Case{"PRN", blocks}, Case{"CON", pages}, Case{"NUL", pages}}) {
     SCOPED_TRACE(c.output);
     BlockRun run(c.output);
     EXPECT_EQ(run.exitCode, 0);

@@ -57,8 +57,8 @@ std::vector<OutputCase> OutputCases() {
        Pages(kTem, 3, 1, kLongAddress) + Pages(kTem, 4, 1, kShortAddress), 2, 2, 0, 0, 0},
       {"LF-only line ends", "* " + lng + "\n\n- " + shrt + "\n",
        kLongPages12 + Pages(kTem, 3, 1, kShortAddress) + Page(kTem, 5), 3, 2, 1, 0, 0},
-      {"a file saved by the editor", "* " + lng + "\r\n\x1a", kLongPages12 + Page(kTem, 5), 1, 1,
-       1, 0, 0},
+      {"a file saved by the editor", "* " + lng + "\r\n\x1a", kLongPages12 + Page(kTem, 5), 1, 1, 1,
+       0, 0},
       {"a line longer than 255 characters", longLine + "\r\n", kLongPages12 + Page(kTem, 5), 1, 1,
        1, 0, 0},
   };
@@ -66,8 +66,7 @@ std::vector<OutputCase> OutputCases() {
 
 class GeneratedOutput : public ProgramTest {
  protected:
-  void Run(const std::string& addresses, const std::string& output,
-           const std::string& tem = kTem) {
+  void Run(const std::string& addresses, const std::string& output, const std::string& tem = kTem) {
     platform.AddFile("C:\\MAIL.TEM", tem);
     platform.AddFile("C:\\LIST.ADR", addresses);
     MailerOf(p).TemplateFileName = "MAIL.TEM";

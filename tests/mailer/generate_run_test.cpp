@@ -116,8 +116,7 @@ std::string Report(Byte code, const std::string& name) {
     case 154: row = "A DATA ERROR OCCURRED WHEN ACCESSING \r\nTHE FILE NAMED "; break;
     case 160: row = "AN ERROR OCCURRED WRITING THE FILE NAMED "; break;
     case 161: row = "AN ERROR OCCURRED READING THE FILE NAMED "; break;
-    case 254:
-      return "\r\n\r\nPARCELTRON 1.1 - TWO OR ALL THREE OF THE FILENAMES SPECIFIED,\r\n";
+    case 254: return "\r\n\r\nPARCELTRON 1.1 - TWO OR ALL THREE OF THE FILENAMES SPECIFIED,\r\n";
     case 255: row = "I WILL NOT OVERWRITE THE FILE/SUBDIRECTORY NAMED "; break;
   }
   return "\r\n\r\nPARCELTRON 1.1 - " + row + "\r\n" + name + "\r\n";
@@ -291,8 +290,9 @@ TEST(GenerationFailures, ADiskThatFillsKeepsWhatWasWritten) {
   EXPECT_NE(platform.StreamText().find(Report(160, "MAILERS.OUT")), std::string::npos);
   const std::string kept = platform.FileContents("C:\\MAILERS.OUT");
   EXPECT_EQ(kept.size(), 12000u);
-  EXPECT_TRUE(kept == ("\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress))
-                          .substr(0, 12000));
+  EXPECT_TRUE(
+      kept ==
+      ("\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress)).substr(0, 12000));
 }
 
 TEST(GenerationFailures, DevicesAreAcceptedThoughTheSearchFindsThem) {

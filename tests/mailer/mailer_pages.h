@@ -47,7 +47,8 @@ inline std::string Pages(const std::string& tem, int first, int count, const Add
                                  static_cast<size_t>(kPageBytes) * count);
   for (const Place& place : kPlaces) {
     if (place.page < first || place.page >= first + count) continue;
-    const size_t at = static_cast<size_t>(kPageBytes) * (place.page - first) + 81 * (place.line - 1) + 12;
+    const size_t at =
+        static_cast<size_t>(kPageBytes) * (place.page - first) + 81 * (place.line - 1) + 12;
     for (int i = 0; i < 5; ++i) pages.replace(at + 81 * i, kPlaceWidth, shown[i]);
   }
   return pages;

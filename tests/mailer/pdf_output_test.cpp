@@ -23,9 +23,9 @@ TEST(PdfOutputName, EndsInPdfInAnyCaseAndIsNoConsole) {
     const char* name;
     bool pdf;
   } cases[] = {
-      {"MAILERS.PDF", true}, {"mailers.pdf", true}, {"C:\\OUT\\M.Pdf", true},
-      {"PRN.PDF", true},     {"NUL.PDF", true},     {"A:.PDF", true},
-      {"CON.PDF", false},    {"C:\\CON.PDF", false}, {"MAILERS.OUT", false},
+      {"MAILERS.PDF", true}, {"mailers.pdf", true},   {"C:\\OUT\\M.Pdf", true},
+      {"PRN.PDF", true},     {"NUL.PDF", true},       {"A:.PDF", true},
+      {"CON.PDF", false},    {"C:\\CON.PDF", false},  {"MAILERS.OUT", false},
       {"PDF", false},        {"MAILERS.PDFX", false}, {"MAILERSPDF", false},
       {"", false},
   };
@@ -155,8 +155,8 @@ TEST_F(PdfRun, APdfThatCannotBeFinishedIsTakenAwayWhereTextIsKept) {
       {"the close fails", [](HeadlessPlatform& h) { h.FailNextClose(kDiskFullAtClose); },
        "DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED "},
       // The template is the first read, the address file's buffer the next.
-      {"the address file cannot be read",
-       [](HeadlessPlatform& h) { h.FailRead(2, kDataError); }, "A DATA ERROR OCCURRED"},
+      {"the address file cannot be read", [](HeadlessPlatform& h) { h.FailRead(2, kDataError); },
+       "A DATA ERROR OCCURRED"},
   };
   for (const auto& c : cases) {
     for (const std::string output : {"MAILERS.PDF", "MAILERS.OUT"}) {
@@ -201,9 +201,10 @@ TEST_F(PdfRun, TheConsoleShowsThePagesWhateverTheExtension) {
 TEST_F(PdfRun, ABadOffsetIsRefusedBeforeAnythingIsWrittenAndTheEditorGetsItBack) {
   ScopedVariable bad("PARCELTRON_PDF_OFFSET", "0,5;0,5");
   Run("MAILERS.PDF");
-  EXPECT_TRUE(Shown("PARCELTRON 1.1 - THE SETTING PARCELTRON_PDF_OFFSET=\"0,5;0,5\" IS NOT VALID:\r\n"
-                    "IT MUST BE TWO NUMBERS OF INCHES, ACROSS AND DOWN, SUCH AS \"0.1,-0.05\"\r\n"
-                    "AND EACH AT MOST 10 INCHES EITHER WAY\r\nPress any key to continue..."));
+  EXPECT_TRUE(
+      Shown("PARCELTRON 1.1 - THE SETTING PARCELTRON_PDF_OFFSET=\"0,5;0,5\" IS NOT VALID:\r\n"
+            "IT MUST BE TWO NUMBERS OF INCHES, ACROSS AND DOWN, SUCH AS \"0.1,-0.05\"\r\n"
+            "AND EACH AT MOST 10 INCHES EITHER WAY\r\nPress any key to continue..."));
   EXPECT_FALSE(platform.Exists("C:\\MAILERS.PDF"));
   EXPECT_EQ(platform.OpenFileCount(), 0);
   EXPECT_EQ(platform.PendingKeys(), 0u);

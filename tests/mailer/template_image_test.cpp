@@ -9,7 +9,8 @@ namespace pt {
 namespace {
 
 TEST(LabelPages, HoldTenLabelsEach) {
-  const int counts[][2] = {{0, 0}, {1, 1}, {9, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {65535, 6554}};
+  const int counts[][2] = {{0, 0},  {1, 1},  {9, 1},  {10, 1},
+                           {11, 2}, {20, 2}, {21, 3}, {65535, 6554}};
   for (const auto& c : counts) EXPECT_EQ(LabelPagesFor(c[0]), c[1]) << c[0];
 }
 

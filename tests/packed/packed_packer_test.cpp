@@ -92,9 +92,9 @@ TEST_F(PackerTest, PacksRunsAndControlCodesSoTheyDecodeBack) {
     expected += c;
   }
   expected += static_cast<char>(kEndOfFileMark);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&program.TextBuffer[1]),
-                        static_cast<size_t>(end)),
-            expected);
+  EXPECT_EQ(
+      std::string(reinterpret_cast<const char*>(&program.TextBuffer[1]), static_cast<size_t>(end)),
+      expected);
 }
 
 TEST_F(PackerTest, RefusesCharactersTheCodesCannotExpress) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/code_page_437.h"
+
+#include <gtest/gtest.h>
 
 namespace pt {
 namespace {
@@ -9,9 +9,9 @@ TEST(CodePage437, GlyphsGoToUtf8AndBack) {
   struct {
     Byte byte;
     const char* utf8;
-  } cases[] = {{'A', "A"},           {1, "\u263A"},   {13, "\u266A"},  {127, "\u2302"},
-               {0x82, "\u00E9"},     {0xB3, "\u2502"}, {0xC9, "\u2554"}, {0xDB, "\u2588"},
-               {0xE1, "\u00DF"},     {0xFE, "\u25A0"}};
+  } cases[] = {{'A', "A"},       {1, "\u263A"},    {13, "\u266A"},   {127, "\u2302"},
+               {0x82, "\u00E9"}, {0xB3, "\u2502"}, {0xC9, "\u2554"}, {0xDB, "\u2588"},
+               {0xE1, "\u00DF"}, {0xFE, "\u25A0"}};
   for (const auto& c : cases) {
     std::string utf8;
     AppendUtf8(utf8, Cp437Glyph(c.byte));
@@ -51,9 +51,14 @@ TEST(CodePage437, HostNamesConvertBothWays) {
   EXPECT_EQ(Cp437ToUtf8("CAF\x82.ADR"), "CAF\u00E9.ADR");
   EXPECT_EQ(Utf8ToCp437("caf\u00E9 \u2554.txt"), "caf\x82 \xC9.txt");
   // Characters the code page lacks, and bytes that are no UTF-8, become '?'.
-  EXPECT_EQ(Utf8ToCp437("\u20AC\xff" "a"), "??a");
+  EXPECT_EQ(Utf8ToCp437("\u20AC\xff"
+                        "a"),
+            "??a");
   // Control bytes stay themselves in names.
-  EXPECT_EQ(Cp437ToUtf8("a\x01" "b"), "a\x01" "b");
+  EXPECT_EQ(Cp437ToUtf8("a\x01"
+                        "b"),
+            "a\x01"
+            "b");
 }
 
 }  // namespace

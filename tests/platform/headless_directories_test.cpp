@@ -97,9 +97,9 @@ TEST(HeadlessDirectories, ASearchGivesTheDosCodes) {
     Byte code;
   };
   const Case cases[] = {
-      {"NONE.ADR", kNoMoreFiles},  {"DATA\\*.ADR", kNoMoreFiles},
+      {"NONE.ADR", kNoMoreFiles},    {"DATA\\*.ADR", kNoMoreFiles},
       {"NODIR\\*.*", kPathNotFound}, {"FILE.TXT\\*.*", kPathNotFound},
-      {"Q:*.*", kPathNotFound},    {"DATA\\", kPathNotFound},
+      {"Q:*.*", kPathNotFound},      {"DATA\\", kPathNotFound},
   };
   for (const Case& c : cases) {
     Byte code = kOk;

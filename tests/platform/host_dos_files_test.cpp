@@ -124,7 +124,9 @@ struct ReplacedFile {
 class ReplacedFileTest : public HostFilesTest, public testing::WithParamInterface<ReplacedFile> {
  public:
   void Arrange() { GetParam().arrange(*this); }
-  void Write(const std::string& relative, const std::string& contents) { WriteHostFile(relative, contents); }
+  void Write(const std::string& relative, const std::string& contents) {
+    WriteHostFile(relative, contents);
+  }
   std::string Host(const std::string& relative) const { return HostPathOf(relative); }
   std::string Holder() const { return ReadHostFile(GetParam().holder); }
   // Every link as it was arranged, and nothing left beside the files.
@@ -182,7 +184,8 @@ TEST_P(ReplacedFileTest, AFullDiskLeavesTheOldFileWhole) {
 
 std::vector<ReplacedFile> ReplacedFiles() {
   std::vector<ReplacedFile> ways = {
-      {"plain file", [](HostFilesTest& t) { static_cast<ReplacedFileTest&>(t).Write("save.txt", "precious"); },
+      {"plain file",
+       [](HostFilesTest& t) { static_cast<ReplacedFileTest&>(t).Write("save.txt", "precious"); },
        "save.txt"},
       {"symbolic link",
        [](HostFilesTest& t) {
@@ -212,11 +215,12 @@ std::vector<ReplacedFile> ReplacedFiles() {
   return ways;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ReplacedFileTest, testing::ValuesIn(ReplacedFiles()), [](const auto& info) {
-  std::string name = info.param.way;
-  std::replace(name.begin(), name.end(), ' ', '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Ways, ReplacedFileTest, testing::ValuesIn(ReplacedFiles()),
+                         [](const auto& info) {
+                           std::string name = info.param.way;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 TEST_F(HostFilesTest, AReplacedFileKeepsItsOwnerAndGroup) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
@@ -244,15 +248,18 @@ TEST_F(HostFilesTest, AnEndingSignalRemovesOnlyWhatThisRunLeftUnfinished) {
     const char* contents;
   };
   const Case cases[] = {
-      {"a replacement's temporary file", "save.txt", "SAVE.TXT", CreateMode::Replace, false, "save.txt", "precious"},
+      {"a replacement's temporary file", "save.txt", "SAVE.TXT", CreateMode::Replace, false,
+       "save.txt", "precious"},
       {"a new output", nullptr, "OUT.TXT", CreateMode::Exclusive, false, nullptr, nullptr},
       {"a new file", nullptr, "NEW.TXT", CreateMode::Truncate, false, nullptr, nullptr},
-      {"a file that was there", "old.txt", "OLD.TXT", CreateMode::Truncate, false, "old.txt", "half"},
+      {"a file that was there", "old.txt", "OLD.TXT", CreateMode::Truncate, false, "old.txt",
+       "half"},
       {"a finished output", nullptr, "DONE.TXT", CreateMode::Exclusive, true, "DONE.TXT", "half"},
   };
   for (const Case& c : cases) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-      for (auto& e : std::filesystem::directory_iterator(root_)) std::filesystem::remove_all(e.path());
+      for (auto& e : std::filesystem::directory_iterator(root_))
+        std::filesystem::remove_all(e.path());
       if (c.existing != nullptr) WriteHostFile(c.existing, "precious");
       int ready[2];
       ASSERT_EQ(pipe(ready), 0);

@@ -46,15 +46,20 @@ class HostSearchTest : public HostDirectoryTest {
 TEST_F(HostSearchTest, ListsDotEntriesThenNamesInOrderWithAttributes) {
   MakeSampleDirectory();
   const std::vector<Found> all = {
-      {".", kAttrDirectory},      {"..", kAttrDirectory},
-      {".HIDDEN", kAttrHidden | kAttrArchive}, {"A.TXT", kAttrArchive},
-      {"B.TXT", kAttrArchive},    {"LINK.TXT", kAttrArchive},
-      {"RO.TXT", kAttrReadOnly | kAttrArchive}, {"SUB", kAttrDirectory},
+      {".", kAttrDirectory},
+      {"..", kAttrDirectory},
+      {".HIDDEN", kAttrHidden | kAttrArchive},
+      {"A.TXT", kAttrArchive},
+      {"B.TXT", kAttrArchive},
+      {"LINK.TXT", kAttrArchive},
+      {"RO.TXT", kAttrReadOnly | kAttrArchive},
+      {"SUB", kAttrDirectory},
   };
   EXPECT_EQ(Search("D\\*.*", kAttrAll), all);
-  const std::vector<Found> plain = {
-      {"A.TXT", kAttrArchive}, {"B.TXT", kAttrArchive}, {"LINK.TXT", kAttrArchive},
-      {"RO.TXT", kAttrReadOnly | kAttrArchive}};
+  const std::vector<Found> plain = {{"A.TXT", kAttrArchive},
+                                    {"B.TXT", kAttrArchive},
+                                    {"LINK.TXT", kAttrArchive},
+                                    {"RO.TXT", kAttrReadOnly | kAttrArchive}};
   EXPECT_EQ(Search("d/*.*", kAttrReadOnly | kAttrArchive), plain);
   const std::vector<Found> oneLetter = {{"A.TXT", kAttrArchive}, {"B.TXT", kAttrArchive}};
   EXPECT_EQ(Search(DosPath("D\\?.TXT"), 0), oneLetter);
@@ -71,9 +76,17 @@ TEST_F(HostSearchTest, ANameWithoutWildcardsFindsWhatTheListingHolds) {
     size_t expected;
   };
   const Case cases[] = {
-      {"b.txt", kAttrAll, 2}, {"A.TXT", 0, 1},     {".", kAttrAll, 1},       {"..", kAttrAll, 1},
-      {".", 0, 0},            {"SUB", 0, 0},       {"sub", kAttrDirectory, 1}, {".hidden", 0, 0},
-      {".HIDDEN", kAttrHidden, 1}, {"dead", kAttrAll, 0}, {"nothere.txt", kAttrAll, 0},
+      {"b.txt", kAttrAll, 2},
+      {"A.TXT", 0, 1},
+      {".", kAttrAll, 1},
+      {"..", kAttrAll, 1},
+      {".", 0, 0},
+      {"SUB", 0, 0},
+      {"sub", kAttrDirectory, 1},
+      {".hidden", 0, 0},
+      {".HIDDEN", kAttrHidden, 1},
+      {"dead", kAttrAll, 0},
+      {"nothere.txt", kAttrAll, 0},
   };
   for (const Case& c : cases) {
     std::vector<Found> fromListing;
@@ -147,7 +160,8 @@ TEST_F(HostSearchTest, HostNamesAreShownUpperCasedInCodePage437) {
   WriteHostFile("\u20ac.txt", "");
   std::vector<std::string> names;
   for (const Found& f : Search("*.*", 0)) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"?.TXT", "A VERY LONG NAME.ADDRESS", "CAF\x82 LIST.ADR"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"?.TXT", "A VERY LONG NAME.ADDRESS", "CAF\x82 LIST.ADR"}));
   // And the names shown lead back to the files.
   FileHandle h;
   EXPECT_EQ(P().OpenFile("CAF\x82 LIST.ADR", OpenMode::Read, h), kOk);

@@ -39,9 +39,9 @@ TEST_F(HostKeptNamesTest, EveryNameIsAnsweredAsWithoutKeptNames) {
   WriteHostFile("a\u4e8c.txt", "two");
   ASSERT_EQ(symlink("nowhere", HostPathOf("out/9.ADR").c_str()), 0);
   ASSERT_EQ(mkfifo(HostPathOf("out/8.ADR").c_str(), 0644), 0);
-  const char* const names[] = {"list.adr",     "LIST.ADR",   "List.Adr",  "out\\5.ADR",
-                               "OUT\\5.ADR",   "OUT\\6.ADR", "OUT\\8.ADR", "OUT\\9.ADR",
-                               "MAIL\\X.TXT",  "A?.TXT",     "OUT\\*.*",  "NODIR\\1.ADR",
+  const char* const names[] = {"list.adr",      "LIST.ADR",         "List.Adr",   "out\\5.ADR",
+                               "OUT\\5.ADR",    "OUT\\6.ADR",       "OUT\\8.ADR", "OUT\\9.ADR",
+                               "MAIL\\X.TXT",   "A?.TXT",           "OUT\\*.*",   "NODIR\\1.ADR",
                                "OUT\\5.ADR\\X", "OUT\\..\\LIST.ADR"};
   std::vector<std::string> plain;
   for (const char* name : names) plain.push_back(Answers(Text(name)));

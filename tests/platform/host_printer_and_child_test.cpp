@@ -46,7 +46,8 @@ class HostPrinterTest : public HostDirectoryTest {
     const Byte code = P().CreateFile("PRN", CreateMode::Exclusive, h);
     if (code != kOk) return code;
     uint32_t done = 0;
-    const Byte w = P().WriteFile(h, reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), done);
+    const Byte w =
+        P().WriteFile(h, reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), done);
     if (writeCode != nullptr) *writeCode = w;
     return P().CloseFile(h);
   }
@@ -96,7 +97,10 @@ TEST_F(HostPrinterTest, NoSpoolerMeansThePrinterIsNotReady) {
   ScopedEnv path("PATH", HostPathOf("empty"));
   EXPECT_EQ(Print("text"), kDriveNotReady);
   // A spooler that is there but cannot be run is no better.
-  WriteHostFile("empty/lp", "\x7f" "ELF garbage", 0755);
+  WriteHostFile("empty/lp",
+                "\x7f"
+                "ELF garbage",
+                0755);
   EXPECT_EQ(Print("text"), kDriveNotReady);
 }
 
@@ -108,7 +112,8 @@ TEST(PrintCommandWords, SplitAtBlanksOnlyWithEveryOtherCharacterKept) {
       {"", {}},
       {" \t \r\n", {}},
       {"lp", {"lp"}},
-      {"  lp  -d office\t-o cpi=12 -o lpi=8  ", {"lp", "-d", "office", "-o", "cpi=12", "-o", "lpi=8"}},
+      {"  lp  -d office\t-o cpi=12 -o lpi=8  ",
+       {"lp", "-d", "office", "-o", "cpi=12", "-o", "lpi=8"}},
       {"lp\n-o raw\r\n", {"lp", "-o", "raw"}},
       // No quoting and no expansion: what a shell would take apart stays.
       {"pr 'a b' \"c\" \\d $HOME * ;x|y", {"pr", "'a", "b'", "\"c\"", "\\d", "$HOME", "*", ";x|y"}},
@@ -128,12 +133,14 @@ TEST_F(HostPrinterTest, ABlankPrintCommandMeansLpRaw) {
 
 TEST_F(HostPrinterTest, ThePrintCommandGetsItsWordsAsArgumentsAndNoShellSeesThem) {
   InstallSpooler("cat > \"$0.data\"\n");
-  WriteHostFile("bin/to-office", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"; cat > \"$0.data\"\n",
-                0755);
-  ScopedEnv command("PARCELTRON_PRINT", "to-office -d office -o cpi=12 $(touch\tHACKED) ;touch HACKED");
+  WriteHostFile("bin/to-office",
+                "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"; cat > \"$0.data\"\n", 0755);
+  ScopedEnv command("PARCELTRON_PRINT",
+                    "to-office -d office -o cpi=12 $(touch\tHACKED) ;touch HACKED");
   const std::string page = std::string("\fPAGE\r\n\x00\x1a", 9);
   EXPECT_EQ(Print(page), kOk);
-  EXPECT_EQ(ReadHostFile("bin/to-office.args"), "-d|office|-o|cpi=12|$(touch|HACKED)|;touch|HACKED|");
+  EXPECT_EQ(ReadHostFile("bin/to-office.args"),
+            "-d|office|-o|cpi=12|$(touch|HACKED)|;touch|HACKED|");
   EXPECT_EQ(ReadHostFile("bin/to-office.data"), page);
   EXPECT_FALSE(HostExists("bin/lp.data"));
   EXPECT_FALSE(HostExists("HACKED"));
@@ -168,7 +175,8 @@ TEST_F(HostPrinterTest, APrintCommandThatCannotStartOrFailsGivesTheDeviceCodes) 
 class HostChildTest : public HostDirectoryTest {};
 
 TEST_F(HostChildTest, RunsTheProgramFileAndReportsAnyEndAsSuccess) {
-  WriteHostFile("Tools/Shell.sh", "#!/bin/sh\n[ $# -eq 0 ] && echo ran > \"$PT_MARK\"\nexit 7\n", 0755);
+  WriteHostFile("Tools/Shell.sh", "#!/bin/sh\n[ $# -eq 0 ] && echo ran > \"$PT_MARK\"\nexit 7\n",
+                0755);
   ScopedEnv mark("PT_MARK", HostPathOf("mark"));
   EXPECT_EQ(P().RunChild("TOOLS\\SHELL.SH"), kOk);
   EXPECT_EQ(ReadHostFile("mark"), "ran\n");

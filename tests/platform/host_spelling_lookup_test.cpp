@@ -15,18 +15,28 @@ namespace {
 
 // A DOS name, and host names that could be taken for it.
 struct NameFamily {
-  std::string dosName;                 // code page 437
+  std::string dosName;                  // code page 437
   std::vector<std::string> lookAlikes;  // UTF-8 host names, not case variants
 };
 
 const std::vector<NameFamily>& Families() {
   static const std::vector<NameFamily> families = {
-      {"7.ADR", {"7.ADR ", "7.AD", "7.ADR.", "7.\u00C4DR", "17.ADR", "7.\xC1" "DR"}},
+      {"7.ADR",
+       {"7.ADR ", "7.AD", "7.ADR.", "7.\u00C4DR", "17.ADR",
+        "7.\xC1"
+        "DR"}},
       {"AB", {"\u00C4B", "A", "ABC", "A\xFF"}},
       {"A B", {"A  B", "AB", "A\u00A0B"}},
       {"12", {"12 ", "\u00BD"}},
       // A name that is not plain ASCII: other host names give its bytes.
-      {"\x01" "B", {"\u263A" "B", "\u263A" "b", "\x02" "B"}},
+      {"\x01"
+       "B",
+       {"\u263A"
+        "B",
+        "\u263A"
+        "b",
+        "\x02"
+        "B"}},
       {"\x82X", {"\u00E9X", "\u00E9x", "\u00C9X", "eX"}},
       // Too many letters to try each spelling.
       {"MIXED", {"MIXE", "MIXED.", "M\u00CFXED"}},
@@ -85,8 +95,8 @@ class SpellingLookupTest : public HostDirectoryTest {
           }
           [[fallthrough]];
         case 4:
-          if (!made.empty() && link((dir + "/" + made[random() % made.size()]).c_str(),
-                                    path.c_str()) == 0)
+          if (!made.empty() &&
+              link((dir + "/" + made[random() % made.size()]).c_str(), path.c_str()) == 0)
             break;
           [[fallthrough]];
         default: std::ofstream(path) << std::string(random() % 50, 'x'); break;

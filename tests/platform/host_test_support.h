@@ -37,8 +37,7 @@ class HostDirectoryTest : public testing::Test {
 
   std::string HostPathOf(const std::string& relative) const { return root_ + "/" + relative; }
 
-  void WriteHostFile(const std::string& relative, const std::string& contents,
-                     mode_t mode = 0644) {
+  void WriteHostFile(const std::string& relative, const std::string& contents, mode_t mode = 0644) {
     const std::string path = HostPathOf(relative);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << contents;

@@ -306,8 +306,8 @@ TEST_P(PlatformContract, AHiddenFileIsListedOnlyWhenTheSearchAsksForIt) {
   W().AddFile(".SECRET", "s", kAttrHidden);
   W().AddFile("PLAIN.TXT", "p");
   EXPECT_EQ(Search("*.*", 0), (std::vector<Found>{{"PLAIN.TXT", kAttrArchive}}));
-  EXPECT_EQ(Search("*.*", kAttrHidden),
-            (std::vector<Found>{{".SECRET", kAttrHidden | kAttrArchive}, {"PLAIN.TXT", kAttrArchive}}));
+  EXPECT_EQ(Search("*.*", kAttrHidden), (std::vector<Found>{{".SECRET", kAttrHidden | kAttrArchive},
+                                                            {"PLAIN.TXT", kAttrArchive}}));
   EXPECT_EQ(ReadDos(".secret"), "s");
 }
 

@@ -31,11 +31,20 @@ TEST(SortFailures, EachIsShownAndTheOptionStartsOver) {
       {"target directory missing", files, "IN", "B:\\X", " N",
        "I CANNOT FIND THE PATH/FILE NAMED \r\nB:\\X\\*.*"},
       {"free space of the target drive cannot be asked",
-       [&](HeadlessPlatform& h) { files(h); h.AddDrive('B'); h.SetFreeSpace('B', -1); }, "IN",
-       "B:", " N", "PARCELTRON 1.1 - DISK ACCESS ERROR\r\n"
+       [&](HeadlessPlatform& h) {
+         files(h);
+         h.AddDrive('B');
+         h.SetFreeSpace('B', -1);
+       },
+       "IN", "B:", " N",
+       "PARCELTRON 1.1 - DISK ACCESS ERROR\r\n"
        "Press any key to continue..."},
       {"too little free space, C then Q",
-       [&](HeadlessPlatform& h) { files(h); h.SetFreeSpace('C', 29999); }, "IN", "OUT", "CQN",
+       [&](HeadlessPlatform& h) {
+         files(h);
+         h.SetFreeSpace('C', 29999);
+       },
+       "IN", "OUT", "CQN",
        "PARCELTRON 1.1 - INSUFFICIENT SPC ON DEFAULT DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?\r" +
            std::string(BlankLineText) +
            "\rPARCELTRON 1.1 - INSUFFICIENT SPC ON DEFAULT DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?"},
@@ -49,14 +58,25 @@ TEST(SortFailures, EachIsShownAndTheOptionStartsOver) {
        "IN", "OUT", " N",
        "PARCELTRON 1.1 - I CANNOT CREATE ANOTHER .SRT FILE  Press any key to continue..."},
       {"write-protected target",
-       [&](HeadlessPlatform& h) { files(h); h.AddDrive('A'); h.SetWriteProtected('A', true); },
+       [&](HeadlessPlatform& h) {
+         files(h);
+         h.AddDrive('A');
+         h.SetWriteProtected('A', true);
+       },
        "IN", "A:", " N", "I CANNOT WRITE THE FILE NAMED \r\nA:\\1.SRT\r\nON THE WRITE-PROTECTED "},
       {"read fault in an address file",
-       [&](HeadlessPlatform& h) { files(h); h.FailRead(1, kDataError); }, "IN", "OUT", " N",
-       "A DATA ERROR OCCURRED WHEN ACCESSING \r\nTHE FILE NAMED \r\nIN\\1.ADR"},
+       [&](HeadlessPlatform& h) {
+         files(h);
+         h.FailRead(1, kDataError);
+       },
+       "IN", "OUT", " N", "A DATA ERROR OCCURRED WHEN ACCESSING \r\nTHE FILE NAMED \r\nIN\\1.ADR"},
       {"disk full when the sorted file is closed",
-       [&](HeadlessPlatform& h) { files(h); h.FailNextClose(kDiskFullAtClose); }, "IN", "OUT",
-       " N", "THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\nOUT\\1.SRT"},
+       [&](HeadlessPlatform& h) {
+         files(h);
+         h.FailNextClose(kDiskFullAtClose);
+       },
+       "IN", "OUT", " N",
+       "THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\nOUT\\1.SRT"},
   };
   for (const FailureCase& c : cases) {
     HeadlessPlatform h;
@@ -71,7 +91,8 @@ TEST(SortFailures, EachIsShownAndTheOptionStartsOver) {
     }
     const std::string& out = h.StreamText();
     EXPECT_NE(out.find(c.shown), std::string::npos) << c.what << "\n" << out;
-    EXPECT_NE(out.find("ADDRESS FILE SORTING", out.find(c.shown)), std::string::npos) << c.what << ": start over";
+    EXPECT_NE(out.find("ADDRESS FILE SORTING", out.find(c.shown)), std::string::npos)
+        << c.what << ": start over";
     EXPECT_EQ(h.PendingKeys(), 0u) << c.what;
     EXPECT_EQ(h.OpenFileCount(), 0) << c.what;
     EXPECT_EQ(q.Memory.Free(), q.Memory.Capacity()) << c.what;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/program_fixture.h"
 #include "sort/sort_run.h"
+#include "support/program_fixture.h"
 
 namespace pt {
 

@@ -17,25 +17,26 @@ TEST(SortKey, IsPostalCodeThenStateCodeAsTheFieldReaderGivesThem) {
   const Case cases[] = {
       {"  A B C 12345 CA NAME", "12345CA"},
       {"* A B C 12345 CA NAME", "12345CA"},
-      {"-A B C 12345 CA NAME", "CA NA"},           // a word in column 1 is field 0
+      {"-A B C 12345 CA NAME", "CA NA"},            // a word in column 1 is field 0
       {"  A B C 123456789 CALIF NAME", "12345CA"},  // first 5 and first 2
       {"  A B C 123 CA NAME", "123 CA"},            // a short code keeps its space
       {"  A B C 12345 C NAME", "12345C "},
-      {"  A B C ~ CA NAME", "CA"},                  // an empty postal code leaves nothing
+      {"  A B C ~ CA NAME", "CA"},  // an empty postal code leaves nothing
       {"  A B C ~ ~ NAME", ""},
-      {"  a b c 1_3 ny x", "1 3 NY"},               // "_" is a space, upper case
-      {"  A B", ""},                                // no fields 4 and 5
+      {"  a b c 1_3 ny x", "1 3 NY"},  // "_" is a space, upper case
+      {"  A B", ""},                   // no fields 4 and 5
       {"X", ""},
-      {"  A  B   C 12345    CA", "12345CA"},        // runs of spaces separate once
+      {"  A  B   C 12345    CA", "12345CA"},  // runs of spaces separate once
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(SortKeyOf(Text(c.line)).AsText().str(), c.key) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(SortKeyOf(Text(c.line)).AsText().str(), c.key) << c.line;
 }
 
 TEST(SortKey, ComparesAsBytesWithAPrefixTheSmaller) {
-  auto key = [](const char* postal) { return SortKeyOf(Text(std::string("  A B C ") + postal + " ~")); };
-  EXPECT_TRUE(key("1234") < key("12345"));           // "1234 " < "12345"
-  EXPECT_TRUE(key("99999") < SortKeyOf(Text("  A B C ~ AK")));  // digits before letters
+  auto key = [](const char* postal) {
+    return SortKeyOf(Text(std::string("  A B C ") + postal + " ~"));
+  };
+  EXPECT_TRUE(key("1234") < key("12345"));                           // "1234 " < "12345"
+  EXPECT_TRUE(key("99999") < SortKeyOf(Text("  A B C ~ AK")));       // digits before letters
   EXPECT_TRUE(key("\x80") < key("\xFF") && key("Z") < key("\x80"));  // bytes unsigned
 }
 
@@ -43,9 +44,9 @@ TEST(SortKey, ComparesAsBytesWithAPrefixTheSmaller) {
 // byte comparison orders them.
 TEST(KeyList, OrdersKeysOfDifferentLengthsAsTheyCompare) {
   using namespace std::string_literals;
-  const std::vector<std::string> expected = {""s,      "\0"s,      "A"s,     "A\0"s,
-                                             "AB"s,    "AB\0"s,    "AB\x01"s, "A\xFF"s,
-                                             "B"s,     "\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s};
+  const std::vector<std::string> expected = {
+      ""s,     "\0"s,     "A"s,     "A\0"s, "AB"s,
+      "AB\0"s, "AB\x01"s, "A\xFF"s, "B"s,   "\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s};
   MemoryBudget budget;
   KeyList list(budget);
   for (size_t i = 0; i < expected.size(); ++i) {

@@ -57,9 +57,8 @@ TEST_F(SortTest, MarkersAreClearedAndAMarkedRecordTakesItsNextLine) {
   const std::string dashNext = Record(' ', "00000", "AA", "TAKEN ALONG");
   const std::string blankKey = Record(' ', "~", "AL", "NO POSTAL CODE");
   const std::string last = Record('|', "60000", "WY", "LAST LINE");
-  platform.AddFile("C:\\IN\\1.ADR", "\r\n" + star + "\r\n" + starNext + "\r\n\r\n" + dash +
-                                        "\r\n" + dashNext + "\r\n\r\n\r\n" + blankKey + "\r\n" +
-                                        last);
+  platform.AddFile("C:\\IN\\1.ADR", "\r\n" + star + "\r\n" + starNext + "\r\n\r\n" + dash + "\r\n" +
+                                        dashNext + "\r\n\r\n\r\n" + blankKey + "\r\n" + last);
   AnswerPrompts();
   RunOption();
   EXPECT_EQ(Sorted(1), SortedRecord(dash, dashNext, true) + SortedRecord(star, starNext, true) +
@@ -76,8 +75,8 @@ TEST_F(SortTest, EqualKeysKeepTheirListOrderInTheFile) {
   platform.AddFile("C:\\IN\\1.ADR", r[0] + "\r\n" + r[1] + "\r\n" + r[2] + "\r\n" + r[3] + "\r\n");
   AnswerPrompts();
   RunOption();
-  EXPECT_EQ(Sorted(1), SortedRecord(r[2]) + SortedRecord(r[0]) + SortedRecord(r[1]) +
-                           SortedRecord(r[3]));
+  EXPECT_EQ(Sorted(1),
+            SortedRecord(r[2]) + SortedRecord(r[0]) + SortedRecord(r[1]) + SortedRecord(r[3]));
 }
 
 // Records of 100 bytes in the sorted file (98 characters and the line end,

@@ -155,8 +155,8 @@ Packed Pack(const std::string& sourceName, const std::string& source) {
   if (overLimitLine != 0) {
     std::ostringstream message;
     message << sourceName << ":" << overLimitLine << ": the text decodes to " << decoded
-            << " characters with its end marker, which must land at position "
-            << kBufferLimit << " or before";
+            << " characters with its end marker, which must land at position " << kBufferLimit
+            << " or before";
     throw PackError{message.str()};
   }
   return Packed{out.bytes(), decoded};
@@ -220,7 +220,8 @@ std::string Generate(const fs::path& dir) {
     EmitBytes(out, arrayName, Pack(path.string(), ReadWhole(path)));
     out << "\n";
   };
-  for (const char* s : kScreenNames) packFile(std::string(s) + ".txt", std::string("k") + s + "Bytes");
+  for (const char* s : kScreenNames)
+    packFile(std::string(s) + ".txt", std::string("k") + s + "Bytes");
   for (const char* f : kFileNames) packFile(f, Identifier(f) + "Bytes");
   for (const char* f : kFileNames) {
     out << "const PackedText " << Identifier(f) << " = {" << Identifier(f) << "Bytes, sizeof "

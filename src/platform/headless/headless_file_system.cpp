@@ -54,8 +54,7 @@ Byte HeadlessPlatform::State::Resolve(std::string_view path, Resolved& out,
     for (const std::string& key : d->currentDirectory) {
       auto it = chain.back()->children.find(key);
       // The current directory was removed behind the program's back.
-      if (it == chain.back()->children.end() || !it->second->IsDirectory())
-        return kPathNotFound;
+      if (it == chain.back()->children.end() || !it->second->IsDirectory()) return kPathNotFound;
       chain.push_back(it->second);
       names.push_back(key);
     }
@@ -235,9 +234,7 @@ void HeadlessPlatform::SetWriteProtected(char letter, bool on) {
   s_->DriveForTest(letter).writeProtected = on;
 }
 
-void HeadlessPlatform::SetNotReady(char letter, bool on) {
-  s_->DriveForTest(letter).notReady = on;
-}
+void HeadlessPlatform::SetNotReady(char letter, bool on) { s_->DriveForTest(letter).notReady = on; }
 
 void HeadlessPlatform::SetVolumeLabel(char letter, const std::string& label) {
   s_->DriveForTest(letter).label = label;

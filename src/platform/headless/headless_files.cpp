@@ -32,8 +32,8 @@ static FileHandle AddHandle(HeadlessPlatform::State& s, OpenFile file) {
   return handle;
 }
 
-static Byte OpenDevice(HeadlessPlatform::State& s, const Text& name, Device device,
-                       OpenMode mode, FileHandle& handle) {
+static Byte OpenDevice(HeadlessPlatform::State& s, const Text& name, Device device, OpenMode mode,
+                       FileHandle& handle) {
   if (const Byte code = CheckDeviceDirectory(s, name); code != kOk) return code;
   headless::OpenFile file;
   file.device = device;
@@ -115,8 +115,7 @@ Byte HeadlessPlatform::OpenFile(const Text& name, OpenMode mode, FileHandle& han
   return kOk;
 }
 
-Byte HeadlessPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count,
-                                uint32_t& done) {
+Byte HeadlessPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uint32_t& done) {
   done = 0;
   const bool failing = s_->failReadAt > 0 && ++s_->readCalls == s_->failReadAt;
   if (failing) s_->failReadAt = 0;
@@ -128,9 +127,10 @@ Byte HeadlessPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count,
   if (file.device != Device::None) return ReadDevice(done);
   if (s_->DriveAt(file.drive)->notReady) return kDriveNotReady;
   const std::string& contents = file.node->contents;
-  uint32_t n = file.position < contents.size()
-                   ? std::min<uint32_t>(count, static_cast<uint32_t>(contents.size()) - file.position)
-                   : 0;
+  uint32_t n =
+      file.position < contents.size()
+          ? std::min<uint32_t>(count, static_cast<uint32_t>(contents.size()) - file.position)
+          : 0;
   if (s_->readLimit > 0) n = std::min(n, s_->readLimit);
   if (n > 0) std::memcpy(buffer, contents.data() + file.position, n);
   file.position += n;
@@ -157,9 +157,7 @@ Byte HeadlessPlatform::WriteFile(FileHandle handle, const Byte* buffer, uint32_t
   file.written = true;
 
   switch (file.device) {
-    case Device::Nul:
-      done = n;
-      return result;
+    case Device::Nul: done = n; return result;
     case Device::Con:
       if (consoleSink_ && n > 0) consoleSink_->WriteConsoleBytes(buffer, n);
       done = n;
@@ -169,8 +167,7 @@ Byte HeadlessPlatform::WriteFile(FileHandle handle, const Byte* buffer, uint32_t
       s_->printerOutput.append(reinterpret_cast<const char*>(buffer), n);
       done = n;
       return result;
-    case Device::None:
-      break;
+    case Device::None: break;
   }
 
   Drive& drive = *s_->DriveAt(file.drive);
@@ -223,7 +220,8 @@ Byte HeadlessPlatform::TruncateFile(FileHandle handle) {
   if (drive.notReady) return kDriveNotReady;
   if (drive.writeProtected) return kWriteProtected;
   std::string& contents = file.node->contents;
-  const int64_t change = static_cast<int64_t>(file.position) - static_cast<int64_t>(contents.size());
+  const int64_t change =
+      static_cast<int64_t>(file.position) - static_cast<int64_t>(contents.size());
   if (change > drive.freeSpace) return kWriteFault;
   contents.resize(file.position, '\0');
   drive.freeSpace -= static_cast<int32_t>(change);

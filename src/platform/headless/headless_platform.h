@@ -78,8 +78,8 @@ class HeadlessPlatform : public Platform {
   void SetWriteProtected(char letter, bool on);
   void SetNotReady(char letter, bool on);
   void SetVolumeLabel(char letter, const std::string& label);
-  void AddFile(const std::string& path, const std::string& contents,
-               Byte attributes = kAttrArchive, uint32_t time = 0);
+  void AddFile(const std::string& path, const std::string& contents, Byte attributes = kAttrArchive,
+               uint32_t time = 0);
   void AddDirectory(const std::string& path, Byte attributes = kAttrDirectory);
   void RemoveFile(const std::string& path);
   bool Exists(const std::string& path) const;

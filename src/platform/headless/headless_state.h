@@ -43,10 +43,10 @@ struct Drive {
 // Where a path leads: the drive, the directory that holds the last
 // component, and the node itself when it exists.
 struct Resolved {
-  int drive = 0;  // 0 = A
-  std::shared_ptr<Node> parent;  // null when the path is the root
-  std::string leaf;              // last component as given ("" for the root)
-  std::shared_ptr<Node> node;    // null when nothing of that name exists
+  int drive = 0;                        // 0 = A
+  std::shared_ptr<Node> parent;         // null when the path is the root
+  std::string leaf;                     // last component as given ("" for the root)
+  std::shared_ptr<Node> node;           // null when nothing of that name exists
   std::vector<std::string> components;  // upper-cased, from the root
 };
 

@@ -20,8 +20,8 @@ bool IsExecutableFile(const std::string& path) {
 
 // In the child: what the program changed for itself must not reach it.
 void ResetForChild() {
-  for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGWINCH,
-                  SIGTSTP, SIGTTOU, SIGTTIN, SIGCONT})
+  for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGWINCH, SIGTSTP,
+                  SIGTTOU, SIGTTIN, SIGCONT})
     signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
@@ -53,7 +53,8 @@ std::string FindOnPath(const std::string& command) {
   if (command.empty()) return std::string();
   if (command.find('/') != std::string::npos) return IsExecutableFile(command) ? command : "";
   const char* path = std::getenv("PATH");
-  const std::string dirs = (path != nullptr && *path != '\0') ? path : "/usr/local/bin:/usr/bin:/bin";
+  const std::string dirs =
+      (path != nullptr && *path != '\0') ? path : "/usr/local/bin:/usr/bin:/bin";
   size_t start = 0;
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);

@@ -18,7 +18,8 @@ DirEntryInfo Describe(const struct stat& st, std::string_view hostName, Text dos
   info.name = dosName;
   info.hostName = hostName;
   info.attributes = DosAttributesOf(st, hostName);
-  info.size = S_ISREG(st.st_mode) ? static_cast<int32_t>(std::min<off_t>(st.st_size, INT32_MAX)) : 0;
+  info.size =
+      S_ISREG(st.st_mode) ? static_cast<int32_t>(std::min<off_t>(st.st_size, INT32_MAX)) : 0;
   info.time = DosTimeOf(st.st_mtime);
   return info;
 }
@@ -101,7 +102,8 @@ Byte ListEntries(const std::string& directory, Keep keep, std::vector<DirEntryIn
 }  // namespace
 
 Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entries) {
-  return ListEntries(directory, [](const Text&) { return true; }, entries);
+  return ListEntries(
+      directory, [](const Text&) { return true; }, entries);
 }
 
 Byte ListEntriesForByListing(const std::string& directory, const Text& last,

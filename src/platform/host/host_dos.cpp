@@ -116,7 +116,8 @@ Byte HostPlatform::ChangeDirectory(const Text& path) {
   std::string directory;
   names_.Forget();  // relative names lead elsewhere now
   if (const Byte code = names_.ResolveDirectory(path, directory); code != kOk) return code;
-  if (chdir(directory.c_str()) != 0) return errno == ENOENT ? Byte{kPathNotFound} : DosCodeOf(errno);
+  if (chdir(directory.c_str()) != 0)
+    return errno == ENOENT ? Byte{kPathNotFound} : DosCodeOf(errno);
   return kOk;
 }
 
@@ -128,7 +129,8 @@ int32_t FreeBytesAt(const std::string& directory) {
   if (statvfs(directory.c_str(), &fs) != 0) return -1;
   const unsigned long long bytes =
       static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
-  return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(bytes);
+  return bytes > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX
+                                                            : static_cast<int32_t>(bytes);
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ Byte HostFiles::CreateFound(const Text& name, CreateMode mode, FileHandle& handl
   return kOk;
 }
 
-Byte HostFiles::CreateReplacement(const std::string& full, const struct stat& st, FileHandle& handle) {
+Byte HostFiles::CreateReplacement(const std::string& full, const struct stat& st,
+                                  FileHandle& handle) {
   auto entry = std::make_unique<Entry>();
   entry->canRead = entry->canWrite = true;
   // Through a symbolic link its target is replaced; the link stays.
@@ -217,7 +218,8 @@ Byte HostFiles::CreateReplacement(const std::string& full, const struct stat& st
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd >= 0) {
       struct stat made;
-      const bool sameOwner = fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
+      const bool sameOwner =
+          fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
       if (sameOwner || fchown(fd, st.st_uid, st.st_gid) == 0) {
         fchmod(fd, st.st_mode & 07777);  // after the owner, which may clear set-id bits
         entry->fd = fd;
@@ -294,17 +296,13 @@ Byte HostFiles::Write(FileHandle handle, const Byte* buffer, uint32_t count, uin
   if (e == nullptr) return kInvalidHandle;
   if (!e->canWrite) return kAccessDenied;
   switch (e->device) {
-    case Device::Nul:
-      done = count;
-      return kOk;
+    case Device::Nul: done = count; return kOk;
     case Device::Con:
       if (sink != nullptr && count > 0) sink->WriteConsoleBytes(buffer, count);
       done = count;
       return kOk;
-    case Device::Prn:
-      return e->printer.Write(buffer, count, done);
-    case Device::None:
-      break;
+    case Device::Prn: return e->printer.Write(buffer, count, done);
+    case Device::None: break;
   }
   const off_t position = e->inPlace ? lseek(e->fd, 0, SEEK_CUR) : 0;
   if (e->inPlace && count > 0) {
@@ -343,7 +341,8 @@ Byte HostFiles::Size(FileHandle handle, uint32_t& size) {
   struct stat st;
   if (fstat(e->fd, &st) != 0) return DosCodeOf(errno);
   // Written in place, the file is as long as what was written.
-  size = static_cast<uint32_t>(std::min<off_t>(e->inPlace ? e->writtenEnd : st.st_size, UINT32_MAX));
+  size =
+      static_cast<uint32_t>(std::min<off_t>(e->inPlace ? e->writtenEnd : st.st_size, UINT32_MAX));
   return kOk;
 }
 

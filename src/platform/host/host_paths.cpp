@@ -198,8 +198,7 @@ Byte FindEntry(const std::string& directory, const Text& dosName, std::string& h
   return LookUp(directory, dosName, hostName, true, st != nullptr ? *st : unused);
 }
 
-Byte FindEntryByListing(const std::string& directory, const Text& dosName,
-                        std::string& hostName) {
+Byte FindEntryByListing(const std::string& directory, const Text& dosName, std::string& hostName) {
   struct stat unused;
   return LookUp(directory, dosName, hostName, false, unused);
 }
@@ -414,8 +413,7 @@ bool HostNames::KnownAbsent(const std::string& directory, const Text& dosName) {
     std::sort(hashes.begin(), hashes.end());
     held = held_.emplace(directory, std::move(hashes)).first;
   }
-  return !std::binary_search(held->second.begin(), held->second.end(),
-                             HashOfUpper(dosName.view()));
+  return !std::binary_search(held->second.begin(), held->second.end(), HashOfUpper(dosName.view()));
 }
 
 void HostNames::NoteMade(const std::string& directory, std::string_view hostName) {

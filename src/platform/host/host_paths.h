@@ -30,8 +30,7 @@ struct HostPath {
 Byte FindEntry(const std::string& directory, const Text& dosName, std::string& hostName,
                struct stat* st = nullptr);
 // The same answer found by reading the whole directory, whatever the name.
-Byte FindEntryByListing(const std::string& directory, const Text& dosName,
-                        std::string& hostName);
+Byte FindEntryByListing(const std::string& directory, const Text& dosName, std::string& hostName);
 
 // An entry of a host directory, with what stat says of the entry it leads to.
 struct HostSpelling {

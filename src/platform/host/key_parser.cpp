@@ -352,7 +352,8 @@ bool KeyParser::ParseEscape(bool force) {
   if (!ss3) {
     // rxvt ends modified keys with '$' (an intermediate byte elsewhere).
     if (i < size && pending_[i] == '$' && paramsEnd > paramsBegin) {
-      if (!DecodeSequence(false, std::string_view(pending_).substr(paramsBegin, paramsEnd - paramsBegin),
+      if (!DecodeSequence(false,
+                          std::string_view(pending_).substr(paramsBegin, paramsEnd - paramsBegin),
                           '$', modifiers, keys_))
         EmitExtended(0);
       pending_.erase(0, i + 1);
@@ -370,9 +371,10 @@ bool KeyParser::ParseEscape(bool force) {
   }
   const char final = pending_[i];
   if (final < 0x40 || final > 0x7E) return unknown(i);  // broken off by another byte
-  const bool plain = ss3 || i == paramsEnd;  // no intermediate bytes
-  if (!plain || !DecodeSequence(ss3, std::string_view(pending_).substr(paramsBegin, paramsEnd - paramsBegin),
-                                final, modifiers, keys_))
+  const bool plain = ss3 || i == paramsEnd;             // no intermediate bytes
+  if (!plain ||
+      !DecodeSequence(ss3, std::string_view(pending_).substr(paramsBegin, paramsEnd - paramsBegin),
+                      final, modifiers, keys_))
     EmitExtended(0);
   pending_.erase(0, i + 1);
   return true;

@@ -106,8 +106,8 @@ void EndPrintCommands() {
     if (command.pid != 0 && command.pidFd >= 0) left[count++] = {command.pidFd, POLLIN, 0};
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const int64_t deadline = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 +
-                           kPrintEndGraceMs;
+  const int64_t deadline =
+      static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 + kPrintEndGraceMs;
   while (count > 0) {
     clock_gettime(CLOCK_MONOTONIC, &now);
     const int64_t wait =

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
-#include <iterator>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/host/printer_job.h"
 #include "platform/host/terminal_loss.h"
@@ -77,7 +77,8 @@ void OnWakeSignal(int sig) {
 
 void Catch(int sig, void (*handler)(int), int flags) {
   struct sigaction old;
-  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO))
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN &&
+      !(old.sa_flags & SA_SIGINFO))
     return;  // left ignored, as whoever started us wanted (nohup)
   struct sigaction action;
   std::memset(&action, 0, sizeof action);

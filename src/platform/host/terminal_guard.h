@@ -1,8 +1,8 @@
 #pragma once
 // Gives the terminal back however the process ends: at exit, on SIGTERM,
-// SIGHUP, SIGINT and SIGQUIT (removing unfinished files first), and on a crash (the crash signal is raised
-// again with its default action once the terminal is restored). Also turns
-// SIGWINCH and SIGCONT into flags and a wake-up byte for the key wait.
+// SIGHUP, SIGINT and SIGQUIT (removing unfinished files first), and on a crash (the crash signal is
+// raised again with its default action once the terminal is restored). Also turns SIGWINCH and
+// SIGCONT into flags and a wake-up byte for the key wait.
 #include <termios.h>
 
 #include <string>

@@ -1,5 +1,4 @@
 #include "platform/host/terminal_screen.h"
-#include "platform/host/too_small_notice.h"
 
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -12,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/host/too_small_notice.h"
 
 // After the standard headers: ncurses defines macros with common names.
 #include <curses.h>
@@ -133,8 +134,8 @@ std::unique_ptr<TerminalScreen> TerminalScreen::Open(std::string& why) {
   // is cleared on the way out, however the program ends.
   const std::string leave = Capability("rmcup");
   if (leave.empty()) result->handle_->clearBytes = Capability("clear");
-  result->handle_->restoreBytes =
-      Capability("sgr0") + Capability("cnorm") + (leave.empty() ? result->handle_->clearBytes : leave);
+  result->handle_->restoreBytes = Capability("sgr0") + Capability("cnorm") +
+                                  (leave.empty() ? result->handle_->clearBytes : leave);
   ArmTerminalGuard(saved, result->handle_->restoreBytes);
   result->FitToTerminal();
   return result;

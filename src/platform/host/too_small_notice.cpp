@@ -43,7 +43,8 @@ std::vector<std::string> TooSmallNotice(int width, int height) {
   if (static_cast<int>(lines.size()) <= height) return lines;
   lines.clear();
   Wrap(need, width, lines);
-  if (static_cast<int>(lines.size()) > height) lines.resize(static_cast<size_t>(std::max(height, 0)));
+  if (static_cast<int>(lines.size()) > height)
+    lines.resize(static_cast<size_t>(std::max(height, 0)));
   return lines;
 }
 
