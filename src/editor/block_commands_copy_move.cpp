@@ -7,7 +7,7 @@ void CopyBlock(Program& p) {
   EditorState& e = Editor(p);
   EditText& t = e.text;
   if (!CommitLine(p)) return;
-  if (!t.BlockMarked()) return ShowEditorError(p, BlockNotMarkedText);
+  if (!t.BlockMarked()) return ShowEditorError(p, kBlockNotMarkedText);
   // On the block's first line the copy goes in front of the block.
   if (t.blockBegin.start < t.cursor.start && t.cursor.start <= t.blockEnd.start)
     return ShowEditorError(p, "CURSOR IN MARKED BLOCK");
@@ -35,7 +35,7 @@ void MoveBlock(Program& p) {
   EditorState& e = Editor(p);
   EditText& t = e.text;
   if (!CommitLine(p)) return;
-  if (!t.BlockMarked()) return ShowEditorError(p, BlockNotMarkedText);
+  if (!t.BlockMarked()) return ShowEditorError(p, kBlockNotMarkedText);
   if (t.CursorInBlock()) return ShowEditorError(p, "CURSOR IN MARKED BLOCK");
 
   const uint16_t blockLast = t.BlockLast();
@@ -69,7 +69,7 @@ void DeleteBlock(Program& p) {
   if (!CommitLine(p)) return;
   if (!ConfirmInPrompt(p, "Confirm block delete (Y)es/(N)o?")) return;
   if (!t.BlockMarked()) {
-    ShowMessage(p, BlockNotMarkedText, PromptError, position);
+    ShowMessage(p, kBlockNotMarkedText, PromptError, position);
     return;
   }
   const uint16_t blockLast = t.BlockLast();

@@ -50,7 +50,7 @@ void EnterCharacterByCode(Program& p) {
   ClearArea(p);
   const Byte code = AskCharacterCode(p);
   if (TypingIsRefused(p)) {
-    ShowMessage(p, LineFullText, PromptError, EditorPosition(p));
+    ShowMessage(p, kLineFullText, PromptError, EditorPosition(p));
     return;
   }
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));

@@ -50,7 +50,7 @@ void CursorRight(Program& p) {
     e.LineChanged = true;
   }
   if (e.CursorColumn < e.LineText.size() && e.CursorColumn < MaxLineLength) ++e.CursorColumn;
-  if (e.CursorColumn - e.FirstShownColumn > ShownColumns - 1) ++e.FirstShownColumn;
+  if (e.CursorColumn - e.FirstShownColumn > kShownColumns - 1) ++e.FirstShownColumn;
   ShowMove(p, before);
 }
 
@@ -92,7 +92,7 @@ void WordRight(Program& p) {
     while (e.CursorColumn < length && !space()) ++e.CursorColumn;
     while (e.CursorColumn < length && space()) ++e.CursorColumn;
   }
-  if (e.CursorColumn - e.FirstShownColumn > ShownColumns - 1) BringCursorColumnIntoView(e);
+  if (e.CursorColumn - e.FirstShownColumn > kShownColumns - 1) BringCursorColumnIntoView(e);
   RedrawAndShow(p);
 }
 

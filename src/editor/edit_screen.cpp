@@ -7,7 +7,7 @@ namespace pt {
 
 namespace {
 
-std::string_view FirstShown(const Text& line) { return line.view().substr(0, ShownColumns); }
+std::string_view FirstShown(const Text& line) { return line.view().substr(0, kShownColumns); }
 
 std::string TitleBar(std::string_view name) {
   return std::string(36, '_') + std::string(name) + std::string(36, '_');
@@ -63,7 +63,7 @@ void RedrawCursorRow(Program& p) {
   GetCursorPosition(p, column, row);
   BlankRow(p);
   const EditorState& e = Editor(p);
-  Write(p, e.LineText.Sub(e.FirstShownColumn - 1, ShownColumns));
+  Write(p, e.LineText.Sub(e.FirstShownColumn - 1, kShownColumns));
   GotoXY(p, column, row);
 }
 

@@ -19,10 +19,10 @@ inline constexpr uint16_t PromptError = ClearBefore | ShowText | WaitKey | Clear
 inline constexpr uint16_t EditorError = SaveCursor | SelectMessageAreaOption | PromptError;
 inline constexpr uint16_t ReturnToText = ShowHelpLine | SelectEditAreaOption | RestoreCursor;
 
-inline constexpr std::string_view StringTooBigText =
+inline constexpr std::string_view kStringTooBigText =
     "STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER";
-inline constexpr std::string_view LineFullText = "I CANNOT ADD MORE CHARACTERS TO STRING";
-inline constexpr std::string_view BlockNotMarkedText = "BLOCK NOT MARKED";
+inline constexpr std::string_view kLineFullText = "I CANNOT ADD MORE CHARACTERS TO STRING";
+inline constexpr std::string_view kBlockNotMarkedText = "BLOCK NOT MARKED";
 
 // The cursor position the editor's messages save and restore.
 SavedPosition& EditorPosition(Program& p);

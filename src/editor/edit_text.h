@@ -18,7 +18,7 @@ namespace pt {
 inline constexpr int MaxLoadSize = 60000;
 inline constexpr int MaxLineLength = 253;
 // Columns of a line the window shows, from FirstShownColumn.
-inline constexpr int ShownColumns = 79;
+inline constexpr int kShownColumns = 79;
 
 // A line of the text: where it starts and its number from 1. A block marker
 // whose start is 0 is not set (its number is kept).

@@ -5,7 +5,7 @@
 
 namespace pt {
 
-SavedPosition& EditorPosition(Program& p) { return Editor(p).Position; }
+SavedPosition& EditorPosition(Program& p) { return Editor(p).position; }
 
 void ShowEditorError(Program& p, std::string_view message) {
   ShowMessage(p, message, EditorError, EditorPosition(p));
@@ -35,7 +35,7 @@ long DigitsValue(const Text& digits) {
 bool CommitLine(Program& p) {
   const uint8_t firstShownBefore = Editor(p).FirstShownColumn;
   const CommitResult result = StoreLineText(p);
-  if (!result.stored) ShowEditorError(p, StringTooBigText);
+  if (!result.stored) ShowEditorError(p, kStringTooBigText);
   if (result.cursorMoved) {
     if (Editor(p).FirstShownColumn != firstShownBefore) RedrawCursorRow(p);
     PlaceCursor(p);

@@ -72,8 +72,8 @@ CommitResult StoreLineText(Program& p) {
 }
 
 void BringCursorColumnIntoView(EditorState& e) {
-  e.FirstShownColumn =
-      static_cast<uint8_t>(e.CursorColumn > ShownColumns ? e.CursorColumn - (ShownColumns - 1) : 1);
+  e.FirstShownColumn = static_cast<uint8_t>(
+      e.CursorColumn > kShownColumns ? e.CursorColumn - (kShownColumns - 1) : 1);
 }
 
 Byte CharAt(const Program& p, int column) {

@@ -17,11 +17,11 @@ struct EditorState {
   uint8_t CursorColumn = 1;
   uint8_t FirstShownColumn = 1;
   // The cursor that the editor's messages save and restore.
-  SavedPosition Position;
+  SavedPosition position;
   Text EditFileName;
   // The current directory of its drive when the name was given: ^KS writes
   // the same file after a browse has moved the current directory.
-  Text EditFileDirectory;
+  Text editFileDirectory;
   Text WorkText;
   // Find and replace.
   Text FindText = Text::WithMax(79);
@@ -31,7 +31,7 @@ struct EditorState {
   // Block and file transfer.
   Text TransferFileName;
   // The text as last started, loaded or saved, to tell whether it changed.
-  uint64_t KeptTextFingerprint = 0;
+  uint64_t keptTextFingerprint = 0;
 };
 
 inline EditorState& Editor(Program& p) {

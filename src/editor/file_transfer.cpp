@@ -44,10 +44,10 @@ Text EditFileTarget(Program& p) {
   const int restStart = HasDrive(name) ? 2 : 0;
   const bool rooted =
       restStart < name.size() && (name[restStart] == '\\' || name[restStart] == '/');
-  if (e.EditFileDirectory.empty() || rooted || IsDeviceName(name)) return name;
+  if (e.editFileDirectory.empty() || rooted || IsDeviceName(name)) return name;
   const Text here = DirectoryOfName(p, name);
-  if (here.empty() || here == e.EditFileDirectory) return name;
-  const Text& there = e.EditFileDirectory;
+  if (here.empty() || here == e.editFileDirectory) return name;
+  const Text& there = e.editFileDirectory;
   const bool separator = there.size() > 0 && there[there.size() - 1] != '\\';
   const int restSize = name.size() - restStart;
   // A joined name that would not fit is left as given, never cut.
@@ -78,7 +78,7 @@ bool StartReadingIn(Program& p, std::string_view question, std::string_view purp
   if (!CommitLine(p) || !ConfirmInPrompt(p, question)) return false;
   searchCode = AskTransferFile(p, purpose, found);
   if (!IsDeviceName(Editor(p).TransferFileName)) return true;
-  RefuseTransfer(p, DeviceRefusedText);
+  RefuseTransfer(p, kDeviceRefusedText);
   return false;
 }
 

@@ -9,14 +9,14 @@
 
 namespace pt {
 
-inline constexpr std::string_view NoRoomText =
+inline constexpr std::string_view kNoRoomText =
     "ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE";
-inline constexpr std::string_view DeviceRefusedText =
+inline constexpr std::string_view kDeviceRefusedText =
     "I CANNOT LOAD THE CON, PRN, OR NUL DOS DEVICE FILES";
-inline constexpr std::string_view NotAFileText = "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE";
-inline constexpr std::string_view WillNotModifyText =
+inline constexpr std::string_view kNotAFileText = "I CANNOT LOAD A VOLUME ID OR DIRECTORY FILE";
+inline constexpr std::string_view kWillNotModifyText =
     "I WILL NOT MODIFY A READ ONLY, VOLUME ID, OR DIRECTORY FILE";
-inline constexpr std::string_view DiskAccessErrorText = "DISK OR FILE ACCESS ERROR";
+inline constexpr std::string_view kDiskAccessErrorText = "DISK OR FILE ACCESS ERROR";
 
 // Shows message while the prompt is open and returns to the text.
 void RefuseTransfer(Program& p, std::string_view message);
@@ -35,7 +35,7 @@ int32_t FreeSpaceFor(Program& p, const Text& name);
 // The current directory of the name's drive; empty when it cannot be had.
 Text DirectoryOfName(Program& p, const Text& name);
 // EditFileName as it was meant where it was given: joined to
-// EditFileDirectory when the current directory has moved since.
+// editFileDirectory when the current directory has moved since.
 Text EditFileTarget(Program& p);
 // Read-only, volume label or directory: never written.
 bool IsUnwritable(const DirEntryInfo& entry);

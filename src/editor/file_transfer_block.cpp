@@ -41,10 +41,10 @@ void ReadBlockFromDisk(Program& p) {
     return;
   const Text& name = e.TransferFileName;
   if (searchCode != kOk) return RefuseTransfer(p, "FILE ACCESS ERROR OR FILE NOT FOUND");
-  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, NotAFileText);
+  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, kNotAFileText);
   const int64_t size = found.size;
   const int64_t freeBytes = BufferLimit - e.text.End();
-  if (size <= 0 || size + 2 > freeBytes) return RefuseTransfer(p, NoRoomText);
+  if (size <= 0 || size + 2 > freeBytes) return RefuseTransfer(p, kNoRoomText);
 
   Write(p, PleaseWaitText);
   EditText& t = e.text;
@@ -59,7 +59,7 @@ void ReadBlockFromDisk(Program& p) {
   // the lines the bytes become, not of the bytes.
   uint16_t last = 0;
   if (!t.InsertFileBytes(first, data.data(), TextBytesOf(data.data(), count), last))
-    return RefuseTransfer(p, NoRoomText);
+    return RefuseTransfer(p, kNoRoomText);
 
   // The lines read become the block; the old cursor line follows them.
   const uint16_t following = t.End() - tail;
@@ -81,7 +81,7 @@ void WriteBlockToDisk(Program& p) {
   EditorState& e = Editor(p);
   if (!CommitLine(p)) return;
   if (!ConfirmInPrompt(p, "Confirm block write to disk (Y)es/(N)o?")) return;
-  if (!TextOf(p).BlockMarked()) return RefuseTransfer(p, BlockNotMarkedText);
+  if (!TextOf(p).BlockMarked()) return RefuseTransfer(p, kBlockNotMarkedText);
   const uint16_t blockLast = TextOf(p).BlockLast();
   const uint32_t size = blockLast - e.text.blockBegin.start + 1;
   DirEntryInfo found;
@@ -91,9 +91,9 @@ void WriteBlockToDisk(Program& p) {
   // A block can be printed or thrown away, not shown.
   if (name == "CON") return RefuseTransfer(p, "I CANNOT SAVE A FILE TO THE SCREEN");
   if ((searchCode != kOk && searchCode != kNoMoreFiles) || freeSpace == -1)
-    return RefuseTransfer(p, DiskAccessErrorText);
+    return RefuseTransfer(p, kDiskAccessErrorText);
   const bool exists = searchCode == kOk;
-  if (exists && IsUnwritable(found)) return RefuseTransfer(p, WillNotModifyText);
+  if (exists && IsUnwritable(found)) return RefuseTransfer(p, kWillNotModifyText);
   if (static_cast<int64_t>(size) > freeSpace)
     return RefuseTransfer(p, "BLOCK TOO LARGE TO SAVE TO DISK");
 

@@ -16,7 +16,7 @@ void ShowLoadedText(Program& p, const Text& name, bool withLine) {
   EditorState& e = Editor(p);
   ResetEditState(p);
   e.EditFileName = name;
-  e.EditFileDirectory = DirectoryOfName(p, name);
+  e.editFileDirectory = DirectoryOfName(p, name);
   e.LineText = TextOf(p).LineAt(1);
   KeepTextAsUnchanged(p);
   e.history.Start(e);  // a loaded text has a history of its own
@@ -29,7 +29,7 @@ void ShowLoadedText(Program& p, const Text& name, bool withLine) {
   ClearArea(p);
   GotoXY(p, 1, CursorRow);
   if (withLine) {
-    Write(p, e.LineText.Sub(0, ShownColumns));
+    Write(p, e.LineText.Sub(0, kShownColumns));
     WriteChar(p, kCr);
   }
   ShowStatus(p);
@@ -54,8 +54,8 @@ void LoadFile(Program& p) {
     ShowLoadedText(p, name, false);
     return;
   }
-  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, NotAFileText);
-  if (found.size <= 0 || found.size > MaxLoadSize) return RefuseTransfer(p, NoRoomText);
+  if (IsVolumeOrDirectory(found)) return RefuseTransfer(p, kNotAFileText);
+  if (found.size <= 0 || found.size > MaxLoadSize) return RefuseTransfer(p, kNoRoomText);
 
   Write(p, PleaseWaitText);
   BudgetBlock scratch(p.Memory, kScratchBytes);
@@ -66,7 +66,7 @@ void LoadFile(Program& p) {
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING FILE");
   // The limit holds for the lines the bytes become.
   if (!e.text.LoadFileBytes(scratch.data(), TextBytesOf(scratch.data(), count)))
-    return RefuseTransfer(p, NoRoomText);
+    return RefuseTransfer(p, kNoRoomText);
   ShowLoadedText(p, name, true);
 }
 
@@ -78,7 +78,7 @@ void SaveFile(Program& p) {
   if (e.EditFileName.empty()) {
     AskFileName(p, e.EditFileName, "filename to save file to");
     e.EditFileName = UpperCase(e.EditFileName);
-    e.EditFileDirectory = DirectoryOfName(p, e.EditFileName);
+    e.editFileDirectory = DirectoryOfName(p, e.EditFileName);
   }
   // Reports name the file as the user gave it.
   const Text& name = e.EditFileName;
@@ -87,8 +87,8 @@ void SaveFile(Program& p) {
   const Byte searchCode = SearchFile(p, target, found);
   const int32_t freeSpace = FreeSpaceFor(p, target);
   if (freeSpace == -1 || (searchCode != kOk && searchCode != kNoMoreFiles))
-    return RefuseTransfer(p, DiskAccessErrorText);
-  if (searchCode == kOk && IsUnwritable(found)) return RefuseTransfer(p, WillNotModifyText);
+    return RefuseTransfer(p, kDiskAccessErrorText);
+  if (searchCode == kOk && IsUnwritable(found)) return RefuseTransfer(p, kWillNotModifyText);
   if (e.text.End() > freeSpace) return RefuseTransfer(p, "FILE TOO LARGE TO SAVE TO DISK");
 
   Write(p, PleaseWaitText);

@@ -20,7 +20,7 @@ int TrimmedLength(const Text& t) {
 bool JoinFits(Program& p, const Text& joined, int freedBytes) {
   const int room = BufferLimit - Editor(p).text.End() + freedBytes;
   if (TrimmedLength(joined) <= room) return true;
-  ShowEditorError(p, StringTooBigText);
+  ShowEditorError(p, kStringTooBigText);
   return false;
 }
 

@@ -85,8 +85,8 @@ bool ReplaceInCursorLine(Program& p) {
   while (at >= 0) {
     e.CursorColumn = static_cast<uint8_t>(at + 1);
     // The whole occurrence on screen.
-    e.FirstShownColumn = e.CursorColumn > ShownColumns - findLength
-                             ? static_cast<uint8_t>(e.CursorColumn - ShownColumns + findLength)
+    e.FirstShownColumn = e.CursorColumn > kShownColumns - findLength
+                             ? static_cast<uint8_t>(e.CursorColumn - kShownColumns + findLength)
                              : 1;
     Byte answer = 0;
     if (!e.ReplaceAll) {

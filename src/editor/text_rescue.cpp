@@ -72,7 +72,7 @@ Written WriteRescueFile(Program& p, const std::string& text, Text& name) {
 }
 
 bool RescueText(Program& p, const std::string& text) {
-  if (Fingerprint(text) == Editor(p).KeptTextFingerprint) return false;
+  if (Fingerprint(text) == Editor(p).keptTextFingerprint) return false;
   // Where the user started the program is where they will look for it.
   if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
   Text name;
@@ -117,7 +117,7 @@ void StopTextRescue(Program& p) {
 }
 
 void KeepTextAsUnchanged(Program& p) {
-  Editor(p).KeptTextFingerprint = Fingerprint(TextAsSaved(p));
+  Editor(p).keptTextFingerprint = Fingerprint(TextAsSaved(p));
 }
 
 }  // namespace pt

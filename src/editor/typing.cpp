@@ -13,7 +13,7 @@ bool TypingIsRefused(const Program& p) {
 void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions) {
   EditorState& e = Editor(p);
   if (TypingIsRefused(p)) {
-    ShowMessage(p, LineFullText, refusalOptions, EditorPosition(p));
+    ShowMessage(p, kLineFullText, refusalOptions, EditorPosition(p));
     return;
   }
   const int screenColumn = e.CursorColumn - e.FirstShownColumn + 1;
@@ -21,8 +21,8 @@ void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions) {
   if (!e.InsertMode) e.LineText.Erase(e.CursorColumn - 1, 1);
   e.LineText.Insert(e.CursorColumn - 1, Text::OfChar(c));
   ++e.CursorColumn;
-  if (e.CursorColumn - e.FirstShownColumn > ShownColumns - 1) ++e.FirstShownColumn;
-  if (!e.InsertMode && screenColumn < ShownColumns) {
+  if (e.CursorColumn - e.FirstShownColumn > kShownColumns - 1) ++e.FirstShownColumn;
+  if (!e.InsertMode && screenColumn < kShownColumns) {
     WriteChar(p, c);
   } else {
     RedrawCursorRow(p);

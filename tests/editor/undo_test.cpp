@@ -109,7 +109,7 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepThatGoesBackAndComesAgainExactly) {
     Press(kUndo);
     EXPECT_EQ(Snapshot(), before);
     // The screen shows the text as restored.
-    std::string shown = e.LineText.Sub(e.FirstShownColumn - 1, ShownColumns).str();
+    std::string shown = e.LineText.Sub(e.FirstShownColumn - 1, kShownColumns).str();
     shown.erase(shown.find_last_not_of(' ') + 1);
     EXPECT_EQ(CursorRowText(), shown);
     EXPECT_EQ(CursorScreenColumn(), e.CursorColumn - e.FirstShownColumn + 1);
