@@ -3,34 +3,30 @@
 
 namespace pt {
 
-void SetBlockBegin(Program& p) {
-  EditorState& e = Editor(p);
-  if (e.text.blockEnd.start != 0 && e.text.blockEnd.start < e.text.cursor.start) {
-    // Below the end marker: the old end becomes the begin.
-    e.text.blockBegin.start = e.text.blockEnd.start;
-    e.text.blockBegin.lineNo = e.text.blockEnd.lineNo;
-    e.text.blockEnd.start = e.text.cursor.start;
-    e.text.blockEnd.lineNo = e.text.cursor.lineNo;
+namespace {
+
+// A marker set on the far side of its partner takes the partner's place and
+// the partner moves to the cursor, so the begin never lies after the end.
+void SetBlockMark(Program& p, Mark EditText::*mark, Mark EditText::*partner, bool settingEnd) {
+  EditText& t = Editor(p).text;
+  const Mark other = t.*partner;
+  const bool farSide = settingEnd ? other.start > t.cursor.start : other.start < t.cursor.start;
+  if (other.start != 0 && farSide) {
+    t.*mark = other;
+    t.*partner = t.cursor;
   } else {
-    e.text.blockBegin.start = e.text.cursor.start;
-    e.text.blockBegin.lineNo = e.text.cursor.lineNo;
+    t.*mark = t.cursor;
   }
   ShowStatus(p);
 }
 
-void SetBlockEnd(Program& p) {
-  EditorState& e = Editor(p);
-  if (e.text.blockBegin.start != 0 && e.text.blockBegin.start > e.text.cursor.start) {
-    e.text.blockEnd.start = e.text.blockBegin.start;
-    e.text.blockEnd.lineNo = e.text.blockBegin.lineNo;
-    e.text.blockBegin.start = e.text.cursor.start;
-    e.text.blockBegin.lineNo = e.text.cursor.lineNo;
-  } else {
-    e.text.blockEnd.start = e.text.cursor.start;
-    e.text.blockEnd.lineNo = e.text.cursor.lineNo;
-  }
-  ShowStatus(p);
+}  // namespace
+
+void SetBlockBegin(Program& p) {
+  SetBlockMark(p, &EditText::blockBegin, &EditText::blockEnd, false);
 }
+
+void SetBlockEnd(Program& p) { SetBlockMark(p, &EditText::blockEnd, &EditText::blockBegin, true); }
 
 void UnmarkBlock(Program& p) {
   Editor(p).text.blockBegin.start = 0;
