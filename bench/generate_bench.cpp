@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "heap_accounting.h"
 #include "mailer/mailer.h"
 #include "platform/headless/headless_platform.h"
@@ -31,7 +32,6 @@ extern char** environ;
 namespace pt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 // The headless platform without its record of everything written to the
@@ -68,13 +68,6 @@ std::string AddressFile(int records, int linesWanted) {
     lines += 2;
   }
   return file;
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void WriteFileBytes(const fs::path& path, const std::string& bytes) {

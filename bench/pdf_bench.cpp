@@ -19,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using pt::Clock;
+using pt::Median;
 
 // 406 lines of 79 characters; a box of code page 437 borders on each page.
 std::string SampleTemplate() {
@@ -91,11 +94,6 @@ long Pages(const fs::path& pdf) {
     if (std::sscanf(line, "Pages: %ld", &pages) == 1) break;
   if (f != nullptr) pclose(f);
   return pages;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "platform/host/host_platform.h"
 #include "sort/sort_run.h"
 
@@ -30,7 +31,6 @@ namespace pt {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 25;
 constexpr int kRuns = 11;
@@ -53,11 +53,6 @@ std::vector<std::string> AddressFiles(int records, int files) {
   for (int i = 0; i < records; ++i)
     out[static_cast<size_t>(i * files / records)] += RecordLine(i) + "\r\n";
   return out;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 template <class F>
