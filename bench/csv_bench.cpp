@@ -23,6 +23,7 @@
 #include "bench_timing.h"
 #include "convert/convert.h"
 #include "heap_accounting.h"
+#include "option_run.h"
 #include "platform/host/host_platform.h"
 
 namespace pt {
@@ -66,29 +67,7 @@ const char* const kCsvKeys = "YADDR.CSV\r\rOUT\r\rC19\r\rY ";
 
 // One run of option C in dir with keys on a pipe: the time it takes.
 double RunOptionC(const fs::path& dir, const std::string& keys) {
-  fs::remove_all(dir / "OUT");
-  fs::create_directories(dir / "OUT");
-  int in[2];
-  if (pipe(in) != 0) std::abort();
-  if (write(in[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
-  close(in[1]);
-  const int out = open("/dev/null", O_WRONLY);
-  HostOptions options;
-  options.inputFd = in[0];
-  options.outputFd = out;
-  options.fullScreen = false;
-  double seconds = 0;
-  {
-    std::unique_ptr<Platform> platform = MakeHostPlatform(options);
-    Program p(*platform);
-    SelectFullScreenArea(p);
-    const Clock::time_point start = Clock::now();
-    ConvertAsciiList(p);
-    seconds = Seconds(Clock::now() - start);
-  }
-  close(in[0]);
-  close(out);
-  return seconds;
+  return TimeOptionRun(dir, keys, ConvertAsciiList);
 }
 
 // The numbered files of a directory, in order, as one text.
