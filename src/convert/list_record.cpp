@@ -163,46 +163,63 @@ class RecordWriter {
   size_t used_ = 0;
 };
 
-}  // namespace
+// Values 1 to 20 of a record, whichever way they are held.
+std::string_view ValueOf(const ListRecordValues& record, size_t i) { return record[i]; }
+std::string_view ValueOf(const ListRecord& record, size_t i) { return record[i].view(); }
+const ListRecordValues& ViewsOf(const ListRecordValues& record, ListRecordValues&) {
+  return record;
+}
+const ListRecordValues& ViewsOf(const ListRecord& record, ListRecordValues& views) {
+  for (size_t i = 0; i < views.size(); ++i) views[i] = record[i].view();
+  return views;
+}
 
-Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecordValues& record,
-                     RecordLayout layout) {
+// The two lines of a record that does not fit on one, without their last
+// line end.
+void PutSplitRecord(RecordWriter& w, AddressOutput& out, const ListRecordValues& record,
+                    bool dbase) {
+  const int* second = dbase ? kDbaseSecondLine.data() : kListSecondLine.data();
+  const size_t secondCount = dbase ? kDbaseSecondLine.size() : kListSecondLine.size();
+  RecordLine first(record, kFirstLineValues.data(), kFirstLineValues.size());
+  RecordLine rest(record, second, secondCount);
+  // Only a line that would be too long is cut: first what the address
+  // block does not print of fields 4 to 12, then the carried values.
+  const std::array<int, kMostValuesOnALine> least = LeastLengths(record);
+  const std::array<int, kMostValuesOnALine> ones = [] {
+    std::array<int, kMostValuesOnALine> a;
+    a.fill(1);
+    return a;
+  }();
+  out.valuesCut += static_cast<uint32_t>(first.CutToFit(kPostalCodeField - 1, 11, least.data()));
+  out.valuesCut += static_cast<uint32_t>(first.CutToFit(0, kPostalCodeField - 2, ones.data()));
+  out.valuesCut += static_cast<uint32_t>(rest.CutToFit(0, secondCount - 1, ones.data()));
+  w.Put("* ");
+  w.PutValues(first);
+  w.Put(kLineEnd);
+  w.Put("  ");
+  w.PutValues(rest);
+}
+
+template <class Record>
+Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLayout layout) {
   const bool dbase = layout == RecordLayout::Dbase;
   const uint8_t* order = dbase ? kDbaseOneLine.data() : kListOneLine.data();
   const size_t count = dbase ? kDbaseOneLine.size() : kListOneLine.size();
 
   // The form is chosen from the values as they stand.
   size_t oneLineLength = 2 + count - 1;
-  for (size_t i = 0; i < count; ++i) oneLineLength += record[order[i]].size();
+  for (size_t i = 0; i < count; ++i) oneLineLength += ValueOf(record, order[i]).size();
   RecordWriter w;
   if (oneLineLength <= kLongestAddressFileLine) {
     w.Put("  ");
     for (size_t i = 0; i < count; ++i) {
-      w.PutValue(record[order[i]]);
+      w.PutValue(ValueOf(record, order[i]));
       w.PutSpace();
     }
     w.TakeBackSpace();
   } else {
-    const int* second = dbase ? kDbaseSecondLine.data() : kListSecondLine.data();
-    const size_t secondCount = dbase ? kDbaseSecondLine.size() : kListSecondLine.size();
-    RecordLine first(record, kFirstLineValues.data(), kFirstLineValues.size());
-    RecordLine rest(record, second, secondCount);
-    // Only a line that would be too long is cut: first what the address
-    // block does not print of fields 4 to 12, then the carried values.
-    const std::array<int, kMostValuesOnALine> least = LeastLengths(record);
-    const std::array<int, kMostValuesOnALine> ones = [] {
-      std::array<int, kMostValuesOnALine> a;
-      a.fill(1);
-      return a;
-    }();
-    out.valuesCut += static_cast<uint32_t>(first.CutToFit(kPostalCodeField - 1, 11, least.data()));
-    out.valuesCut += static_cast<uint32_t>(first.CutToFit(0, kPostalCodeField - 2, ones.data()));
-    out.valuesCut += static_cast<uint32_t>(rest.CutToFit(0, secondCount - 1, ones.data()));
-    w.Put("* ");
-    w.PutValues(first);
-    w.Put(kLineEnd);
-    w.Put("  ");
-    w.PutValues(rest);
+    ListRecordValues views;
+    PutSplitRecord(w, out, ViewsOf(record, views), dbase);
   }
   w.Put(kLineEnd);
   if (dbase) w.Put(kLineEnd);
@@ -210,6 +227,18 @@ Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecordValues& rec
   const Byte code = w.WriteTo(p.files.TextOutputFile);
   if (code == kOk) ++out.recordsWritten;
   return code;
+}
+
+}  // namespace
+
+Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecordValues& values,
+                     RecordLayout layout) {
+  return WriteRecord(p, out, values, layout);
+}
+
+Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
+                     RecordLayout layout) {
+  return WriteRecord(p, out, record, layout);
 }
 
 OneLineRecord::OneLineRecord(RecordLayout layout) : layout_(layout) {
@@ -244,13 +273,6 @@ Byte OneLineRecord::Write(Program& p, AddressOutput& out) {
       std::string_view(reinterpret_cast<const char*>(bytes_.data()), length));
   if (code == kOk) ++out.recordsWritten;
   return code;
-}
-
-Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
-                     RecordLayout layout) {
-  ListRecordValues values;
-  for (size_t i = 0; i < values.size(); ++i) values[i] = record[i].view();
-  return WriteListRecord(p, out, values, layout);
 }
 
 }  // namespace pt

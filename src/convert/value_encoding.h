@@ -45,4 +45,12 @@ inline size_t EncodeValueInto(std::string_view raw, Byte* to) {
   return length;
 }
 
+// The same for a text in place, as EncodeFieldInPlace does it.
+inline void EncodeTextInPlace(Text& value) {
+  if (value.empty())
+    value = Text::OfChar(EmptyFieldMark);
+  else
+    value.Truncate(static_cast<int>(EncodeValueInto(value.view(), &value[0])));
+}
+
 }  // namespace pt

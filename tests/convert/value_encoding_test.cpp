@@ -43,7 +43,7 @@ TEST(ValueEncoding, WordsAsTheTextFormMakesThem) {
   EXPECT_EQ(Encoded(" a  b "), "A_B");
 }
 
-TEST(ValueEncoding, ArbitraryValuesUpToTheLongestAndInPlace) {
+TEST(ValueEncoding, ArbitraryValuesUpToTheLongestIntoRoomAndInPlace) {
   std::mt19937 random(1989);
   const std::string kPieces[] = {" ",
                                  "  ",
@@ -65,11 +65,10 @@ TEST(ValueEncoding, ArbitraryValuesUpToTheLongestAndInPlace) {
     for (int n = pieces(random); n > 0; --n) raw += kPieces[piece(random)];
     raw = raw.substr(0, Text::kMaxLength);
     ASSERT_EQ(Encoded(raw), InPlace(raw)) << '"' << raw << '"';
-    // The dBase converter encodes a field where it stands.
-    std::string same = raw.empty() ? std::string(1, ' ') : raw;
-    Byte* at = reinterpret_cast<Byte*>(same.data());
-    const size_t length = EncodeValueInto(same, at);
-    ASSERT_EQ(same.substr(0, length), InPlace(raw.empty() ? " " : raw)) << '"' << raw << '"';
+    // The list converter encodes each line where it was read.
+    Text value(raw);
+    EncodeTextInPlace(value);
+    ASSERT_EQ(value.str(), InPlace(raw)) << '"' << raw << '"';
   }
 }
 
