@@ -85,8 +85,6 @@ struct Program {
   uint16_t SavedVideoMode = 3;
   Byte SavedCursorShape[2] = {6, 7};
 
-  Text CommandProcessorName;
-
   // Set while the editor runs: for a terminal that went away, writes the
   // edit text if it changed.
   LostTerminalRescue* rescue = nullptr;
