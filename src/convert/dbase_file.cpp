@@ -2,6 +2,7 @@
 // address files.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "convert/conversion_steps.h"
 #include "convert/dbase_header.h"
@@ -16,10 +17,12 @@ constexpr std::array<int, kDbaseFieldCount> kDbaseFieldMap = {
     2, 3, 4, 5, 6, 14, 17, 18, 1, 7, 8, 9, 10, 11, 12, 13, 15, 0, 19, 20, 16};
 constexpr int kDateField = 6;
 constexpr uint32_t kEstimatePerRecord = 58;  // hundredths of a second
+static_assert(kDbaseHeaderReadSize <= kDbaseWorkBufferSize,
+              "the header is read into the work area");
 
 class DbaseConversion {
  public:
-  explicit DbaseConversion(Program& p) : p_(p), work_(p.TextBuffer.data()) {}
+  explicit DbaseConversion(Program& p) : p_(p), work_(kDbaseWorkBufferSize) {}
 
   Outcome Run() {
     return RunPass(p_, out_, [this] { return RunSteps(); });
@@ -59,12 +62,12 @@ class DbaseConversion {
   FileHandle input() const { return p_.files.BinaryInputFile; }
 
   bool ReadHeader() {
-    std::fill(work_, work_ + kDbaseHeaderReadSize, Byte{0});
+    std::fill_n(work_.begin(), kDbaseHeaderReadSize, Byte{0});
     uint32_t done = 0;
     // A header that cannot be read, a failed read included, is a read fault
     // of this file.
-    const Byte code = p_.platform.ReadFile(input(), work_, kDbaseHeaderReadSize, done);
-    const bool read = code == kOk && ReadDbaseHeader(work_, done, header_);
+    const Byte code = p_.platform.ReadFile(input(), work_.data(), kDbaseHeaderReadSize, done);
+    const bool read = code == kOk && ReadDbaseHeader(work_.data(), done, header_);
     return Succeeded(p_, read ? kOk : kReadFault, inputName_);
   }
 
@@ -80,7 +83,7 @@ class DbaseConversion {
         return false;
       }
       uint32_t done = 0;
-      if (!Succeeded(p_, p_.platform.ReadFile(input(), work_, block, done), inputName_))
+      if (!Succeeded(p_, p_.platform.ReadFile(input(), work_.data(), block, done), inputName_))
         return false;
       if (done == 0) break;  // the file became shorter: nothing more to read
       position += done;
@@ -92,7 +95,7 @@ class DbaseConversion {
   bool ConvertBlock(uint32_t bytesRead) {
     const uint32_t fieldBytes = header_.recordLength - header_.skipLength;
     for (uint32_t at = 0; at < bytesRead; at += header_.recordLength) {
-      const Byte* fields = work_ + at;
+      const Byte* fields = work_.data() + at;
       const uint32_t left = bytesRead - at;
       if (left < fieldBytes) {
         // A cut last record: what is missing counts as spaces; the end mark
@@ -141,7 +144,7 @@ class DbaseConversion {
   }
 
   Program& p_;
-  Byte* work_;  // the header, then blocks of whole records
+  std::vector<Byte> work_;  // the header, then blocks of whole records
   Text inputName_;
   AddressOutput out_;
   DbaseHeader header_;

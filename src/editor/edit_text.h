@@ -11,10 +11,11 @@
 #include <cstdint>
 
 #include "platform/text.h"
-#include "program.h"  // BufferLimit: the text has the size of a work area
 
 namespace pt {
 
+// The text has positions 0 to BufferLimit, the highest the end marker may take.
+inline constexpr int BufferLimit = 60003;
 inline constexpr int MaxLoadSize = 60000;
 inline constexpr int MaxLineLength = 253;
 // Columns of a line the window shows, from FirstShownColumn.
