@@ -6,6 +6,7 @@
 
 #include "convert/conversion_steps.h"
 #include "convert/dbase_header.h"
+#include "convert/value_encoding.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -77,6 +78,7 @@ class DbaseConversion {
     if (!Succeeded(p_, p_.platform.SeekFile(input(), position), inputName_)) return false;
     if (!Succeeded(p_, p_.platform.FileSize(input(), size), inputName_)) return false;
     const uint32_t block = kDbaseWorkBufferSize / header_.recordLength * header_.recordLength;
+    PlaceFields();
     while (position < size) {
       if (UserInterrupted(p_)) {
         CloseConversionFiles(p_, inputName_, out_);
@@ -107,7 +109,7 @@ class DbaseConversion {
         fields = lastRecord_.data();
       }
       TakeFields(fields);
-      if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::Dbase); code != kOk) {
+      if (const Byte code = line_.Write(p_, out_); code != kOk) {
         ReportDiskError(p_, code, out_.FileName());
         return false;
       }
@@ -116,16 +118,32 @@ class DbaseConversion {
     return true;
   }
 
+  // Where each value of the line comes from, in the order the line takes
+  // them: worked out once from the header.
+  void PlaceFields() {
+    std::array<uint32_t, kDbaseFieldCount> offsets{};
+    for (int f = 1; f < kDbaseFieldCount; ++f)
+      offsets[f] = offsets[f - 1] + header_.fieldLengths[f - 1];
+    const std::span<const uint8_t> order = line_.Order();
+    for (size_t i = 0; i < order.size(); ++i) {
+      const int f =
+          static_cast<int>(std::find(kDbaseFieldMap.begin(), kDbaseFieldMap.end(), order[i] + 1) -
+                           kDbaseFieldMap.begin());
+      places_[i] = {offsets[f], header_.fieldLengths[f], f + 1 == kDateField};
+    }
+  }
+
+  // Each value is encoded from the record straight into its place.
   void TakeFields(const Byte* fields) {
-    for (int f = 1; f <= kDbaseFieldCount; ++f) {
-      const int length = header_.fieldLengths[f - 1];
-      if (kDbaseFieldMap[f - 1] != 0) {
-        Text& value = record_[kDbaseFieldMap[f - 1] - 1];
-        value = std::string_view(reinterpret_cast<const char*>(fields), length);
-        if (f == kDateField) value = ConvertDbaseDate(value);
-        EncodeFieldInPlace(value);
-      }
-      fields += length;
+    line_.Clear();
+    for (const FieldPlace& place : places_) {
+      const std::string_view raw(reinterpret_cast<const char*>(fields) + place.offset,
+                                 place.length);
+      Byte* to = line_.Next();
+      // A converted date is its stored word already.
+      size_t length = place.date ? ConvertDbaseDateInto(raw, to) : 0;
+      if (length == 0) length = EncodeValueInto(raw, to);
+      line_.Took(length);
     }
   }
 
@@ -148,7 +166,13 @@ class DbaseConversion {
   Text inputName_;
   AddressOutput out_;
   DbaseHeader header_;
-  ListRecord record_;
+  struct FieldPlace {
+    uint32_t offset;  // from the record's first field
+    uint32_t length;
+    bool date;
+  };
+  std::array<FieldPlace, kListRecordValues> places_{};
+  OneLineRecord line_{RecordLayout::Dbase};
   std::array<Byte, kDbaseFieldCount * 255> lastRecord_{};
 };
 

@@ -1,4 +1,6 @@
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "convert_fixture.h"
 #include "platform/scan_codes.h"
@@ -70,6 +72,70 @@ TEST_F(OutputSideTest, OneLineUpTo253CharactersThenSplitAfterValue9) {
     const std::string second = file.substr(firstEnd + 2);
     EXPECT_EQ(second, dbase ? "  X X X X X X X X\r\n\r\n" : "  X X X X X X X\r\n");
     EXPECT_EQ(file.size(), c.oneLineLength + 5u + (dbase ? 2u : 0u));
+  }
+}
+
+// A record written by one writer or the other: the file and the counts.
+struct Written {
+  std::string file;
+  uint32_t bytes, cut, records;
+  bool operator==(const Written&) const = default;
+};
+
+template <class Write>
+Written WrittenBy(HeadlessPlatform& platform, Program& p, Write write) {
+  AddressOutput out;
+  EXPECT_EQ(p.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
+                                          kConvertBufferSize),
+            kOk);
+  EXPECT_EQ(write(out), kOk);
+  EXPECT_EQ(p.files.TextOutputFile.Close(), kOk);
+  Written w{platform.FileContents("C:\\OUT.ADR"), out.BytesInFile, out.valuesCut,
+            out.recordsWritten};
+  platform.RemoveFile("C:\\OUT.ADR");
+  return w;
+}
+
+// The dBase converter puts a record's line together while it encodes the
+// values: the same bytes and counts as the writer's from the whole record,
+// up to the longest line, split and cut beyond it.
+TEST_F(OutputSideTest, RecordPutTogetherValueByValueIsWrittenTheSame) {
+  std::vector<ListRecord> records = {NumberedRecord()};
+  for (const int oneLineLength : {253, 254}) {
+    ListRecord r;
+    for (Text& v : r) v = "X";
+    r[0] = Text(std::string(oneLineLength - 2 - 2 * 19, 'A'));  // 253 or 254 in the dBase layout
+    records.push_back(r);
+  }
+  ListRecord cut = NumberedRecord();
+  cut[16] = Text(std::string(120, 'K'));
+  cut[9] = Text(std::string(120, 'a'));
+  records.push_back(cut);
+  ListRecord longest;
+  for (Text& v : longest) v = Text(std::string(Text::kMaxLength, 'L'));
+  records.push_back(longest);
+
+  for (const RecordLayout layout : {RecordLayout::List, RecordLayout::Dbase}) {
+    for (const ListRecord& r : records) {
+      SCOPED_TRACE(r[0].str() + (layout == RecordLayout::Dbase ? " dBase" : " list"));
+      const Written whole = WrittenBy(
+          platform, p, [&](AddressOutput& out) { return WriteListRecord(p, out, r, layout); });
+      OneLineRecord line(layout);
+      // The record before leaves nothing behind.
+      for (size_t i = 0; i < line.Order().size(); ++i) {
+        std::memcpy(line.Next(), "OLD", 3);
+        line.Took(3);
+      }
+      line.Clear();
+      for (const uint8_t value : line.Order()) {
+        std::memcpy(line.Next(), r[value].data(), static_cast<size_t>(r[value].size()));
+        line.Took(static_cast<size_t>(r[value].size()));
+      }
+      const Written byValue =
+          WrittenBy(platform, p, [&](AddressOutput& out) { return line.Write(p, out); });
+      EXPECT_EQ(byValue, whole);
+      EXPECT_EQ(whole.records, 1u);
+    }
   }
 }
 
