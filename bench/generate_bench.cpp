@@ -156,7 +156,7 @@ void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
       kRecords, bytes, kPairs, g * 1e3, c * 1e3, kLargeWriteBlock / 1024, w * 1e3);
   std::printf(
       "ratio generation / cp: %.2f, median of the pairs' ratios %.2f "
-      "(target at most 1.3, aim 1.1)\n",
+      "(target at most 1.2)\n",
       g / c, Median(ratios));
   std::printf("ratio generation / large-write copy: %.2f\n", g / w);
 }

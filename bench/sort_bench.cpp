@@ -3,7 +3,10 @@
 //     on 5,120 records in 25 address files of about 24,000 bytes, against
 //     GNU sort ordering the same record lines by the same key in one process.
 //     GNU sort reads the same address files and writes a new file, as the
-//     option does.
+//     option does. Its key: the lines begin with two blanks (a record no
+//     one selected), so the postal code is the fourth blank-separated field
+//     and the state code the fifth; -s keeps equal keys in the order read.
+//     The bench checks that both give the same lines in the same order.
 //  2. The write phase alone, in this process on the host platform, against a
 //     plain copy of the same lines through the same platform into the same
 //     sorted files.
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,18 @@ struct WholeRun {
   double option, gnuSort;
 };
 
+// The record lines of the sorted files in order, without the empty line
+// after each.
+std::string SortedLines(const fs::path& dir) {
+  std::string lines;
+  for (int n = 1; fs::exists(dir / (std::to_string(n) + ".SRT")); ++n) {
+    std::istringstream in(ReadAll(dir / (std::to_string(n) + ".SRT")));
+    for (std::string line; std::getline(in, line);)
+      if (line != "\r") lines += line + "\n";
+  }
+  return lines;
+}
+
 // The option on the host against GNU sort of the same lines, alternately.
 WholeRun MeasureWholeRun(int records, int files) {
   char pattern[] = "/tmp/pt_sort_bench_XXXXXX";
@@ -114,6 +130,12 @@ WholeRun MeasureWholeRun(int records, int files) {
     fs::remove(dir / "gnu.txt");
     gnu.push_back(
         MillisecondsOf([&] { Run(gnuSort, (dir / "keys.txt").string(), dir / "lists"); }));
+  }
+  // The baseline must do the same ordering work: the same lines in the
+  // same order.
+  if (SortedLines(dir / "sorted") != ReadAll(dir / "gnu.txt")) {
+    std::fprintf(stderr, "GNU sort and the option ordered the lines differently\n");
+    std::exit(2);
   }
   fs::remove_all(dir);
   return {Median(option), Median(gnu)};
@@ -206,7 +228,10 @@ WritePhase MeasureWritePhase(int records, int files) {
 
 int main() {
   using namespace pt;
-  std::printf("Sorting address files, medians of %d runs\n\n", kRuns);
+  std::printf(
+      "Sorting address files, medians of %d runs (target: option / GNU at most 1.3 at 5,120 "
+      "records in 25 files)\n\n",
+      kRuns);
   std::printf("%8s %6s | %10s %10s %6s | %10s %10s %6s %10s\n", "records", "files", "option ms",
               "GNU ms", "ratio", "write ms", "copy ms", "ratio", "line reads");
   const std::pair<int, int> sizes[] = {{1000, 0}, {2000, 0}, {3000, 0},

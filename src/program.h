@@ -1,7 +1,6 @@
 #pragma once
 // The program's state for the whole run: one object, created by main.cpp (or
 // a test) around a platform and passed by reference to every routine.
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -11,11 +10,6 @@
 #include "platform/text_file.h"
 
 namespace pt {
-
-// Positions 0 to 60003: the size of the editor's text, and the work area of
-// the decoder, the generator and the converters, one user at a time.
-inline constexpr int BufferLimit = 60003;
-using TextBufferArray = std::array<Byte, BufferLimit + 1>;
 
 enum class Area { FullScreen, Edit, FileName, Status, Message };
 
@@ -91,8 +85,6 @@ struct Program {
   uint16_t SavedVideoMode = 3;
   Byte SavedCursorShape[2] = {6, 7};
 
-  Text CommandProcessorName;
-
   // Set while the editor runs: for a terminal that went away, writes the
   // edit text if it changed.
   LostTerminalRescue* rescue = nullptr;
@@ -102,8 +94,6 @@ struct Program {
   // The editor's own state, made on its first use (Editor in
   // editor/editor_state.h).
   std::shared_ptr<EditorState> editorState;
-
-  TextBufferArray TextBuffer{};
 };
 
 }  // namespace pt

@@ -29,25 +29,33 @@ void ScrollUp(Program& p) {
   BlankScreenRow(p, p.console.bottom);
 }
 
-void ShowCursor(Program& p) { p.platform.SetCursor(p.console.column, p.console.row); }
+// The console's own cursor is kept whether or not a screen shows it: what
+// the program writes next may depend on where it stands.
+void ShowCursor(Program& p) {
+  if (p.platform.ShowsScreen()) p.platform.SetCursor(p.console.column, p.console.row);
+}
 
 void LineFeed(Program& p) {
-  if (p.console.row >= p.console.bottom)
-    ScrollUp(p);
-  else
+  if (p.console.row < p.console.bottom)
     ++p.console.row;
+  else if (p.platform.ShowsScreen())
+    ScrollUp(p);
 }
 
 // Every control is at most CR, so most characters are told apart by one test.
 bool IsControl(Byte c) { return c <= kCr && (c == kCr || c == kLf || c == kBs || c == kBel); }
 
-// Ordinary characters that fit the cursor's row, written in one go.
+// Ordinary characters that fit the cursor's row, written in one go. In
+// stream mode only the characters go out (a generation rewrites its status
+// row for every line): no cell shows them.
 void WriteRun(Program& p, const Byte* bytes, int count) {
   p.platform.StreamOutputRun(bytes, static_cast<uint32_t>(count));
-  Byte* cell = Cell(p, p.console.column, p.console.row);
-  for (int i = 0; i < count; ++i) {
-    cell[2 * i] = bytes[i];
-    cell[2 * i + 1] = kDefaultAttribute;
+  if (p.platform.ShowsScreen()) {
+    Byte* cell = Cell(p, p.console.column, p.console.row);
+    for (int i = 0; i < count; ++i) {
+      cell[2 * i] = bytes[i];
+      cell[2 * i + 1] = kDefaultAttribute;
+    }
   }
   p.console.column += count;
   if (p.console.column > kScreenColumns) {

@@ -3,6 +3,7 @@
 // address files, with the record writer and the time estimate.
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "address_output/address_output.h"
 #include "mailer/mailer.h"
@@ -29,6 +30,50 @@ enum class RecordLayout { List, Dbase };
 // value cut counts in valuesCut. Returns the first failing write's code, or
 // kOk.
 Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record, RecordLayout layout);
+// The same for values held elsewhere: each view's bytes are followed by
+// room enough that kValueRoom bytes can be read from its start (a text's
+// always are), so that the writer moves a short value in one piece.
+inline constexpr size_t kValueRoom = 16;
+using ListRecordValues = std::array<std::string_view, kListRecordValues>;
+Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecordValues& values,
+                     RecordLayout layout);
+
+// A record put together in its one-line form while its values are encoded:
+// each value is written straight to its place on the line, in the order
+// Order() gives, and the line goes to the file in one piece. A record whose
+// line would be too long is written by WriteListRecord, split and cut.
+class OneLineRecord {
+ public:
+  explicit OneLineRecord(RecordLayout layout);
+  // The indexes (0 to 19) of the values in the order the line takes them.
+  std::span<const uint8_t> Order() const;
+  // Begins the next record.
+  void Clear() {
+    taken_ = 0;
+    used_ = kLeadLength;
+  }
+  // Where the next value goes: room for Text::kMaxLength bytes.
+  Byte* Next() { return bytes_.data() + used_; }
+  // The value written at Next() is length bytes long.
+  void Took(size_t length) {
+    starts_[taken_++] = static_cast<uint16_t>(used_);
+    used_ += length;
+    bytes_[used_++] = ' ';
+  }
+  // Writes the record, once a value is taken for each of Order(), as
+  // WriteListRecord does.
+  Byte Write(Program& p, AddressOutput& out);
+
+ private:
+  static constexpr size_t kLeadLength = 2;  // the two characters before the first value
+
+  RecordLayout layout_;
+  size_t taken_ = 0, used_ = kLeadLength;
+  std::array<uint16_t, kListRecordValues> starts_{};
+  // Every value at its longest with its space, the line ends, and the room
+  // WriteListRecord may read past a value.
+  std::array<Byte, kLeadLength + kListRecordValues*(Text::kMaxLength + 1) + 4 + kValueRoom> bytes_;
+};
 
 // The hours, minutes and seconds that t hundredths of a second make.
 struct EstimateFigures {
@@ -47,6 +92,10 @@ Text ConvertListDate(const Text& value, const Text& centuryDigits);
 // Eight digits year, month, day become day-MON-year; anything else is
 // returned unchanged.
 Text ConvertDbaseDate(const Text& field);
+// The same written at to: its length (at most kDbaseDateLength), or 0 when
+// field is no such date.
+inline constexpr size_t kDbaseDateLength = 11;  // "31-DEC-2000"
+size_t ConvertDbaseDateInto(std::string_view field, Byte* to);
 
 // Menu key C.
 void ConvertAsciiList(Program& p);

@@ -1,5 +1,7 @@
 // Dates of the lists (month/day/year) and of dBase files (YYYYMMDD) become
 // day-MON-year.
+#include <cstring>
+
 #include "convert/convert.h"
 
 namespace pt {
@@ -45,14 +47,28 @@ Text ConvertListDate(const Text& value, const Text& centuryDigits) {
                       year.size() == 2 ? centuryDigits.view() : std::string_view(), year);
 }
 
+size_t ConvertDbaseDateInto(std::string_view field, Byte* to) {
+  if (field.size() != 8) return 0;
+  for (const char c : field)
+    if (!IsDigit(static_cast<Byte>(c))) return 0;
+  const int month = (field[4] - '0') * 10 + (field[5] - '0');
+  if (month < 1 || month > 12) return 0;
+  size_t n = 0;
+  if (field[6] != '0') to[n++] = static_cast<Byte>(field[6]);
+  to[n++] = static_cast<Byte>(field[7]);
+  to[n++] = '-';
+  std::memcpy(to + n, MonthNames[month - 1].data(), 3);
+  n += 3;
+  to[n++] = '-';
+  std::memcpy(to + n, field.data(), 4);
+  return n + 4;
+}
+
 Text ConvertDbaseDate(const Text& field) {
-  if (field.size() != 8) return field;
-  for (int i = 0; i < 8; ++i)
-    if (!IsDigit(field[i])) return field;
-  const std::string_view v = field.view();
-  const int month = MonthOf(v.substr(4, 2));
-  if (month == 0) return field;
-  return DayMonthYear(v.substr(6, 2), month, std::string_view(), v.substr(0, 4));
+  Byte date[kDbaseDateLength];
+  const size_t length = ConvertDbaseDateInto(field.view(), date);
+  if (length == 0) return field;
+  return Text(std::string_view(reinterpret_cast<const char*>(date), length));
 }
 
 }  // namespace pt

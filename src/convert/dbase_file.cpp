@@ -2,9 +2,11 @@
 // address files.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "convert/conversion_steps.h"
 #include "convert/dbase_header.h"
+#include "convert/value_encoding.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -16,10 +18,12 @@ constexpr std::array<int, kDbaseFieldCount> kDbaseFieldMap = {
     2, 3, 4, 5, 6, 14, 17, 18, 1, 7, 8, 9, 10, 11, 12, 13, 15, 0, 19, 20, 16};
 constexpr int kDateField = 6;
 constexpr uint32_t kEstimatePerRecord = 58;  // hundredths of a second
+static_assert(kDbaseHeaderReadSize <= kDbaseWorkBufferSize,
+              "the header is read into the work area");
 
 class DbaseConversion {
  public:
-  explicit DbaseConversion(Program& p) : p_(p), work_(p.TextBuffer.data()) {}
+  explicit DbaseConversion(Program& p) : p_(p), work_(kDbaseWorkBufferSize) {}
 
   Outcome Run() {
     return RunPass(p_, out_, [this] { return RunSteps(); });
@@ -59,12 +63,12 @@ class DbaseConversion {
   FileHandle input() const { return p_.files.BinaryInputFile; }
 
   bool ReadHeader() {
-    std::fill(work_, work_ + kDbaseHeaderReadSize, Byte{0});
+    std::fill_n(work_.begin(), kDbaseHeaderReadSize, Byte{0});
     uint32_t done = 0;
     // A header that cannot be read, a failed read included, is a read fault
     // of this file.
-    const Byte code = p_.platform.ReadFile(input(), work_, kDbaseHeaderReadSize, done);
-    const bool read = code == kOk && ReadDbaseHeader(work_, done, header_);
+    const Byte code = p_.platform.ReadFile(input(), work_.data(), kDbaseHeaderReadSize, done);
+    const bool read = code == kOk && ReadDbaseHeader(work_.data(), done, header_);
     return Succeeded(p_, read ? kOk : kReadFault, inputName_);
   }
 
@@ -74,13 +78,14 @@ class DbaseConversion {
     if (!Succeeded(p_, p_.platform.SeekFile(input(), position), inputName_)) return false;
     if (!Succeeded(p_, p_.platform.FileSize(input(), size), inputName_)) return false;
     const uint32_t block = kDbaseWorkBufferSize / header_.recordLength * header_.recordLength;
+    PlaceFields();
     while (position < size) {
       if (UserInterrupted(p_)) {
         CloseConversionFiles(p_, inputName_, out_);
         return false;
       }
       uint32_t done = 0;
-      if (!Succeeded(p_, p_.platform.ReadFile(input(), work_, block, done), inputName_))
+      if (!Succeeded(p_, p_.platform.ReadFile(input(), work_.data(), block, done), inputName_))
         return false;
       if (done == 0) break;  // the file became shorter: nothing more to read
       position += done;
@@ -92,7 +97,7 @@ class DbaseConversion {
   bool ConvertBlock(uint32_t bytesRead) {
     const uint32_t fieldBytes = header_.recordLength - header_.skipLength;
     for (uint32_t at = 0; at < bytesRead; at += header_.recordLength) {
-      const Byte* fields = work_ + at;
+      const Byte* fields = work_.data() + at;
       const uint32_t left = bytesRead - at;
       if (left < fieldBytes) {
         // A cut last record: what is missing counts as spaces; the end mark
@@ -104,7 +109,7 @@ class DbaseConversion {
         fields = lastRecord_.data();
       }
       TakeFields(fields);
-      if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::Dbase); code != kOk) {
+      if (const Byte code = line_.Write(p_, out_); code != kOk) {
         ReportDiskError(p_, code, out_.FileName());
         return false;
       }
@@ -113,16 +118,32 @@ class DbaseConversion {
     return true;
   }
 
+  // Where each value of the line comes from, in the order the line takes
+  // them: worked out once from the header.
+  void PlaceFields() {
+    std::array<uint32_t, kDbaseFieldCount> offsets{};
+    for (int f = 1; f < kDbaseFieldCount; ++f)
+      offsets[f] = offsets[f - 1] + header_.fieldLengths[f - 1];
+    const std::span<const uint8_t> order = line_.Order();
+    for (size_t i = 0; i < order.size(); ++i) {
+      const int f =
+          static_cast<int>(std::find(kDbaseFieldMap.begin(), kDbaseFieldMap.end(), order[i] + 1) -
+                           kDbaseFieldMap.begin());
+      places_[i] = {offsets[f], header_.fieldLengths[f], f + 1 == kDateField};
+    }
+  }
+
+  // Each value is encoded from the record straight into its place.
   void TakeFields(const Byte* fields) {
-    for (int f = 1; f <= kDbaseFieldCount; ++f) {
-      const int length = header_.fieldLengths[f - 1];
-      if (kDbaseFieldMap[f - 1] != 0) {
-        Text& value = record_[kDbaseFieldMap[f - 1] - 1];
-        value = std::string_view(reinterpret_cast<const char*>(fields), length);
-        if (f == kDateField) value = ConvertDbaseDate(value);
-        EncodeFieldInPlace(value);
-      }
-      fields += length;
+    line_.Clear();
+    for (const FieldPlace& place : places_) {
+      const std::string_view raw(reinterpret_cast<const char*>(fields) + place.offset,
+                                 place.length);
+      Byte* to = line_.Next();
+      // A converted date is its stored word already.
+      size_t length = place.date ? ConvertDbaseDateInto(raw, to) : 0;
+      if (length == 0) length = EncodeValueInto(raw, to);
+      line_.Took(length);
     }
   }
 
@@ -141,11 +162,17 @@ class DbaseConversion {
   }
 
   Program& p_;
-  Byte* work_;  // the header, then blocks of whole records
+  std::vector<Byte> work_;  // the header, then blocks of whole records
   Text inputName_;
   AddressOutput out_;
   DbaseHeader header_;
-  ListRecord record_;
+  struct FieldPlace {
+    uint32_t offset;  // from the record's first field
+    uint32_t length;
+    bool date;
+  };
+  std::array<FieldPlace, kListRecordValues> places_{};
+  OneLineRecord line_{RecordLayout::Dbase};
   std::array<Byte, kDbaseFieldCount * 255> lastRecord_{};
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kDateValue = 14;
 constexpr uint32_t kEstimateBytes = 196, kEstimateHundredths = 21;
-// The input is read in blocks of this size in the storage of TextBuffer.
+// The input is read in blocks of this size.
 constexpr uint32_t kInputBlock = 32 * 1024;
 constexpr size_t kScreenWidth = 79;
 constexpr size_t kLabelWidth = 22;
@@ -99,7 +99,7 @@ class DelimitedConversion {
     }
     if (!Succeeded(
             p_,
-            source_.Open(p_.platform, p_.files.BinaryInputFile, p_.TextBuffer.data(), kInputBlock),
+            source_.Open(p_.platform, p_.files.BinaryInputFile, inputBlock_.data(), kInputBlock),
             inputName_))
       return Outcome::StartOver;
     if (!ReadHeader()) return Outcome::StartOver;
@@ -275,6 +275,7 @@ class DelimitedConversion {
   Program& p_;
   Text inputName_;
   DirEntryInfo entry_;
+  std::vector<Byte> inputBlock_ = std::vector<Byte>(kInputBlock);
   Utf8Source source_;
   DelimitedReader reader_;
   ValueMaker maker_;

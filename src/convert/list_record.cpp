@@ -15,6 +15,20 @@ constexpr std::array<int, 7> kListSecondLine = {10, 11, 12, 13, 14, 19, 20};
 constexpr std::array<int, 8> kDbaseSecondLine = {10, 16, 11, 12, 13, 14, 19, 20};
 constexpr int kMostValuesOnALine = 12;
 
+// Both lines' values as indexes, in writing order: the form of a record
+// that fits on one line writes them one after the other.
+template <size_t N>
+constexpr std::array<uint8_t, kFirstLineValues.size() + N> OneLineOrder(
+    const std::array<int, N>& second) {
+  std::array<uint8_t, kFirstLineValues.size() + N> order{};
+  size_t i = 0;
+  for (const int v : kFirstLineValues) order[i++] = static_cast<uint8_t>(v - 1);
+  for (const int v : second) order[i++] = static_cast<uint8_t>(v - 1);
+  return order;
+}
+constexpr auto kListOneLine = OneLineOrder(kListSecondLine);
+constexpr auto kDbaseOneLine = OneLineOrder(kDbaseSecondLine);
+
 // The fields of the five address lines, in the order each line takes them.
 constexpr int kAddressLineFields[][3] = {{9, 0, 0}, {12, 11, 10}, {8, 0, 0}, {7, 0, 0}, {6, 5, 4}};
 // The sort key: the first characters of the postal code and the state code.
@@ -33,10 +47,10 @@ struct Shown {
   int length = 0;
 };
 
-Shown ShownOf(const Text& word, int field) {
+Shown ShownOf(std::string_view word, int field) {
   if (word.empty() || word[0] == EmptyFieldMark) return {};
   Shown s;
-  s.characters = std::min(word.size(), FieldWidth);
+  s.characters = std::min(static_cast<int>(word.size()), FieldWidth);
   if (field == kAttentionField && word.size() == 1 && (word[0] == '!' || word[0] == '#'))
     return {1, FieldWidth};  // expanded; alone on its line
   s.length = s.characters;
@@ -49,22 +63,23 @@ Shown ShownOf(const Text& word, int field) {
 // the address block prints or the sort key: a field's characters past the
 // end of its address line are not printed, but a field keeps at least one
 // character, so that the fields after it keep their numbers.
-std::array<int, kMostValuesOnALine> LeastLengths(const ListRecord& record) {
+std::array<int, kMostValuesOnALine> LeastLengths(const ListRecordValues& record) {
   std::array<int, kMostValuesOnALine> least;
   least.fill(1);
   for (const auto& fields : kAddressLineFields) {
     int used = 0;
     for (int field : fields) {
       if (field == 0) break;
-      const Text& word = record[kFirstLineValues[field - 1] - 1];
+      const std::string_view word = record[kFirstLineValues[field - 1] - 1];
+      const int size = static_cast<int>(word.size());
       const Shown s = ShownOf(word, field);
       const int printed = std::min(s.characters, std::max(0, FieldWidth - used));
       used = std::min(FieldWidth, used + s.length);
       int& l = least[field - 1];
       l = std::max(l, printed);
-      if (field == kPostalCodeField) l = std::max(l, std::min(word.size(), kPostalKeyLength));
-      if (field == kStateCodeField) l = std::max(l, std::min(word.size(), kStateKeyLength));
-      l = std::min(l, word.size());
+      if (field == kPostalCodeField) l = std::max(l, std::min(size, kPostalKeyLength));
+      if (field == kStateCodeField) l = std::max(l, std::min(size, kStateKeyLength));
+      l = std::min(l, size);
     }
   }
   return least;
@@ -74,9 +89,10 @@ std::array<int, kMostValuesOnALine> LeastLengths(const ListRecord& record) {
 // not fit a line of the editor.
 class RecordLine {
  public:
-  RecordLine(const ListRecord& record, const int* values, size_t count)
+  RecordLine(const ListRecordValues& record, const int* values, size_t count)
       : record_(record), values_(values), count_(count) {
-    for (size_t i = 0; i < count_; ++i) lengths_[i] = record_[values_[i] - 1].size();
+    for (size_t i = 0; i < count_; ++i)
+      lengths_[i] = static_cast<int>(record_[values_[i] - 1].size());
   }
 
   // The two leading characters, the values and one space between two.
@@ -100,12 +116,12 @@ class RecordLine {
   }
 
   std::string_view Value(size_t i) const {
-    return record_[values_[i] - 1].view().substr(0, lengths_[i]);
+    return record_[values_[i] - 1].substr(0, static_cast<size_t>(lengths_[i]));
   }
   size_t Count() const { return count_; }
 
  private:
-  const ListRecord& record_;
+  const ListRecordValues& record_;
   const int* values_;
   size_t count_;
   std::array<int, kMostValuesOnALine> lengths_{};
@@ -115,18 +131,25 @@ class RecordLine {
 class RecordWriter {
  public:
   void Put(std::string_view s) {
-    char* to = bytes_.data() + used_;
-    // Most values are a few characters, for which a call costs more.
-    if (s.size() <= 8)
-      for (const char c : s) *to++ = c;
-    else
-      std::memcpy(to, s.data(), s.size());
+    std::memcpy(bytes_.data() + used_, s.data(), s.size());
     used_ += s.size();
   }
+  // A value, with kValueRoom bytes to read from its start: most values are
+  // a few characters, moved in one piece of fixed size without a call.
+  void PutValue(std::string_view v) {
+    char* to = bytes_.data() + used_;
+    if (v.size() <= kValueRoom)
+      std::memcpy(to, v.data(), kValueRoom);
+    else
+      std::memcpy(to, v.data(), v.size());
+    used_ += v.size();
+  }
+  void PutSpace() { bytes_[used_++] = ' '; }
+  void TakeBackSpace() { --used_; }
   void PutValues(const RecordLine& line) {
     for (size_t i = 0; i < line.Count(); ++i) {
-      if (i > 0) bytes_[used_++] = ' ';
-      Put(line.Value(i));
+      if (i > 0) PutSpace();
+      PutValue(line.Value(i));
     }
   }
   uint32_t Size() const { return static_cast<uint32_t>(used_); }
@@ -135,49 +158,119 @@ class RecordWriter {
   }
 
  private:
-  std::array<char, kLongestRecord> bytes_;
+  // A short value's fixed-size move may reach past the record's end.
+  std::array<char, kLongestRecord + kValueRoom> bytes_;
   size_t used_ = 0;
 };
 
-}  // namespace
+// Values 1 to 20 of a record, whichever way they are held.
+std::string_view ValueOf(const ListRecordValues& record, size_t i) { return record[i]; }
+std::string_view ValueOf(const ListRecord& record, size_t i) { return record[i].view(); }
+const ListRecordValues& ViewsOf(const ListRecordValues& record, ListRecordValues&) {
+  return record;
+}
+const ListRecordValues& ViewsOf(const ListRecord& record, ListRecordValues& views) {
+  for (size_t i = 0; i < views.size(); ++i) views[i] = record[i].view();
+  return views;
+}
 
-Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
-                     RecordLayout layout) {
-  const bool dbase = layout == RecordLayout::Dbase;
+// The two lines of a record that does not fit on one, without their last
+// line end.
+void PutSplitRecord(RecordWriter& w, AddressOutput& out, const ListRecordValues& record,
+                    bool dbase) {
   const int* second = dbase ? kDbaseSecondLine.data() : kListSecondLine.data();
   const size_t secondCount = dbase ? kDbaseSecondLine.size() : kListSecondLine.size();
-
-  // The form is chosen from the values as they stand.
   RecordLine first(record, kFirstLineValues.data(), kFirstLineValues.size());
   RecordLine rest(record, second, secondCount);
-  const bool oneLine = first.Length() + 1 + rest.Length() - 2 <= kLongestAddressFileLine;
-  RecordWriter w;
-  if (oneLine) {
-    w.Put("  ");
-    w.PutValues(first);
-    w.Put(" ");
-  } else {
-    // Only a line that would be too long is cut: first what the address
-    // block does not print of fields 4 to 12, then the carried values.
-    const std::array<int, kMostValuesOnALine> least = LeastLengths(record);
-    const std::array<int, kMostValuesOnALine> ones = [] {
-      std::array<int, kMostValuesOnALine> a;
-      a.fill(1);
-      return a;
-    }();
-    out.valuesCut += static_cast<uint32_t>(first.CutToFit(kPostalCodeField - 1, 11, least.data()));
-    out.valuesCut += static_cast<uint32_t>(first.CutToFit(0, kPostalCodeField - 2, ones.data()));
-    out.valuesCut += static_cast<uint32_t>(rest.CutToFit(0, secondCount - 1, ones.data()));
-    w.Put("* ");
-    w.PutValues(first);
-    w.Put(kLineEnd);
-    w.Put("  ");
-  }
+  // Only a line that would be too long is cut: first what the address
+  // block does not print of fields 4 to 12, then the carried values.
+  const std::array<int, kMostValuesOnALine> least = LeastLengths(record);
+  const std::array<int, kMostValuesOnALine> ones = [] {
+    std::array<int, kMostValuesOnALine> a;
+    a.fill(1);
+    return a;
+  }();
+  out.valuesCut += static_cast<uint32_t>(first.CutToFit(kPostalCodeField - 1, 11, least.data()));
+  out.valuesCut += static_cast<uint32_t>(first.CutToFit(0, kPostalCodeField - 2, ones.data()));
+  out.valuesCut += static_cast<uint32_t>(rest.CutToFit(0, secondCount - 1, ones.data()));
+  w.Put("* ");
+  w.PutValues(first);
+  w.Put(kLineEnd);
+  w.Put("  ");
   w.PutValues(rest);
+}
+
+template <class Record>
+Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLayout layout) {
+  const bool dbase = layout == RecordLayout::Dbase;
+  const uint8_t* order = dbase ? kDbaseOneLine.data() : kListOneLine.data();
+  const size_t count = dbase ? kDbaseOneLine.size() : kListOneLine.size();
+
+  // The form is chosen from the values as they stand.
+  size_t oneLineLength = 2 + count - 1;
+  for (size_t i = 0; i < count; ++i) oneLineLength += ValueOf(record, order[i]).size();
+  RecordWriter w;
+  if (oneLineLength <= kLongestAddressFileLine) {
+    w.Put("  ");
+    for (size_t i = 0; i < count; ++i) {
+      w.PutValue(ValueOf(record, order[i]));
+      w.PutSpace();
+    }
+    w.TakeBackSpace();
+  } else {
+    ListRecordValues views;
+    PutSplitRecord(w, out, ViewsOf(record, views), dbase);
+  }
   w.Put(kLineEnd);
   if (dbase) w.Put(kLineEnd);
   out.BytesInFile += w.Size();
   const Byte code = w.WriteTo(p.files.TextOutputFile);
+  if (code == kOk) ++out.recordsWritten;
+  return code;
+}
+
+}  // namespace
+
+Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecordValues& values,
+                     RecordLayout layout) {
+  return WriteRecord(p, out, values, layout);
+}
+
+Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
+                     RecordLayout layout) {
+  return WriteRecord(p, out, record, layout);
+}
+
+OneLineRecord::OneLineRecord(RecordLayout layout) : layout_(layout) {
+  bytes_[0] = ' ';
+  bytes_[1] = ' ';
+}
+
+std::span<const uint8_t> OneLineRecord::Order() const {
+  if (layout_ == RecordLayout::Dbase) return kDbaseOneLine;
+  return kListOneLine;
+}
+
+Byte OneLineRecord::Write(Program& p, AddressOutput& out) {
+  const size_t lineLength = used_ - 1;  // without the space after the last value
+  if (lineLength > kLongestAddressFileLine) {
+    ListRecordValues values;
+    const std::span<const uint8_t> order = Order();
+    for (size_t i = 0; i < taken_; ++i) {
+      const size_t end = i + 1 < taken_ ? starts_[i + 1] - 1u : lineLength;
+      values[order[i]] = std::string_view(reinterpret_cast<const char*>(bytes_.data()) + starts_[i],
+                                          end - starts_[i]);
+    }
+    return WriteListRecord(p, out, values, layout_);
+  }
+  size_t length = lineLength;
+  for (int ends = layout_ == RecordLayout::Dbase ? 2 : 1; ends > 0; --ends) {
+    std::memcpy(bytes_.data() + length, kLineEnd.data(), kLineEnd.size());
+    length += kLineEnd.size();
+  }
+  out.BytesInFile += static_cast<uint32_t>(length);
+  const Byte code = p.files.TextOutputFile.WriteBytes(
+      std::string_view(reinterpret_cast<const char*>(bytes_.data()), length));
   if (code == kOk) ++out.recordsWritten;
   return code;
 }

@@ -18,6 +18,13 @@ void EditText::ForEachMarker(Shift shift) {
   if (blockEnd.start != 0) shift(blockEnd.start, &blockEnd.lineNo);
 }
 
+void EditText::NoteChange(uint32_t first, uint32_t last) {
+  const uint32_t tail = end_ - last;
+  changes_.from = changes_.any ? std::min(changes_.from, first) : first;
+  changes_.tail = changes_.any ? std::min(changes_.tail, tail) : tail;
+  changes_.any = true;
+}
+
 uint32_t EditText::LineFeedsIn(uint32_t first, uint32_t last) const {
   if (last <= first) return 0;
   return static_cast<uint32_t>(std::count(bytes_.begin() + first, bytes_.begin() + last, kLf));
@@ -86,6 +93,7 @@ void EditText::Clear() {
 }
 
 void EditText::EndWithEmptyLine(uint16_t at) {
+  NoteChange(std::min(at, end_), end_);
   lines_ = LineFeedsIn(1, at) + 1;
   bytes_[at] = kCr;
   bytes_[at + 1] = kLf;
@@ -97,6 +105,7 @@ bool EditText::Replace(uint16_t at, uint32_t count, const Byte* bytes, uint32_t 
   const int64_t d = static_cast<int64_t>(newCount) - count;
   if (end_ + d > BufferLimit) return false;
   const uint32_t after = at + count;  // the first byte that stays
+  NoteChange(at, after);
   const uint32_t oldLineFeeds = LineFeedsIn(at, after);
   const uint32_t newLineFeeds = static_cast<uint32_t>(std::count(bytes, bytes + newCount, kLf));
   ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
@@ -131,6 +140,7 @@ void EditText::MoveRange(uint16_t first, uint32_t count, uint16_t to) {
   const uint32_t rangeLines = LineFeedsIn(first, last);
   const uint32_t passedLines = LineFeedsIn(passedFirst, passedLast);
   const uint32_t passed = passedLast - passedFirst;
+  NoteChange(std::min<uint32_t>(first, to), std::max<uint32_t>(last, to));
   ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
     if (start >= first && start < last) {
       start = static_cast<uint16_t>(later ? start + passed : start - passed);
@@ -154,6 +164,7 @@ bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, ui
   // The data and two spare bytes that close its last line.
   const uint32_t gap = count + 2;
   if (end_ + static_cast<int64_t>(gap) + ConformedGrowth(data, count) > BufferLimit) return false;
+  NoteChange(at, at);
   // The text after the stretch does not change, so a marker there keeps its
   // distance from the end in bytes and in lines.
   struct FromEnd {
@@ -181,6 +192,7 @@ bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, ui
 
 bool EditText::LoadFileBytes(const Byte* data, uint32_t count) {
   if (count + ConformedGrowth(data, count) > MaxLoadSize) return false;
+  NoteChange(1, end_);
   if (count > 0) std::memcpy(&bytes_[1], data, count);  // data may be null when empty
   end_ = static_cast<uint16_t>(count + 3);
   bytes_[end_] = kEndOfFileMark;

@@ -11,10 +11,11 @@
 #include <cstdint>
 
 #include "platform/text.h"
-#include "program.h"  // BufferLimit: the text has the size of a work area
 
 namespace pt {
 
+// The text has positions 0 to BufferLimit, the highest the end marker may take.
+inline constexpr int BufferLimit = 60003;
 inline constexpr int MaxLoadSize = 60000;
 inline constexpr int MaxLineLength = 253;
 // Columns of a line the window shows, from FirstShownColumn.
@@ -96,7 +97,20 @@ class EditText {
   // they take more than MaxLoadSize bytes.
   bool LoadFileBytes(const Byte* data, uint32_t count);
 
+  // --- What the changes above have touched since the last ForgetChanges,
+  // so that a watcher looks at that stretch only: the bytes before position
+  // from, and the last tail bytes before End(), are the ones there were.
+  struct Changes {
+    bool any = false;
+    uint32_t from = 0;
+    uint32_t tail = 0;
+  };
+  const Changes& Changed() const { return changes_; }
+  void ForgetChanges() { changes_ = {}; }
+
  private:
+  // [first, last) of the text as it is is about to change.
+  void NoteChange(uint32_t first, uint32_t last);
   // Makes [first..last] (file data plus two spare bytes at its end, with
   // room for ConformedGrowth more) into well-formed lines: CR LF, a lone CR
   // and a lone LF each become one line end, a line longer than MaxLineLength
@@ -114,6 +128,7 @@ class EditText {
   std::array<Byte, BufferLimit + 1> bytes_{};
   uint16_t end_ = 3;
   uint32_t lines_ = 1;
+  Changes changes_;
 };
 
 // How many bytes the conforming of file bytes adds to data not yet in the text (the data

@@ -17,4 +17,7 @@ Key ReadEditorKey(Program& p);
 // Carries out the command of one key; true when the user confirmed leaving.
 bool HandleEditorKey(Program& p, Key key);
 
+// The start of a run: no command processor chosen for ^Y yet.
+void ForgetCommandProcessor(Program& p);
+
 }  // namespace pt

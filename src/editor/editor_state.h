@@ -30,6 +30,9 @@ struct EditorState {
   bool ReplaceAll = false;
   // Block and file transfer.
   Text TransferFileName;
+  // ^Y's program, chosen at its first use and kept for the whole run (a new
+  // text does not forget it; a failed run of it does).
+  Text CommandProcessorName;
   // The text as last started, loaded or saved, to tell whether it changed.
   uint64_t keptTextFingerprint = 0;
 };

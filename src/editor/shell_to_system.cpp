@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/editing_keys.h"
+#include "editor/editor.h"
 
 namespace pt {
 
@@ -19,7 +20,7 @@ constexpr std::string_view kShellQuestion =
 // Chooses CommandProcessorName through the filename dialog; false (and the
 // name emptied) when no usable program file was chosen.
 bool ChooseCommandProcessor(Program& p, SavedPosition& position) {
-  Text& name = p.CommandProcessorName;
+  Text& name = Editor(p).CommandProcessorName;
   ClearArea(p);
   if (!AskFileName(p, name, "command processor").Chosen()) {
     ShowMessage(p, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError, position);
@@ -58,7 +59,7 @@ void RunCommandProcessor(Program& p) {
   Write(p, "Type the exit command for a compatible operating system other than");
   WriteLineEnd(p);
   Write(p, "PC-DOS(TM)/MS-DOS(TM) to return to PARCELTRON 1.1");
-  const Byte code = p.platform.RunChild(p.CommandProcessorName);
+  const Byte code = p.platform.RunChild(Editor(p).CommandProcessorName);
   // The child may have left the display in another mode.
   if ((p.SavedVideoMode & 0xFF) != 7) RestoreVideoMode(p, 3);
   ClearArea(p);
@@ -67,13 +68,18 @@ void RunCommandProcessor(Program& p) {
     Write(p, TitlePrefix);
     Write(p, ChildFailureText(code));
     WriteLineEnd(p);
-    p.CommandProcessorName.clear();
+    Editor(p).CommandProcessorName.clear();
   }
   Write(p, "Press any key to return to PARCELTRON 1.1");
   WaitAnyKey(p);
 }
 
 }  // namespace
+
+void ForgetCommandProcessor(Program& p) {
+  // Before the editor's first use there is nothing to forget.
+  if (p.editorState) p.editorState->CommandProcessorName.clear();
+}
 
 void ShellToSystem(Program& p) {
   SavedPosition& position = EditorPosition(p);
@@ -83,7 +89,7 @@ void ShellToSystem(Program& p) {
                 position);
     return;
   }
-  if (p.CommandProcessorName.empty() && !ChooseCommandProcessor(p, position)) return;
+  if (Editor(p).CommandProcessorName.empty() && !ChooseCommandProcessor(p, position)) return;
 
   ClearArea(p);
   Write(p, HelpLineText);

@@ -1,7 +1,11 @@
-// The steps of the history: the text as shown compared with the last note.
+// The steps of the history: the stretch of the text as shown that changed
+// since the last note, looked for only where the text reports a change and
+// in the cursor lines.
 #include "editor/undo_history.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "editor/editor_state.h"
 
@@ -9,15 +13,86 @@ namespace pt {
 
 namespace {
 
-// The text with the cursor line as LineText holds it, from position 1 to
-// the end marker (not included).
-void ShownText(const EditorState& e, std::vector<Byte>& out) {
-  const EditText& t = e.text;
-  const uint16_t start = t.cursor.start;
-  const uint16_t lineEnd = t.LineEndAt(start);
-  out.assign(t.Data(1), t.Data(start));
-  out.insert(out.end(), e.LineText.data(), e.LineText.data() + e.LineText.size());
-  out.insert(out.end(), t.Data(lineEnd), t.Data(t.End()));
+// A text as shown, from position 1 to the end marker (not included): stored
+// bytes with the cursor line read from its working copy.
+class ShownText {
+ public:
+  ShownText(const Byte* stored, size_t storedSize, const UndoHistory::View& view)
+      : stored_(stored),
+        storedSize_(static_cast<uint32_t>(storedSize)),
+        lineAt_(view.cursor.start - 1u),
+        storedLine_(view.storedLine),
+        line_(view.lineText) {}
+
+  uint32_t Size() const { return storedSize_ - StoredLineSize() + LineSize(); }
+  Byte operator[](uint32_t i) const {
+    if (i < lineAt_) return stored_[i];
+    if (i - lineAt_ < LineSize()) return line_[static_cast<int>(i - lineAt_)];
+    return stored_[StoredIndex(i)];
+  }
+  // Appends [from, to) to out.
+  void CopyTo(uint32_t from, uint32_t to, std::vector<Byte>& out) const {
+    const uint32_t lineEnd = lineAt_ + LineSize();
+    if (from < std::min(to, lineAt_))
+      out.insert(out.end(), stored_ + from, stored_ + std::min(to, lineAt_));
+    const uint32_t lineFrom = std::max(from, lineAt_), lineTo = std::min(to, lineEnd);
+    if (lineFrom < lineTo)
+      out.insert(out.end(), line_.data() + (lineFrom - lineAt_), line_.data() + (lineTo - lineAt_));
+    const uint32_t afterFrom = std::max(from, lineEnd);
+    if (afterFrom < to)
+      out.insert(out.end(), stored_ + StoredIndex(afterFrom), stored_ + StoredIndex(to));
+  }
+
+  // Where the shown text and the stored one may differ: the cursor line,
+  // when its working copy is not what is stored.
+  bool LineDiffers() const { return !(line_ == storedLine_); }
+  uint32_t LineAt() const { return lineAt_; }
+  uint32_t BytesAfterLine() const { return Size() - lineAt_ - LineSize(); }
+
+ private:
+  uint32_t LineSize() const { return static_cast<uint32_t>(line_.size()); }
+  uint32_t StoredLineSize() const { return static_cast<uint32_t>(storedLine_.size()); }
+  // Where byte i past the cursor line lies in the stored bytes.
+  uint32_t StoredIndex(uint32_t i) const { return i - LineSize() + StoredLineSize(); }
+
+  const Byte* stored_;
+  uint32_t storedSize_;
+  uint32_t lineAt_;
+  const Text& storedLine_;
+  const Text& line_;
+};
+
+// The bytes that two shown texts have alike at their start and at their end.
+struct Alike {
+  uint32_t head = 0, tail = 0;
+};
+
+// How was and now, shown texts over stored texts that the primitives'
+// changes turned one into the other, differ: nothing when they are the
+// same. Only the stretch the changes touched and the cursor lines are
+// compared byte by byte.
+std::optional<Alike> Compare(const ShownText& was, const ShownText& now,
+                             const EditText::Changes& changes) {
+  constexpr uint32_t kWhole = std::numeric_limits<uint32_t>::max();
+  uint32_t head = kWhole, tail = kWhole;
+  if (changes.any) {
+    head = changes.from > 0 ? changes.from - 1 : 0;
+    tail = changes.tail;
+  }
+  for (const ShownText* shown : {&was, &now}) {
+    if (!shown->LineDiffers()) continue;
+    head = std::min(head, shown->LineAt());
+    tail = std::min(tail, shown->BytesAfterLine());
+  }
+  if (head == kWhole) return std::nullopt;
+  const uint32_t wasSize = was.Size(), nowSize = now.Size();
+  const uint32_t common = std::min(wasSize, nowSize);
+  head = std::min(head, common);
+  tail = std::min(tail, common - head);
+  while (head < common - tail && was[head] == now[head]) ++head;
+  while (tail < common - head && was[wasSize - 1 - tail] == now[nowSize - 1 - tail]) ++tail;
+  if (head + tail == wasSize && head + tail == nowSize) return std::nullopt;
+  return Alike{head, tail};
 }
 
 UndoHistory::View ViewOf(const EditorState& e) {
@@ -40,8 +115,10 @@ std::vector<Byte> Spliced(const std::vector<Byte>& shown, uint32_t at, size_t co
 
 size_t UndoHistory::Step::Bytes() const { return sizeof(Step) + before.size() + after.size(); }
 
-void UndoHistory::Start(const EditorState& e) {
-  ShownText(e, shown_);
+void UndoHistory::Start(EditorState& e) {
+  EditText& t = e.text;
+  stored_.assign(t.Data(1), t.Data(t.End()));
+  t.ForgetChanges();
   view_ = ViewOf(e);
   done_.clear();
   undone_.clear();
@@ -49,47 +126,57 @@ void UndoHistory::Start(const EditorState& e) {
   typingRun_ = false;
 }
 
-void UndoHistory::Note(const EditorState& e, bool typed) {
-  std::vector<Byte> now;
-  ShownText(e, now);
+void UndoHistory::Note(EditorState& e, bool typed) {
+  EditText& t = e.text;
   const View view = ViewOf(e);
   const bool joins = typed && typingRun_ && !done_.empty() && done_.back().typed;
   // A run begins where the cursor stood before its first key, even when
   // that key changed nothing (a character typed over itself).
   if (typed && !typingRun_) runStart_ = view_;
   typingRun_ = typed;
-  if (now == shown_) {
+  const ShownText was(stored_.data(), stored_.size(), view_);
+  const ShownText now(t.Data(1), t.End() - 1u, view);
+  const std::optional<Alike> alike = Compare(was, now, t.Changed());
+  std::optional<Step> step;
+  if (alike) {
+    step.emplace();
+    step->at = alike->head;
+    was.CopyTo(alike->head, was.Size() - alike->tail, step->before);
+    now.CopyTo(alike->head, now.Size() - alike->tail, step->after);
+    step->viewBefore = typed ? runStart_ : view_;
+    step->viewAfter = view;
+    step->typed = typed;
+    if (joins) {
+      // The run's step and this key's become one step from where it began;
+      // both stretches are places in was.
+      Step last = std::move(done_.back());
+      done_.pop_back();
+      bytes_ -= last.Bytes();
+      const uint32_t lastEnd = last.at + static_cast<uint32_t>(last.after.size());
+      const uint32_t keyEnd = step->at + static_cast<uint32_t>(step->before.size());
+      const uint32_t from = std::min(last.at, step->at), to = std::max(lastEnd, keyEnd);
+      std::vector<Byte> before, after;
+      was.CopyTo(from, last.at, before);
+      before.insert(before.end(), last.before.begin(), last.before.end());
+      was.CopyTo(lastEnd, to, before);
+      was.CopyTo(from, step->at, after);
+      after.insert(after.end(), step->after.begin(), step->after.end());
+      was.CopyTo(keyEnd, to, after);
+      step->at = from;
+      step->before = std::move(before);
+      step->after = std::move(after);
+      step->viewBefore = std::move(last.viewBefore);
+    }
+  } else if (undone_.empty() && !done_.empty()) {
     // Moves after the latest change belong to it: redo comes back to where
     // the user was when undoing began.
-    if (undone_.empty() && !done_.empty()) done_.back().viewAfter = view;
-    view_ = view;
-    return;
+    done_.back().viewAfter = view;
   }
-  std::vector<Byte> from = shown_;
-  View viewFrom = typed ? runStart_ : view_;
-  if (joins) {
-    // The run's step is taken back and made again from where it began.
-    Step last = std::move(done_.back());
-    done_.pop_back();
-    bytes_ -= last.Bytes();
-    from = Spliced(shown_, last.at, last.after.size(), last.before);
-    viewFrom = last.viewBefore;
-  }
-  const size_t common = std::min(from.size(), now.size());
-  size_t head = 0;
-  while (head < common && from[head] == now[head]) ++head;
-  size_t tail = 0;
-  while (tail < common - head && from[from.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
-  Step step;
-  step.at = static_cast<uint32_t>(head);
-  step.before.assign(from.begin() + static_cast<long>(head), from.end() - static_cast<long>(tail));
-  step.after.assign(now.begin() + static_cast<long>(head), now.end() - static_cast<long>(tail));
-  step.viewBefore = std::move(viewFrom);
-  step.viewAfter = view;
-  step.typed = typed;
-  shown_ = std::move(now);
+  // The stored copy follows the text only when the text changed.
+  if (t.Changed().any) stored_.assign(t.Data(1), t.Data(t.End()));
+  t.ForgetChanges();
   view_ = view;
-  Push(std::move(step));
+  if (step) Push(std::move(*step));
 }
 
 void UndoHistory::Push(Step step) {
@@ -109,11 +196,18 @@ void UndoHistory::Push(Step step) {
   done_.push_back(std::move(step));
 }
 
+std::vector<Byte> UndoHistory::Shown() const {
+  const ShownText shown(stored_.data(), stored_.size(), view_);
+  std::vector<Byte> bytes;
+  shown.CopyTo(0, shown.Size(), bytes);
+  return bytes;
+}
+
 bool UndoHistory::Undo(EditorState& e) {
   if (done_.empty()) return false;
   Step step = std::move(done_.back());
   done_.pop_back();
-  Restore(e, Spliced(shown_, step.at, step.after.size(), step.before), step.viewBefore);
+  Restore(e, Spliced(Shown(), step.at, step.after.size(), step.before), step.viewBefore);
   undone_.push_back(std::move(step));
   return true;
 }
@@ -122,7 +216,7 @@ bool UndoHistory::Redo(EditorState& e) {
   if (undone_.empty()) return false;
   Step step = std::move(undone_.back());
   undone_.pop_back();
-  Restore(e, Spliced(shown_, step.at, step.before.size(), step.after), step.viewAfter);
+  Restore(e, Spliced(Shown(), step.at, step.before.size(), step.after), step.viewAfter);
   done_.push_back(std::move(step));
   return true;
 }
@@ -147,7 +241,8 @@ void UndoHistory::Restore(EditorState& e, const std::vector<Byte>& shown, const 
   e.FirstShownColumn = view.firstShownColumn;
   e.LineText = view.lineText;
   e.LineChanged = view.lineChanged;
-  shown_ = shown;
+  stored_ = std::move(stored);
+  t.ForgetChanges();
   view_ = view;
   typingRun_ = false;
 }

@@ -4,6 +4,10 @@
 // cursor line as LineText holds it) and the markers, the cursor, the window
 // and the columns before and after it. It lives apart from the program's
 // memory pool and from the text, so it never changes a room check.
+//
+// The check after each key looks only where something can have changed:
+// the stretch the text's primitives report and the cursor line, so typing
+// costs the same on a long text as on a short one.
 #include <cstddef>
 #include <deque>
 #include <vector>
@@ -20,11 +24,11 @@ class UndoHistory {
   static constexpr size_t kCapacity = size_t{1} << 20;
 
   // A new history that starts from the text as it is.
-  void Start(const EditorState& e);
+  void Start(EditorState& e);
   // After a command: a change of the text since the last note becomes a
   // step. A typed character joins the step of the characters typed just
   // before it.
-  void Note(const EditorState& e, bool typed);
+  void Note(EditorState& e, bool typed);
   // Puts the text as it was before (after) the last step undone or redone;
   // false when there is none.
   bool Undo(EditorState& e);
@@ -54,9 +58,13 @@ class UndoHistory {
   };
 
   void Push(Step step);
+  // The text as the last note saw it shown.
+  std::vector<Byte> Shown() const;
   void Restore(EditorState& e, const std::vector<Byte>& shown, const View& view);
 
-  std::vector<Byte> shown_;  // the text as the last note saw it
+  // The text as the last note saw it stored, and view_.lineText in place of
+  // its cursor line (view_.storedLine) is the text as it was shown.
+  std::vector<Byte> stored_;
   View view_;
   View runStart_;  // the view before the typed run now going on
   std::deque<Step> done_;

@@ -36,12 +36,12 @@ void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
   Write(p, std::string_view(row, size));
 }
 
-Byte WritePages(Program& p, MailerOutput& output, int firstPage, int pages) {
-  return output.Write(p.TextBuffer.data() + PagePosition(firstPage),
+Byte WritePages(const TemplateImage& image, MailerOutput& output, int firstPage, int pages) {
+  return output.Write(image.data() + PagePosition(firstPage),
                       static_cast<uint32_t>(pages * kTemplatePageSize));
 }
 
-bool ReadTemplate(Program& p) {
+bool ReadTemplate(Program& p, TemplateImage& image) {
   const Text& name = MailerOf(p).TemplateFileName;
   FileHandle& file = p.files.BinaryInputFile;
   Byte code = p.platform.OpenFile(name, OpenMode::Read, file);
@@ -49,7 +49,7 @@ bool ReadTemplate(Program& p) {
   if (!Succeeded(p, code, name)) return false;
 
   uint32_t done = 0;
-  code = p.platform.ReadFile(file, p.TextBuffer.data() + 1, kTemplateImageSize, done);
+  code = p.platform.ReadFile(file, image.data() + 1, kTemplateImageSize, done);
   if (code != kOk || done != kTemplateImageSize) code = kReadFault;
   if (!Succeeded(p, code, name)) return false;
 
@@ -89,24 +89,25 @@ bool CreateOutput(Program& p, MailerOutput& output) {
 // Prints the address into the first place, its five lines blanked first so
 // a short address leaves nothing of a longer one before it, and copies that
 // place into the other four.
-void PlaceAddress(Program& p) {
-  Byte* image = p.TextBuffer.data();
-  const auto placeLine = [&](int place, int i) { return image + place + i * kTemplateLineSize; };
+void PlaceAddress(Program& p, TemplateImage& image) {
+  const auto placeLine = [&](int place, int i) {
+    return image.data() + place + i * kTemplateLineSize;
+  };
   const int first = AddressPlace[0];
   for (int i = 0; i < kAddressPlaceLines; ++i) std::memset(placeLine(first, i), ' ', FieldWidth);
   int position = first;
-  for (const Text& line : MailerOf(p).AddressLines) PlaceAddressLine(p, line, position);
+  for (const Text& line : MailerOf(p).AddressLines) PlaceAddressLine(image, line, position);
   for (size_t n = 1; n < AddressPlace.size(); ++n)
     for (int i = 0; i < kAddressPlaceLines; ++i)
       std::memcpy(placeLine(AddressPlace[n], i), placeLine(first, i), FieldWidth);
 }
 
 // Writes the pages of one selected record and counts what it asks for.
-Byte WriteRecordPages(Program& p, MailerOutput& output, Byte marker) {
+Byte WriteRecordPages(Program& p, const TemplateImage& image, MailerOutput& output, Byte marker) {
   MailerState& m = MailerOf(p);
-  if (marker == '-') return WritePages(p, output, 3, 1);
-  if (marker == '+') return WritePages(p, output, 4, 1);
-  const Byte code = WritePages(p, output, 1, 2);
+  if (marker == '-') return WritePages(image, output, 3, 1);
+  if (marker == '+') return WritePages(image, output, 4, 1);
+  const Byte code = WritePages(image, output, 1, 2);
   if (code != kOk) return code;
   if (marker == '|')
     ++m.Label525Count;
@@ -117,7 +118,7 @@ Byte WriteRecordPages(Program& p, MailerOutput& output, Byte marker) {
   return kOk;
 }
 
-bool WriteRecords(Program& p, MailerOutput& output) {
+bool WriteRecords(Program& p, TemplateImage& image, MailerOutput& output) {
   MailerState& m = MailerOf(p);
   TextReader& in = p.files.TextInputFile;
   const Text& addressName = MailerOf(p).AddressFileName;
@@ -134,8 +135,8 @@ bool WriteRecords(Program& p, MailerOutput& output) {
     const Text& line = m.CurrentRecordLine;
     if (line.empty() || line[0] == ' ') continue;
     AssembleAddress(p);
-    PlaceAddress(p);
-    if (!Succeeded(p, WriteRecordPages(p, output, line[0]), MailerOf(p).OutputFileName))
+    PlaceAddress(p, image);
+    if (!Succeeded(p, WriteRecordPages(p, image, output, line[0]), MailerOf(p).OutputFileName))
       return false;
 
     ++m.ItemsWritten;
@@ -172,14 +173,15 @@ void FinishRun(Program& p) {
 
 }  // namespace
 
-void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, Byte& code) {
+void WriteSummaryPages(Program& p, const TemplateImage& image, MailerOutput& output, int kind,
+                       int count, Byte& code) {
   code = kOk;
   if (count <= 0) return;
   static constexpr std::string_view kKindTexts[] = {"DISK JACKET #", "3.5\" LABEL PAGE #",
                                                     "5.25\" LABEL PAGE #"};
   WriteLineEnd(p);
   for (int i = 1; i <= count; ++i) {
-    code = WritePages(p, output, kind + 4, 1);
+    code = WritePages(image, output, kind + 4, 1);
     if (!Succeeded(p, code, MailerOf(p).OutputFileName)) return;
     WriteStatus(p, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], Digits(i)});
   }
@@ -197,22 +199,23 @@ void GenerateMailers(Program& p) {
     ReportDiskError(p, kNamesNotDistinct, templateName);
     return;
   }
-  if (!ReadTemplate(p)) return;
+  const auto image = std::make_unique<TemplateImage>();
+  if (!ReadTemplate(p, *image)) return;
   if (!Succeeded(p, p.files.TextInputFile.Open(p.platform, addressName, kAddressBufferSize),
                  addressName))
     return;
   MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
   if (IsPdfOutputName(outputName) && !PreparePdfOutput(p, output)) return;
-  if (!CreateOutput(p, output) || !WriteRecords(p, output)) return;
+  if (!CreateOutput(p, output) || !WriteRecords(p, *image, output)) return;
 
   Byte code = kOk;
-  WriteSummaryPages(p, output, DiskJackets, m.JacketCount, code);
+  WriteSummaryPages(p, *image, output, DiskJackets, m.JacketCount, code);
   if (code != kOk) return;
   m.Label35Count = static_cast<uint32_t>(LabelPagesFor(m.Label35Count));
-  WriteSummaryPages(p, output, Label35Pages, m.Label35Count, code);
+  WriteSummaryPages(p, *image, output, Label35Pages, m.Label35Count, code);
   if (code != kOk) return;
   m.Label525Count = static_cast<uint32_t>(LabelPagesFor(m.Label525Count));
-  WriteSummaryPages(p, output, Label525Pages, m.Label525Count, code);
+  WriteSummaryPages(p, *image, output, Label525Pages, m.Label525Count, code);
   if (code != kOk) return;
 
   if (!CloseFiles(p, output)) return;

@@ -64,7 +64,9 @@ bool IsStateCode(std::string_view twoLetters);
 // Builds mailer.AddressLines from mailer.CurrentRecordLine.
 void AssembleAddress(Program& p);
 
-// --- The template image: positions 1..kTemplateImageSize of TextBuffer.
+// --- The template image: the template's seven pages as read, at positions
+// 1..kTemplateImageSize (position 0 is not used), with the address of the
+// record at hand printed into its places. A run has one of its own.
 inline constexpr int kTemplateImageSize = 32886;
 inline constexpr int kTemplatePageSize = 4698;  // 58 lines of 81 bytes
 inline constexpr int kTemplateLineSize = 81;
@@ -74,13 +76,15 @@ inline constexpr std::array<int, 5> AddressPlace = {3334, 5116, 7303, 10219, 149
 // The address file is read through a buffer of this size.
 inline constexpr uint32_t kAddressBufferSize = 13839;
 
+using TemplateImage = std::array<Byte, kTemplateImageSize + 1>;
+
 // First image position of template page 1..7.
 constexpr int PagePosition(int page) { return kTemplatePageSize * (page - 1) + 1; }
 
 // Copies a non-empty line into the image at position and moves position to
 // the next line; an empty line leaves both alone, so the next line takes its
 // room.
-void PlaceAddressLine(Program& p, const Text& line, int& position);
+void PlaceAddressLine(TemplateImage& image, const Text& line, int& position);
 
 class PdfPages;
 struct PdfSettings;
@@ -131,10 +135,12 @@ class MailerOutput {
 bool PreparePdfOutput(Program& p, MailerOutput& output);
 
 // After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
-// (3.5" label pages), kind 3 page 7 (5.25" label pages), count times, with
-// a status row of its own. code is 0, or the code already reported.
+// (3.5" label pages), kind 3 page 7 (5.25" label pages) of image, count
+// times, with a status row of its own. code is 0, or the code already
+// reported.
 enum SummaryKind { DiskJackets = 1, Label35Pages = 2, Label525Pages = 3 };
-void WriteSummaryPages(Program& p, MailerOutput& output, int kind, int count, Byte& code);
+void WriteSummaryPages(Program& p, const TemplateImage& image, MailerOutput& output, int kind,
+                       int count, Byte& code);
 // One label page holds ten labels.
 int LabelPagesFor(int count);
 

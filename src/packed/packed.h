@@ -2,6 +2,7 @@
 // The packed screens and embedded files (packed at build time from
 // packed/texts/) and their decoder.
 #include <cstddef>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/text.h"
@@ -46,11 +47,15 @@ extern const NamedScreen Screens[kScreenCount];
 // file of the given name (InteractiveMode false); see EchoPackedText.
 void ExpandPackedText(Program& p, const Text& filename, const PackedText& text);
 
+// A decoded text holds at most this many bytes, its end marker included: a
+// corrupt text ends with the marker there.
+inline constexpr int kDecodedTextLimit = 60003;
+
 // The decoder's parts, usable without a console: ReadBits reads count (1-8)
 // bits at bitCursor, the first bit read the most significant, and advances
-// it; DecodePackedText builds the decoded text in p.TextBuffer from position
-// 1 and returns the position of its end marker.
+// it; DecodePackedText returns the decoded text, its last byte the end
+// marker.
 Byte ReadBits(const PackedText& text, uint32_t& bitCursor, int count);
-int DecodePackedText(Program& p, const PackedText& text);
+std::vector<Byte> DecodePackedText(const PackedText& text);
 
 }  // namespace pt

@@ -1,4 +1,6 @@
 // The packed-text decoder: onto the screen, or into a new file.
+#include <utility>
+
 #include "packed/packed.h"
 
 namespace pt {
@@ -16,23 +18,16 @@ Byte ControlValueChar(Byte v) {
   return v;  // 20-31, 26 being the end marker too
 }
 
-// Stores decoded characters from TextBuffer position 1 on. A corrupt text
-// can never write past the buffer: once the end marker's last possible
-// position is reached, the marker is stored there and decoding ends.
+// Gathers the decoded characters. A corrupt text can never grow past the
+// limit: once the end marker's last possible place is reached, the marker is
+// stored there and decoding ends.
 class DecodedOutput {
  public:
-  explicit DecodedOutput(Program& p) : buffer_(p.TextBuffer) {}
-
   void Put(Byte c) {
     if (finished_) return;
-    if (position_ == BufferLimit) c = kEndOfFileMark;
-    buffer_[position_] = c;
-    last_ = c;
-    if (c == kEndOfFileMark) {
-      finished_ = true;
-      return;
-    }
-    ++position_;
+    if (bytes_.size() + 1 == static_cast<size_t>(kDecodedTextLimit)) c = kEndOfFileMark;
+    bytes_.push_back(c);
+    if (c == kEndOfFileMark) finished_ = true;
   }
   void PutLineEnd() {
     Put(kCr);
@@ -41,8 +36,8 @@ class DecodedOutput {
   // A run: after a line end n further line ends, else n further copies of
   // the last character. Nothing produced yet leaves nothing to repeat.
   void PutRun(int n) {
-    if (position_ == 1 && !finished_) return;
-    const Byte repeated = last_;
+    if (bytes_.empty()) return;
+    const Byte repeated = bytes_.back();
     for (int i = 0; i < n && !finished_; ++i) {
       if (repeated == kLf) {
         PutLineEnd();
@@ -52,23 +47,21 @@ class DecodedOutput {
     }
   }
   bool finished() const { return finished_; }
-  int position() const { return position_; }
+  std::vector<Byte> Take() { return std::move(bytes_); }
 
  private:
-  TextBufferArray& buffer_;
-  int position_ = 1;
-  Byte last_ = 0;
+  std::vector<Byte> bytes_;
   bool finished_ = false;
 };
 
 // Writes the decoded text, the end marker left out, at the cursor.
-void EchoDecoded(Program& p, int endPosition) {
-  for (int i = 1; i < endPosition; ++i) WriteChar(p, p.TextBuffer[i]);
+void EchoDecoded(Program& p, const std::vector<Byte>& decoded) {
+  for (size_t i = 0; i + 1 < decoded.size(); ++i) WriteChar(p, decoded[i]);
 }
 
 // Writes the decoded text up to and including its end marker into a new
 // file; each step is reported, and a failed one ends the work there.
-void WriteDecodedFile(Program& p, const Text& filename, int endPosition) {
+void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>& decoded) {
   Platform& platform = p.platform;
   FileHandle handle = kNoFile;
   Byte code = platform.CreateFile(filename, CreateMode::Exclusive, handle);
@@ -78,9 +71,9 @@ void WriteDecodedFile(Program& p, const Text& filename, int endPosition) {
   ReportDiskError(p, code, filename);
   if (code != kOk) return;
 
-  const uint32_t count = static_cast<uint32_t>(endPosition);
+  const uint32_t count = static_cast<uint32_t>(decoded.size());
   uint32_t done = 0;
-  code = platform.WriteFile(handle, &p.TextBuffer[1], count, done);
+  code = platform.WriteFile(handle, decoded.data(), count, done);
   if (code != kOk || done != count) code = kWriteFault;
   ReportDiskError(p, code, filename);
   if (code != kOk) return;
@@ -109,8 +102,8 @@ Byte ReadBits(const PackedText& text, uint32_t& bitCursor, int count) {
   return result;
 }
 
-int DecodePackedText(Program& p, const PackedText& text) {
-  DecodedOutput out(p);
+std::vector<Byte> DecodePackedText(const PackedText& text) {
+  DecodedOutput out;
   uint32_t bitCursor = 0;
   const uint64_t bitsInText = static_cast<uint64_t>(text.size) * 8;
   while (!out.finished()) {
@@ -139,7 +132,7 @@ int DecodePackedText(Program& p, const PackedText& text) {
       out.PutRun(operand);
     }
   }
-  return out.position();
+  return out.Take();
 }
 
 void ExpandPackedText(Program& p, const Text& filename, const PackedText& text) {
@@ -152,9 +145,9 @@ void ExpandPackedText(Program& p, const Text& filename, const PackedText& text) 
     ReportDiskError(p, code, filename);
     if (code != kNoMoreFiles) return;
   }
-  const int endPosition = DecodePackedText(p, text);
-  if (p.EchoPackedText) EchoDecoded(p, endPosition);
-  if (fileMode) WriteDecodedFile(p, filename, endPosition);
+  const std::vector<Byte> decoded = DecodePackedText(text);
+  if (p.EchoPackedText) EchoDecoded(p, decoded);
+  if (fileMode) WriteDecodedFile(p, filename, decoded);
 }
 
 void ShowFirstBanner(Program& p) { ExpandPackedText(p, Text(), FirstBanner); }

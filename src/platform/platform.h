@@ -129,6 +129,10 @@ class Platform {
   virtual void StreamOutputRun(const Byte* bytes, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) StreamOutput(bytes[i]);
   }
+  // Whether anything shows the video memory and the cursor: not in stream
+  // mode, where only the characters written reach the user, so the console
+  // need not keep cells and the cursor for them.
+  virtual bool ShowsScreen() const { return true; }
 
   // --- BIOS video and console settings.
   virtual Byte VideoMode() = 0;

@@ -65,8 +65,9 @@ class DelimitedFileTest : public ConvertTest {
     platform.AddFile("C:\\H.CSV", bytes);
     FileHandle h = kNoFile;
     EXPECT_EQ(platform.OpenFile(Text("C:\\H.CSV"), OpenMode::Read, h), kOk);
+    std::vector<Byte> block(4096);
     Utf8Source source;
-    EXPECT_EQ(source.Open(platform, h, p.TextBuffer.data(), 4096), kOk);
+    EXPECT_EQ(source.Open(platform, h, block.data(), 4096), kOk);
     DelimitedReader reader(source, tabs);
     ValueMaker maker;
     ColumnMapping mapping;

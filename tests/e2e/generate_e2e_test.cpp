@@ -72,6 +72,27 @@ TEST_F(GenerationFromTheShell, WritesTheMailersIntoANewFileAndEndsWithCode0) {
   EXPECT_TRUE(ReadAll(dir / "MAILERS.OUT") == kMailers);
 }
 
+TEST_F(GenerationFromTheShell, StandardOutputHoldsEveryStatusRowAsItWasRewritten) {
+  // Byte for byte from the first status row on: each row rewritten after a
+  // carriage return, the summary pages' rows each on a line of its own.
+  const std::string items = std::string(22, ' ') + "W/P ITM #";
+  const std::string rows =
+      "\rREAD LINE #1\r" + items + "1 FRM ADDRESS DATA FILE LN #1" +
+      "\rREAD LINE #2\rREAD LINE #3\r" + items + "2 FRM ADDRESS DATA FILE LN #3" +
+      "\rREAD LINE #4\r" + items + "3 FRM ADDRESS DATA FILE LN #4" +
+      "\r\n\rWRITTEN/PRINTED DISK JACKET #1" + "\r\n\rWRITTEN/PRINTED 3.5\" LABEL PAGE #1" +
+      "\r\n\r\nPARCELTRON 1.1 - OPERATION SUCCESSFUL\r\n"
+      "Press any key to continue...";
+  const RunResult r = Run("mailers.out");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const size_t first = r.output.find("\rREAD LINE #1\r");
+  ASSERT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.substr(first), rows);
+  // Before them only the banner's lines, ended by an empty one.
+  EXPECT_EQ(r.output.substr(0, first).find("\rREAD"), std::string::npos);
+  EXPECT_EQ(r.output.substr(first - 4, 4), "\r\n\r\n");
+}
+
 TEST_F(GenerationFromTheShell, AMissingTemplateIsNamedOnStandardErrorWithTheHostsWords) {
   const RunResult r =
       RunProgramBinary({"nosuch.tem", "list.adr", "mailers.out"}, " ", dir.string());

@@ -1,5 +1,6 @@
 // The stored lines: moving between them, writing the cursor line back and
 // deleting it.
+#include <functional>
 #include <random>
 
 #include "editor_fixture.h"
@@ -236,6 +237,64 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
       }
     }
   }
+}
+
+// Every change reports the stretch it touched, which is all the undo
+// history looks at: outside it no byte differs, and it is no wider than the
+// change.
+TEST(EditTextPrimitives, EachChangeReportsTheStretchItTouched) {
+  const std::string body = "a\r\nbb\r\nccc\r\nd\r\n";  // End() 16
+  auto bytes = [](const char* s) { return reinterpret_cast<const Byte*>(s); };
+  struct Case {
+    const char* name;
+    std::function<void(EditText&)> change;
+    uint32_t from, tail;
+  };
+  const Case cases[] = {
+      {"replace", [&](EditText& t) { t.Replace(4, 2, bytes("xyz"), 3); }, 4, 10},
+      {"erase", [](EditText& t) { t.Erase(8, 5); }, 8, 3},
+      {"copy", [](EditText& t) { t.CopyRange(8, 5, 1); }, 1, 15},
+      {"move down", [](EditText& t) { t.MoveRange(1, 3, 8); }, 1, 8},
+      {"move up", [](EditText& t) { t.MoveRange(8, 5, 4); }, 4, 3},
+      {"file bytes",
+       [&](EditText& t) {
+         uint16_t last = 0;
+         t.InsertFileBytes(4, bytes("new"), 3, last);
+       },
+       4, 12},
+      {"a whole file", [&](EditText& t) { t.LoadFileBytes(bytes("x\r\n"), 3); }, 1, 0},
+      {"cut to an empty line", [](EditText& t) { t.EndWithEmptyLine(8); }, 8, 0},
+      {"two changes",
+       [&](EditText& t) {
+         t.Replace(13, 1, bytes("e"), 1);
+         t.Erase(4, 4);
+       },
+       4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditText t;
+    t.Replace(1, 2, bytes(body.data()), static_cast<uint32_t>(body.size()));
+    t.ForgetChanges();
+    EXPECT_FALSE(t.Changed().any);
+    const std::string was(reinterpret_cast<const char*>(t.Data(1)), t.End() - 1u);
+    c.change(t);
+    const std::string now(reinterpret_cast<const char*>(t.Data(1)), t.End() - 1u);
+    const EditText::Changes changed = t.Changed();
+    ASSERT_TRUE(changed.any);
+    EXPECT_EQ(changed.from, c.from);
+    EXPECT_EQ(changed.tail, c.tail);
+    ASSERT_LE(changed.from - 1 + changed.tail, std::min(was.size(), now.size()));
+    EXPECT_EQ(was.substr(0, changed.from - 1), now.substr(0, changed.from - 1));
+    EXPECT_EQ(was.substr(was.size() - changed.tail), now.substr(now.size() - changed.tail));
+  }
+  // A change refused for want of room touches nothing.
+  EditText full;
+  const std::string fill(BufferLimit - 3, 'x');
+  full.Insert(1, bytes(fill.data()), static_cast<uint32_t>(fill.size()));
+  full.ForgetChanges();
+  EXPECT_FALSE(full.Insert(1, bytes("y"), 1));
+  EXPECT_FALSE(full.Changed().any);
 }
 
 TEST(EditTextPrimitives, AChangeThatDoesNotFitChangesNothing) {

@@ -38,7 +38,7 @@ TEST_F(ShellTest, FirstShellAsksForTheProcessorAndTheScreenComesBackExactly) {
   Shell("y" + Named(kProcessor) + "k");
 
   ASSERT_EQ(platform.ChildrenRun(), std::vector<std::string>{kProcessor});
-  EXPECT_EQ(p.CommandProcessorName, kProcessor);
+  EXPECT_EQ(e.CommandProcessorName, kProcessor);
   const std::string shown = platform.StreamText();
   EXPECT_NE(shown.find("(Attempt) shell to operating system (Y)es/(N)o?"), std::string::npos);
   EXPECT_NE(shown.find("For command processor..."), std::string::npos);
@@ -60,12 +60,28 @@ TEST_F(ShellTest, FirstShellAsksForTheProcessorAndTheScreenComesBackExactly) {
   ExpectSound();
 }
 
+TEST_F(ShellTest, TheProcessorIsKeptForTheWholeRunUntilAStartForgetsIt) {
+  Shell("y" + Named(kProcessor) + "k");
+  OpenEditor(p);  // the editor entered again: a new, empty text
+  EXPECT_EQ(e.CommandProcessorName, kProcessor);
+  Shell("yk");
+  EXPECT_EQ(platform.ChildrenRun(), (std::vector<std::string>{kProcessor, kProcessor}));
+
+  ForgetCommandProcessor(p);
+  EXPECT_TRUE(e.CommandProcessorName.empty());
+  // A start before the editor's first use makes no editor state for it.
+  const auto other = std::make_unique<HeadlessPlatform>();
+  const auto fresh = std::make_unique<Program>(*other);
+  ForgetCommandProcessor(*fresh);
+  EXPECT_FALSE(fresh->editorState);
+}
+
 TEST_F(ShellTest, AnswerNoLeavesEverythingAsItWas) {
   const std::string video = Video();
   Shell("n");
   EXPECT_TRUE(platform.ChildrenRun().empty());
   EXPECT_EQ(Video(), video);
-  EXPECT_TRUE(p.CommandProcessorName.empty());
+  EXPECT_TRUE(e.CommandProcessorName.empty());
   ExpectSound();
 }
 
@@ -73,13 +89,13 @@ TEST_F(ShellTest, ExtensionIsCheckedWithoutRegardToCase) {
   Shell("y" + Named("C:\\DOS\\COMMAND.com") + "k");
   EXPECT_EQ(platform.ChildrenRun().size(), 1u);
 
-  p.CommandProcessorName.clear();
+  e.CommandProcessorName.clear();
   Shell("y" + Named("C:\\DOS\\COMMAND.BAT") + "k");
   EXPECT_EQ(platform.ChildrenRun().size(), 1u);
   EXPECT_TRUE(
       WasShown(".COM OR .EXE FILE MUST BE SELECTED--PREFERABLY THE COMMAND\r\n"
                "PROCESSOR NAMED COMMAND.COM IN PC-DOS(TM) OR MS-DOS(TM)"));
-  EXPECT_TRUE(p.CommandProcessorName.empty());
+  EXPECT_TRUE(e.CommandProcessorName.empty());
   EXPECT_EQ(p.console.current, Area::Edit);
   ExpectSound();
 }
@@ -100,7 +116,7 @@ TEST_P(ShellChildFailureTest, ReportsTheCodeForgetsTheProcessorAndPutsTheScreenB
   EXPECT_NE(platform.StreamText().find(std::string(TitlePrefix) + GetParam().message + "\r\n" +
                                        "Press any key to return to PARCELTRON 1.1"),
             std::string::npos);
-  EXPECT_TRUE(p.CommandProcessorName.empty());
+  EXPECT_TRUE(e.CommandProcessorName.empty());
   EXPECT_EQ(Video(), video);
   ExpectSound();
 
@@ -143,7 +159,7 @@ TEST_F(ShellTest, CursorShapeFollowsInsertMode) {
     platform.SetVideoModeValue(c.mode);
     e.InsertMode = c.insert;
     platform.SetCursorShape(0, 0);
-    Shell("y" + (p.CommandProcessorName.empty() ? Named(kProcessor) : std::string()) + "k");
+    Shell("y" + (e.CommandProcessorName.empty() ? Named(kProcessor) : std::string()) + "k");
     EXPECT_EQ(platform.CursorShapeStart(), c.start) << c.insert << " mode " << int(c.mode);
     EXPECT_EQ(platform.CursorShapeEnd(), c.end);
   }
@@ -154,7 +170,7 @@ TEST_F(ShellTest, FailedChoiceShowsTheSelectionErrorAndForgetsTheName) {
   const std::string video = Video();
   Shell("yb:\r\rkk");
   EXPECT_TRUE(WasShown("ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE"));
-  EXPECT_TRUE(p.CommandProcessorName.empty());
+  EXPECT_TRUE(e.CommandProcessorName.empty());
   EXPECT_TRUE(platform.ChildrenRun().empty());
   EXPECT_EQ(p.console.current, Area::Edit);
   EXPECT_EQ(Video(), video);

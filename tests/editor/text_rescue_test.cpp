@@ -142,7 +142,7 @@ TEST(TextRescueTest, AFileLeftEmptyIsRemovedAndAPartOneReportedIncomplete) {
 }
 
 TEST(TextRescueTest, DuringAGenerationRunTheEditTextIsWrittenNotTheTemplate) {
-  // The generator's template fills the work area; the run ends at its key.
+  // The generator reads a whole template; the run ends at its key.
   const std::string generate = KeyScript(Ctrl('Q'), Ctrl('G'),
                                          "yC:\\MAIL.TEM\r\rC:\\LIST.ADR\r\r"
                                          "C:\\OUT.PRN\r\r");

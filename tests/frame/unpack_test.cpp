@@ -170,14 +170,17 @@ TEST_F(ExpandTest, EndMarkerAloneShowsNothing) {
   ExpandPackedText(program, Text(), kMarkerOnly);
   EXPECT_EQ(platform.ScreenText(), std::string(24, '\n'));
   EXPECT_EQ(platform.CursorColumn(), 1);
-  EXPECT_EQ(program.TextBuffer[1], 26);
+  EXPECT_EQ(DecodePackedText(kMarkerOnly), std::vector<Byte>{kEndOfFileMark});
 }
 
-TEST_F(ExpandTest, WithoutEchoNothingIsShownButTheTextIsDecoded) {
+TEST_F(ExpandTest, WithoutEchoNothingIsShownButTheFileIsWritten) {
   program.EchoPackedText = false;
   ExpandPackedText(program, Text(), kSmall);
   EXPECT_EQ(platform.ScreenText(), std::string(24, '\n'));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&program.TextBuffer[1]), 6), "ab\r\nc\x1a");
+  program.InteractiveMode = false;
+  ExpandPackedText(program, Text("SMALL.TXT"), kSmall);
+  EXPECT_EQ(platform.ScreenText(), std::string(24, '\n'));
+  EXPECT_EQ(platform.FileContents("SMALL.TXT"), "ab\r\nc\x1a");
 }
 
 TEST_F(ExpandTest, FileModeWritesTheDecodedTextAndEchoesIt) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "mailer/mailer.h"
-#include "platform/headless/headless_platform.h"
 
 namespace pt {
 namespace {
@@ -24,18 +24,17 @@ TEST(AddressPlaces, AreColumn13OfTheirTemplateLines) {
 }
 
 TEST(PlaceAddressLine, CopiesALineAndMovesToTheNextButSkipsAnEmptyOne) {
-  HeadlessPlatform platform;
-  Program p(platform);
-  p.TextBuffer.fill('.');
+  const auto area = std::make_unique<TemplateImage>();
+  area->fill('.');
   int position = 100;
-  PlaceAddressLine(p, Text(), position);
+  PlaceAddressLine(*area, Text(), position);
   EXPECT_EQ(position, 100);
-  PlaceAddressLine(p, Text("AB"), position);
+  PlaceAddressLine(*area, Text("AB"), position);
   EXPECT_EQ(position, 181);
-  PlaceAddressLine(p, Text("CD"), position);
+  PlaceAddressLine(*area, Text("CD"), position);
   EXPECT_EQ(position, 262);
-  // Image position n is TextBuffer position n.
-  const std::string image(reinterpret_cast<const char*>(p.TextBuffer.data()), 300);
+  // Image position n is element n.
+  const std::string image(reinterpret_cast<const char*>(area->data()), 300);
   EXPECT_EQ(image.find_first_not_of('.'), 100u);
   EXPECT_EQ(image.substr(100, 4), "AB..");
   EXPECT_EQ(image.find_first_not_of('.', 102), 181u);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "packed/packed.h"
-#include "platform/headless/headless_platform.h"
 
 namespace pt {
 namespace {
@@ -34,18 +33,10 @@ std::vector<Byte> Bits(std::initializer_list<std::pair<unsigned, int>> groups) {
 constexpr std::pair<unsigned, int> kEnd1 = {28, 5};
 constexpr std::pair<unsigned, int> kEnd2 = {19, 5};
 
-class DecoderTest : public ::testing::Test {
- protected:
-  std::string Decode(const std::vector<Byte>& bytes) {
-    const PackedText text{bytes.data(), bytes.size()};
-    const int end = DecodePackedText(program, text);
-    return std::string(reinterpret_cast<const char*>(&program.TextBuffer[1]),
-                       static_cast<size_t>(end));
-  }
-
-  HeadlessPlatform platform;
-  Program program{platform};
-};
+std::string Decode(const std::vector<Byte>& bytes) {
+  const std::vector<Byte> decoded = DecodePackedText(PackedText{bytes.data(), bytes.size()});
+  return std::string(decoded.begin(), decoded.end());
+}
 
 TEST(ReadBitsTest, ReadsEachByteFromItsTopBitAndAdvances) {
   const Byte bytes[] = {0b10110011, 0b01011100};
@@ -60,11 +51,11 @@ TEST(ReadBitsTest, ReadsEachByteFromItsTopBitAndAdvances) {
   EXPECT_EQ(ReadBits(text, cursor, 1), 0);  // past the end reads as 0
 }
 
-TEST_F(DecoderTest, EndMarkerAloneDecodesToTheMarkerOnly) {
+TEST(DecoderTest, EndMarkerAloneDecodesToTheMarkerOnly) {
   EXPECT_EQ(Decode(Bits({kEnd1, kEnd2})), "\x1a");
 }
 
-TEST_F(DecoderTest, DecodesEachCodeToItsCharacter) {
+TEST(DecoderTest, DecodesEachCodeToItsCharacter) {
   struct Case {
     std::vector<Byte> bits;
     std::string decoded;
@@ -89,7 +80,7 @@ TEST_F(DecoderTest, DecodesEachCodeToItsCharacter) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bits), c.decoded);
 }
 
-TEST_F(DecoderTest, RunRepeatsTheLastCharacterOrLineEnd) {
+TEST(DecoderTest, RunRepeatsTheLastCharacterOrLineEnd) {
   // "x" then a run of 4: five x in all.
   EXPECT_EQ(Decode(Bits({{23, 5}, {31, 5}, {4, 8}, kEnd1, kEnd2})), "xxxxx\x1a");
   // A line end then a run of 3: four line ends in all.
@@ -99,16 +90,15 @@ TEST_F(DecoderTest, RunRepeatsTheLastCharacterOrLineEnd) {
             std::string(257, 'B') + "\x1a");
 }
 
-TEST_F(DecoderTest, OverwritesWhatTheBufferHeldFromPositionOne) {
-  program.TextBuffer[0] = 'q';
-  program.TextBuffer[1] = 'z';
-  program.TextBuffer[3] = 'z';
+TEST(DecoderTest, EachDecodedTextIsItsOwn) {
+  // A later, shorter text neither changes an earlier one nor keeps its rest.
+  const std::vector<Byte> longer = Bits({{25, 5}, {31, 5}, {9, 8}, kEnd1, kEnd2});
+  const std::vector<Byte> first = DecodePackedText(PackedText{longer.data(), longer.size()});
   EXPECT_EQ(Decode(Bits({{7, 5}, kEnd1, kEnd2})), "h\x1a");
-  EXPECT_EQ(program.TextBuffer[0], 'q');
-  EXPECT_EQ(program.TextBuffer[3], 'z');
+  EXPECT_EQ(std::string(first.begin(), first.end()), std::string(10, 'z') + "\x1a");
 }
 
-TEST_F(DecoderTest, CorruptTextEndsAtTheBufferLimit) {
+TEST(DecoderTest, CorruptTextEndsAtTheLimit) {
   // Runs of 255 without an end marker would go on far past the buffer.
   BitStream stream;
   stream.Put(0, 5);
@@ -117,20 +107,19 @@ TEST_F(DecoderTest, CorruptTextEndsAtTheBufferLimit) {
     stream.Put(255, 8);
   }
   const std::vector<Byte>& bytes = stream.bytes;
-  const PackedText text{bytes.data(), bytes.size()};
-  const int end = DecodePackedText(program, text);
-  EXPECT_EQ(end, BufferLimit);
-  EXPECT_EQ(program.TextBuffer[BufferLimit], 26);
-  EXPECT_EQ(program.TextBuffer[BufferLimit - 1], 'a');
+  const std::vector<Byte> decoded = DecodePackedText(PackedText{bytes.data(), bytes.size()});
+  ASSERT_EQ(decoded.size(), static_cast<size_t>(kDecodedTextLimit));
+  EXPECT_EQ(decoded[kDecodedTextLimit - 1], 26);
+  EXPECT_EQ(decoded[kDecodedTextLimit - 2], 'a');
 }
 
-TEST_F(DecoderTest, TextWithoutEndMarkerGetsOneWhereItRunsOut) {
+TEST(DecoderTest, TextWithoutEndMarkerGetsOneWhereItRunsOut) {
   // Three letters and nothing more; the padding bits must not become "a"s.
   EXPECT_EQ(Decode(Bits({{2, 5}, {0, 5}, {1, 5}})), "cab\x1a");
   EXPECT_EQ(Decode({}), "\x1a");
 }
 
-TEST_F(DecoderTest, RunAtTheVeryStartRepeatsNothing) {
+TEST(DecoderTest, RunAtTheVeryStartRepeatsNothing) {
   EXPECT_EQ(Decode(Bits({{31, 5}, {5, 8}, {3, 5}, kEnd1, kEnd2})), "d\x1a");
 }
 

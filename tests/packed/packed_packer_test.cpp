@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "packed/packed.h"
-#include "platform/headless/headless_platform.h"
 
 namespace pt {
 namespace {
@@ -83,18 +82,14 @@ TEST_F(PackerTest, PacksRunsAndControlCodesSoTheyDecodeBack) {
   // The runs fold: far fewer bytes than characters.
   EXPECT_LT(bytes.size(), 100u);
 
-  HeadlessPlatform platform;
-  Program program{platform};
-  const int end = DecodePackedText(program, PackedText{bytes.data(), bytes.size()});
+  const std::vector<Byte> decoded = DecodePackedText(PackedText{bytes.data(), bytes.size()});
   std::string expected;
   for (char c : source) {
     if (c == '\n') expected += '\r';
     expected += c;
   }
   expected += static_cast<char>(kEndOfFileMark);
-  EXPECT_EQ(
-      std::string(reinterpret_cast<const char*>(&program.TextBuffer[1]), static_cast<size_t>(end)),
-      expected);
+  EXPECT_EQ(std::string(decoded.begin(), decoded.end()), expected);
 }
 
 TEST_F(PackerTest, RefusesCharactersTheCodesCannotExpress) {

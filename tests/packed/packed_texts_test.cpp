@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "packed/packed.h"
-#include "platform/headless/headless_platform.h"
 
 namespace pt {
 namespace {
@@ -33,9 +32,8 @@ std::string Expected(const std::string& source) {
 class PackedTextsTest : public ::testing::Test {
  protected:
   std::string Decode(const PackedText& text) {
-    const int end = DecodePackedText(program, text);
-    return std::string(reinterpret_cast<const char*>(&program.TextBuffer[1]),
-                       static_cast<size_t>(end));
+    const std::vector<Byte> decoded = DecodePackedText(text);
+    return std::string(decoded.begin(), decoded.end());
   }
   // The lines of a decoded text; the last holds what follows the last line
   // end, if anything.
@@ -66,9 +64,6 @@ class PackedTextsTest : public ::testing::Test {
     ADD_FAILURE() << name;
     return *EmbeddedFiles[0].text;
   }
-
-  HeadlessPlatform platform;
-  Program program{platform};
 };
 
 TEST_F(PackedTextsTest, EveryScreenDecodesToItsSource) {

@@ -34,15 +34,18 @@ TEST_F(HostKeptNamesTest, EveryNameIsAnsweredAsWithoutKeptNames) {
   WriteHostFile("list.adr", "exact");
   WriteHostFile("LIST.adr", "upper");
   WriteHostFile("out/5.adr", "five");
+  WriteHostFile("out/1.ADR", "one");
+  WriteHostFile("out/SUB/x.txt", "x");
   WriteHostFile("Mail/x.txt", "x");
   WriteHostFile("a\u4e00.txt", "one");
   WriteHostFile("a\u4e8c.txt", "two");
   ASSERT_EQ(symlink("nowhere", HostPathOf("out/9.ADR").c_str()), 0);
   ASSERT_EQ(mkfifo(HostPathOf("out/8.ADR").c_str(), 0644), 0);
-  const char* const names[] = {"list.adr",      "LIST.ADR",         "List.Adr",   "out\\5.ADR",
-                               "OUT\\5.ADR",    "OUT\\6.ADR",       "OUT\\8.ADR", "OUT\\9.ADR",
-                               "MAIL\\X.TXT",   "A?.TXT",           "OUT\\*.*",   "NODIR\\1.ADR",
-                               "OUT\\5.ADR\\X", "OUT\\..\\LIST.ADR"};
+  const char* const names[] = {
+      "list.adr",   "LIST.ADR",     "List.Adr",      "out\\5.ADR",        "OUT\\5.ADR",
+      "OUT\\6.ADR", "OUT\\8.ADR",   "OUT\\9.ADR",    "MAIL\\X.TXT",       "A?.TXT",
+      "OUT\\*.*",   "NODIR\\1.ADR", "OUT\\5.ADR\\X", "OUT\\..\\LIST.ADR", "OUT\\1.ADR",
+      "OUT\\SUB"};
   std::vector<std::string> plain;
   for (const char* name : names) plain.push_back(Answers(Text(name)));
   // Asked twice while kept: the second time from what the first one found.
@@ -67,6 +70,18 @@ TEST_F(HostKeptNamesTest, AFileTheRunMadeIsFoundAndNoneIsEverReplaced) {
   WriteHostFile("out/3.ADR", "theirs");
   EXPECT_EQ(P().CreateFile("OUT\\3.ADR", CreateMode::Exclusive, h), kFileExists);
   EXPECT_EQ(ReadHostFile("out/3.ADR"), "theirs");
+}
+
+TEST_F(HostKeptNamesTest, AFoundNameIsLookedAtUnderItsOwnSpellingOnly) {
+  WriteHostFile("out/1.ADR", "ours");
+  const FoundNamesKept kept(P());
+  EXPECT_EQ(Answers("OUT\\1.ADR"), "search 0 1.ADR, open 0");
+  // The folder was read once: another spelling made since is not tried
+  // until a key is read, and then the name means two entries.
+  WriteHostFile("out/1.adr", "theirs");
+  EXPECT_EQ(Answers("OUT\\1.ADR"), "search 0 1.ADR, open 0");
+  P().ReadKeyByte();
+  EXPECT_EQ(Answers("OUT\\1.ADR"), "search 0 1.ADR 1.ADR, open 0");
 }
 
 TEST_F(HostKeptNamesTest, WhatChangedIsFoundAfterAFailedLookUpOrAKey) {

@@ -113,6 +113,15 @@ Byte ListEntriesForByListing(const std::string& directory, const Text& last,
       directory, [&last](const Text& name) { return MatchesDosPattern(name, last); }, entries);
 }
 
+void ListEntryNamed(const std::string& directory, const std::string& hostName,
+                    std::vector<DirEntryInfo>& entries) {
+  entries.clear();
+  struct stat st;
+  if (stat(JoinHostPath(directory, hostName).c_str(), &st) != 0) return;
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+    entries.push_back(Describe(st, hostName, DosNameOf(hostName)));
+}
+
 Byte ListEntriesFor(const std::string& directory, const Text& last,
                     std::vector<DirEntryInfo>& entries) {
   std::vector<HostSpelling> found;

@@ -29,6 +29,11 @@ Byte ListDirectory(const std::string& directory, std::vector<DirEntryInfo>& entr
 // takes no more memory than in an empty one.
 Byte ListEntriesFor(const std::string& directory, const Text& last,
                     std::vector<DirEntryInfo>& entries);
+// The entries of directory under exactly the host name given, known to be
+// its only spelling: the entry as a listing shows it, or none when it is no
+// file or directory or has gone.
+void ListEntryNamed(const std::string& directory, const std::string& hostName,
+                    std::vector<DirEntryInfo>& entries);
 // The same entries found by reading the whole directory, whatever the name.
 Byte ListEntriesForByListing(const std::string& directory, const Text& last,
                              std::vector<DirEntryInfo>& entries);

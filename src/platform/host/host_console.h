@@ -27,6 +27,8 @@ class HostConsole {
   // A character as the console writes it; only stream mode shows it.
   virtual void StreamOutput(Byte) {}
   virtual void StreamOutputRun(const Byte*, uint32_t) {}
+  // Whether the screen is shown: the full screen's, not stream mode's.
+  virtual bool ShowsScreen() const { return true; }
 
   virtual bool KeyWaiting() = 0;
   virtual void WaitForKey() = 0;

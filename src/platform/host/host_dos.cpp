@@ -173,7 +173,12 @@ Byte HostPlatform::FindFirst(const Text& pattern, Byte attributeMask, DirSearch&
   if (!picked && !HasWildcards(last.view()) && names_.KnownAbsent(directory, last))
     return FindNext(search, found);
   std::vector<DirEntryInfo> entries;
-  if (const Byte code = ListEntriesFor(directory, last, entries); code != kOk) return code;
+  if (!picked && !HasWildcards(last.view()) && names_.KnownOnlySpelling(directory, last)) {
+    // One look at the entry the folder is known to hold under that name.
+    ListEntryNamed(directory, std::string(last.view()), entries);
+  } else if (const Byte code = ListEntriesFor(directory, last, entries); code != kOk) {
+    return code;
+  }
   const Text wanted(AsciiUpper(last.view()));
   for (DirEntryInfo& entry : entries) {
     const bool matches = picked ? JoinHostPath(directory, entry.hostName) == remembered

@@ -394,34 +394,50 @@ size_t HashOfUpper(std::string_view name) {
   return std::hash<std::string>{}(upper);
 }
 
+size_t HashAsSpelled(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
 }  // namespace
+
+const std::vector<HostNames::HeldName>* HostNames::HeldNamesOf(const std::string& directory) {
+  if (const auto held = held_.find(directory); held != held_.end()) return &held->second;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return nullptr;
+  std::vector<HeldName> names;
+  // With room for the files a run makes (a run of numbered files ends at
+  // 255), so that what a run holds does not grow with its output.
+  names.reserve(256);
+  while (dirent* entry = readdir(dir))
+    // Any kind of entry counts: the look-up that follows decides.
+    if (IsPlainAsciiName(entry->d_name))
+      names.push_back({HashOfUpper(entry->d_name), HashAsSpelled(entry->d_name)});
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return &held_.emplace(directory, std::move(names)).first->second;
+}
 
 bool HostNames::KnownAbsent(const std::string& directory, const Text& dosName) {
   if (!keeping_ || !IsPlainAsciiName(dosName.view())) return false;
-  auto held = held_.find(directory);
-  if (held == held_.end()) {
-    DIR* dir = opendir(directory.c_str());
-    if (dir == nullptr) return false;
-    std::vector<size_t> hashes;
-    // With room for the files a run makes (a run of numbered files ends at
-    // 255), so that what a run holds does not grow with its output.
-    hashes.reserve(256);
-    while (dirent* entry = readdir(dir))
-      // Any kind of entry counts: the look-up that follows decides.
-      if (IsPlainAsciiName(entry->d_name)) hashes.push_back(HashOfUpper(entry->d_name));
-    closedir(dir);
-    std::sort(hashes.begin(), hashes.end());
-    held = held_.emplace(directory, std::move(hashes)).first;
-  }
-  return !std::binary_search(held->second.begin(), held->second.end(), HashOfUpper(dosName.view()));
+  const std::vector<HeldName>* names = HeldNamesOf(directory);
+  if (names == nullptr) return false;
+  return !std::binary_search(names->begin(), names->end(),
+                             HeldName{HashOfUpper(dosName.view()), 0});
+}
+
+bool HostNames::KnownOnlySpelling(const std::string& directory, const Text& dosName) {
+  if (!keeping_ || !IsPlainAsciiName(dosName.view())) return false;
+  const std::vector<HeldName>* names = HeldNamesOf(directory);
+  if (names == nullptr) return false;
+  const auto [first, last] =
+      std::equal_range(names->begin(), names->end(), HeldName{HashOfUpper(dosName.view()), 0});
+  return last - first == 1 && first->spelled == HashAsSpelled(dosName.view());
 }
 
 void HostNames::NoteMade(const std::string& directory, std::string_view hostName) {
   const auto held = held_.find(directory);
   if (held == held_.end() || !IsPlainAsciiName(hostName)) return;
-  std::vector<size_t>& hashes = held->second;
-  const size_t hash = HashOfUpper(hostName);
-  hashes.insert(std::lower_bound(hashes.begin(), hashes.end(), hash), hash);
+  std::vector<HeldName>& names = held->second;
+  const HeldName made{HashOfUpper(hostName), HashAsSpelled(hostName)};
+  names.insert(std::upper_bound(names.begin(), names.end(), made), made);
 }
 
 Text DosNameOf(std::string_view hostName) { return Text(AsciiUpper(Utf8ToCp437(hostName))); }

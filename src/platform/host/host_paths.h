@@ -87,6 +87,11 @@ class HostNames {
   // what dosName stands for. Only while kept, and only for a plain ASCII
   // name: then its host spellings are its case variants.
   bool KnownAbsent(const std::string& directory, const Text& dosName);
+  // Whether, as far as what was found tells, directory holds exactly one
+  // entry that dosName could stand for, and under exactly that spelling, so
+  // that no other spelling needs a look. Only while kept, and only for a
+  // plain ASCII name.
+  bool KnownOnlySpelling(const std::string& directory, const Text& dosName);
   // The platform made an entry of that name in directory.
   void NoteMade(const std::string& directory, std::string_view hostName);
 
@@ -105,9 +110,15 @@ class HostNames {
   // While kept: each DOS folder path as typed (all of a path before its
   // last component) and the host directory it leads to.
   std::unordered_map<std::string, std::string> folders_;
-  // While kept: for each host directory, hashes of the upper-cased ASCII
-  // names it holds, sorted. A name whose hash is missing is not there.
-  std::unordered_map<std::string, std::vector<size_t>> held_;
+  // While kept: for each host directory, hashes of the ASCII names it
+  // holds, upper-cased and as spelled, sorted by the first. A name whose
+  // upper-cased hash is missing is not there.
+  struct HeldName {
+    size_t upper, spelled;
+    bool operator<(const HeldName& o) const { return upper < o.upper; }
+  };
+  const std::vector<HeldName>* HeldNamesOf(const std::string& directory);
+  std::unordered_map<std::string, std::vector<HeldName>> held_;
 };
 
 std::string JoinHostPath(const std::string& directory, std::string_view name);

@@ -42,6 +42,7 @@ HostPlatform::HostPlatform(const HostOptions& options) {
   ClearVideo(screen_.video);
   console_ = MakeHostConsole(options, screen_);
   keysTypedAhead_ = console_->KeysAreTypedAhead();
+  screenShown_ = console_->ShowsScreen();
 }
 
 bool HostPlatform::KeyMayBeWaiting() {

@@ -23,6 +23,7 @@ class HostPlatform : public Platform {
   void StreamOutputRun(const Byte* bytes, uint32_t count) override {
     console_->StreamOutputRun(bytes, count);
   }
+  bool ShowsScreen() const override { return screenShown_; }
   Byte VideoMode() override { return videoMode_; }
   void SetVideoMode(Byte mode) override;
   void ReadCursorShape(Byte& start, Byte& end) override;
@@ -84,6 +85,7 @@ class HostPlatform : public Platform {
   Byte videoMode_ = 3;
   bool rescueWanted_ = false;
   bool keysTypedAhead_ = false;  // the console's kind, fixed at the start
+  bool screenShown_ = true;      // likewise
   int64_t lastKeyLookMs_ = 0;
   std::vector<std::string> exitNotes_;
 };

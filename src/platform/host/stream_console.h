@@ -17,6 +17,7 @@ class StreamConsole : public HostConsole {
   // goes out with the text, so Beep has nothing to add.)
   void StreamOutput(Byte c) override;
   void StreamOutputRun(const Byte* bytes, uint32_t count) override;
+  bool ShowsScreen() const override { return false; }
   // True at the end of the input too: then every key is Enter.
   bool KeyWaiting() override;
   void WaitForKey() override;

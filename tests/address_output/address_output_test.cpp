@@ -1,108 +1,30 @@
+// What the converters and the sorter share: free space and the disk prompt,
+// the numbered address files, the target directory and the user interrupt.
+#include "address_output/address_output.h"
+
 #include <string>
 
-#include "convert_fixture.h"
 #include "platform/scan_codes.h"
+#include "support/program_fixture.h"
 
 namespace pt {
 namespace {
 
-using OutputSideTest = ConvertTest;
-
-// Writes one record into C:\OUT.ADR and returns the file.
-std::string WrittenRecord(HeadlessPlatform& platform, Program& p, const ListRecord& record,
-                          RecordLayout layout, uint32_t& bytes) {
-  AddressOutput out;
-  EXPECT_EQ(p.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
-                                          kConvertBufferSize),
-            kOk);
-  EXPECT_EQ(WriteListRecord(p, out, record, layout), kOk);
-  EXPECT_EQ(p.files.TextOutputFile.Close(), kOk);
-  bytes = out.BytesInFile;
-  return platform.FileContents("C:\\OUT.ADR");
-}
-
-TEST_F(OutputSideTest, RecordLayoutsInOrderWithValue16OnlyInTheDbaseLayout) {
-  const ListRecord r = NumberedRecord();
-  uint32_t bytes = 0;
-  std::string list = WrittenRecord(platform, p, r, RecordLayout::List, bytes);
-  EXPECT_EQ(list, "  V17 V15 V18 V6 V5 V4 V3 V2 V1 V8 V7 V9 V10 V11 V12 V13 V14 V19 V20\r\n");
-  EXPECT_EQ(bytes, list.size());
-  platform.RemoveFile("C:\\OUT.ADR");
-  std::string dbase = WrittenRecord(platform, p, r, RecordLayout::Dbase, bytes);
-  EXPECT_EQ(dbase,
-            "  V17 V15 V18 V6 V5 V4 V3 V2 V1 V8 V7 V9 V10 V16 V11 V12 V13 V14 V19 V20\r\n\r\n");
-  EXPECT_EQ(bytes, dbase.size());
-}
-
-// The one-line form is kept up to 253 characters; one more splits the record
-// after value 9, and the count always equals the bytes written.
-TEST_F(OutputSideTest, OneLineUpTo253CharactersThenSplitAfterValue9) {
-  struct Case {
-    RecordLayout layout;
-    int oneLineLength;
-    bool split;
-  } cases[] = {{RecordLayout::List, 253, false},
-               {RecordLayout::List, 254, true},
-               {RecordLayout::Dbase, 253, false},
-               {RecordLayout::Dbase, 254, true}};
-  for (const Case& c : cases) {
-    ListRecord r;
-    for (Text& v : r) v = "X";
-    const bool dbase = c.layout == RecordLayout::Dbase;
-    // Value 1 takes up what the other values and the separators leave.
-    const int others = dbase ? 19 : 18;
-    r[0] = Text(std::string(c.oneLineLength - 2 - others - others, 'A'));
-    uint32_t bytes = 0;
-    const std::string file = WrittenRecord(platform, p, r, c.layout, bytes);
-    platform.RemoveFile("C:\\OUT.ADR");
-    SCOPED_TRACE(c.oneLineLength);
-    EXPECT_EQ(bytes, file.size());
-    const size_t firstEnd = file.find("\r\n");
-    if (!c.split) {
-      EXPECT_EQ(firstEnd, static_cast<size_t>(c.oneLineLength));
-      EXPECT_EQ(file.substr(0, 2), "  ");
-      EXPECT_EQ(file.size(), c.oneLineLength + 2u + (dbase ? 2u : 0u));
-      continue;
-    }
-    EXPECT_EQ(file.substr(0, 2), "* ");
-    // Value 9 ends the first line.
-    EXPECT_EQ(file.substr(firstEnd - 2, 2), " X");
-    const std::string second = file.substr(firstEnd + 2);
-    EXPECT_EQ(second, dbase ? "  X X X X X X X X\r\n\r\n" : "  X X X X X X X\r\n");
-    EXPECT_EQ(file.size(), c.oneLineLength + 5u + (dbase ? 2u : 0u));
+class AddressOutputTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    SelectFullScreenArea(p);
+    ClearArea(p);
   }
-}
+};
 
-TEST_F(OutputSideTest, EstimateFigures) {
-  struct Case {
-    uint32_t hundredths, hours, minutes, seconds;
-  } cases[] = {{100000 / 196 * 21, 0, 1, 47},
-               {1000 * 58, 0, 9, 40},
-               {0, 0, 0, 0},
-               {360000 + 6000 + 199, 1, 1, 1},
-               {65535u * 58u, 10, 33, 30}};
-  for (const Case& c : cases) {
-    const EstimateFigures e = EstimateOf(c.hundredths);
-    EXPECT_EQ(e.hours, c.hours) << c.hundredths;
-    EXPECT_EQ(e.minutes, c.minutes) << c.hundredths;
-    EXPECT_EQ(e.seconds, c.seconds) << c.hundredths;
-  }
-}
+// A key platform whose keys are answers typed ahead, as on a script's input.
+class TypedAheadPlatform : public HeadlessPlatform {
+ public:
+  bool KeysAreTypedAhead() const override { return true; }
+};
 
-TEST_F(OutputSideTest, EstimateScreenAndAnswer) {
-  platform.PushKeys("xq");
-  EXPECT_EQ(ShowConversionEstimate(p, 10710), 'Q');
-  EXPECT_EQ(Row(1), "Total conversion time at 4.77 MHz: about 0 hours, 1 minutes, 47 seconds");
-  EXPECT_EQ(Row(2), "assuming no disk changing or pre-existing .ADR files.");
-  EXPECT_EQ(Row(3), "{Press a key to interrupt conversion routine if needed once it is running}");
-  EXPECT_EQ(Row(4), "(C)ontinue or (Q)uit?");
-  platform.PushKeys("c");
-  EXPECT_EQ(ShowConversionEstimate(p, 58000, true), 'C');
-  EXPECT_EQ(Row(1), "");
-  EXPECT_EQ(Row(2), "Total conversion time at 4.77 MHz: about 0 hours, 9 minutes, 40 seconds");
-}
-
-TEST_F(OutputSideTest, FreeSpaceEnoughOrInvalidDrive) {
+TEST_F(AddressOutputTest, FreeSpaceEnoughOrInvalidDrive) {
   EXPECT_TRUE(EnsureFreeSpace(p, Text("\\"), std::nullopt, true));
   EXPECT_EQ(platform.StreamText(), "");
   platform.PushKeys(" ");
@@ -112,7 +34,7 @@ TEST_F(OutputSideTest, FreeSpaceEnoughOrInvalidDrive) {
   EXPECT_EQ(platform.PendingKeys(), 0u);
 }
 
-TEST_F(OutputSideTest, DiskPromptRepeatsUntilQuitAndShowsTheProgressText) {
+TEST_F(AddressOutputTest, DiskPromptRepeatsUntilQuitAndShowsTheProgressText) {
   platform.AddDrive('A', 29999);
   platform.PushKeys("x\rc q");
   EXPECT_FALSE(EnsureFreeSpace(p, Text("a:\\LISTS\\"), Text("Writing .SRT file(s) "), false));
@@ -130,7 +52,7 @@ TEST_F(OutputSideTest, DiskPromptRepeatsUntilQuitAndShowsTheProgressText) {
   EXPECT_TRUE(EnsureFreeSpace(p, Text("A:\\"), std::nullopt, false));
 }
 
-TEST_F(OutputSideTest, DiskPromptOnAClearedScreenWhenAsked) {
+TEST_F(AddressOutputTest, DiskPromptOnAClearedScreenWhenAsked) {
   platform.AddDrive('B', 100);
   Write(p, "old row");
   platform.PushKeys("Q");
@@ -139,7 +61,7 @@ TEST_F(OutputSideTest, DiskPromptOnAClearedScreenWhenAsked) {
   EXPECT_EQ(Row(2), "");
 }
 
-TEST_F(OutputSideTest, TakenNumbersAreSkipped) {
+TEST_F(AddressOutputTest, TakenNumbersAreSkipped) {
   platform.AddDirectory("C:\\OUT");
   platform.AddFile("C:\\OUT\\1.ADR", "one");
   platform.AddFile("C:\\OUT\\2.ADR", "two");
@@ -153,7 +75,7 @@ TEST_F(OutputSideTest, TakenNumbersAreSkipped) {
   EXPECT_EQ(platform.FileContents("C:\\OUT\\3.ADR"), "");
 }
 
-TEST_F(OutputSideTest, NumberPast255CannotBeCreated) {
+TEST_F(AddressOutputTest, NumberPast255CannotBeCreated) {
   for (int n = 1; n <= 255; ++n) platform.AddFile("C:\\" + std::to_string(n) + ".ADR", "");
   AddressOutput out;
   out.OutputDirectory = "\\";
@@ -170,7 +92,7 @@ TEST_F(OutputSideTest, NumberPast255CannotBeCreated) {
   EXPECT_EQ(out.FileCounter, 255);
 }
 
-TEST_F(OutputSideTest, SwitchClosesTheFullFileAndBeginsTheNextFreeNumber) {
+TEST_F(AddressOutputTest, SwitchClosesTheFullFileAndBeginsTheNextFreeNumber) {
   platform.AddFile("C:\\2.ADR", "taken");
   AddressOutput out;
   out.OutputDirectory = "\\";
@@ -191,7 +113,7 @@ TEST_F(OutputSideTest, SwitchClosesTheFullFileAndBeginsTheNextFreeNumber) {
             "PARCELTRON 1.1 - I CANNOT CREATE ANOTHER .ADR FILE  Press any key to continue...");
 }
 
-TEST_F(OutputSideTest, SwitchGivesUpAtQuitInTheDiskPrompt) {
+TEST_F(AddressOutputTest, SwitchGivesUpAtQuitInTheDiskPrompt) {
   AddressOutput out;
   out.OutputDirectory = "\\";
   ASSERT_TRUE(OpenNextAddressFile(p, out));
@@ -203,7 +125,7 @@ TEST_F(OutputSideTest, SwitchGivesUpAtQuitInTheDiskPrompt) {
   EXPECT_FALSE(platform.Exists("C:\\2.ADR"));
 }
 
-TEST_F(OutputSideTest, OutputDirectoryIsUpperCasedAndEndsInABackslash) {
+TEST_F(AddressOutputTest, OutputDirectoryIsUpperCasedAndEndsInABackslash) {
   platform.AddDirectory("C:\\LISTS");
   struct Case {
     const char* typed;
@@ -220,14 +142,14 @@ TEST_F(OutputSideTest, OutputDirectoryIsUpperCasedAndEndsInABackslash) {
             "{If disk swapping is desired, do it to the root directory of a different drive}\r\n"));
 }
 
-TEST_F(OutputSideTest, MissingOutputDirectoryIsReported) {
+TEST_F(AddressOutputTest, MissingOutputDirectoryIsReported) {
   platform.PushKeys("\\nowhere\r\r ");
   Text directory;
   EXPECT_FALSE(EnterOutputDirectory(p, directory));
   EXPECT_TRUE(Shown("I CANNOT FIND THE PATH/FILE NAMED \r\n\\NOWHERE\\*.*\r\n"));
 }
 
-TEST_F(OutputSideTest, KeyTypedInterruptsAfterDroppingTheWaitingKeys) {
+TEST_F(AddressOutputTest, KeyTypedInterruptsAfterDroppingTheWaitingKeys) {
   EXPECT_FALSE(UserInterrupted(p));
   platform.PushKeys("ab");
   platform.PushExtendedKey(scan::kUp);

@@ -1,0 +1,56 @@
+#pragma once
+// A raw value encoded as its stored word straight into the converter's own
+// room: what EncodeFieldInPlace makes of it, without first copying it into a
+// text, in a form the per-record loops inline.
+#include <cstddef>
+#include <string_view>
+
+#include "mailer/mailer.h"
+#include "platform/ascii.h"
+
+namespace pt {
+
+// Writes the stored word of raw at to, which has room for raw.size() bytes
+// and at least one (to may be raw's own first byte); returns its length.
+inline size_t EncodeValueInto(std::string_view raw, Byte* to) {
+  const Byte* from = reinterpret_cast<const Byte*>(raw.data());
+  // Spaces at the ends never stay: found first, they cost no further test.
+  size_t end = raw.size();
+  while (end > 0 && from[end - 1] == ' ') --end;
+  size_t at = 0;
+  while (at < end && from[at] == ' ') ++at;
+  if (at == end) {
+    to[0] = EmptyFieldMark;
+    return 1;
+  }
+  size_t length = 0;
+  bool spaceKept = false;
+  for (; at < end; ++at) {
+    const Byte c = from[at];
+    if (c == ' ') {
+      if (to[length - 1] == ' ') continue;  // a run of spaces becomes one
+      spaceKept = true;
+    }
+    to[length++] = AsciiUpper(c);
+  }
+  // Both attention texts hold spaces, so a word without one is neither.
+  if (!spaceKept) return length;
+  const std::string_view word(reinterpret_cast<const char*>(to), length);
+  if (word == kAuthorAttentionText || word == kLibraryAttentionText) {
+    to[0] = word == kAuthorAttentionText ? '!' : '#';
+    return 1;
+  }
+  for (size_t i = 0; i < length; ++i)
+    if (to[i] == ' ') to[i] = '_';
+  return length;
+}
+
+// The same for a text in place, as EncodeFieldInPlace does it.
+inline void EncodeTextInPlace(Text& value) {
+  if (value.empty())
+    value = Text::OfChar(EmptyFieldMark);
+  else
+    value.Truncate(static_cast<int>(EncodeValueInto(value.view(), &value[0])));
+}
+
+}  // namespace pt
