@@ -3,6 +3,8 @@
 // room: what EncodeFieldInPlace makes of it, without first copying it into a
 // text, in a form the per-record loops inline.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "mailer/mailer.h"
@@ -12,10 +14,19 @@ namespace pt {
 
 // Writes the stored word of raw at to, which has room for raw.size() bytes
 // and at least one (to may be raw's own first byte); returns its length.
-inline size_t EncodeValueInto(std::string_view raw, Byte* to) {
+// Inlined even in a converter's long loops: a call costs as much as a short value.
+[[gnu::always_inline]] inline size_t EncodeValueInto(std::string_view raw, Byte* to) {
   const Byte* from = reinterpret_cast<const Byte*>(raw.data());
   // Spaces at the ends never stay: found first, they cost no further test.
+  // A field of a fixed width is padded with them: eight at a time first.
   size_t end = raw.size();
+  constexpr uint64_t kEightSpaces = 0x2020202020202020;
+  if (end > 8 && from[end - 1] == ' ') {
+    for (uint64_t eight; end >= 8; end -= 8) {
+      std::memcpy(&eight, from + end - 8, 8);
+      if (eight != kEightSpaces) break;
+    }
+  }
   while (end > 0 && from[end - 1] == ' ') --end;
   size_t at = 0;
   while (at < end && from[at] == ' ') ++at;
