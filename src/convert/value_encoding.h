@@ -2,6 +2,7 @@
 // A raw value encoded as its stored word straight into the converter's own
 // room: what EncodeFieldInPlace makes of it, without first copying it into a
 // text, in a form the per-record loops inline.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,9 +57,31 @@ namespace pt {
   return length;
 }
 
-// The same for a text in place, as EncodeFieldInPlace does it.
+// The same for a text in place, as EncodeFieldInPlace does it. A word of
+// up to eight characters, most of a list's, is read as one number (a
+// text's storage always holds eight bytes) and, when none is a space,
+// upper-cased in one step.
 inline void EncodeTextInPlace(Text& value) {
-  if (value.empty())
+  const int size = value.size();
+  if (std::endian::native == std::endian::little && size > 0 && size <= 8) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;
+    const uint64_t used = size == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
+    uint64_t word;
+    std::memcpy(&word, value.data(), 8);
+    const uint64_t notSpace = word ^ (kOnes * ' ');
+    if (((notSpace - kOnes) & ~notSpace & kHigh & used) == 0) {
+      // A byte is a small letter when its low seven bits lie from 'a' to
+      // 'z' and its high bit is clear.
+      const uint64_t low = word & ~kHigh;
+      const uint64_t small =
+          (low + kOnes * (0x80 - 'a')) & ~(low + kOnes * (0x80 - 'z' - 1)) & ~word & kHigh & used;
+      word ^= small >> 2;  // 0x80 >> 2 is the case bit
+      // The bytes past the text's end go back as they were.
+      std::memcpy(&value[0], &word, 8);
+      return;
+    }
+  }
+  if (size == 0)
     value = Text::OfChar(EmptyFieldMark);
   else
     value.Truncate(static_cast<int>(EncodeValueInto(value.view(), &value[0])));
