@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/scan_codes.h"
 #include "program.h"
 
 namespace pt {
@@ -94,6 +95,9 @@ struct Key {
   Byte scan = 0;
 
   bool IsExtended() const { return code == 0; }
+  // The character of a control code (☺ to ▼) typed or pasted as itself,
+  // which is to be entered, not obeyed as the control key of that code.
+  bool IsCharacter() const { return code != 0 && scan::CodeOfCharacter(scan) == code; }
   friend bool operator==(const Key&, const Key&) = default;
 };
 // Waits for a key and reads it.

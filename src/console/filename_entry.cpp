@@ -109,7 +109,9 @@ std::optional<FileChoice> BrowseDirectory(Program& p, Text& filename) {
   int shown = 0;
   ShowEntry(p, list[shown]);
   for (;;) {
-    const Byte key = ReadKey(p).code;
+    const Key read = ReadKey(p);
+    // A control code's character (a pasted ♣ or ↑) does not browse.
+    const Byte key = read.IsCharacter() ? 0 : read.code;
     if (key == kCr) break;
     if (key == Ctrl('E'))
       shown = list.Previous(shown);

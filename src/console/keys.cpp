@@ -30,10 +30,9 @@ std::optional<Key> PollKey(Program& p) {
   key.code = p.platform.ReadKeyByte();
   EndWhenInputIsGone(p);
   if (key.code == 0 && p.platform.KeyWaiting()) key.scan = p.platform.ReadKeyByte();
-  // The characters of codes 30 and 31 are keys with those codes; their scan
+  // The characters of codes 1 to 31 are keys with those codes; their scan
   // tells them from the control keys.
-  if (key.code == 0 && key.scan == scan::kCharacter30) key.code = 30;
-  if (key.code == 0 && key.scan == scan::kCharacter31) key.code = 31;
+  if (key.code == 0) key.code = scan::CodeOfCharacter(key.scan);
   return key;
 }
 

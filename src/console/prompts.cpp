@@ -39,8 +39,10 @@ Byte AskChoice(Program& p, const Text& prompt, const Text& allowed) {
   if (!prompt.empty()) Write(p, prompt);
   Byte key = 0;
   for (;;) {
-    key = ReadKey(p).code;
-    if (key != 0 && allowed.Contains(key)) break;
+    const Key read = ReadKey(p);
+    key = read.code;
+    // A control code's character is no answer (a pasted ♪ is not Enter).
+    if (key != 0 && !read.IsCharacter() && allowed.Contains(key)) break;
   }
   if (key == kCr && allowed.size() > 1) key = allowed[1];
   return UpperCaseChar(key);
@@ -53,10 +55,14 @@ namespace {
 Text EnterLineOf(Program& p, Byte maxLength, const Text& allowed, bool slashIsBackslash) {
   Text entry;
   for (;;) {
-    Byte key = ReadKey(p).code;
+    const Key read = ReadKey(p);
+    Byte key = read.code;
     if (slashIsBackslash && key == '/') key = '\\';
     if (key == 0 || !allowed.Contains(key)) continue;
     if (key == kBel || key == kLf) continue;
+    // A control code's character is entered, not obeyed; a backspace or a
+    // line end cannot be shown in the line and is dropped.
+    if (read.IsCharacter() && (key == kBs || key == kCr)) continue;
     if (key == kBs) {
       if (!entry.empty()) {
         entry.Truncate(entry.size() - 1);

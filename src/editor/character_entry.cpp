@@ -4,14 +4,14 @@
 
 namespace pt {
 
-namespace {
-
-constexpr int kAsciiTablePages = 8;
-
-// Codes whose glyph is not shown in the table and that cannot be entered.
+// Their glyphs are not shown in the table either.
 bool IsExcludedCode(int code) {
   return code == 0 || code == kBel || code == kBs || code == kLf || code == kCr;
 }
+
+namespace {
+
+constexpr int kAsciiTablePages = 8;
 
 void ShowAsciiTablePage(Program& p, int page) {
   ClearArea(p);

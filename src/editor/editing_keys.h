@@ -32,6 +32,9 @@ bool TypingIsRefused(const Program& p);
 // Typing one character c at the cursor (the code chosen with ^P uses
 // PromptError for its refusal).
 void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions);
+// The codes a line cannot hold (a line end, or one the screen would obey:
+// a bell, a backspace); ^P does not enter them and none is typed.
+bool IsExcludedCode(int code);
 
 // Undo and redo of the last change to the text: the text, the markers, the
 // cursor, the window and its first column as they were, shown.

@@ -5,7 +5,6 @@
 #include "editor/keymap.h"
 #include "editor/text_rescue.h"
 #include "platform/ascii.h"
-#include "platform/scan_codes.h"
 
 namespace pt {
 
@@ -46,9 +45,12 @@ Key ReadEditorKey(Program& p) {
 }
 
 bool HandleEditorKey(Program& p, Key key) {
-  if (key.code == kEsc) return ConfirmLeaving(p);
-  // A ▲ or ▼ typed as a character is typed, not undo or redo.
-  const bool character = key.scan == scan::kCharacter30 || key.scan == scan::kCharacter31;
+  // A control code's character typed or pasted as itself (a ☺ is not ^A, a
+  // ← not Esc, a ▲ or ▼ not undo or redo) is typed; one a line cannot hold
+  // is dropped.
+  const bool character = key.IsCharacter();
+  if (character && IsExcludedCode(key.code)) return false;
+  if (key.code == kEsc && !character) return ConfirmLeaving(p);
   const EditorCommand command = character ? nullptr : FirstLevelCommand(key.code);
   if (command) {
     command(p);

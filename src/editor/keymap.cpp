@@ -81,6 +81,8 @@ EditorCommand CommandOf(std::span<const KeyCommand> table, Byte key) {
 Byte ReadSecondKey(Program& p) {
   for (;;) {
     const Key key = ReadKey(p);
+    // A control code's character names no command.
+    if (key.IsCharacter()) return 0;
     if (!key.IsExtended()) return key.code;
   }
 }

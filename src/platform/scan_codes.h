@@ -49,10 +49,23 @@ constexpr Byte ShiftF(int n) { return static_cast<Byte>(n <= 10 ? 83 + n : 124 +
 constexpr Byte CtrlF(int n) { return static_cast<Byte>(n <= 10 ? 93 + n : 126 + n); }
 constexpr Byte AltF(int n) { return static_cast<Byte>(n <= 10 ? 103 + n : 128 + n); }
 
-// No keys of the PC keyboard: the characters of codes 30 and 31 (a ▲ or a ▼
-// typed or pasted), which are not the control keys Ctrl-^ and Ctrl-_ that
-// send the same codes. A key read gives them as those codes with this scan.
-inline constexpr Byte kCharacter30 = 240;
-inline constexpr Byte kCharacter31 = 241;
+// No keys of the PC keyboard: the characters of codes 1 to 31 (☺ to ▼ typed
+// or pasted as themselves), which are not the control keys that send the
+// same codes (Ctrl-A to Ctrl-_, Tab, Enter, Esc). A key read gives each as
+// its code with a scan of its own, Character(code).
+inline constexpr Byte kFirstCharacterCode = 1;
+inline constexpr Byte kLastCharacterCode = 31;
+constexpr bool HasCharacterScan(Byte code) {
+  return code >= kFirstCharacterCode && code <= kLastCharacterCode;
+}
+// 211 to 241, above every scan of the keyboard.
+constexpr Byte Character(Byte code) { return static_cast<Byte>(210 + code); }
+// The code of a character's scan; 0 for any other scan.
+constexpr Byte CodeOfCharacter(Byte scanCode) {
+  const Byte code = static_cast<Byte>(scanCode - 210);
+  return scanCode > 210 && HasCharacterScan(code) ? code : 0;
+}
+inline constexpr Byte kCharacter30 = Character(30);  // ▲
+inline constexpr Byte kCharacter31 = Character(31);  // ▼
 
 }  // namespace pt::scan

@@ -14,13 +14,23 @@ TEST_F(KeysTest, ExtendedKeyIsConsumedWhole) {
   EXPECT_EQ(ReadKey(p), (Key{'a', 0}));
 }
 
-TEST_F(KeysTest, TheCharactersOfCodes30And31ComeAsThoseCodesWithTheirScan) {
+TEST_F(KeysTest, TheCharactersOfCodes1To31ComeAsThoseCodesWithTheirScan) {
   platform.PushExtendedKey(scan::kCharacter30);
   platform.PushExtendedKey(scan::kCharacter31);
   platform.PushKeys("\x1e");
   EXPECT_EQ(ReadKey(p), (Key{30, scan::kCharacter30}));
   EXPECT_EQ(ReadKey(p), (Key{31, scan::kCharacter31}));
   EXPECT_EQ(ReadKey(p), (Key{30, 0}));
+  EXPECT_FALSE((Key{30, 0}).IsCharacter());
+  for (Byte code = 1; code <= 31; ++code) {
+    platform.PushExtendedKey(scan::Character(code));
+    const Key key = ReadKey(p);
+    EXPECT_EQ(key, (Key{code, scan::Character(code)}));
+    EXPECT_TRUE(key.IsCharacter());
+  }
+  // The scans next to them are no characters.
+  EXPECT_EQ(scan::CodeOfCharacter(scan::Character(1) - 1), 0);
+  EXPECT_EQ(scan::CodeOfCharacter(scan::Character(31) + 1), 0);
 }
 
 TEST_F(KeysTest, PollReadsOneKeyAtATimeAndNothingWhenNoneIsWaiting) {

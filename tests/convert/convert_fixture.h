@@ -14,10 +14,6 @@ class ConvertTest : public ProgramTest {
     SelectFullScreenArea(p);
     ClearArea(p);
   }
-  // Whether the stream so far holds text.
-  bool Shown(const std::string& text) const {
-    return platform.StreamText().find(text) != std::string::npos;
-  }
   // Keys that arrive only when the program waits for a key, so that the
   // interrupt checks of a conversion do not see them.
   void PushLateKeys(const std::string& keys) {
@@ -29,12 +25,6 @@ class ConvertTest : public ProgramTest {
     for (int i = 0; i < kListRecordValues; ++i) r[i] = Text("V") + NumberText(i + 1);
     return r;
   }
-};
-
-// A key platform whose keys are answers typed ahead, as on a script's input.
-class TypedAheadPlatform : public HeadlessPlatform {
- public:
-  bool KeysAreTypedAhead() const override { return true; }
 };
 
 }  // namespace pt

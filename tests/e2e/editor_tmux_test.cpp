@@ -185,10 +185,14 @@ TEST(EditorTmuxTest, UndoAndRedoWithTheTerminalsControlCodesWhileAPastedTriangle
   ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 6))) << tmux.Screen();
   EXPECT_EQ(tmux.Rows()[13], "hello");
   EXPECT_EQ(tmux.Rows()[14], "world");
-  // A ▲ pasted as UTF-8 is a character, shown as itself.
+  // A ▲ pasted as UTF-8 is a character, shown as itself, and so are a ☺,
+  // a ○ and a ←, not ^A, Tab and Esc.
   tmux.SendBytes("\xe2\x96\xb2");
   ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 7))) << tmux.Screen();
   EXPECT_EQ(tmux.Rows()[14], "world\xe2\x96\xb2");
+  tmux.SendBytes("\xe2\x98\xba\xe2\x97\x8b\xe2\x86\x90");
+  ASSERT_TRUE(tmux.WaitFor(CursorAt(2, 10))) << tmux.Screen();
+  EXPECT_EQ(tmux.Rows()[14], "world\xe2\x96\xb2\xe2\x98\xba\xe2\x97\x8b\xe2\x86\x90");
 
   tmux.SendBytes(KeyScript(kEsc, 'y'));
   ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();

@@ -79,7 +79,15 @@ class ChildDirectory {
     std::ofstream(dir_ + "/HIDE.COM") << "#!/bin/sh\nprintf '\\033[?25l'\n";
     chmod((dir_ + "/HIDE.COM").c_str(), 0755);
   }
-  ~ChildDirectory() { std::filesystem::remove_all(dir_); }
+  // The program of a session just killed may still be writing its rescue
+  // file here as it ends: the removal is tried again until it succeeds.
+  ~ChildDirectory() {
+    Eventually([&] {
+      std::error_code error;
+      std::filesystem::remove_all(dir_, error);
+      return !error;
+    });
+  }
   const std::string& Path() const { return dir_; }
 
  private:

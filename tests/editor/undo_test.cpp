@@ -1,6 +1,7 @@
 // Undo (^_) and redo (^^): every kind of change goes back exactly, with the
 // markers, the cursor and the window, and comes again.
 #include <random>
+#include <set>
 
 #include "editor_fixture.h"
 #include "platform/scan_codes.h"
@@ -151,6 +152,35 @@ TEST_F(UndoTest, OnlyTheControlCodesUndoAndRedoAPastedTriangleIsTyped) {
   // In a question they are the characters they always were.
   Press(Ctrl('Q'), Ctrl('A'), '\r', ExtendedKey(scan::kCharacter30), "\r\r", "=\r\r", "y");
   EXPECT_EQ(e.LineText, "a=\x1fx");
+
+  // So is the character of every control code, ☺ to ▼, where a line can
+  // hold it; a bell, a backspace and the line ends are dropped.
+  const std::set<int> dropped = {kBel, kBs, kLf, kCr};
+  for (int code = 1; code <= 31; ++code) {
+    SCOPED_TRACE(code);
+    SetText({"x"});
+    Press(ExtendedKey(scan::Character(static_cast<Byte>(code))));
+    if (dropped.count(code)) {
+      EXPECT_EQ(Lines(), Lines_{"x"});
+      EXPECT_EQ(e.LineText, "x");
+      EXPECT_EQ(e.history.UndoSteps(), 0u);
+    } else {
+      EXPECT_EQ(e.LineText.str(), std::string(1, char(code)) + "x");
+      EXPECT_EQ(e.CursorColumn, 2);
+      EXPECT_EQ(e.history.UndoSteps(), 1u);
+    }
+  }
+  // After ^K it names no command: a ☻ is not ^B.
+  SetText({"x"});
+  Press(Ctrl('K'), ExtendedKey(scan::Character(2)));
+  EXPECT_EQ(e.text.blockBegin.start, 0);
+  // In a question a ☺ is entered and a ♪ neither ends the entry nor
+  // confirms it.
+  SetText({"a\x01x"});
+  const std::string note = KeyScript(ExtendedKey(scan::Character(kCr)));
+  Press(Ctrl('Q'), Ctrl('A'), '\r', ExtendedKey(scan::Character(1)), note, "\r", note, "\r",
+        "=\r\r", "y");
+  EXPECT_EQ(e.LineText, "a=x");
   ExpectSound();
 }
 

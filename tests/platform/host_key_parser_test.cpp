@@ -39,6 +39,28 @@ TEST_P(KeyBytes, BecomeThePcKeyboardsBytes) {
 
 const std::string E = "\x1b";
 
+// The characters of codes 1 to 31 pasted as UTF-8 are characters with a scan
+// of their own; the bytes 1 to 31 a terminal sends for the control keys
+// stay those keys (Esc last, alone).
+Case ControlCharactersCase() {
+  static const char* const kGlyphs[] = {"☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂",
+                                        "♀", "♪", "♫", "☼", "►", "◄", "↕", "‼", "¶", "§", "▬",
+                                        "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
+  Case c{"the characters of codes 1 to 31, then the control bytes", "", {}};
+  for (int code = 1; code <= 31; ++code) {
+    c.bytes += kGlyphs[code - 1];
+    c.keys.insert(c.keys.end(), {0, scan::Character(static_cast<Byte>(code))});
+  }
+  for (int code = 1; code <= 31; ++code) {
+    if (code == 27) continue;
+    c.bytes += static_cast<char>(code);
+    c.keys.push_back(code);
+  }
+  c.bytes += E;
+  c.keys.push_back(27);
+  return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyBytes,
     testing::Values(
@@ -98,10 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two lone Escs", E + E, {27, 27}},
         Case{"UTF-8 with a code page 437 byte",
              "\xc3\xa9\xe2\x95\x94\xc2\xa0\xe2\x98\xba",
-             {0x82, 0xC9, 255, 1}},
+             {0x82, 0xC9, 255, 0, scan::Character(1)}},
         Case{"a ▲ and a ▼ are characters, not Ctrl-^ and Ctrl-_",
              "\xe2\x96\xb2\xe2\x96\xbc\x1e\x1f",
              {0, scan::kCharacter30, 0, scan::kCharacter31, 30, 31}},
+        ControlCharactersCase(),
         Case{"UTF-8 the code page lacks is dropped",
              "a\xe2\x82\xac"
              "b\xf0\x9f\x98\x80"

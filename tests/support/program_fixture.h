@@ -18,6 +18,10 @@ class ProgramTest : public ::testing::Test {
   Program& p = *program;
 
   std::string Row(int row) const { return platform.RowTrimmed(row); }
+  // Whether the stream so far holds text.
+  bool Shown(const std::string& text) const {
+    return platform.StreamText().find(text) != std::string::npos;
+  }
 };
 
 }  // namespace pt

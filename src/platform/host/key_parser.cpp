@@ -278,8 +278,8 @@ bool KeyParser::ParseOne(bool force) {
     if (used == 0 && !force) return false;
     Byte b;
     if (used > 0 && Cp437FromCodePoint(cp, b)) {
-      if (b == 30 || b == 31) {
-        EmitExtended(b == 30 ? scan::kCharacter30 : scan::kCharacter31);
+      if (scan::HasCharacterScan(b)) {
+        EmitExtended(scan::Character(b));
       } else {
         Emit(b);
       }
