@@ -37,11 +37,10 @@ void UnmarkBlock(Program& p) {
 namespace {
 
 void GoToMarker(Program& p, bool toEnd) {
-  EditorState& e = Editor(p);
   if (!CommitLine(p)) return;
-  if (!TextOf(p).BlockMarked()) return;
-  e.text.cursor.start = toEnd ? e.text.blockEnd.start : e.text.blockBegin.start;
-  e.text.cursor.lineNo = toEnd ? e.text.blockEnd.lineNo : e.text.blockBegin.lineNo;
+  EditText& text = TextOf(p);
+  if (!text.BlockMarked()) return;
+  text.cursor = toEnd ? text.blockEnd : text.blockBegin;
   ShowJumpTarget(p);
 }
 

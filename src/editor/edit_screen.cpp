@@ -38,18 +38,19 @@ void ShowStatus(Program& p) {
   GetCursorPosition(p, column, row);
   SelectStatusArea(p);
   Text line("\rCURSOR AT LINE");
-  line += PaddedNumber(e.text.cursor.lineNo, 6);
+  const EditText& text = e.text;
+  line += PaddedNumber(text.cursor.lineNo, 6);
   line += " COLUMN";
   line += PaddedNumber(e.CursorColumn, 4);
   line += " EDITOR IN ";
   line += e.InsertMode ? "INS" : "OVR";
   line += " MODE";
-  line += PaddedNumber(BufferLimit - e.text.End(), 6);
+  line += PaddedNumber(text.Free(), 6);
   line += " BYTES FREE ";
-  if (e.text.blockBegin.start != 0 && e.text.blockEnd.start != 0) {
-    line += PaddedNumber(e.text.blockBegin.lineNo, 5);
+  if (text.BlockMarked()) {
+    line += PaddedNumber(text.blockBegin.lineNo, 5);
     line += "-";
-    line += PaddedNumber(e.text.blockEnd.lineNo, 5);
+    line += PaddedNumber(text.blockEnd.lineNo, 5);
   } else {
     line += "           ";
   }
@@ -68,46 +69,47 @@ void RedrawCursorRow(Program& p) {
 }
 
 void RedrawWindow(Program& p) {
-  const EditorState& e = Editor(p);
+  const EditText& text = TextOf(p);
   ClearArea(p);
-  uint16_t line = e.text.cursor.start;
+  uint16_t line = text.cursor.start;
   int row = CursorRow;
-  while (line > e.text.top && row > 1) {
+  while (line > text.top && row > 1) {
     GotoXY(p, 1, row);
-    Write(p, FirstShown(TextOf(p).LineAt(line)));
-    TextOf(p).PreviousLine(line);
+    Write(p, FirstShown(text.LineAt(line)));
+    text.PreviousLine(line);
     --row;
   }
   GotoXY(p, 1, row);
-  Write(p, FirstShown(TextOf(p).LineAt(e.text.top)));
+  Write(p, FirstShown(text.LineAt(text.top)));
   GotoXY(p, 1, CursorRow);
 }
 
 void ScrollWindowDown(Program& p) {
-  const EditorState& e = Editor(p);
+  const EditText& text = TextOf(p);
   InsertTopRow(p);
-  if (e.text.cursor.lineNo > CursorRow - 1) {
+  if (text.cursor.lineNo > CursorRow - 1) {
     GotoXY(p, 1, 1);
-    Write(p, FirstShown(TextOf(p).LineAt(e.text.top)));
+    Write(p, FirstShown(text.LineAt(text.top)));
   }
   GotoXY(p, 1, CursorRow);
-  if (e.text.cursor.lineNo == 1) {
-    Write(p, FirstShown(TextOf(p).LineAt(1)));
+  if (text.cursor.lineNo == 1) {
+    Write(p, FirstShown(text.LineAt(1)));
     WriteChar(p, kCr);
   }
 }
 
 void ScrollWindowUp(Program& p) {
   EditorState& e = Editor(p);
+  const EditText& text = e.text;
   // The row above shows the line just left as it is stored, which is what
   // LineText holds unless a refused commit gave up its change.
-  uint16_t left = e.text.cursor.start;
-  TextOf(p).PreviousLine(left);
+  uint16_t left = text.cursor.start;
+  text.PreviousLine(left);
   GotoXY(p, 1, CursorRow);
   BlankRow(p);
-  Write(p, FirstShown(TextOf(p).LineAt(left)));
+  Write(p, FirstShown(text.LineAt(left)));
   WriteLineEnd(p);
-  e.LineText = TextOf(p).LineAt(e.text.cursor.start);
+  e.LineText = text.LineAt(text.cursor.start);
   Write(p, FirstShown(e.LineText));
   WriteChar(p, kCr);
 }
@@ -125,9 +127,9 @@ void SetEditCursorShape(Program& p) {
 }
 
 void PutCursorLineOnCursorRow(Program& p) {
-  EditorState& e = Editor(p);
-  e.text.top = e.text.cursor.start;
-  for (int i = 0; i < CursorRow - 1; ++i) TextOf(p).PreviousLine(e.text.top);
+  EditText& text = TextOf(p);
+  text.top = text.cursor.start;
+  for (int i = 0; i < CursorRow - 1; ++i) text.PreviousLine(text.top);
 }
 
 }  // namespace pt

@@ -81,9 +81,10 @@ void WriteBlockToDisk(Program& p) {
   EditorState& e = Editor(p);
   if (!CommitLine(p)) return;
   if (!ConfirmInPrompt(p, "Confirm block write to disk (Y)es/(N)o?")) return;
-  if (!TextOf(p).BlockMarked()) return RefuseTransfer(p, kBlockNotMarkedText);
-  const uint16_t blockLast = TextOf(p).BlockLast();
-  const uint32_t size = blockLast - e.text.blockBegin.start + 1;
+  const EditText& text = e.text;
+  if (!text.BlockMarked()) return RefuseTransfer(p, kBlockNotMarkedText);
+  const uint16_t blockLast = text.BlockLast();
+  const uint32_t size = blockLast - text.blockBegin.start + 1;
   DirEntryInfo found;
   const Byte searchCode = AskTransferFile(p, "disk file to write block to", found);
   const Text& name = e.TransferFileName;
@@ -128,7 +129,7 @@ void WriteBlockToDisk(Program& p) {
       return RefuseTransfer(p, kWriteFailed);
   }
   Write(p, PleaseWaitText);
-  const Byte* block = e.text.Data(e.text.blockBegin.start);
+  const Byte* block = text.Data(text.blockBegin.start);
   const bool written = endMarkAfter ? WriteToTransferFile(p, name, block, size) &&
                                           WriteAndClose(p, name, &kEndOfFileMark, 1)
                                     : WriteAndClose(p, name, block, size);

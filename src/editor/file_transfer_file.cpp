@@ -17,7 +17,7 @@ void ShowLoadedText(Program& p, const Text& name, bool withLine) {
   ResetEditState(p);
   e.EditFileName = name;
   e.editFileDirectory = DirectoryOfName(p, name);
-  e.LineText = TextOf(p).LineAt(1);
+  e.LineText = e.text.LineAt(1);
   KeepTextAsUnchanged(p);
   e.history.Start(e);  // a loaded text has a history of its own
   SelectMessageArea(p);
@@ -50,7 +50,7 @@ void LoadFile(Program& p) {
 
   if (searchCode == kNoMoreFiles) {
     // A new text under that name; the file comes into being at ^KS.
-    TextOf(p).EndWithEmptyLine(1);
+    e.text.EndWithEmptyLine(1);
     ShowLoadedText(p, name, false);
     return;
   }

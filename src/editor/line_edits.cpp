@@ -26,12 +26,13 @@ bool JoinFits(Program& p, const Text& joined, int freedBytes) {
 
 void JoinNextLine(Program& p) {
   EditorState& e = Editor(p);
-  uint16_t next = e.text.cursor.start;
-  TextOf(p).NextLine(next);
-  if (next == e.text.cursor.start) return;
-  e.WorkText = TextOf(p).LineAt(next);
+  const EditText& text = e.text;
+  uint16_t next = text.cursor.start;
+  text.NextLine(next);
+  if (next == text.cursor.start) return;
+  e.WorkText = text.LineAt(next);
   if (e.LineText.size() + e.WorkText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(p, e.LineText + e.WorkText, next - e.text.cursor.start)) return;
+  if (!JoinFits(p, e.LineText + e.WorkText, next - text.cursor.start)) return;
   e.LineText += e.WorkText;
   DeleteCurrentLine(p);
   e.LineChanged = true;
@@ -42,16 +43,17 @@ void JoinNextLine(Program& p) {
 
 void JoinPreviousLine(Program& p) {
   EditorState& e = Editor(p);
-  if (e.text.cursor.start <= 1) return;
-  uint16_t previous = e.text.cursor.start;
-  TextOf(p).PreviousLine(previous);
-  e.WorkText = TextOf(p).LineAt(previous);
+  EditText& text = e.text;
+  if (text.cursor.start <= 1) return;
+  uint16_t previous = text.cursor.start;
+  text.PreviousLine(previous);
+  e.WorkText = text.LineAt(previous);
   if (e.WorkText.size() + e.LineText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(p, e.WorkText + e.LineText, e.text.cursor.start - previous)) return;
+  if (!JoinFits(p, e.WorkText + e.LineText, text.cursor.start - previous)) return;
   e.LineText = e.WorkText + e.LineText;
-  e.text.cursor.start = previous;
-  --e.text.cursor.lineNo;
-  TextOf(p).PreviousLine(e.text.top);
+  text.cursor.start = previous;
+  --text.cursor.lineNo;
+  text.PreviousLine(text.top);
   DeleteCurrentLine(p);
   CommitLine(p);
   // The join point, or the end when the commit trimmed spaces there.
@@ -138,8 +140,7 @@ void SplitLine(Program& p) {
   };
   if (t.size() + 2 > BufferLimit - e.text.End())
     return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
-  if (TextOf(p).CursorInBlock())
-    return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
+  if (e.text.CursorInBlock()) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
   t.Insert(e.CursorColumn - 1, Text(kLineEnd));
   e.LineChanged = true;
   if (!CommitLine(p)) {

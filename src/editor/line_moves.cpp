@@ -9,10 +9,10 @@ namespace {
 constexpr int kPageLines = 14;
 
 void StepUp(Program& p) {
-  EditorState& e = Editor(p);
-  TextOf(p).PreviousLine(e.text.top);
-  TextOf(p).PreviousLine(e.text.cursor.start);
-  if (e.text.cursor.lineNo > 1) --e.text.cursor.lineNo;
+  EditText& text = TextOf(p);
+  text.PreviousLine(text.top);
+  text.PreviousLine(text.cursor.start);
+  if (text.cursor.lineNo > 1) --text.cursor.lineNo;
 }
 
 }  // namespace
@@ -22,7 +22,8 @@ void LineUp(Program& p) {
   StepUp(p);
   ResetColumn(p);
   ScrollWindowDown(p);
-  Editor(p).LineText = TextOf(p).LineAt(Editor(p).text.cursor.start);
+  EditorState& e = Editor(p);
+  e.LineText = e.text.LineAt(e.text.cursor.start);
   ShowStatus(p);
 }
 

@@ -12,7 +12,7 @@ void DeleteLine(Program& p) {
   e.LineChanged = false;
   DeleteCurrentLine(p);
   ResetColumn(p);
-  e.LineText = TextOf(p).LineAt(e.text.cursor.start);
+  e.LineText = e.text.LineAt(e.text.cursor.start);
   RedrawCursorRow(p);
   GotoXY(p, 1, CursorRow);
   ShowStatus(p);
@@ -22,7 +22,7 @@ void InsertBlankLine(Program& p) {
   EditorState& e = Editor(p);
   if (BufferLimit - e.text.End() < 2)
     return ShowEditorError(p, "NOT ENOUGH ROOM TO INSERT A BLANK LINE BELOW CURRENT LINE");
-  if (TextOf(p).CursorInBlock())
+  if (e.text.CursorInBlock())
     return ShowEditorError(p, "NO LINE INSERTING ALLOWED IF CURSOR IN MARKED BLOCK");
   // The line end goes at the very end, so no trailing space is trimmed.
   e.LineText += kLineEnd;

@@ -141,10 +141,10 @@ void FindAndReplace(Program& p) {
 
   // From the start of the cursor line to the end of the text, no wrap.
   for (;;) {
-    e.LineText = TextOf(p).LineAt(e.text.cursor.start);
+    e.LineText = e.text.LineAt(e.text.cursor.start);
     e.WorkText = e.LineText;
     const bool goesOn = ReplaceInCursorLine(p);
-    if (!CommitLine(p) || !goesOn || !TextOf(p).StepCursorDown()) break;
+    if (!CommitLine(p) || !goesOn || !e.text.StepCursorDown()) break;
   }
 
   ResetColumn(p);

@@ -4,9 +4,10 @@
 namespace pt {
 
 bool StepDownWithWindow(Program& p) {
-  if (!TextOf(p).StepCursorDown()) return false;
+  EditText& text = TextOf(p);
+  if (!text.StepCursorDown()) return false;
   // The window's CursorRow rows are full: its top line goes.
-  if (Editor(p).text.cursor.lineNo > CursorRow) TextOf(p).NextLine(Editor(p).text.top);
+  if (text.cursor.lineNo > CursorRow) text.NextLine(text.top);
   return true;
 }
 
@@ -21,7 +22,8 @@ void MoveToNextLine(Program& p) {
 void ShowNewCursorLine(Program& p) {
   RedrawWindow(p);
   ResetColumn(p);
-  Editor(p).LineText = TextOf(p).LineAt(Editor(p).text.cursor.start);
+  EditorState& e = Editor(p);
+  e.LineText = e.text.LineAt(e.text.cursor.start);
   ShowStatus(p);
 }
 

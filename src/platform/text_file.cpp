@@ -8,10 +8,6 @@
 namespace pt {
 
 namespace {
-// Every byte that ends a run of a line is at most 26: one test for most.
-constexpr auto EndsRun = [](Byte c) {
-  return c <= kEndOfFileMark && (c == kCr || c == kLf || c == kEndOfFileMark);
-};
 
 // A text keeps what fits its maximum; a whole line keeps everything.
 void AppendRun(Text& line, std::string_view run) { line.Append(run); }
@@ -90,7 +86,7 @@ Byte TextReader::ReadLineInto(Line& line) {
     // maximum the rest of the line is skipped.
     const Byte* run = buffer_.data() + pos_;
     const Byte* end = buffer_.data() + filled_;
-    const Byte* stop = std::find_if(run, end, EndsRun);
+    const Byte* stop = FindLineEnd(run, end);
     AppendRun(line, std::string_view(reinterpret_cast<const char*>(run),
                                      static_cast<size_t>(stop - run)));
     pos_ += static_cast<uint32_t>(stop - run);

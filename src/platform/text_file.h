@@ -3,6 +3,8 @@
 // CR LF, at a lone LF or at a lone CR; the byte 26 ends the file; a reader
 // keeps at most 255 characters of a line and skips the rest; written lines
 // end with CR LF.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,7 @@ class TextReader {
     // after it: taken in one go.
     const Byte* run = buffer_.data() + pos_;
     const Byte* end = buffer_.data() + filled_;
-    const Byte* stop = run;
-    while (stop < end && !EndsLine(*stop)) ++stop;
+    const Byte* stop = FindLineEnd(run, end);
     if (end - stop < 2 || *stop == kEndOfFileMark) return ReadLineAcrossBuffer(line);
     line = std::string_view(reinterpret_cast<const char*>(run), static_cast<size_t>(stop - run));
     pos_ += static_cast<uint32_t>(stop - run) + (stop[0] == kCr && stop[1] == kLf ? 2 : 1);
@@ -50,6 +51,20 @@ class TextReader {
   // Every byte that ends a line is at most 26: one test for most.
   static bool EndsLine(Byte c) {
     return c <= kEndOfFileMark && (c == kCr || c == kLf || c == kEndOfFileMark);
+  }
+  // The first byte from `from` on that ends a line, or end. Eight bytes a
+  // step: a word with no byte below 27 holds no line end.
+  static const Byte* FindLineEnd(const Byte* from, const Byte* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    for (; end - from >= 8; from += 8) {
+      uint64_t word;
+      std::memcpy(&word, from, 8);
+      if (((word - kOnes * (kEndOfFileMark + 1)) & ~word & (kOnes * 0x80)) == 0) continue;
+      for (int i = 0; i < 8; ++i)
+        if (EndsLine(from[i])) return from + i;
+    }
+    while (from < end && !EndsLine(*from)) ++from;
+    return from;
   }
   bool AtEndOfBuffer();
   Byte ReadLineAcrossBuffer(Text& line);

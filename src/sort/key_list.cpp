@@ -38,11 +38,18 @@ int Compare(const SortKey& a, const SortKey& b) {
 }
 
 SortKey SortKeyOf(const Text& recordLine) {
-  Text line = recordLine;
-  if (!line.empty()) line[0] = '*';
+  // Column 1 is field 0 whatever it holds (a space for a record not
+  // selected), so fields are counted on from column 2. They are read in
+  // place, cut to what the key takes: a key is taken for every record read.
+  int pos = recordLine.empty() ? 0 : SkipField(recordLine, 1);
+  for (int n = 1; n < 4; ++n) pos = SkipField(recordLine, pos);
   SortKey key;
-  AppendKeyPart(key, GetField(line, 4), 5);
-  AppendKeyPart(key, GetField(line, 5), 2);
+  Text part = Text::WithMax(5);
+  AppendField(recordLine, pos, 4, part);
+  AppendKeyPart(key, part, 5);
+  part = Text::WithMax(2);
+  AppendField(recordLine, SkipField(recordLine, pos), 5, part);
+  AppendKeyPart(key, part, 2);
   return key;
 }
 

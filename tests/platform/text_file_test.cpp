@@ -55,6 +55,26 @@ TEST(TextReader, SplitsLinesAtCrLfLoneLfAndLoneCr) {
   }
 }
 
+// Line ends at every place within the eight bytes the reader looks at in
+// one step, beside bytes below 27 that end nothing (a tab, 1) and bytes
+// with the high bit set.
+TEST(TextReader, FindsEveryLineEndAmongBytesThatLookLikeOne) {
+  const char fillers[] = {'a', '\t', '\x01', '\x19', '\x1b', '\x80', '\x8d', '\x9a', '\xff'};
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  std::string contents;
+  Lines expected;
+  for (int length = 0; length < 40; ++length) {
+    std::string line;
+    for (int i = 0; i < length; ++i) line += fillers[(length * 7 + i) % std::size(fillers)];
+    contents += line + ends[length % 3];
+    expected.push_back(line);
+  }
+  HeadlessPlatform p;
+  p.AddFile("IN.TXT", contents);
+  EXPECT_EQ(ReadLines(p, "IN.TXT"), expected);
+  EXPECT_EQ(ReadLines(p, "IN.TXT", 17), expected);  // lines across refills
+}
+
 TEST(TextReader, KeepsTheFirst255CharactersOfALongLineAndReadsTheNextOne) {
   HeadlessPlatform p;
   std::string longLine;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mailer/mailer.h"
 #include "sort/sort.h"
 
 namespace pt {
@@ -29,6 +30,25 @@ TEST(SortKey, IsPostalCodeThenStateCodeAsTheFieldReaderGivesThem) {
       {"  A  B   C 12345    CA", "12345CA"},  // runs of spaces separate once
   };
   for (const Case& c : cases) EXPECT_EQ(SortKeyOf(Text(c.line)).AsText().str(), c.key) << c.line;
+}
+
+// Lines of random words, marks and spaces: the key is always the first five
+// characters of field 4 and two of field 5 as the field reader shows them
+// with column 1 taken for the mark.
+TEST(SortKey, IsWhatTheFieldReaderShowsForAnyLine) {
+  const char pieces[] = {' ', ' ', ' ', 'a', 'Z', '_', '~', '1', '9', '!', '#', '\xE9', '\0'};
+  uint32_t seed = 12345;
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    const int length = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 60;
+    for (int i = 0; i < length; ++i)
+      line += pieces[((seed = seed * 1103515245 + 12345) >> 16) % sizeof pieces];
+    Text marked(line);
+    if (!marked.empty()) marked[0] = '*';
+    const std::string expected =
+        GetField(marked, 4).str().substr(0, 5) + GetField(marked, 5).str().substr(0, 2);
+    EXPECT_EQ(SortKeyOf(Text(line)).AsText().str(), expected) << '"' << line << '"';
+  }
 }
 
 TEST(SortKey, ComparesAsBytesWithAPrefixTheSmaller) {
