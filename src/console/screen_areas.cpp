@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "console/console.h"
@@ -63,6 +64,49 @@ void WriteRun(Program& p, const Byte* bytes, int count) {
     LineFeed(p);
   }
   ShowCursor(p);
+}
+
+// Where the next control is, at most CR, from i on (or size). Eight bytes a
+// step: a word with no byte below 14 holds none.
+int NextControl(const Byte* bytes, int i, int size) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    if (((word - kOnes * (kCr + 1)) & ~word & (kOnes * 0x80)) != 0) break;
+  }
+  while (i < size && !IsControl(bytes[i])) ++i;
+  return i;
+}
+
+// Stream mode: the characters go out as one run and only the cursor is
+// kept, a row's worth of ordinary characters at a time.
+void WriteUnshown(Program& p, const Byte* bytes, int size) {
+  p.platform.StreamOutputRun(bytes, static_cast<uint32_t>(size));
+  ConsoleState& console = p.console;
+  for (int i = 0; i < size;) {
+    const int end = NextControl(bytes, i, size);
+    for (int run = end - i; run > 0;) {
+      const int room = kScreenColumns - console.column + 1;
+      if (run < room) {
+        console.column += run;
+        break;
+      }
+      run -= room;
+      console.column = 1;
+      LineFeed(p);
+    }
+    if (end == size) break;
+    switch (bytes[end]) {
+      case kCr: console.column = 1; break;
+      case kLf: LineFeed(p); break;
+      case kBs:
+        if (console.column > 1) --console.column;
+        break;
+      case kBel: p.platform.Beep(); break;
+    }
+    i = end + 1;
+  }
 }
 
 }  // namespace
@@ -141,6 +185,10 @@ void WriteChar(Program& p, Byte c) {
 void Write(Program& p, std::string_view s) {
   const auto* bytes = reinterpret_cast<const Byte*>(s.data());
   const int size = static_cast<int>(s.size());
+  if (!p.platform.ShowsScreen()) {
+    WriteUnshown(p, bytes, size);
+    return;
+  }
   for (int i = 0; i < size;) {
     if (IsControl(bytes[i])) {
       WriteChar(p, bytes[i++]);

@@ -101,7 +101,7 @@ class ListConversion {
         if (!ReadValue(k)) return false;
       }
       for (Text& value : record_) EncodeTextInPlace(value);
-      record_[kDateValue - 1] = ConvertListDate(record_[kDateValue - 1], centuryDigits_);
+      ConvertListDateInPlace(record_[kDateValue - 1], centuryDigits_);
       if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::List); code != kOk) {
         ReportDiskError(p_, code, out_.FileName());
         return false;

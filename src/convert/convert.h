@@ -89,6 +89,8 @@ Byte ShowConversionEstimate(Program& p, uint32_t hundredths, bool lineEndFirst =
 // day-MON-year; a two-digit year gets centuryDigits in front. A value that is
 // not such a date is returned unchanged.
 Text ConvertListDate(const Text& value, const Text& centuryDigits);
+// The same in place: a value that is no such date stays as it is.
+void ConvertListDateInPlace(Text& value, const Text& centuryDigits);
 // Eight digits year, month, day become day-MON-year; anything else is
 // returned unchanged.
 Text ConvertDbaseDate(const Text& field);

@@ -22,29 +22,49 @@ int MonthOf(std::string_view digits) {
   return month;
 }
 
-// Built from the parts in one text, without a text for each part.
-Text DayMonthYear(std::string_view day, int month, std::string_view century,
-                  std::string_view year) {
+// The longest list date: the day and the year of a value of the longest,
+// the month's name, two dashes and the century.
+constexpr size_t kLongestListDate = Text::kMaxLength + 8;
+
+// The list date of v written at to: its length, or 0 when v is none.
+size_t ListDateInto(std::string_view v, std::string_view centuryDigits, Byte* to) {
+  const size_t firstSlash = v.find('/');
+  if (firstSlash == std::string_view::npos) return 0;
+  const size_t secondSlash = v.find('/', firstSlash + 1);
+  if (secondSlash == std::string_view::npos) return 0;
+  const int month = MonthOf(v.substr(0, firstSlash));
+  if (month == 0) return 0;
+  std::string_view day = v.substr(firstSlash + 1, secondSlash - firstSlash - 1);
   if (!day.empty() && day[0] == '0') day.remove_prefix(1);
-  Text date;
-  date.Append(day).Append(std::string_view("-")).Append(MonthNames[month - 1]);
-  date.Append(std::string_view("-")).Append(century).Append(year);
-  return date;
+  const std::string_view year = v.substr(secondSlash + 1);
+  size_t n = 0;
+  const auto put = [&](std::string_view part) {
+    if (part.empty()) return;  // an empty view may hold no pointer
+    std::memcpy(to + n, part.data(), part.size());
+    n += part.size();
+  };
+  put(day);
+  put("-");
+  put(MonthNames[month - 1]);
+  put("-");
+  if (year.size() == 2) put(centuryDigits);
+  put(year);
+  return n;
 }
 
 }  // namespace
 
 Text ConvertListDate(const Text& value, const Text& centuryDigits) {
-  const std::string_view v = value.view();
-  const size_t firstSlash = v.find('/');
-  if (firstSlash == std::string_view::npos) return value;
-  const size_t secondSlash = v.find('/', firstSlash + 1);
-  if (secondSlash == std::string_view::npos) return value;
-  const int month = MonthOf(v.substr(0, firstSlash));
-  if (month == 0) return value;
-  const std::string_view year = v.substr(secondSlash + 1);
-  return DayMonthYear(v.substr(firstSlash + 1, secondSlash - firstSlash - 1), month,
-                      year.size() == 2 ? centuryDigits.view() : std::string_view(), year);
+  Byte date[kLongestListDate];
+  const size_t length = ListDateInto(value.view(), centuryDigits.view(), date);
+  if (length == 0) return value;
+  return Text(std::string_view(reinterpret_cast<const char*>(date), length));
+}
+
+void ConvertListDateInPlace(Text& value, const Text& centuryDigits) {
+  Byte date[kLongestListDate];
+  const size_t length = ListDateInto(value.view(), centuryDigits.view(), date);
+  if (length > 0) value = std::string_view(reinterpret_cast<const char*>(date), length);
 }
 
 size_t ConvertDbaseDateInto(std::string_view field, Byte* to) {

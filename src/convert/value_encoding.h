@@ -2,7 +2,10 @@
 // A raw value encoded as its stored word straight into the converter's own
 // room: what EncodeFieldInPlace makes of it, without first copying it into a
 // text, in a form the per-record loops inline.
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "mailer/mailer.h"
@@ -12,10 +15,19 @@ namespace pt {
 
 // Writes the stored word of raw at to, which has room for raw.size() bytes
 // and at least one (to may be raw's own first byte); returns its length.
-inline size_t EncodeValueInto(std::string_view raw, Byte* to) {
+// Inlined even in a converter's long loops: a call costs as much as a short value.
+[[gnu::always_inline]] inline size_t EncodeValueInto(std::string_view raw, Byte* to) {
   const Byte* from = reinterpret_cast<const Byte*>(raw.data());
   // Spaces at the ends never stay: found first, they cost no further test.
+  // A field of a fixed width is padded with them: eight at a time first.
   size_t end = raw.size();
+  constexpr uint64_t kEightSpaces = 0x2020202020202020;
+  if (end > 8 && from[end - 1] == ' ') {
+    for (uint64_t eight; end >= 8; end -= 8) {
+      std::memcpy(&eight, from + end - 8, 8);
+      if (eight != kEightSpaces) break;
+    }
+  }
   while (end > 0 && from[end - 1] == ' ') --end;
   size_t at = 0;
   while (at < end && from[at] == ' ') ++at;
@@ -45,9 +57,31 @@ inline size_t EncodeValueInto(std::string_view raw, Byte* to) {
   return length;
 }
 
-// The same for a text in place, as EncodeFieldInPlace does it.
+// The same for a text in place, as EncodeFieldInPlace does it. A word of
+// up to eight characters, most of a list's, is read as one number (a
+// text's storage always holds eight bytes) and, when none is a space,
+// upper-cased in one step.
 inline void EncodeTextInPlace(Text& value) {
-  if (value.empty())
+  const int size = value.size();
+  if (std::endian::native == std::endian::little && size > 0 && size <= 8) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;
+    const uint64_t used = size == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
+    uint64_t word;
+    std::memcpy(&word, value.data(), 8);
+    const uint64_t notSpace = word ^ (kOnes * ' ');
+    if (((notSpace - kOnes) & ~notSpace & kHigh & used) == 0) {
+      // A byte is a small letter when its low seven bits lie from 'a' to
+      // 'z' and its high bit is clear.
+      const uint64_t low = word & ~kHigh;
+      const uint64_t small =
+          (low + kOnes * (0x80 - 'a')) & ~(low + kOnes * (0x80 - 'z' - 1)) & ~word & kHigh & used;
+      word ^= small >> 2;  // 0x80 >> 2 is the case bit
+      // The bytes past the text's end go back as they were.
+      std::memcpy(&value[0], &word, 8);
+      return;
+    }
+  }
+  if (size == 0)
     value = Text::OfChar(EmptyFieldMark);
   else
     value.Truncate(static_cast<int>(EncodeValueInto(value.view(), &value[0])));

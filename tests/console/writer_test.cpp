@@ -1,6 +1,10 @@
+#include <stdio.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "console/console.h"
+#include "platform/host/host_platform.h"
 #include "support/program_fixture.h"
 
 namespace pt {
@@ -129,6 +133,55 @@ TEST(Writer, AStringWritesExactlyWhatItsCharactersWriteOneByOne) {
     EXPECT_EQ(byString.StreamText(), byChar.StreamText());
     EXPECT_EQ(byString.BeepCount(), byChar.BeepCount());
   }
+}
+
+// Stream mode keeps no screen: a string goes out as the same text as its
+// characters one by one, and the cursor moves as it does where a screen is
+// kept (runs of every length at every place in a word, wrapping rows).
+TEST(Writer, InStreamModeAStringGivesTheSameTextAndCursorAsOnTheScreen) {
+  std::mt19937 random(11);
+  const std::string kBytes =
+      std::string("ab~ \r\n\b\a\t\x01\x0c\x0e\x1f\x7e\x7f\x80\xb0\xff") + std::string(1, '\0');
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(kBytes.size()) - 1), stretch(0, 5),
+      length(0, 40), plain(1, 90);
+  FILE* byStringOut = tmpfile();
+  FILE* byCharOut = tmpfile();
+  ASSERT_TRUE(byStringOut != nullptr && byCharOut != nullptr);
+  {
+    HeadlessPlatform screen;
+    std::unique_ptr<Platform> byString =
+        MakeHostPlatform(HostOptions{-1, fileno(byStringOut), false});
+    std::unique_ptr<Platform> byChar = MakeHostPlatform(HostOptions{-1, fileno(byCharOut), false});
+    ASSERT_FALSE(byString->ShowsScreen());
+    Program shown(screen), a(*byString), b(*byChar);
+    for (Area area : {Area::FullScreen, Area::Status, Area::Message}) {
+      for (Program* q : {&shown, &a, &b}) SelectArea(*q, area);
+      for (int round = 0; round < 60; ++round) {
+        std::string s;
+        for (int i = length(random); i > 0; --i)
+          s += stretch(random) == 0 ? std::string(static_cast<size_t>(plain(random)), 'x')
+                                    : std::string(1, kBytes[pick(random)]);
+        Write(a, s);
+        for (char c : s) {
+          WriteChar(b, static_cast<Byte>(c));
+          WriteChar(shown, static_cast<Byte>(c));
+        }
+        ASSERT_EQ(a.console.column, shown.console.column) << round;
+        ASSERT_EQ(a.console.row, shown.console.row) << round;
+        ASSERT_EQ(b.console.row, shown.console.row) << round;
+      }
+    }
+  }  // the platforms' ends flush their output
+  auto contents = [](FILE* f) {
+    std::string text;
+    rewind(f);
+    for (int c; (c = fgetc(f)) != EOF;) text += static_cast<char>(c);
+    fclose(f);
+    return text;
+  };
+  const std::string byString = contents(byStringOut);
+  EXPECT_GT(byString.size(), 10000u);
+  EXPECT_TRUE(byString == contents(byCharOut));
 }
 
 }  // namespace

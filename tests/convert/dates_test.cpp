@@ -115,6 +115,25 @@ TEST(ListDate, MonthDayYearBecomesDayMonthNameYear) {
     EXPECT_EQ(ConvertListDate(Text(c.value), Text(c.century)), c.converted) << c.value;
 }
 
+// The list converter converts value 14 where it stands: as the by-value
+// form, up to the 255-character cut.
+TEST(ListDate, InPlaceAsByValue) {
+  const std::string cases[] = {"12/05/89",
+                               "3/7/1991",
+                               "2/3/4/5",
+                               "13/05/89",
+                               "~",
+                               "",
+                               "1/" + std::string(200, '0') + "/" + std::string(52, '9'),
+                               "1/" + std::string(250, '7') + "/89"};
+  for (const std::string& c : cases)
+    for (const char* century : {"", "19"}) {
+      Text value(c);
+      ConvertListDateInPlace(value, Text(century));
+      EXPECT_EQ(value, ConvertListDate(Text(c), Text(century))) << c << ' ' << century;
+    }
+}
+
 TEST(DbaseDate, EightDigitsYearMonthDay) {
   struct Case {
     const char* field;

@@ -45,20 +45,11 @@ TEST(ValueEncoding, WordsAsTheTextFormMakesThem) {
 
 TEST(ValueEncoding, ArbitraryValuesUpToTheLongestIntoRoomAndInPlace) {
   std::mt19937 random(1989);
-  const std::string kPieces[] = {" ",
-                                 "  ",
-                                 "a",
-                                 "Z",
-                                 "_",
-                                 "~",
-                                 "!",
-                                 "#",
-                                 "\t",
-                                 "\xe9",
-                                 "AUTHOR SUBMISSIONS & UPDATES",
-                                 "shareware library submission",
-                                 std::string(100, 'q'),
-                                 std::string(90, ' ')};
+  const std::string kPieces[] = {" ", "  ", "a", "Z", "_", "~", "!", "#", "\t", "\xe9",
+                                 // Next to the small letters, and with the case bit of one.
+                                 "`{@[", "z", "\xe1\xfa\x7f\x80\xc1",
+                                 "AUTHOR SUBMISSIONS & UPDATES", "shareware library submission",
+                                 std::string(100, 'q'), std::string(90, ' ')};
   std::uniform_int_distribution<int> pieces(0, 6), piece(0, std::size(kPieces) - 1);
   for (int round = 0; round < 20000; ++round) {
     std::string raw;

@@ -130,11 +130,15 @@ TEST(RescueTmuxTest, HangUpAndRequestToEndLeaveTheTextUnderAFreeName) {
 TEST(RescueTmuxTest, ClosingThePaneLeavesTheText) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   // With the hang-up ignored, the input's failure alone tells.
+  // The shell's end sends its group a SIGCONT, which can swallow the stop
+  // that a leak checker's attach at exit waits for; that program would spin
+  // for good. The tests that signal the program check the rescue's leaks.
+  const std::string noLeakCheck = "ASAN_OPTIONS=\\${ASAN_OPTIONS}:detect_leaks=0 ";
   for (const std::string prefix : {"", "trap '' HUP; "}) {
     SCOPED_TRACE(prefix);
     TemporaryHostDirectory scratch;
     const std::string& dir = scratch.Root();
-    RescueSession run(dir, prefix);
+    RescueSession run(dir, prefix + noLeakCheck);
     run.OpenEditor();
     run.Type(kTyped, kTypedShown);
     run.tmux().KillPane();

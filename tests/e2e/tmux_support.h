@@ -37,7 +37,20 @@ class TmuxSession {
           directory + "' \"" + command + "; echo EXITED:\\$?; sleep 600\"");
     Shell("tmux " + socket_ + " set-option -t " + name_ + " status off");
   }
-  ~TmuxSession() { Shell("tmux " + socket_ + " kill-server 2>/dev/null"); }
+  // The pane's processes are killed outright before the terminal goes: a
+  // hang-up would have the program write into a folder the test is about
+  // to remove, and its SIGCONT can swallow the stop that a leak checker at
+  // exit waits for, which leaves that program spinning for good.
+  // (What is left are zombies, which the system reaps in its own time.)
+  ~TmuxSession() {
+    const std::string session = std::to_string(std::atoi(
+        Shell("tmux " + socket_ + " display-message -p -t " + name_ + " '#{pane_pid}' 2>/dev/null")
+            .c_str()));
+    if (session != "0") Shell("pkill -KILL -s " + session);
+    Shell("tmux " + socket_ + " kill-server 2>/dev/null");
+    if (session != "0")
+      Eventually([&] { return Shell("ps -o stat= -s " + session + " | grep -v ^Z").empty(); });
+  }
 
   // Bytes as keys, each sent as its hex code so nothing is interpreted.
   void SendBytes(const std::string& bytes) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/ascii.h"
 #include "platform/code_page_437.h"
@@ -28,12 +30,30 @@ void StreamConsole::StreamOutput(Byte c) {
   if (written_.size() >= kFlushAt) Flush();
 }
 
+namespace {
+
+// Where the stretch of printable ASCII from `from` on ends. Eight bytes a
+// step: a word none of whose bytes is below a space or above "~".
+const Byte* PlainEnd(const Byte* from, const Byte* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  for (; end - from >= 8; from += 8) {
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    const uint64_t below = (word - kOnes * ' ') & ~word;
+    const uint64_t above = (word + kOnes * (0x80 - kDel)) | word;
+    if (((below | above) & (kOnes * 0x80)) != 0) break;
+  }
+  while (from < end && *from >= ' ' && *from < kDel) ++from;
+  return from;
+}
+
+}  // namespace
+
 void StreamConsole::StreamOutputRun(const Byte* bytes, uint32_t count) {
   const Byte* end = bytes + count;
   while (bytes < end) {
     // Printable ASCII is its own glyph: such a stretch goes in as it is.
-    const Byte* plain = bytes;
-    while (plain < end && *plain >= ' ' && *plain < kDel) ++plain;
+    const Byte* plain = PlainEnd(bytes, end);
     written_.append(reinterpret_cast<const char*>(bytes), plain - bytes);
     if (plain < end) Append(*plain++);
     bytes = plain;
