@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "convert/unicode_library.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -79,7 +80,7 @@ std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& nam
 class DelimitedConversion {
  public:
   DelimitedConversion(Program& p, const Text& inputName, const DirEntryInfo& entry, bool tabs)
-      : p_(p), inputName_(inputName), entry_(entry), reader_(source_, tabs) {}
+      : p_(p), inputName_(inputName), entry_(entry), tabs_(tabs), reader_(source_, tabs) {}
 
   Outcome Run() {
     return RunPass(p_, out_, [this] { return RunSteps(); });
@@ -87,6 +88,7 @@ class DelimitedConversion {
 
  private:
   Outcome RunSteps() {
+    if (!UnicodeLoaded()) return Outcome::StartOver;
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
     // Only read: a read-only file converts like any other and stays as it is.
     if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
@@ -125,6 +127,19 @@ class DelimitedConversion {
     ShowValuesCut(p_, out_);
     ShowSummary();
     return Outcome::Done;
+  }
+
+  // ICU decodes and spells the text: without it nothing is asked or made.
+  bool UnicodeLoaded() {
+    std::string why;
+    if (LoadUnicodeLibrary(why) != nullptr) return true;
+    SavedPosition unused;
+    ShowMessage(p_,
+                Text("I CANNOT LOAD THE LIBRARIES FOR THE ") + (tabs_ ? "TSV" : "CSV") +
+                    " FILE NAMED " + kLineEnd + inputName_ + kLineEnd + "{install " +
+                    kUnicodePackage + ": " + std::string_view(why) + "}",
+                ClearBefore | ShowText | WaitKey, unused);
+    return false;
   }
 
   Outcome CloseInputAndStartOver() {
@@ -275,6 +290,7 @@ class DelimitedConversion {
   Program& p_;
   Text inputName_;
   DirEntryInfo entry_;
+  bool tabs_;
   std::vector<Byte> inputBlock_ = std::vector<Byte>(kInputBlock);
   Utf8Source source_;
   DelimitedReader reader_;
