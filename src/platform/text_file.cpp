@@ -18,7 +18,7 @@ void AppendRun(std::string& line, std::string_view run) { line.append(run); }
 Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize) {
   Close();  // a file still open would otherwise keep its handle for good
   platform_ = &platform;
-  buffer_.assign(std::max<uint32_t>(bufferSize, 16), 0);
+  buffer_.Make(std::max<uint32_t>(bufferSize, 16));
   pos_ = filled_ = bufferStart_ = 0;
   endOfData_ = false;
   error_ = kOk;
@@ -31,8 +31,7 @@ Byte TextReader::Open(Platform& platform, const Text& name, uint32_t bufferSize)
 bool TextReader::Fill() {
   if (endOfData_ || handle_ == kNoFile) return false;
   uint32_t done = 0;
-  const Byte code =
-      platform_->ReadFile(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()), done);
+  const Byte code = platform_->ReadFile(handle_, buffer_.data(), buffer_.size(), done);
   if (code != kOk) {
     error_ = code;
     endOfData_ = true;
@@ -126,8 +125,7 @@ Byte TextReader::Close() {
   handle_ = kNoFile;
   pos_ = filled_ = 0;
   endOfData_ = true;  // a closed reader has nothing more to give
-  buffer_.clear();
-  buffer_.shrink_to_fit();
+  buffer_.Free();
   return code;
 }
 
@@ -135,7 +133,7 @@ Byte TextWriter::Create(Platform& platform, const Text& name, CreateMode mode,
                         uint32_t bufferSize) {
   Close();
   platform_ = &platform;
-  buffer_.assign(std::max<uint32_t>(bufferSize, 16), 0);
+  buffer_.Make(std::max<uint32_t>(bufferSize, 16));
   used_ = 0;
   FileHandle h = kNoFile;
   const Byte code = platform.CreateFile(name, mode, h);
@@ -150,7 +148,7 @@ Byte TextWriter::Put(const Byte* bytes, uint32_t count) {
       const Byte code = Flush();
       if (code != kOk) return code;
     }
-    const uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(buffer_.size()) - used_);
+    const uint32_t n = std::min<uint32_t>(count, buffer_.size() - used_);
     std::memcpy(buffer_.data() + used_, bytes, n);
     used_ += n;
     bytes += n;
@@ -186,8 +184,7 @@ Byte TextWriter::Close() {
   const Byte flushed = Flush();
   const Byte closed = platform_->CloseFile(handle_);
   handle_ = kNoFile;
-  buffer_.clear();
-  buffer_.shrink_to_fit();
+  buffer_.Free();
   if (flushed != kOk) return kDiskFullAtClose;
   return closed;
 }

@@ -5,13 +5,36 @@
 // end with CR LF.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/ascii.h"
 #include "platform/platform.h"
 
 namespace pt {
+
+// The buffer of a text file. No byte of it is read before it is written (a
+// reader looks only at what it filled, a writer writes only what it put),
+// so it is not zero-filled when made.
+class FileBuffer {
+ public:
+  void Make(uint32_t size) {
+    bytes_ = std::make_unique_for_overwrite<Byte[]>(size);
+    size_ = size;
+  }
+  void Free() {
+    bytes_.reset();
+    size_ = 0;
+  }
+  Byte* data() { return bytes_.get(); }
+  const Byte* data() const { return bytes_.get(); }
+  uint32_t size() const { return size_; }
+  Byte operator[](uint32_t i) const { return bytes_[i]; }
+
+ private:
+  std::unique_ptr<Byte[]> bytes_;
+  uint32_t size_ = 0;
+};
 
 class TextReader {
  public:
@@ -74,7 +97,7 @@ class TextReader {
 
   Platform* platform_ = nullptr;
   FileHandle handle_ = kNoFile;
-  std::vector<Byte> buffer_;
+  FileBuffer buffer_;
   uint32_t pos_ = 0, filled_ = 0;
   uint32_t bufferStart_ = 0;  // file position of buffer_[0]
   bool endOfData_ = false;    // byte 26 seen, or the file is exhausted
@@ -100,7 +123,7 @@ class TextWriter {
 
   Platform* platform_ = nullptr;
   FileHandle handle_ = kNoFile;
-  std::vector<Byte> buffer_;
+  FileBuffer buffer_;
   uint32_t used_ = 0;
 };
 

@@ -3,14 +3,32 @@
 #include <cstring>
 
 #include "mailer/mailer.h"
+#include "platform/ascii.h"
 #include "sort/sort.h"
 
 namespace pt {
 
 namespace {
 
-void AppendKeyPart(SortKey& key, const Text& field, int count) {
-  for (int i = 0; i < count && i < field.size(); ++i) key.bytes[key.length++] = field[i];
+// The first `take` characters of the field at pos as the field reader shows
+// them ("_" a space, letters capitals), where a shorter field is followed by
+// the space the reader puts after it; an empty field mark gives nothing.
+static_assert(FieldWidth > 5, "the reader cuts no field the key takes");
+void AppendKeyPart(SortKey& key, const Byte* line, int size, int pos, int take) {
+  if (pos >= size || line[pos] == EmptyFieldMark) return;
+  int n = 0;
+  for (; n < take && pos + n < size && line[pos + n] != ' '; ++n) {
+    const Byte c = line[pos + n];
+    key.bytes[key.length++] = c == '_' ? Byte{' '} : AsciiUpper(c);
+  }
+  if (n < take) key.bytes[key.length++] = ' ';
+}
+
+// The start of the next field: past the word at pos and the spaces after it.
+int NextField(const Byte* line, int size, int pos) {
+  while (pos < size && line[pos] != ' ') ++pos;
+  while (pos < size && line[pos] == ' ') ++pos;
+  return pos;
 }
 
 // The key's bytes from the top, then its length: as integers these order
@@ -41,15 +59,13 @@ SortKey SortKeyOf(const Text& recordLine) {
   // Column 1 is field 0 whatever it holds (a space for a record not
   // selected), so fields are counted on from column 2. They are read in
   // place, cut to what the key takes: a key is taken for every record read.
-  int pos = recordLine.empty() ? 0 : SkipField(recordLine, 1);
-  for (int n = 1; n < 4; ++n) pos = SkipField(recordLine, pos);
+  const Byte* line = recordLine.data();
+  const int size = recordLine.size();
+  int pos = size == 0 ? 0 : 1;
+  for (int n = 0; n < 4; ++n) pos = NextField(line, size, pos);
   SortKey key;
-  Text part = Text::WithMax(5);
-  AppendField(recordLine, pos, 4, part);
-  AppendKeyPart(key, part, 5);
-  part = Text::WithMax(2);
-  AppendField(recordLine, SkipField(recordLine, pos), 5, part);
-  AppendKeyPart(key, part, 2);
+  AppendKeyPart(key, line, size, pos, 5);
+  AppendKeyPart(key, line, size, NextField(line, size, pos), 2);
   return key;
 }
 
