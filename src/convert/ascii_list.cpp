@@ -50,7 +50,10 @@ class ListConversion {
     return Outcome::Done;
   }
 
-  bool ReadValue(int k) { return Succeeded(p_, input_.ReadLine(record_[k - 1]), inputName_); }
+  // Inlined: a call costs about as much as reading a short value.
+  [[gnu::always_inline]] bool ReadValue(int k) {
+    return Succeeded(p_, input_.ReadLine(record_[k - 1]), inputName_);
+  }
 
   bool Put(const Text& text) {
     return Succeeded(p_, p_.files.TextOutputFile.Write(text), out_.FileName());
