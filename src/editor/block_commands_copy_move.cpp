@@ -22,7 +22,7 @@ void CopyBlock(Program& p) {
                 static_cast<uint16_t>(t.cursor.lineNo + endLines)};
 
   ResetColumn(p);
-  e.LineText = t.LineAt(t.cursor.start);
+  FetchCursorLine(p);
   ShowMessage(p, Text(),
               SelectMessageAreaOption | ClearBefore | ShowHelpLine | SelectEditAreaOption,
               EditorPosition(p));

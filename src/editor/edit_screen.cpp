@@ -109,7 +109,7 @@ void ScrollWindowUp(Program& p) {
   BlankRow(p);
   Write(p, FirstShown(text.LineAt(left)));
   WriteLineEnd(p);
-  e.LineText = text.LineAt(text.cursor.start);
+  FetchCursorLine(p);
   Write(p, FirstShown(e.LineText));
   WriteChar(p, kCr);
 }

@@ -50,6 +50,11 @@ void ResetColumn(Program& p) {
   Editor(p).FirstShownColumn = 1;
 }
 
+void FetchCursorLine(Program& p) {
+  EditorState& e = Editor(p);
+  e.LineText = e.text.LineAt(e.text.cursor.start);
+}
+
 void TrimLineText(Program& p) {
   Text& t = Editor(p).LineText;
   int n = t.size();

@@ -50,6 +50,8 @@ inline const EditText& TextOf(const Program& p) { return Editor(p).text; }
 void ClearText(Program& p);
 void ResetEditState(Program& p);
 void ResetColumn(Program& p);
+// LineText afresh from the stored cursor line.
+void FetchCursorLine(Program& p);
 
 void TrimLineText(Program& p);
 // The character at position column of LineText; past its end a space.

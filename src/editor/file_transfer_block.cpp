@@ -70,7 +70,7 @@ void ReadBlockFromDisk(Program& p) {
   }
 
   ResetColumn(p);
-  e.LineText = t.LineAt(t.cursor.start);
+  FetchCursorLine(p);
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
   RedrawCursorRow(p);
   WriteChar(p, kCr);

@@ -22,8 +22,7 @@ void LineUp(Program& p) {
   StepUp(p);
   ResetColumn(p);
   ScrollWindowDown(p);
-  EditorState& e = Editor(p);
-  e.LineText = e.text.LineAt(e.text.cursor.start);
+  FetchCursorLine(p);
   ShowStatus(p);
 }
 

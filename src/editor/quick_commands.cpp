@@ -12,7 +12,7 @@ void DeleteLine(Program& p) {
   e.LineChanged = false;
   DeleteCurrentLine(p);
   ResetColumn(p);
-  e.LineText = e.text.LineAt(e.text.cursor.start);
+  FetchCursorLine(p);
   RedrawCursorRow(p);
   GotoXY(p, 1, CursorRow);
   ShowStatus(p);

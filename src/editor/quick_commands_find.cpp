@@ -141,7 +141,7 @@ void FindAndReplace(Program& p) {
 
   // From the start of the cursor line to the end of the text, no wrap.
   for (;;) {
-    e.LineText = e.text.LineAt(e.text.cursor.start);
+    FetchCursorLine(p);
     e.WorkText = e.LineText;
     const bool goesOn = ReplaceInCursorLine(p);
     if (!CommitLine(p) || !goesOn || !e.text.StepCursorDown()) break;

@@ -22,8 +22,7 @@ void MoveToNextLine(Program& p) {
 void ShowNewCursorLine(Program& p) {
   RedrawWindow(p);
   ResetColumn(p);
-  EditorState& e = Editor(p);
-  e.LineText = e.text.LineAt(e.text.cursor.start);
+  FetchCursorLine(p);
   ShowStatus(p);
 }
 

@@ -4,6 +4,7 @@
 // collected.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,11 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  // A program that ends before it has read its input (--help) leaves the
+  // feed a failed write, not a signal that ends the test.
+  struct sigaction ignorePipe = {}, oldPipe = {};
+  ignorePipe.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignorePipe, &oldPipe);
   // Feed the input while reading both outputs, so no pipe can fill up.
   RunResult r;
   size_t sent = 0;
@@ -82,6 +88,7 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
     }
   }
   if (inputOpen) close(in[1]);
+  sigaction(SIGPIPE, &oldPipe, nullptr);
   close(out[0]);
   close(err[0]);
   int status = 0;
