@@ -126,7 +126,7 @@ class MinimalConverter {
   }
 
   void Dbase(const fs::path& input) {
-    const std::string bytes = ReadAll(input);
+    const std::string bytes = ReadInBlocks(input);
     const size_t header = Word(bytes, 8), length = Word(bytes, 10);
     // The list value each field fills (0: none), as the option maps them.
     static constexpr int kMap[21] = {2, 3,  4,  5,  6,  14, 17, 18, 1,  7, 8,
@@ -177,6 +177,20 @@ class MinimalConverter {
     date[n++] = v[6];
     date[n++] = v[7];
     return std::string_view(date, n);
+  }
+
+  // The whole file, read straight into its place in blocks of 64 KiB.
+  static std::string ReadInBlocks(const fs::path& input) {
+    const int fd = open(input.c_str(), O_RDONLY);
+    std::string bytes(fs::file_size(input), '\0');
+    size_t done = 0;
+    ssize_t n;
+    while (done < bytes.size() &&
+           (n = read(fd, bytes.data() + done, std::min<size_t>(bytes.size() - done, 1 << 16))) > 0)
+      done += static_cast<size_t>(n);
+    close(fd);
+    if (done != bytes.size()) std::abort();
+    return bytes;
   }
 
   // Each line of the file, without its CR LF, read in blocks of 64 KiB.

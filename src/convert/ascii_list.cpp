@@ -1,7 +1,6 @@
 // Menu key C: an ASCII list of 20 lines a record into numbered address files.
 #include "convert/conversion_steps.h"
 #include "convert/delimited_file.h"
-#include "convert/value_encoding.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -50,7 +49,10 @@ class ListConversion {
     return Outcome::Done;
   }
 
-  bool ReadValue(int k) { return Succeeded(p_, input_.ReadLine(record_[k - 1]), inputName_); }
+  // Inlined: a call costs about as much as reading a short value.
+  [[gnu::always_inline]] bool ReadValue(int k) {
+    return Succeeded(p_, input_.ReadLine(record_[k - 1]), inputName_);
+  }
 
   bool Put(const Text& text) {
     return Succeeded(p_, p_.files.TextOutputFile.Write(text), out_.FileName());
@@ -100,7 +102,7 @@ class ListConversion {
         }
         if (!ReadValue(k)) return false;
       }
-      for (Text& value : record_) EncodeTextInPlace(value);
+      for (Text& value : record_) EncodeFieldInPlace(value);
       ConvertListDateInPlace(record_[kDateValue - 1], centuryDigits_);
       if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::List); code != kOk) {
         ReportDiskError(p_, code, out_.FileName());

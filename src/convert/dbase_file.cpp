@@ -6,7 +6,6 @@
 
 #include "convert/conversion_steps.h"
 #include "convert/dbase_header.h"
-#include "convert/value_encoding.h"
 #include "platform/ascii.h"
 
 namespace pt {

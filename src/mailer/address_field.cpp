@@ -7,36 +7,6 @@
 
 namespace pt {
 
-void EncodeFieldInPlace(Text& value) {
-  // One pass: every run of spaces becomes one, the ends lose theirs, and
-  // the letters go to upper case.
-  int length = 0;
-  bool spaceKept = false;
-  const int size = value.size();
-  for (int i = 0; i < size; ++i) {
-    const Byte c = value[i];
-    if (c == ' ') {
-      if (length == 0 || value[length - 1] == ' ') continue;
-      spaceKept = true;
-    }
-    value[length++] = AsciiUpper(c);
-  }
-  if (length > 0 && value[length - 1] == ' ') --length;
-  value.Truncate(length);
-
-  if (value.empty()) value = Text::OfChar(EmptyFieldMark);
-  // Both attention texts hold spaces, so a word without one is neither.
-  else if (!spaceKept)
-    return;
-  else if (value == kAuthorAttentionText)
-    value = Text("!");
-  else if (value == kLibraryAttentionText)
-    value = Text("#");
-  else
-    for (int i = 0; i < length; ++i)
-      if (value[i] == ' ') value[i] = '_';
-}
-
 Text EncodeField(const Text& value) {
   Text word = value;
   EncodeFieldInPlace(word);

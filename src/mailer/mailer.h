@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "mailer/field_encoding.h"
 
 namespace pt {
 
@@ -31,19 +32,14 @@ struct MailerState {
 // The program's mailer state, made on first use.
 MailerState& MailerOf(Program& p);
 
-// --- Address file fields.
-inline constexpr char EmptyFieldMark = '~';
-// Whole values stored as one-character codes; expanded again only in the
-// attention field.
-inline constexpr std::string_view kAuthorAttentionText = "AUTHOR SUBMISSIONS & UPDATES";
-inline constexpr std::string_view kLibraryAttentionText = "SHAREWARE LIBRARY SUBMISSION";
+// --- Address file fields (the empty-field mark and the attention texts are
+// in mailer/field_encoding.h).
 inline constexpr int kAttentionField = 9;
 inline constexpr int kPlaceNameField = 6;
 
-// The stored word of one value.
+// The stored word of one value (EncodeFieldInPlace and EncodeValueInto in
+// mailer/field_encoding.h make it where it stands).
 Text EncodeField(const Text& value);
-// The same in place, for the converters' many values.
-void EncodeFieldInPlace(Text& value);
 // Field n (0-255) of a record line, decoded, at most FieldWidth characters;
 // a non-empty result ends in one space (field 6: two, while it fits).
 Text GetField(const Text& line, int n);

@@ -3,6 +3,7 @@
 // CR LF, at a lone LF or at a lone CR; the byte 26 ends the file; a reader
 // keeps at most 255 characters of a line and skips the rest; written lines
 // end with CR LF.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -79,12 +80,25 @@ class TextReader {
   // step: a word with no byte below 27 holds no line end.
   static const Byte* FindLineEnd(const Byte* from, const Byte* end) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
-    for (; end - from >= 8; from += 8) {
+    while (end - from >= 8) {
       uint64_t word;
       std::memcpy(&word, from, 8);
-      if (((word - kOnes * (kEndOfFileMark + 1)) & ~word & (kOnes * 0x80)) == 0) continue;
-      for (int i = 0; i < 8; ++i)
-        if (EndsLine(from[i])) return from + i;
+      const uint64_t below = (word - kOnes * (kEndOfFileMark + 1)) & ~word & (kOnes * 0x80);
+      if (below == 0) {
+        from += 8;
+        continue;
+      }
+      if constexpr (std::endian::native != std::endian::little) {
+        for (int i = 0; i < 8; ++i)
+          if (EndsLine(from[i])) return from + i;
+        from += 8;
+        continue;
+      }
+      // The lowest mark is that of the first byte below 27 (a borrow only
+      // runs upwards): a short line's end is found in one step.
+      const Byte* low = from + std::countr_zero(below) / 8;
+      if (EndsLine(*low)) return low;
+      from = low + 1;  // a tab or another control byte within the line
     }
     while (from < end && !EndsLine(*from)) ++from;
     return from;

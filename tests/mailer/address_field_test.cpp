@@ -8,6 +8,12 @@
 namespace pt {
 namespace {
 
+// The stored word written into a room of its own.
+std::string EncodedInto(std::string_view raw) {
+  Byte to[Text::kMaxLength];
+  return std::string(reinterpret_cast<const char*>(to), EncodeValueInto(raw, to));
+}
+
 struct EncodeCase {
   const char* value;
   const char* stored;
@@ -27,9 +33,17 @@ TEST(EncodeField, StoresEachValueAsOneUpperCaseWord) {
       {"~", "~"},
       {"a\tb", "A\tB"},
       {"\x84rger", "\x84RGER"},  // only a-z change case
+      {"\xe9t\xe9 z", "\xe9T\xe9_Z"},
+      {"  main   st. 5 ", "MAIN_ST._5"},
+      {"O'Neil_&_Sons", "O'NEIL_&_SONS"},
+      {"AUTHOR_SUBMISSIONS & UPDATES",
+       "AUTHOR_SUBMISSIONS_&_UPDATES"},  // an underscore is no space
+      {"AUTHOR SUBMISSIONS & UPDATES!", "AUTHOR_SUBMISSIONS_&_UPDATES!"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(EncodeField(c.value).str(), c.stored) << '"' << c.value << '"';
+    EXPECT_EQ(EncodedInto(c.value), c.stored) << '"' << c.value << '"';
+  }
 }
 
 // The encoding as first written, step by step: the reference for the
@@ -48,23 +62,16 @@ Text EncodeFieldStepByStep(const Text& value) {
   return UpperCase(v);
 }
 
-TEST(EncodeField, InPlaceGivesWhatTheStepByStepEncodingGivesForArbitraryValues) {
+TEST(EncodeField, InPlaceAndIntoARoomGiveWhatTheStepByStepEncodingGivesForArbitraryValues) {
   std::mt19937 random(8191);
   // Spaces, case and the attention texts are what the encoding looks at.
-  const std::string kPieces[] = {" ",
-                                 "  ",
-                                 "   ",
-                                 "a",
-                                 "Z",
-                                 "_",
-                                 "~",
-                                 "\t",
-                                 "\xe4",
-                                 "\x84",
-                                 "Author Submissions & Updates",
-                                 "SHAREWARE LIBRARY SUBMISSION",
-                                 "shareware  library submission",
-                                 std::string("x\0y", 3)};
+  const std::string kPieces[] = {" ", "  ", "   ", "a", "Z", "_", "~", "\t", "\xe4", "\x84",
+                                 "Author Submissions & Updates", "SHAREWARE LIBRARY SUBMISSION",
+                                 "shareware  library submission", std::string("x\0y", 3),
+                                 // Next to the small letters, and with the case bit of one.
+                                 "`{@[", "z", "\xe1\xfa\x7f\x80\xc1",
+                                 // Padding as fixed-width fields have it.
+                                 std::string(100, 'q'), std::string(90, ' ')};
   std::uniform_int_distribution<int> pieces(0, 12), piece(0, std::size(kPieces) - 1), byte(0, 255),
       max(1, 255);
   for (int round = 0; round < 20000; ++round) {
@@ -78,6 +85,7 @@ TEST(EncodeField, InPlaceGivesWhatTheStepByStepEncodingGivesForArbitraryValues) 
     EncodeFieldInPlace(fast);
     const Text reference = EncodeFieldStepByStep(value);
     ASSERT_EQ(fast.str(), reference.str()) << '"' << value.str() << '"';
+    ASSERT_EQ(EncodedInto(value.view()), reference.str()) << '"' << value.str() << '"';
   }
 }
 

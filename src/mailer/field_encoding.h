@@ -1,17 +1,25 @@
 #pragma once
-// A raw value encoded as its stored word straight into the converter's own
-// room: what EncodeFieldInPlace makes of it, without first copying it into a
-// text, in a form the per-record loops inline.
+// The stored word of one value: every run of spaces one, the ends without
+// theirs, the small letters capitals, the spaces left as '_', an empty
+// value the empty-field mark, and the two attention texts one character
+// each. Inline, since the converters run it for every value they read.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "mailer/mailer.h"
 #include "platform/ascii.h"
+#include "platform/text.h"
 
 namespace pt {
+
+inline constexpr char EmptyFieldMark = '~';
+// Whole values stored as one-character codes; expanded again only in the
+// attention field.
+inline constexpr std::string_view kAuthorAttentionText = "AUTHOR SUBMISSIONS & UPDATES";
+inline constexpr std::string_view kLibraryAttentionText = "SHAREWARE LIBRARY SUBMISSION";
+
 
 // Writes the stored word of raw at to, which has room for raw.size() bytes
 // and at least one (to may be raw's own first byte); returns its length.
@@ -57,11 +65,11 @@ namespace pt {
   return length;
 }
 
-// The same for a text in place, as EncodeFieldInPlace does it. A word of
+// The same for a text in place, for the converters' many values. A word of
 // up to eight characters, most of a list's, is read as one number (a
 // text's storage always holds eight bytes) and, when none is a space,
 // upper-cased in one step.
-inline void EncodeTextInPlace(Text& value) {
+inline void EncodeFieldInPlace(Text& value) {
   const int size = value.size();
   if (std::endian::native == std::endian::little && size > 0 && size <= 8) {
     constexpr uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;
