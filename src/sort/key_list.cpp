@@ -70,18 +70,25 @@ SortKey SortKeyOf(const Text& recordLine) {
 }
 
 uint32_t LineCheckOf(std::string_view line, uint32_t check) {
-  // Eight bytes a step: the check is taken twice for every byte sorted.
-  uint64_t h = check ^ (static_cast<uint64_t>(line.size()) << 40);
+  // Sixteen bytes a step in two independent lanes: the check is taken twice
+  // for every byte sorted.
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull, kOtherMix = 0xC2B2AE3D27D4EB4Full;
+  uint64_t a = check ^ (static_cast<uint64_t>(line.size()) << 40), b = ~a;
   size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
-    uint64_t word;
+  for (; i + 16 <= line.size(); i += 16) {
+    uint64_t word, other;
     std::memcpy(&word, line.data() + i, 8);
-    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
+    std::memcpy(&other, line.data() + i + 8, 8);
+    a = (a ^ word) * kMix;
+    b = (b ^ other) * kOtherMix;
+    a ^= a >> 29;
+    b ^= b >> 31;
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, line.data() + i, line.size() - i);
-  h = (h ^ tail ^ 0xFF) * 0x9E3779B97F4A7C15ull;
+  uint64_t tail[2] = {0, 0};
+  std::memcpy(tail, line.data() + i, line.size() - i);
+  a = (a ^ tail[0] ^ 0xFF) * kMix;
+  b = (b ^ tail[1]) * kOtherMix;
+  const uint64_t h = (a ^ (b >> 29) ^ (b << 35)) * kMix;
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
@@ -90,13 +97,16 @@ bool KeyList::Insert(KeyNode node) {
   // The list is kept as keys with a place among equals and ordered once,
   // before writing; the place is what walking a linked list would give.
   const int32_t sequence = static_cast<int32_t>(nodes_.size()) + 1;
+  const uint64_t key = PackedKeyOf(node.key);
   if (nodes_.empty()) {
-    head_ = tail_ = node.key;
+    // Room for every record the pool can still hold, taken once.
+    nodes_.reserve(budget_.Free() / kKeyNodeCharge + 1);
+    head_ = tail_ = key;
   } else {
-    const bool afterEquals = !(node.key <= head_) && tail_ <= node.key;
+    const bool afterEquals = head_ < key && tail_ <= key;
     node.order = afterEquals ? sequence : -sequence;
-    if (node.key < head_) head_ = node.key;
-    if (tail_ < node.key) tail_ = node.key;
+    if (key < head_) head_ = key;
+    if (tail_ < key) tail_ = key;
   }
   nodes_.push_back(node);
   ordered_ = false;
@@ -126,10 +136,22 @@ const std::vector<KeyNode>& KeyList::InOrder() {
       entries[i] = {PackedKeyOf(nodes_[i].key), static_cast<uint64_t>(place) << 32 | i};
     }
     std::sort(entries.begin(), entries.end());
-    std::vector<KeyNode> sorted;
-    sorted.reserve(nodes_.size());
-    for (const Entry& e : entries) sorted.push_back(nodes_[static_cast<uint32_t>(e.placeAndIndex)]);
-    nodes_.swap(sorted);
+    // The nodes moved into that order where they are, one cycle of the
+    // order at a time: node `from` of each entry goes to the entry's place.
+    auto from = [&](size_t i) { return static_cast<uint32_t>(entries[i].placeAndIndex); };
+    auto settle = [&](size_t i) { entries[i].placeAndIndex = i; };
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (from(i) == i) continue;
+      const KeyNode first = nodes_[i];
+      size_t at = i;
+      for (size_t next = from(at); next != i; next = from(at)) {
+        nodes_[at] = nodes_[next];
+        settle(at);
+        at = next;
+      }
+      nodes_[at] = first;
+      settle(at);
+    }
     ordered_ = true;
   }
   return nodes_;

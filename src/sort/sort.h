@@ -71,7 +71,7 @@ class KeyList {
  private:
   MemoryBudget& budget_;
   std::vector<KeyNode> nodes_;
-  SortKey head_, tail_;
+  uint64_t head_ = 0, tail_ = 0;  // the smallest and largest key so far, packed
   bool ordered_ = true;
 };
 
