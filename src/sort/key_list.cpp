@@ -1,5 +1,6 @@
 // The key of a record and the ordered list of keys.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "mailer/mailer.h"
@@ -10,25 +11,26 @@ namespace pt {
 
 namespace {
 
-// The first `take` characters of the field at pos as the field reader shows
+// Past the word at p and the spaces after it: the start of the next field.
+const Byte* NextField(const Byte* p, const Byte* end) {
+  while (p != end && *p != ' ') ++p;
+  while (p != end && *p == ' ') ++p;
+  return p;
+}
+
+// The first `take` characters of the field at p as the field reader shows
 // them ("_" a space, letters capitals), where a shorter field is followed by
 // the space the reader puts after it; an empty field mark gives nothing.
 static_assert(FieldWidth > 5, "the reader cuts no field the key takes");
-void AppendKeyPart(SortKey& key, const Byte* line, int size, int pos, int take) {
-  if (pos >= size || line[pos] == EmptyFieldMark) return;
+void AppendKeyPart(SortKey& key, const Byte* p, const Byte* end, int take) {
+  if (p == end || *p == EmptyFieldMark) return;
   int n = 0;
-  for (; n < take && pos + n < size && line[pos + n] != ' '; ++n) {
-    const Byte c = line[pos + n];
-    key.bytes[key.length++] = c == '_' ? Byte{' '} : AsciiUpper(c);
+  for (; n < take && p + n != end && p[n] != ' '; ++n) {
+    const Byte c = p[n];
+    key.bytes[key.length + n] = c == '_' ? Byte{' '} : AsciiUpper(c);
   }
-  if (n < take) key.bytes[key.length++] = ' ';
-}
-
-// The start of the next field: past the word at pos and the spaces after it.
-int NextField(const Byte* line, int size, int pos) {
-  while (pos < size && line[pos] != ' ') ++pos;
-  while (pos < size && line[pos] == ' ') ++pos;
-  return pos;
+  if (n < take) key.bytes[key.length + n++] = ' ';
+  key.length = static_cast<uint8_t>(key.length + n);
 }
 
 // The key's bytes from the top, then its length: as integers these order
@@ -37,9 +39,11 @@ int NextField(const Byte* line, int size, int pos) {
 static_assert(kSortKeyLength <= 7, "a key and its length fill one word");
 uint64_t PackedKeyOf(const SortKey& key) {
   uint64_t packed = 0;
-  for (int i = 0; i < kSortKeyLength; ++i)
-    packed = packed << 8 | (i < key.length ? key.bytes[static_cast<size_t>(i)] : 0);
-  return packed << 8 | key.length;
+  std::memcpy(&packed, key.bytes.data(), kSortKeyLength);
+  if constexpr (std::endian::native == std::endian::little) packed = __builtin_bswap64(packed);
+  // The first byte on top; what lies beyond the length counts as zeros.
+  const uint64_t kept = key.length == 0 ? 0 : ~uint64_t{0} << (64 - 8 * key.length);
+  return (packed & kept) | key.length;
 }
 
 }  // namespace
@@ -59,13 +63,12 @@ SortKey SortKeyOf(const Text& recordLine) {
   // Column 1 is field 0 whatever it holds (a space for a record not
   // selected), so fields are counted on from column 2. They are read in
   // place, cut to what the key takes: a key is taken for every record read.
-  const Byte* line = recordLine.data();
-  const int size = recordLine.size();
-  int pos = size == 0 ? 0 : 1;
-  for (int n = 0; n < 4; ++n) pos = NextField(line, size, pos);
+  const Byte* const end = recordLine.data() + recordLine.size();
+  const Byte* p = recordLine.empty() ? end : recordLine.data() + 1;
+  for (int n = 0; n < 4; ++n) p = NextField(p, end);
   SortKey key;
-  AppendKeyPart(key, line, size, pos, 5);
-  AppendKeyPart(key, line, size, NextField(line, size, pos), 2);
+  AppendKeyPart(key, p, end, 5);
+  AppendKeyPart(key, NextField(p, end), end, 2);
   return key;
 }
 
@@ -84,8 +87,12 @@ uint32_t LineCheckOf(std::string_view line, uint32_t check) {
     a ^= a >> 29;
     b ^= b >> 31;
   }
+  // The last sixteen bytes, or what there is of a shorter line.
   uint64_t tail[2] = {0, 0};
-  std::memcpy(tail, line.data() + i, line.size() - i);
+  if (line.size() >= 16)
+    std::memcpy(tail, line.data() + line.size() - 16, 16);
+  else
+    std::memcpy(tail, line.data(), line.size());
   a = (a ^ tail[0] ^ 0xFF) * kMix;
   b = (b ^ tail[1]) * kOtherMix;
   const uint64_t h = (a ^ (b >> 29) ^ (b << 35)) * kMix;
