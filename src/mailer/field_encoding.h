@@ -20,7 +20,6 @@ inline constexpr char EmptyFieldMark = '~';
 inline constexpr std::string_view kAuthorAttentionText = "AUTHOR SUBMISSIONS & UPDATES";
 inline constexpr std::string_view kLibraryAttentionText = "SHAREWARE LIBRARY SUBMISSION";
 
-
 // Writes the stored word of raw at to, which has room for raw.size() bytes
 // and at least one (to may be raw's own first byte); returns its length.
 // Inlined even in a converter's long loops: a call costs as much as a short value.
