@@ -1,38 +1,20 @@
 #include "mailer/pdf_libraries.h"
 
-#include <dlfcn.h>
+#include "platform/shared_library.h"
 
 namespace pt {
 
 namespace {
 
-// A library by the name the system loads it by (set by the build from the
-// library it was built against).
-void* OpenLibrary(const char* soname, std::string& why) {
-  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* error = dlerror();
-    why = error != nullptr ? error : std::string(soname) + " cannot be loaded";
-  }
-  return library;
-}
-
-template <typename Function>
-bool Find(void* library, const char* name, Function& function, std::string& why) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  if (function == nullptr) why = std::string(name) + " is missing from its library";
-  return function != nullptr;
-}
-
 bool Load(PdfLibraries& pdf, std::string& why) {
-  void* cairo = OpenLibrary(PT_CAIRO_SONAME, why);
-  void* fontconfig = cairo != nullptr ? OpenLibrary(PT_FONTCONFIG_SONAME, why) : nullptr;
-  void* paper = fontconfig != nullptr ? OpenLibrary(PT_PAPER_SONAME, why) : nullptr;
+  void* cairo = OpenSharedLibrary(PT_CAIRO_SONAME, why);
+  void* fontconfig = cairo != nullptr ? OpenSharedLibrary(PT_FONTCONFIG_SONAME, why) : nullptr;
+  void* paper = fontconfig != nullptr ? OpenSharedLibrary(PT_PAPER_SONAME, why) : nullptr;
   if (paper == nullptr) return false;
   bool found = true;
-#define PT_FIND_CAIRO(name) found = found && Find(cairo, #name, pdf.name, why);
-#define PT_FIND_FONTCONFIG(name) found = found && Find(fontconfig, #name, pdf.name, why);
-#define PT_FIND_PAPER(name) found = found && Find(paper, #name, pdf.name, why);
+#define PT_FIND_CAIRO(name) found = found && FindFunction(cairo, #name, pdf.name, why);
+#define PT_FIND_FONTCONFIG(name) found = found && FindFunction(fontconfig, #name, pdf.name, why);
+#define PT_FIND_PAPER(name) found = found && FindFunction(paper, #name, pdf.name, why);
   PT_CAIRO_FUNCTIONS(PT_FIND_CAIRO)
   PT_FONTCONFIG_FUNCTIONS(PT_FIND_FONTCONFIG)
   PT_PAPER_FUNCTIONS(PT_FIND_PAPER)

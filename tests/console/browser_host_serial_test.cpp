@@ -81,51 +81,60 @@ TEST(BrowserOnHostTest, PicksALongNamedFileOutOfTheRealFileSystem) {
       if (static_cast<unsigned char>(ch) >= 128 || ch == '\\')
         GTEST_SKIP() << "the build directory's path is not plain ASCII";
 
-  int keyPipe[2];
-  ASSERT_EQ(pipe(keyPipe), 0);
-  const int output = open("/dev/null", O_WRONLY);
-  ASSERT_GE(output, 0);
+  // Rows are counted in a listing of the real folders, which other
+  // programs may change before the browser lists them again: a run that
+  // ends anywhere else is tried again, a few times at most.
   const CurrentDirectoryGuard restoreCurrentDirectory;
-  {
-    HostOptions options;
-    options.inputFd = keyPipe[0];
-    options.outputFd = output;
-    options.fullScreen = false;
-    std::unique_ptr<Platform> platform = MakeHostPlatform(options);
+  for (int attempt = 1;; ++attempt) {
+    int keyPipe[2];
+    ASSERT_EQ(pipe(keyPipe), 0);
+    const int output = open("/dev/null", O_WRONLY);
+    ASSERT_GE(output, 0);
+    bool again = false;
+    {
+      HostOptions options;
+      options.inputFd = keyPipe[0];
+      options.outputFd = output;
+      options.fullScreen = false;
+      std::unique_ptr<Platform> platform = MakeHostPlatform(options);
 
-    // Down from the root one level at a time: ^X to the next name, Enter.
-    std::string keys, dosDir = "C:\\", expected = "C:\\";
-    for (const std::string& c : components) {
-      const int position = PositionInListing(*platform, dosDir, c);
-      ASSERT_GE(position, 0) << c << " in " << dosDir;
-      keys += std::string(static_cast<size_t>(position), static_cast<char>(Ctrl('X'))) + "\r";
-      expected += Upper(c);
-      dosDir = expected;
-      expected += "\\";
+      // Down from the root one level at a time: ^X to the next name, Enter.
+      std::string keys, dosDir = "C:\\", expected = "C:\\";
+      for (const std::string& c : components) {
+        const int position = PositionInListing(*platform, dosDir, c);
+        ASSERT_GE(position, 0) << c << " in " << dosDir;
+        keys += std::string(static_cast<size_t>(position), static_cast<char>(Ctrl('X'))) + "\r";
+        expected += Upper(c);
+        dosDir = expected;
+        expected += "\\";
+      }
+      expected.pop_back();
+      ASSERT_EQ(write(keyPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+      close(keyPipe[1]);
+
+      Program p(*platform);
+      SelectMessageArea(p);
+      Text name("C:");
+      const FileChoice choice = EnterFilename(p, name);
+      again = name.str() != expected && attempt < 5;
+      if (!again) {
+        EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
+        EXPECT_EQ(name.str(), expected);
+        EXPECT_EQ(choice.size, 7);
+        EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+        FileHandle handle = kNoFile;
+        ASSERT_EQ(platform->OpenFile(name, OpenMode::Read, handle), kOk);
+        Byte contents[16] = {};
+        uint32_t done = 0;
+        EXPECT_EQ(platform->ReadFile(handle, contents, sizeof contents, done), kOk);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(contents), done), "0123456");
+        platform->CloseFile(handle);
+      }
     }
-    expected.pop_back();
-    ASSERT_EQ(write(keyPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    close(keyPipe[1]);
-
-    Program p(*platform);
-    SelectMessageArea(p);
-    Text name("C:");
-    const FileChoice choice = EnterFilename(p, name);
-
-    EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
-    EXPECT_EQ(name.str(), expected);
-    EXPECT_EQ(choice.size, 7);
-    EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
-    FileHandle handle = kNoFile;
-    ASSERT_EQ(platform->OpenFile(name, OpenMode::Read, handle), kOk);
-    Byte contents[16] = {};
-    uint32_t done = 0;
-    EXPECT_EQ(platform->ReadFile(handle, contents, sizeof contents, done), kOk);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(contents), done), "0123456");
-    platform->CloseFile(handle);
+    close(keyPipe[0]);
+    close(output);
+    if (!again) break;
   }
-  close(keyPipe[0]);
-  close(output);
 }
 
 // Browses from the root of drive C: to the host file dir/fileName, as a user
