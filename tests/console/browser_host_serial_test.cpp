@@ -147,39 +147,55 @@ class PickedRowTest : public testing::Test {
       for (char ch : part.string())
         if (static_cast<unsigned char>(ch) >= 128 || ch == '\\')
           GTEST_SKIP() << "the build directory's path is not plain ASCII";
-    ASSERT_EQ(pipe(keyPipe), 0);
     output = open("/dev/null", O_WRONLY);
-    HostOptions options;
-    options.inputFd = keyPipe[0];
-    options.outputFd = output;
-    options.fullScreen = false;
-    platform = MakeHostPlatform(options);
   }
   void TearDown() override {
     platform.reset();
     close(keyPipe[0]);
-    close(keyPipe[1]);
     close(output);
   }
 
   // The DOS name the browser returns for the host file fileName in dir.
+  // Rows are counted in a listing of the real folders, which other
+  // programs may change before the browser lists them again: a browse
+  // that ends outside dir is tried again, a few times at most. Each gets a
+  // platform of its own whose keys end, so none can wait for more.
   Text Browse(const std::string& fileName) {
     std::vector<std::string> components;
     for (const fs::path& part : dir.path().relative_path()) components.push_back(part.string());
-    components.push_back(fileName);
-    std::string keys, dosDir = "C:\\";
-    for (const std::string& c : components) {
-      const int position = PositionInListing(*platform, dosDir, c);
-      EXPECT_GE(position, 0) << c << " in " << dosDir;
-      keys += std::string(static_cast<size_t>(std::max(position, 0)), '\x18') + "\r";
-      dosDir += Upper(c) + "\\";
+    for (int attempt = 1;; ++attempt) {
+      platform.reset();
+      if (keyPipe[0] >= 0) close(keyPipe[0]);
+      EXPECT_EQ(pipe(keyPipe), 0);
+      HostOptions options;
+      options.inputFd = keyPipe[0];
+      options.outputFd = output;
+      options.fullScreen = false;
+      platform = MakeHostPlatform(options);
+      std::string keys, dosDir = "C:\\";
+      for (const std::string& c : components) {
+        keys += RowKeys(dosDir, c);
+        dosDir += Upper(c) + "\\";
+      }
+      keys += RowKeys(dosDir, fileName);
+      EXPECT_EQ(write(keyPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+      close(keyPipe[1]);
+      Program p(*platform);
+      SelectMessageArea(p);
+      Text name("C:");
+      const BrowseOutcome outcome = EnterFilename(p, name).outcome;
+      if (name.str().rfind(dosDir, 0) == 0 || attempt == 5) {
+        EXPECT_EQ(outcome, BrowseOutcome::FileChosen);
+        return name;
+      }
     }
-    EXPECT_EQ(write(keyPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    Program p(*platform);
-    SelectMessageArea(p);
-    Text name("C:");
-    EXPECT_EQ(EnterFilename(p, name).outcome, BrowseOutcome::FileChosen);
-    return name;
+  }
+
+  // ^X to the row of name in the listing of dosDir, then Enter.
+  std::string RowKeys(const std::string& dosDir, const std::string& name) {
+    const int position = PositionInListing(*platform, dosDir, name);
+    EXPECT_GE(position, 0) << name << " in " << dosDir;
+    return std::string(static_cast<size_t>(std::max(position, 0)), '\x18') + "\r";
   }
 
   std::string ReadDos(const Text& name) {
