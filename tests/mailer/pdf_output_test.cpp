@@ -12,6 +12,7 @@
 #include "mailer/mailer_pages.h"
 #include "mailer/pdf_pages.h"
 #include "support/program_fixture.h"
+#include "support/scoped_environment.h"
 
 namespace pt {
 namespace {
@@ -78,33 +79,10 @@ TEST(PdfOffset, TwoNumbersOfInchesWithADecimalPoint) {
   }
 }
 
-// The environment of this test process, put back afterwards.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
-
 class PdfRun : public ProgramTest {
  protected:
-  ScopedVariable offset{"PARCELTRON_PDF_OFFSET", nullptr};
-  ScopedVariable paper{"PAPERSIZE", "letter"};
+  ScopedEnv offset{"PARCELTRON_PDF_OFFSET", nullptr};
+  ScopedEnv paper{"PAPERSIZE", "letter"};
 
   PdfRun() {
     platform.AddFile("C:\\MAIL.TEM", kTem);
@@ -199,7 +177,7 @@ TEST_F(PdfRun, TheConsoleShowsThePagesWhateverTheExtension) {
 }
 
 TEST_F(PdfRun, ABadOffsetIsRefusedBeforeAnythingIsWrittenAndTheEditorGetsItBack) {
-  ScopedVariable bad("PARCELTRON_PDF_OFFSET", "0,5;0,5");
+  ScopedEnv bad("PARCELTRON_PDF_OFFSET", "0,5;0,5");
   Run("MAILERS.PDF");
   EXPECT_TRUE(
       Shown("PARCELTRON 1.1 - THE SETTING PARCELTRON_PDF_OFFSET=\"0,5;0,5\" IS NOT VALID:\r\n"
@@ -228,7 +206,7 @@ TEST_F(PdfRun, ABadSettingEndsAnUnattendedRunWithCode1AndTheErrorLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.variable);
-    ScopedVariable bad(c.variable, c.value);
+    ScopedEnv bad(c.variable, c.value);
     HeadlessPlatform fresh;
     Program run(fresh);
     fresh.AddFile("C:\\MAIL.TEM", kTem);
