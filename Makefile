@@ -6,7 +6,7 @@ CLANG_BUILD  ?= build-clang
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES      = cmake make pkg-config g++ clang libclang-rt-dev libncurses-dev libgtest-dev tmux procps
+PACKAGES      = cmake make ccache pkg-config g++ clang libclang-rt-dev libncurses-dev libgtest-dev tmux procps
 PACKAGES     += groff-base clang-format-14
 # The PDF output, and poppler's tools that check it in the tests; enscript
 # and ghostscript are the benchmark's baseline.
