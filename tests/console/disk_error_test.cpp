@@ -144,13 +144,13 @@ TEST_F(DiskErrorTest, UnattendedReportEndsWithCodeOneAndRestores) {
   EXPECT_NE(s.find("ON THE DISK IN THE DEFAULT DRIVE\r\n\r\nPress any key to continue..."),
             std::string::npos);
   // Once the terminal is restored, one line says what failed.
-  EXPECT_EQ(platform.ExitNotes(), "parceltron: X.ADR: file not found (code 2)\n");
+  EXPECT_EQ(platform.ErrorLines(), "parceltron: X.ADR: file not found (code 2)\n");
 }
 
 TEST_F(DiskErrorTest, AnInteractiveReportLeavesNoErrorLine) {
   platform.PushKeys(" ");
   ReportDiskError(p, 2, Text("X.ADR"));
-  EXPECT_EQ(platform.ExitNotes(), "");
+  EXPECT_EQ(platform.ErrorLines(), "");
 }
 
 TEST_F(DiskErrorTest, TheErrorLineNamesTheFileWhereOneFailed) {

@@ -117,7 +117,7 @@ TEST(RescueTmuxTest, HangUpAndRequestToEndLeaveTheTextUnderAFreeName) {
     run.Type(kTyped, kTypedShown);
     run.Signal(c.sig);
     run.ExpectEnded("1");
-    EXPECT_NE(run.tmux().Screen().find("PARCELTRON: the unsaved edit text is in " + saved),
+    EXPECT_NE(run.tmux().Screen().find("parceltron: the unsaved edit text is in " + saved),
               std::string::npos)
         << run.tmux().Screen();
     EXPECT_EQ(Contents(saved), kSavedText);
@@ -174,8 +174,8 @@ TEST(RescueTmuxTest, UnwritableDirectoryIsReportedAndTheTerminalRestored) {
   run.Type(kTyped, kTypedShown);
   run.Signal(SIGTERM);
   run.ExpectEnded("1");
-  EXPECT_NE(run.tmux().Screen().find(
-                "PARCELTRON: DOS error 5: the unsaved edit text could not be written to"),
+  EXPECT_NE(run.tmux().JoinedScreen().find(
+                "/PARCELTRON.SAV: the unsaved edit text could not be written (code 5)"),
             std::string::npos)
       << run.tmux().Screen();
   EXPECT_FALSE(Exists(dir + "/PARCELTRON.SAV"));
@@ -196,9 +196,8 @@ TEST(RescueTmuxTest, AFileSizeLimitLeavesNoEmptyFileAndAPartOneSaysSo) {
     int limit;
     std::string note;
   };
-  for (const Case& c :
-       {Case{0, "the unsaved edit text could not be written to "},
-        Case{1000, "the unsaved edit text is incomplete (1000 of 1443 bytes) in "}}) {
+  for (const Case& c : {Case{0, "could not be written (code 160)"},
+                        Case{1000, "is incomplete, 1000 of 1443 bytes (code 160)"}}) {
     SCOPED_TRACE(c.limit);
     TemporaryHostDirectory scratch;
     const std::string& dir = scratch.Root();
@@ -207,9 +206,8 @@ TEST(RescueTmuxTest, AFileSizeLimitLeavesNoEmptyFileAndAPartOneSaysSo) {
     run.Type(keys, "CURSOR AT LINE    21 COLUMN   1");
     run.Signal(SIGTERM);
     run.ExpectEnded("1");
-    std::string shown = run.tmux().Screen();  // the note's lines joined where they wrap
-    std::erase(shown, '\n');
-    EXPECT_NE(shown.find("PARCELTRON: DOS error 160: " + c.note + dir + "/PARCELTRON.SAV"),
+    const std::string shown = run.tmux().JoinedScreen();
+    EXPECT_NE(shown.find("parceltron: " + dir + "/PARCELTRON.SAV: the unsaved edit text " + c.note),
               std::string::npos)
         << run.tmux().Screen();
     if (c.limit == 0) {
