@@ -131,7 +131,7 @@ TEST_F(SortTest, The5121stRecordStopsTheSortAndGivesTheListBack) {
 TEST_F(SortTest, AFullListStopsTheSortBeforeTheNextLineIsRead) {
   SetUpDirectories();
   const std::string file = Record(' ', "10000", "CA", "ROOM") + "\r\n" +
-                           Record('*', "20000", "CA", "NO ROOM") + "\r\n  UNREADABLE\r\n";
+                           SplitRecord('*', "20000", "CA", "NO ROOM") + "\r\n  UNREADABLE\r\n";
   platform.AddFile("C:\\IN\\1.ADR", file);
   p.Memory.SetCapacity(kKeyNodeCharge);
   // One byte a read: the read that would deliver the line after the marked
