@@ -45,6 +45,17 @@ struct FieldShown {
 };
 FieldShown ShownOf(std::string_view word, int n);
 
+// A split record: its record line holds exactly the fields 1 to 12 (the
+// converters put the rest on the next line), whatever its marker, and the
+// line after it begins with two spaces. Every reader that pairs lines asks
+// this, so a marked, sorted or re-sorted record stays whole.
+inline constexpr int kFieldsOnSplitRecordLine = 12;
+int FieldsOnLine(std::string_view recordLine);
+inline bool CanContinueRecord(std::string_view nextLine) { return nextLine.starts_with("  "); }
+inline bool IsSplitRecord(std::string_view recordLine, std::string_view nextLine) {
+  return CanContinueRecord(nextLine) && FieldsOnLine(recordLine) == kFieldsOnSplitRecordLine;
+}
+
 // --- State codes.
 inline constexpr std::array<std::string_view, 52> StateCodes = {
     "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID",
@@ -57,7 +68,8 @@ bool IsStateCode(std::string_view twoLetters);
 // order: the first line holds fields 1 to 12, value kFirstLineValues[n - 1]
 // as field n; the second line, where a record is split, the rest (the list
 // layout leaves value 16 out).
-inline constexpr std::array<int, 12> kFirstLineValues = {17, 15, 18, 6, 5, 4, 3, 2, 1, 8, 7, 9};
+inline constexpr std::array<int, kFieldsOnSplitRecordLine> kFirstLineValues = {17, 15, 18, 6, 5, 4,
+                                                                               3,  2,  1,  8, 7, 9};
 inline constexpr std::array<int, 7> kListSecondLine = {10, 11, 12, 13, 14, 19, 20};
 inline constexpr std::array<int, 8> kDbaseSecondLine = {10, 16, 11, 12, 13, 14, 19, 20};
 
