@@ -69,4 +69,18 @@ Text GetField(const Text& line, int n) {
   return field;
 }
 
+int FieldsOnLine(std::string_view recordLine) {
+  // Column 1 is field 0 whatever it holds, as the key takes it.
+  size_t at = recordLine.empty() ? 0 : 1;
+  while (at < recordLine.size() && recordLine[at] != ' ') ++at;
+  int fields = 0;
+  while (at < recordLine.size()) {
+    while (at < recordLine.size() && recordLine[at] == ' ') ++at;
+    if (at == recordLine.size()) break;
+    ++fields;
+    while (at < recordLine.size() && recordLine[at] != ' ') ++at;
+  }
+  return fields;
+}
+
 }  // namespace pt

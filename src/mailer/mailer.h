@@ -49,6 +49,17 @@ Text GetField(const Text& line, int n);
 int SkipField(const Text& line, int pos);
 void AppendField(const Text& line, int pos, int n, Text& to);
 
+// A split record: its record line holds exactly the fields 1 to 12 (the
+// converters put the rest on the next line), whatever its marker, and the
+// line after it begins with two spaces. Every reader that pairs lines asks
+// this, so a marked, sorted or re-sorted record stays whole.
+inline constexpr int kFieldsOnSplitRecordLine = 12;
+int FieldsOnLine(std::string_view recordLine);
+inline bool CanContinueRecord(std::string_view nextLine) { return nextLine.starts_with("  "); }
+inline bool IsSplitRecord(std::string_view recordLine, std::string_view nextLine) {
+  return CanContinueRecord(nextLine) && FieldsOnLine(recordLine) == kFieldsOnSplitRecordLine;
+}
+
 // --- The address block.
 inline constexpr std::array<std::string_view, 52> StateCodes = {
     "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID",

@@ -36,11 +36,11 @@ SortKey SortKeyOf(const Text& recordLine);
 struct KeyNode {
   SortKey key;
   Byte sourceNumber = 0;
-  bool hasContinuation = false;
-  uint32_t lineNumber = 0;  // of the record line, from 1
-  uint32_t position = 0;    // where the record line begins in its file
-  uint32_t lineCheck = 0;   // LineCheckOf the record line and its continuation
-  int32_t order = 0;        // its place among records with the same key
+  bool hasContinuation = false;  // a split record: its continuation line follows
+  uint32_t lineNumber = 0;       // of the record line, from 1
+  uint32_t position = 0;         // where the record line begins in its file
+  uint32_t lineCheck = 0;        // LineCheckOf the record line and its continuation
+  int32_t order = 0;             // its place among records with the same key
 };
 
 // A check of the lines read for a record (their first 255 characters, all
