@@ -24,7 +24,10 @@ TEST(ErrorLineTest, ControlBytesAreShownEscapedAndTheLineEndsOnce) {
       {std::string("A\0B\r\t\x7f\x01", 7) + ": cause (code 3)",
        "parceltron: A\\000B\\r\\t\\177\\001: cause (code 3)\n"},
       // Letters beyond ASCII and a DOS path stay as they are.
-      {"C:\\DIR\\N\xc3\xbc\xc3\xb1" "EZ.ADR: x (code 5)", "parceltron: C:\\DIR\\N\xc3\xbc\xc3\xb1" "EZ.ADR: x (code 5)\n"},
+      {"C:\\DIR\\N\xc3\xbc\xc3\xb1"
+       "EZ.ADR: x (code 5)",
+       "parceltron: C:\\DIR\\N\xc3\xbc\xc3\xb1"
+       "EZ.ADR: x (code 5)\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorLineText(c.words), c.line);
 }
