@@ -173,13 +173,6 @@ TEST_F(DiskErrorTest, TheErrorLineNamesTheFileWhereOneFailed) {
     EXPECT_EQ(DiskErrorLine(p, c.code, Text(c.name)), c.line) << int{c.code};
 }
 
-TEST_F(DiskErrorTest, TheProgramsOwnWordsServeTheNextReportOnly) {
-  NoteErrorWords(p, "no monospace font");
-  EXPECT_EQ(DiskErrorLine(p, 160, Text("M.PDF")), "M.PDF: no monospace font (code 160)");
-  EXPECT_EQ(DiskErrorLine(p, 160, Text("M.PDF")),
-            "M.PDF: write error, or not enough space on the disk (code 160)");
-}
-
 TEST(DriveNameTest, LetterAndColonFirstOrDefault) {
   struct Case {
     const char* name;

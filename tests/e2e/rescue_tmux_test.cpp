@@ -29,13 +29,6 @@ std::string Contents(const std::string& path) {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// Waits for a condition, up to about five seconds.
-bool WaitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500 && !condition(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return condition();
-}
-
 std::vector<pid_t> ChildrenOf(pid_t pid) {
   std::istringstream in(
       Contents("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
@@ -247,7 +240,7 @@ TEST(RescueTmuxTest, HangUpOrRequestToEndDuringTheShellEndsTheChildFirst) {
     const std::vector<pid_t> children = ChildrenOf(program);
     ASSERT_EQ(children.size(), 1u);
     run.Signal(c.sig);
-    ASSERT_TRUE(WaitUntil([&] { return Gone(program); }));
+    ASSERT_TRUE(Eventually([&] { return Gone(program); }));
     EXPECT_TRUE(Gone(children.front())) << "the child outlived the program";
     run.ExpectEnded("1");
     EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
@@ -282,7 +275,7 @@ TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
     pid_t printer = -1;
     // Blocked: the pipe full, or all the pages in it.
     const size_t blocked = c.records == 1 ? 1 + 3 * 4698 : 60000;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(Eventually([&] {
       const std::vector<pid_t> children = ChildrenOf(program);
       if (children.empty()) return false;
       printer = children.front();
@@ -296,12 +289,12 @@ TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
 
     const auto start = std::chrono::steady_clock::now();
     run.Signal(c.sig);
-    ASSERT_TRUE(WaitUntil([&] { return Gone(program); }));
+    ASSERT_TRUE(Eventually([&] { return Gone(program); }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     run.ExpectEnded("1");
     EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
     // SIGTERM ends it at once, SIGKILL after two seconds.
-    ASSERT_TRUE(WaitUntil([&] { return Gone(printer); }));
+    ASSERT_TRUE(Eventually([&] { return Gone(printer); }));
     if (std::string(c.command) == "SLEEPS")
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     else
