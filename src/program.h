@@ -30,8 +30,6 @@ struct SharedFiles {
   TextWriter TextOutputFile;
 };
 
-inline constexpr int FieldWidth = 41;
-
 // A cursor position that the message routine saves and restores.
 struct SavedPosition {
   Byte column = 1;

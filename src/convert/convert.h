@@ -6,7 +6,7 @@
 #include <span>
 
 #include "address_output/address_output.h"
-#include "mailer/mailer.h"
+#include "address_record/address_record.h"
 
 namespace pt {
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "convert/unicode_library.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -88,7 +87,6 @@ class DelimitedConversion {
 
  private:
   Outcome RunSteps() {
-    if (!UnicodeLoaded()) return Outcome::StartOver;
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
     // Only read: a read-only file converts like any other and stays as it is.
     if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
@@ -127,19 +125,6 @@ class DelimitedConversion {
     ShowValuesCut(p_, out_);
     ShowSummary();
     return Outcome::Done;
-  }
-
-  // ICU decodes and spells the text: without it nothing is asked or made.
-  bool UnicodeLoaded() {
-    std::string why;
-    if (LoadUnicodeLibrary(why) != nullptr) return true;
-    SavedPosition unused;
-    ShowMessage(p_,
-                Text("I CANNOT LOAD THE LIBRARIES FOR THE ") + (tabs_ ? "TSV" : "CSV") +
-                    " FILE NAMED " + kLineEnd + inputName_ + kLineEnd + "{install " +
-                    kUnicodePackage + ": " + std::string_view(why) + "}",
-                ClearBefore | ShowText | WaitKey, unused);
-    return false;
   }
 
   Outcome CloseInputAndStartOver() {

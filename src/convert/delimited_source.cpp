@@ -1,14 +1,14 @@
 // The text of a delimited file as UTF-8, whatever encoding it was saved in.
 // ICU's converters do UTF-16 and Windows-1252, and replace what is invalid;
 // valid UTF-8, the common case, is handed on as read.
+#include <unicode/ucnv.h>
+
 #include "convert/delimited_file.h"
-#include "convert/unicode_library.h"
 #include "platform/code_page_437.h"
 
 namespace pt {
 
 struct Utf8Source::Converter {
-  const UnicodeLibrary* icu = nullptr;
   UConverter* from = nullptr;
   UConverter* to = nullptr;
   std::vector<UChar> pivot = std::vector<UChar>(1024);
@@ -20,8 +20,8 @@ struct Utf8Source::Converter {
   bool flushed = false;
 
   ~Converter() {
-    if (from) icu->ucnv_close(from);
-    if (to) icu->ucnv_close(to);
+    if (from) ucnv_close(from);
+    if (to) ucnv_close(to);
   }
 };
 
@@ -119,14 +119,10 @@ Byte Utf8Source::Open(Platform& platform, FileHandle handle, Byte* block, uint32
                        : encoding_ == TextEncoding::Utf16Be     ? "UTF-16BE"
                        : encoding_ == TextEncoding::Windows1252 ? "windows-1252"
                                                                 : "UTF-8";
-    std::string why;
-    const UnicodeLibrary* icu = LoadUnicodeLibrary(why);
-    if (icu == nullptr) return kNotEnoughMemory;
     converter_ = std::make_unique<Converter>();
-    converter_->icu = icu;
     UErrorCode error = U_ZERO_ERROR;
-    converter_->from = icu->ucnv_open(name, &error);
-    converter_->to = icu->ucnv_open("UTF-8", &error);
+    converter_->from = ucnv_open(name, &error);
+    converter_->to = ucnv_open("UTF-8", &error);
     if (U_FAILURE(error)) return kNotEnoughMemory;
     converter_->pivotSource = converter_->pivotTarget = converter_->pivot.data();
     converter_->out.resize(3 * size_t{blockSize} + 64);
@@ -155,9 +151,9 @@ Byte Utf8Source::Next(std::string_view& piece) {
     }
     char* target = c.out.data();
     UErrorCode error = U_ZERO_ERROR;
-    c.icu->ucnv_convertEx(c.to, c.from, &target, c.out.data() + c.out.size(), &c.source,
-                          c.sourceEnd, c.pivot.data(), &c.pivotSource, &c.pivotTarget,
-                          c.pivot.data() + c.pivot.size(), false, ended_, &error);
+    ucnv_convertEx(c.to, c.from, &target, c.out.data() + c.out.size(), &c.source, c.sourceEnd,
+                   c.pivot.data(), &c.pivotSource, &c.pivotTarget, c.pivot.data() + c.pivot.size(),
+                   false, ended_, &error);
     // A full target: the rest comes with the next call.
     const bool full = error == U_BUFFER_OVERFLOW_ERROR;
     if (U_FAILURE(error) && !full) return kReadFault;

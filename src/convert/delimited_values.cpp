@@ -2,8 +2,11 @@
 // page 437. Characters the code page lacks take their ASCII spelling from
 // ICU's locale-independent Latin-ASCII rules (with a few signs it leaves
 // alone); what has none becomes '?'.
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utrans.h>
+
 #include "convert/delimited_file.h"
-#include "convert/unicode_library.h"
 #include "platform/ascii.h"
 #include "platform/code_page_437.h"
 
@@ -22,13 +25,12 @@ bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 }  // namespace
 
 struct ValueMaker::Unicode {
-  const UnicodeLibrary* icu = nullptr;
   const UNormalizer2* nfc = nullptr;
   UTransliterator* spelling = nullptr;
   std::vector<UChar> wide, normal;
 
   ~Unicode() {
-    if (spelling) icu->utrans_close(spelling);
+    if (spelling) utrans_close(spelling);
   }
 };
 
@@ -55,40 +57,22 @@ void ValueMaker::Make(std::string_view cell, Text& value) {
 void ValueMaker::MakeFromUnicode(std::string_view cell, Text& value) {
   if (!unicode_) {
     unicode_ = std::make_unique<Unicode>();
-    std::string why;
-    unicode_->icu = LoadUnicodeLibrary(why);
-    if (unicode_->icu) {
-      const UnicodeLibrary& icu = *unicode_->icu;
-      UErrorCode error = U_ZERO_ERROR;
-      unicode_->nfc = icu.unorm2_getNFCInstance(&error);
-      UParseError where;
-      unicode_->spelling = icu.utrans_openU(u"PT-StoredSpelling", -1, UTRANS_FORWARD,
-                                            kSpellingRules, -1, &where, &error);
-      if (U_FAILURE(error)) unicode_->nfc = nullptr, unicode_->spelling = nullptr;
-    }
+    UErrorCode error = U_ZERO_ERROR;
+    unicode_->nfc = unorm2_getNFCInstance(&error);
+    UParseError where;
+    unicode_->spelling =
+        utrans_openU(u"PT-StoredSpelling", -1, UTRANS_FORWARD, kSpellingRules, -1, &where, &error);
+    if (U_FAILURE(error)) unicode_->nfc = nullptr, unicode_->spelling = nullptr;
   }
   Unicode& u = *unicode_;
-  if (!u.icu) {
-    // The option refuses a file before any cell when ICU cannot be loaded;
-    // should a cell come all the same, its characters beyond ASCII are '?'.
-    for (size_t i = 0; i < cell.size() && value.size() < Text::kMaxLength; ++i) {
-      const Byte c = static_cast<Byte>(cell[i]);
-      if (c >= 0x80 && (c & 0xC0) == 0x80) continue;
-      if (c == kCr && i + 1 < cell.size() && cell[i + 1] == '\n') ++i;
-      if (c >= 0x80) ++replaced_;
-      value.push_back(c >= 0x80 ? Byte{'?'} : c < 0x20 || c == kDel ? Byte{' '} : c);
-    }
-    return;
-  }
-  const UnicodeLibrary& icu = *u.icu;
   // Only the first 255 characters can be kept: the first 4096 bytes hold
   // them (four bytes a character at most) unless marks pile up on a letter.
   const size_t bytes = std::min(cell.size(), size_t{4096});
   u.wide.resize(bytes + 1);
   int32_t wideLength = 0;
   UErrorCode error = U_ZERO_ERROR;
-  icu.u_strFromUTF8WithSub(u.wide.data(), static_cast<int32_t>(u.wide.size()), &wideLength,
-                           cell.data(), static_cast<int32_t>(bytes), 0xFFFD, nullptr, &error);
+  u_strFromUTF8WithSub(u.wide.data(), static_cast<int32_t>(u.wide.size()), &wideLength, cell.data(),
+                       static_cast<int32_t>(bytes), 0xFFFD, nullptr, &error);
   if (U_FAILURE(error)) wideLength = 0;
   const UChar* text = u.wide.data();
   int32_t length = wideLength;
@@ -97,8 +81,8 @@ void ValueMaker::MakeFromUnicode(std::string_view cell, Text& value) {
   if (u.nfc) {
     u.normal.resize(static_cast<size_t>(wideLength) * 3 + 1);
     error = U_ZERO_ERROR;
-    const int32_t n = icu.unorm2_normalize(u.nfc, text, length, u.normal.data(),
-                                           static_cast<int32_t>(u.normal.size()), &error);
+    const int32_t n = unorm2_normalize(u.nfc, text, length, u.normal.data(),
+                                       static_cast<int32_t>(u.normal.size()), &error);
     if (U_SUCCESS(error)) text = u.normal.data(), length = n;
   }
   for (int32_t i = 0; i < length && value.size() < Text::kMaxLength;) {
@@ -124,7 +108,7 @@ void ValueMaker::AppendSpelling(char32_t cp, Text& value) {
   int32_t limit = length;
   UErrorCode error = U_ZERO_ERROR;
   if (unicode_->spelling && cp != 0xFFFD)
-    unicode_->icu->utrans_transUChars(unicode_->spelling, buffer, &length, 32, 0, &limit, &error);
+    utrans_transUChars(unicode_->spelling, buffer, &length, 32, 0, &limit, &error);
   bool spelt = U_SUCCESS(error) && cp != 0xFFFD;
   for (int32_t i = 0; i < length && spelt; ++i) spelt = buffer[i] >= 0x20 && buffer[i] < 0x7F;
   if (!spelt) {

@@ -1,12 +1,16 @@
 #include "mailer/pdf_pages.h"
 
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "mailer/mailer.h"
-#include "mailer/pdf_libraries.h"
 #include "platform/ascii.h"
 #include "platform/code_page_437.h"
 
@@ -30,26 +34,24 @@ bool IsMark(Byte c) { return c > ' ' && c != 0xFF; }
 
 // The font's glyph for a character; 0, the font's "no such glyph", when it
 // has none (the cell is then left empty).
-unsigned long GlyphOf(const PdfLibraries& pdf, cairo_scaled_font_t* font, char32_t character) {
+unsigned long GlyphOf(cairo_scaled_font_t* font, char32_t character) {
   std::string utf8;
   AppendUtf8(utf8, character);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   unsigned long glyph = 0;
-  if (pdf.cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                           &glyphs, &count, nullptr, nullptr,
-                                           nullptr) == CAIRO_STATUS_SUCCESS &&
+  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                       &glyphs, &count, nullptr, nullptr,
+                                       nullptr) == CAIRO_STATUS_SUCCESS &&
       count > 0)
     glyph = glyphs[0].index;
-  pdf.cairo_glyph_free(glyphs);
+  cairo_glyph_free(glyphs);
   return glyph;
 }
 
 }  // namespace
 
 struct PdfPages::Document {
-  // Loaded before the settings were read; null if they cannot be.
-  const PdfLibraries* libraries = nullptr;
   PdfSettings settings;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
@@ -62,58 +64,48 @@ struct PdfPages::Document {
   bool failed = false;
 
   ~Document() {
-    if (libraries == nullptr) return;
-    const PdfLibraries& pdf = *libraries;
-    if (cr != nullptr) pdf.cairo_destroy(cr);
-    if (surface != nullptr) pdf.cairo_surface_destroy(surface);
-    if (face != nullptr) pdf.cairo_font_face_destroy(face);
+    if (cr != nullptr) cairo_destroy(cr);
+    if (surface != nullptr) cairo_surface_destroy(surface);
+    if (face != nullptr) cairo_font_face_destroy(face);
   }
 };
 
 PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
     : doc_(std::make_unique<Document>()) {
   Document& d = *doc_;
-  std::string why;
-  d.libraries = LoadPdfLibraries(why);
-  if (d.libraries == nullptr) {
-    d.failed = true;
-    return;
-  }
-  const PdfLibraries& pdf = *d.libraries;
   d.settings = settings;
-  d.surface = pdf.cairo_pdf_surface_create_for_stream(WriteToSink, &sink, settings.paperWidth,
-                                                      settings.paperHeight);
-  pdf.cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATOR, "PARCELTRON 1.1");
-  d.cr = pdf.cairo_create(d.surface);
-  FcPattern* font = pdf.FcPatternCreate();
-  pdf.FcPatternAddString(font, FC_FILE,
-                         reinterpret_cast<const FcChar8*>(settings.fontFile.c_str()));
-  pdf.FcPatternAddInteger(font, FC_INDEX, settings.fontIndex);
-  d.face = pdf.cairo_ft_font_face_create_for_pattern(font);
-  pdf.FcPatternDestroy(font);
-  pdf.cairo_set_font_face(d.cr, d.face);
-  if (pdf.cairo_status(d.cr) != CAIRO_STATUS_SUCCESS) {
+  d.surface = cairo_pdf_surface_create_for_stream(WriteToSink, &sink, settings.paperWidth,
+                                                  settings.paperHeight);
+  cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATOR, "PARCELTRON 1.1");
+  d.cr = cairo_create(d.surface);
+  FcPattern* font = FcPatternCreate();
+  FcPatternAddString(font, FC_FILE, reinterpret_cast<const FcChar8*>(settings.fontFile.c_str()));
+  FcPatternAddInteger(font, FC_INDEX, settings.fontIndex);
+  d.face = cairo_ft_font_face_create_for_pattern(font);
+  FcPatternDestroy(font);
+  cairo_set_font_face(d.cr, d.face);
+  if (cairo_status(d.cr) != CAIRO_STATUS_SUCCESS) {
     d.failed = true;
     return;
   }
 
   // The size at which one character is exactly a tenth of an inch wide.
-  pdf.cairo_set_font_size(d.cr, 1000);
-  cairo_font_options_t* options = pdf.cairo_font_options_create();
-  pdf.cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  pdf.cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  pdf.cairo_set_font_options(d.cr, options);
-  pdf.cairo_font_options_destroy(options);
+  cairo_set_font_size(d.cr, 1000);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(d.cr, options);
+  cairo_font_options_destroy(options);
   cairo_text_extents_t m;
-  pdf.cairo_text_extents(d.cr, "M", &m);
+  cairo_text_extents(d.cr, "M", &m);
   const double advance = m.x_advance > 0 ? m.x_advance / 1000 : 0.6;
-  pdf.cairo_set_font_size(d.cr, kPdfColumnWidth / advance);
+  cairo_set_font_size(d.cr, kPdfColumnWidth / advance);
 
-  cairo_scaled_font_t* scaled = pdf.cairo_get_scaled_font(d.cr);
+  cairo_scaled_font_t* scaled = cairo_get_scaled_font(d.cr);
   for (int c = 0; c < 256; ++c)
     if (IsMark(static_cast<Byte>(c)))
-      d.glyph[c] = GlyphOf(pdf, scaled, Cp437Glyph(static_cast<Byte>(c)));
-  d.space = GlyphOf(pdf, scaled, U' ');
+      d.glyph[c] = GlyphOf(scaled, Cp437Glyph(static_cast<Byte>(c)));
+  d.space = GlyphOf(scaled, U' ');
   d.marks.reserve(kTemplatePageSize);
 }
 
@@ -148,7 +140,6 @@ Byte PdfPages::Write(const Byte* bytes, uint32_t count) {
 // text (a search, a copy) gets the line as it stands.
 Byte PdfPages::DrawPage() {
   Document& d = *doc_;
-  const PdfLibraries& pdf = *d.libraries;
   const PdfSettings& s = d.settings;
   const double left = kPdfOrigin + s.offsetX, top = kPdfOrigin + s.offsetY;
   const uint32_t size = pageUsed_;
@@ -178,22 +169,20 @@ Byte PdfPages::DrawPage() {
     if (mark) lastMark = d.marks.size();
   }
   d.marks.resize(lastMark);
-  if (!d.marks.empty())
-    pdf.cairo_show_glyphs(d.cr, d.marks.data(), static_cast<int>(d.marks.size()));
-  pdf.cairo_show_page(d.cr);
-  return pdf.cairo_status(d.cr) == CAIRO_STATUS_SUCCESS ? kOk : kWriteFault;
+  if (!d.marks.empty()) cairo_show_glyphs(d.cr, d.marks.data(), static_cast<int>(d.marks.size()));
+  cairo_show_page(d.cr);
+  return cairo_status(d.cr) == CAIRO_STATUS_SUCCESS ? kOk : kWriteFault;
 }
 
 Byte PdfPages::Finish() {
   Document& d = *doc_;
   if (d.failed) return kWriteFault;
-  const PdfLibraries& pdf = *d.libraries;
   if (pageUsed_ > 0)
     if (const Byte code = DrawPage(); code != kOk) return code;
-  pdf.cairo_destroy(d.cr);
+  cairo_destroy(d.cr);
   d.cr = nullptr;
-  pdf.cairo_surface_finish(d.surface);
-  const bool ok = pdf.cairo_surface_status(d.surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_finish(d.surface);
+  const bool ok = cairo_surface_status(d.surface) == CAIRO_STATUS_SUCCESS;
   d.failed = true;  // nothing more goes into it
   return ok ? kOk : kWriteFault;
 }

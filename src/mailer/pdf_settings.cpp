@@ -1,12 +1,14 @@
 // What a PDF is made with: the paper, the user's offset of the origin and
 // the font, read and checked before the output is created.
+#include <fontconfig/fontconfig.h>
+#include <paper.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "mailer/mailer.h"
-#include "mailer/pdf_libraries.h"
 #include "mailer/pdf_pages.h"
 #include "platform/code_page_437.h"
 
@@ -59,25 +61,25 @@ bool ReadOffset(PdfSettings& s, PdfRefusal& refusal) {
   return true;
 }
 
-bool ReadPaper(const PdfLibraries& pdf, PdfSettings& s, PdfRefusal& refusal) {
+bool ReadPaper(PdfSettings& s, PdfRefusal& refusal) {
   // A PAPERSIZE set to nothing is as good as unset, where libpaper would
   // take it for a name.
   const char* setting = std::getenv("PAPERSIZE");
   const bool empty = setting != nullptr && *setting == '\0';
   if (empty) unsetenv("PAPERSIZE");
-  pdf.paperinit();
-  char* name = pdf.systempapername();
+  paperinit();
+  char* name = systempapername();
   if (empty) setenv("PAPERSIZE", "", 1);
   bool ok = true;
   if (name != nullptr) {
     if (*name == '\0') {
       // Letter, as when nothing is set.
-    } else if (const struct paper* paper = pdf.paperinfo(name); paper != nullptr) {
-      s.paperWidth = pdf.paperpswidth(paper);
-      s.paperHeight = pdf.paperpsheight(paper);
+    } else if (const struct paper* paper = paperinfo(name); paper != nullptr) {
+      s.paperWidth = paperpswidth(paper);
+      s.paperHeight = paperpsheight(paper);
     } else {
       const char* fromEnvironment = std::getenv("PAPERSIZE");
-      const char* file = pdf.systempapersizefile();
+      const char* file = systempapersizefile();
       const std::string where = fromEnvironment != nullptr && *fromEnvironment != '\0'
                                     ? std::string("PAPERSIZE")
                                     : std::string(file != nullptr ? file : "papersize");
@@ -89,38 +91,37 @@ bool ReadPaper(const PdfLibraries& pdf, PdfSettings& s, PdfRefusal& refusal) {
     }
     std::free(name);
   }
-  pdf.paperdone();
+  paperdone();
   return ok;
 }
 
 // A monospace font with the code page's characters, as fontconfig finds it.
-bool FindFont(const PdfLibraries& pdf, PdfSettings& s, const Text& outputName,
-              PdfRefusal& refusal) {
+bool FindFont(PdfSettings& s, const Text& outputName, PdfRefusal& refusal) {
   bool found = false;
-  if (pdf.FcInit()) {
-    FcPattern* wanted = pdf.FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
-    FcCharSet* characters = pdf.FcCharSetCreate();
+  if (FcInit()) {
+    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
+    FcCharSet* characters = FcCharSetCreate();
     for (int c = 0x20; c < 0xFF; ++c)
-      pdf.FcCharSetAddChar(characters, Cp437Glyph(static_cast<Byte>(c)));
-    pdf.FcPatternAddCharSet(wanted, FC_CHARSET, characters);
-    pdf.FcCharSetDestroy(characters);
-    pdf.FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-    pdf.FcDefaultSubstitute(wanted);
+      FcCharSetAddChar(characters, Cp437Glyph(static_cast<Byte>(c)));
+    FcPatternAddCharSet(wanted, FC_CHARSET, characters);
+    FcCharSetDestroy(characters);
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = pdf.FcFontMatch(nullptr, wanted, &result); match != nullptr) {
+    if (FcPattern* match = FcFontMatch(nullptr, wanted, &result); match != nullptr) {
       FcChar8* file = nullptr;
       int spacing = 0, index = 0;
-      if (pdf.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-          pdf.FcPatternGetInteger(match, FC_SPACING, 0, &spacing) == FcResultMatch &&
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+          FcPatternGetInteger(match, FC_SPACING, 0, &spacing) == FcResultMatch &&
           spacing >= FC_MONO) {
-        pdf.FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
         s.fontFile = reinterpret_cast<const char*>(file);
         s.fontIndex = index;
         found = true;
       }
-      pdf.FcPatternDestroy(match);
+      FcPatternDestroy(match);
     }
-    pdf.FcPatternDestroy(wanted);
+    FcPatternDestroy(wanted);
   }
   if (!found)
     Refuse(refusal, kFileNotFound, outputName.str(),
@@ -146,16 +147,8 @@ bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches) {
 
 Byte ReadPdfSettings(const Text& outputName, PdfSettings& settings, PdfRefusal& refusal) {
   refusal = PdfRefusal();
-  std::string why;
-  const PdfLibraries* pdf = LoadPdfLibraries(why);
-  if (pdf == nullptr) {
-    Refuse(refusal, kFileNotFound, outputName.str(), "the PDF libraries cannot be loaded: " + why,
-           "I CANNOT LOAD THE LIBRARIES FOR THE PDF FILE NAMED ", outputName.str(),
-           "{install libcairo2, libfontconfig1 and libpaper1}");
-    return refusal.code;
-  }
-  if (ReadOffset(settings, refusal) && ReadPaper(*pdf, settings, refusal))
-    FindFont(*pdf, settings, outputName, refusal);
+  if (ReadOffset(settings, refusal) && ReadPaper(settings, refusal))
+    FindFont(settings, outputName, refusal);
   return refusal.code;
 }
 

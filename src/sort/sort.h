@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "address_record/address_record.h"
 #include "console/console.h"
 
 namespace pt {
@@ -12,7 +13,7 @@ namespace pt {
 // What one record is charged to the memory pool, whatever a node really
 // takes; the pool of 81,920 bytes thus holds 5,120 records.
 inline constexpr uint32_t kKeyNodeCharge = 16;
-inline constexpr int kSortKeyLength = 7;
+inline constexpr int kSortKeyLength = kPostalKeyLength + kStateKeyLength;
 
 // The first five characters of the postal code and the first two of the
 // state code, as the field reader gives them (a short postal code keeps its
@@ -36,11 +37,11 @@ SortKey SortKeyOf(const Text& recordLine);
 struct KeyNode {
   SortKey key;
   Byte sourceNumber = 0;
-  bool hasContinuation = false;
-  uint32_t lineNumber = 0;  // of the record line, from 1
-  uint32_t position = 0;    // where the record line begins in its file
-  uint32_t lineCheck = 0;   // LineCheckOf the record line and its continuation
-  int32_t order = 0;        // its place among records with the same key
+  bool hasContinuation = false;  // a split record: its continuation line follows
+  uint32_t lineNumber = 0;       // of the record line, from 1
+  uint32_t position = 0;         // where the record line begins in its file
+  uint32_t lineCheck = 0;        // LineCheckOf the record line and its continuation
+  int32_t order = 0;             // its place among records with the same key
 };
 
 // A check of the lines read for a record (their first 255 characters, all

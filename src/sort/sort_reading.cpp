@@ -1,4 +1,5 @@
 // Reading the run of address files into the key list.
+#include "address_record/address_record.h"
 #include "sort/sort_run.h"
 
 namespace pt {
@@ -32,6 +33,20 @@ bool OpenNextFileOfTheRun(SortRun& run, bool& ended) {
                    run.SourceName());
 }
 
+// The fields of the line just read, counted over the whole line: one of
+// more than the 255 characters kept is read again to its end.
+int FieldsOnRecordLine(SortRun& run, const KeyNode& node, const Text& line) {
+  if (line.size() < Text::kMaxLength) return FieldsOnLine(line.view());
+  TextReader& input = run.p.files.TextInputFile;
+  const uint32_t next = input.Position();
+  int fields = FieldsOnLine(line.view());
+  if (input.Seek(node.position) == kOk && input.ReadWholeLine(run.RecordLine) == kOk)
+    fields = FieldsOnLine(run.RecordLine);
+  // Back where the line ended; a failure shows at the next read.
+  input.Seek(next);
+  return fields;
+}
+
 }  // namespace
 
 bool ReadAddressFiles(SortRun& run) {
@@ -63,13 +78,21 @@ bool ReadAddressFiles(SortRun& run) {
     }
     node.sourceNumber = static_cast<Byte>(run.SourceNumber);
     node.lineNumber = run.LineCounter;
-    node.hasContinuation = line[0] != ' ';
     node.key = SortKeyOf(line);
     node.lineCheck = LineCheckOf(line.view());
-    if (node.hasContinuation && !input.AtEnd()) {
-      if (!Succeeded(p, input.ReadLine(line), name)) return false;
-      ++run.LineCounter;
-      node.lineCheck = LineCheckOf(line.view(), node.lineCheck);
+    // The next line goes with this one only when the two are a split
+    // record; else it is read again as a record of its own.
+    if (FieldsOnRecordLine(run, node, line) == kFieldsOnSplitRecordLine && !input.AtEnd()) {
+      const uint32_t next = input.Position();
+      Text nextLine;
+      if (!Succeeded(p, input.ReadLine(nextLine), name)) return false;
+      if (CanContinueRecord(nextLine.view())) {
+        node.hasContinuation = true;
+        ++run.LineCounter;
+        node.lineCheck = LineCheckOf(nextLine.view(), node.lineCheck);
+      } else if (!Succeeded(p, input.Seek(next), name)) {
+        return false;
+      }
     }
     if (!run.keys.Insert(node)) {
       ShowListFull(run);

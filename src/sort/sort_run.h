@@ -28,6 +28,10 @@ struct SortRun {
   int TargetNumber = 1;
   uint32_t LineCounter = 0;
   uint32_t BytesInFile = 0;
+  // The sorted file this pass created and has open, and the records in it:
+  // one a sort that stops leaves without a record is removed again.
+  bool targetCreated = false;
+  uint32_t recordsInTarget = 0;
   KeyList keys;
   // How many bytes of each address file the reading took, by number.
   std::array<uint32_t, kLastFileNumber + 1> bytesRead{};

@@ -73,6 +73,8 @@ bool CreateNextSortedFile(SortRun& run) {
     const Byte created = run.p.files.TextOutputFile.Create(run.p.platform, run.TargetName(),
                                                            CreateMode::Exclusive, kSortBufferSize);
     if (created == kFileExists) continue;
+    run.targetCreated = created == kOk;
+    run.recordsInTarget = 0;
     return Succeeded(run.p, created, run.TargetName());
   }
   ShowRowAndWait(run.p, "I CANNOT ", "CREATE ANOTHER .SRT FILE  ");

@@ -92,7 +92,10 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
     run.BytesInFile += 2;
     code = p.files.TextOutputFile.WriteBytes(kLineEnd);
   }
-  if (code == kOk) return true;
+  if (code == kOk) {
+    ++run.recordsInTarget;
+    return true;
+  }
   ReportDiskError(p, code, run.TargetName());
   return false;
 }
@@ -100,7 +103,9 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
 // The sorted file is full: the next one, on another disk if need be.
 bool SwitchSortedFile(SortRun& run) {
   Program& p = run.p;
-  if (!Succeeded(p, p.files.TextOutputFile.Close(), run.TargetName())) return false;
+  const Byte closed = p.files.TextOutputFile.Close();
+  run.targetCreated = false;  // it holds records
+  if (!Succeeded(p, closed, run.TargetName())) return false;
   if (!EnsureFreeSpace(p, run.TargetDirectory, Text("Writing .SRT file(s) "), false)) return false;
   ++run.TargetNumber;
   return CreateNextSortedFile(run);
@@ -124,8 +129,24 @@ bool WriteSortedFiles(SortRun& run) {
   return true;
 }
 
+namespace {
+
+// A sort that stops takes back the sorted file it began when no record went
+// into it: it would only take the next sort's first number.
+void RemoveSortedFileWithoutRecords(SortRun& run) {
+  if (!run.targetCreated || run.recordsInTarget > 0) return;
+  // Closed already by the report, or taken back: no further report.
+  run.p.files.TextOutputFile.Close();
+  run.p.platform.DeleteFile(run.TargetName());
+  run.targetCreated = false;
+}
+
+}  // namespace
+
 bool SortOnce(SortRun& run) {
+  run.targetCreated = false;
   if (!SetUpSort(run) || !ReadAddressFiles(run) || !WriteSortedFiles(run)) {
+    RemoveSortedFileWithoutRecords(run);
     run.keys.Discard();
     return false;
   }

@@ -111,27 +111,6 @@ TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
   fs::remove_all(dir);
 }
 
-// ICU is loaded only for a CSV or TSV file: where it cannot be, the program
-// still starts and runs, and such a file is refused before anything is asked
-// or written.
-TEST(ConvertE2eTest, CsvIsRefusedWhenIcuCannotBeLoaded) {
-  const fs::path dir = FreshDirectory("pt_convert_no_icu_e2e");
-  fs::create_directories(dir / "lib");
-  WriteAll(dir / "lib" / PT_ICU_UC_SONAME, "");  // found first, and no library
-  fs::copy_file(fs::path(PT_SOURCE_DIR) / "tests/fixtures/csv/EXCELUTF8.CSV", dir / "ADDR.CSV");
-  // The name, a key at the message, N at the option's start again, quit.
-  const RunResult r = RunProgramBinary({"/MENU"}, "CYaddr.csv\r\r NQY", dir.string(),
-                                       {"LD_LIBRARY_PATH=" + (dir / "lib").string()});
-  EXPECT_EQ(r.exitCode, 0);
-  const std::string message =
-      "I CANNOT LOAD THE LIBRARIES FOR THE CSV FILE NAMED \r\nADDR.CSV\r\n{install libicu";
-  EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("file too short}"), std::string::npos);
-  EXPECT_EQ(r.output.find("Convert the rows with these columns"), std::string::npos);
-  EXPECT_TRUE(fs::is_empty(dir / "out"));
-  fs::remove_all(dir);
-}
-
 TEST(ConvertE2eTest, KeyTypedInATerminalStopsALongConversion) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const fs::path dir = FreshDirectory("pt_convert_tmux");

@@ -342,10 +342,11 @@ TEST_F(PdfFromTheShell, ARunStoppedByASignalLeavesNoPdf) {
 }
 
 TEST_F(PdfFromTheShell, AFolderThatCannotBeWrittenGetsNoPdf) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   fs::create_directory(dir / "ro");
+  GiveToRunner(dir.string());
   fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  const RunResult r = Run("ro/out.pdf");
+  const RunResult r = RunProgramBinary({"mail.tem", "list.adr", "ro/out.pdf"}, " ", dir.string(),
+                                       {}, Runner::UnprivilegedUser);
   fs::permissions(dir / "ro", fs::perms::owner_all);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.errors.find("(code 5)"), std::string::npos) << r.errors;

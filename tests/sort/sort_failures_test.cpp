@@ -116,7 +116,7 @@ TEST_F(SortTest, The5121stRecordStopsTheSortAndGivesTheListBack) {
             std::string::npos);
   EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
   EXPECT_EQ(platform.OpenFileCount(), 0);
-  EXPECT_EQ(Sorted(1), "") << "the sorted file begun stays, empty";
+  EXPECT_FALSE(SortedExists(1)) << "the sorted file begun is taken back";
 
   // 5,120 records are sorted.
   platform.RemoveFile("C:\\IN\\2.ADR");
@@ -131,7 +131,7 @@ TEST_F(SortTest, The5121stRecordStopsTheSortAndGivesTheListBack) {
 TEST_F(SortTest, AFullListStopsTheSortBeforeTheNextLineIsRead) {
   SetUpDirectories();
   const std::string file = Record(' ', "10000", "CA", "ROOM") + "\r\n" +
-                           Record('*', "20000", "CA", "NO ROOM") + "\r\n  UNREADABLE\r\n";
+                           SplitRecord('*', "20000", "CA", "NO ROOM") + "\r\n  UNREADABLE\r\n";
   platform.AddFile("C:\\IN\\1.ADR", file);
   p.Memory.SetCapacity(kKeyNodeCharge);
   // One byte a read: the read that would deliver the line after the marked
@@ -173,11 +173,54 @@ TEST_F(SortTest, AKeyTypedWhileReadingOrWritingStopsTheSort) {
     EXPECT_NE(h.StreamText().find("User interrupt! Press any key to continue..."),
               std::string::npos)
         << c.what;
-    EXPECT_EQ(h.FileContents("C:\\OUT\\1.SRT").size(),
-              c.recordsWritten * (Record(' ', "10000", "CA", "N").size() + 4))
-        << c.what;
+    if (c.recordsWritten == 0) {
+      EXPECT_FALSE(h.Exists("C:\\OUT\\1.SRT")) << c.what;
+    } else {
+      EXPECT_EQ(h.FileContents("C:\\OUT\\1.SRT").size(),
+                c.recordsWritten * (Record(' ', "10000", "CA", "N").size() + 4))
+          << c.what;
+    }
     EXPECT_EQ(h.OpenFileCount(), 0) << c.what;
     EXPECT_EQ(q.Memory.Free(), q.Memory.Capacity()) << c.what;
+  }
+}
+
+// A sort that stops before a record went into its sorted file takes that
+// file back, so the next sort begins at the same number; a sort that ends
+// keeps its trailing empty file.
+TEST(SortFailures, ASortThatStopsLeavesNoEmptySortedFile) {
+  struct Case {
+    const char* what;
+    std::function<void(HeadlessPlatform&, Program&)> arrange;
+  };
+  const Case cases[] = {
+      {"a key typed", [](HeadlessPlatform& h, Program&) { h.PushKey('x', 1); }},
+      {"a read fault", [](HeadlessPlatform& h, Program&) { h.FailRead(1, kDataError); }},
+      {"no memory", [](HeadlessPlatform&, Program& q) { q.Memory.SetCapacity(0); }},
+  };
+  const std::string one = "  A B C 12345 CA ONE";
+  for (const Case& c : cases) {
+    HeadlessPlatform h;
+    Program q(h);
+    h.AddDirectory("C:\\IN");
+    h.AddDirectory("C:\\OUT");
+    h.AddFile("C:\\IN\\1.ADR", one + "\r\n");
+    const uint32_t capacity = q.Memory.Capacity();
+    h.PushKeys("YIN\r\rOUT\r\r");
+    c.arrange(h, q);
+    h.PushKey(' ', 1 << 30);
+    h.PushKey('N', 1 << 30);
+    try {
+      SortAddressFiles(q);
+    } catch (const KeyScriptEnded&) {
+      ADD_FAILURE() << c.what << ": waited for more keys";
+    }
+    EXPECT_FALSE(h.Exists("C:\\OUT\\1.SRT")) << c.what;
+    q.Memory.SetCapacity(capacity);
+    h.PushKeys("YIN\r\rOUT\r\r");
+    SortAddressFiles(q);
+    EXPECT_EQ(h.FileContents("C:\\OUT\\1.SRT"), one + "\r\n\r\n") << c.what;
+    EXPECT_FALSE(h.Exists("C:\\OUT\\2.SRT")) << c.what;
   }
 }
 

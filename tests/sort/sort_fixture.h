@@ -18,6 +18,13 @@ class SortTest : public ProgramTest {
     return std::string(1, marker) + " F1 F2 F3 " + postal + " " + state + " " + name;
   }
 
+  // The record line of a split record: the same with fields 7 to 12 after
+  // the name, all that the converters put before a continuation line.
+  static std::string SplitRecord(char marker, const std::string& postal, const std::string& state,
+                                 const std::string& name) {
+    return Record(marker, postal, state, name) + " F7 F8 F9 F10 F11 F12";
+  }
+
   // Y at the introduction, then the two directories, each confirmed.
   void AnswerPrompts(const std::string& source = "IN", const std::string& target = "OUT") {
     platform.PushKeys("Y" + source + "\r\r" + target + "\r\r");

@@ -49,20 +49,42 @@ TEST_F(SortTest, ShowsThePromptsAndThenSortingPleaseWait) {
       << screen;
 }
 
-TEST_F(SortTest, MarkersAreClearedAndAMarkedRecordTakesItsNextLine) {
+// A line goes with the next only when the two are a split record: twelve
+// fields, whatever the marker, and a next line that begins with two spaces.
+// Marked one-line records stay records of their own, and a sorted file
+// sorted again keeps its split records whole.
+TEST_F(SortTest, OnlyASplitRecordTakesItsNextLineWhateverItsMarker) {
   SetUpDirectories();
-  const std::string star = Record('*', "50000", "OH", "SPLIT");
+  platform.AddDirectory("C:\\AGAIN");
+  const std::string star = SplitRecord('*', "50000", "OH", "STAR");
   const std::string starNext = "  13 14 15 16";
-  const std::string dash = Record('-', "40000", "OH", "DASH");
-  const std::string dashNext = Record(' ', "00000", "AA", "TAKEN ALONG");
+  const std::string cleared = SplitRecord(' ', "30000", "OH", "SORTED_BEFORE");
+  const std::string clearedNext = "  13 14";
+  const std::string dashSplit = SplitRecord('-', "70000", "OH", "DASH_SPLIT");
+  const std::string dashSplitNext = "  13";
+  const std::string dash = Record('-', "80210", "CO", "DENVER");
+  const std::string boston = Record('~', "02101", "MA", "BOSTON");
+  const std::string bar = Record('|', "60000", "WY", "BAR");
+  const std::string twelveAlone = SplitRecord(' ', "40000", "OH", "NO_CONTINUATION");
+  const std::string notContinued = Record('-', "45000", "OH", "OWN_RECORD");
   const std::string blankKey = Record(' ', "~", "AL", "NO POSTAL CODE");
-  const std::string last = Record('|', "60000", "WY", "LAST LINE");
   platform.AddFile("C:\\IN\\1.ADR", "\r\n" + star + "\r\n" + starNext + "\r\n\r\n" + dash + "\r\n" +
-                                        dashNext + "\r\n\r\n\r\n" + blankKey + "\r\n" + last);
+                                        boston + "\r\n" + bar + "\r\n" + cleared + "\r\n" +
+                                        clearedNext + "\r\n" + twelveAlone + "\r\n" + notContinued +
+                                        "\r\n" + dashSplit + "\r\n" + dashSplitNext + "\r\n\r\n" +
+                                        blankKey + "\r\n" + SplitRecord('*', "1", "A", "LAST"));
   AnswerPrompts();
   RunOption();
-  EXPECT_EQ(Sorted(1), SortedRecord(dash, dashNext, true) + SortedRecord(star, starNext, true) +
-                           SortedRecord(last) + SortedRecord(blankKey));
+  const std::string expected =
+      SortedRecord(boston) + SortedRecord(SplitRecord('*', "1", "A", "LAST")) +
+      SortedRecord(cleared, clearedNext, true) + SortedRecord(twelveAlone) +
+      SortedRecord(notContinued) + SortedRecord(star, starNext, true) + SortedRecord(bar) +
+      SortedRecord(dashSplit, dashSplitNext, true) + SortedRecord(dash) + SortedRecord(blankKey);
+  EXPECT_EQ(Sorted(1), expected);
+  platform.AddFile("C:\\OUT\\1.ADR", Sorted(1));
+  AnswerPrompts("OUT", "AGAIN");
+  RunOption();
+  EXPECT_EQ(Sorted(1, "C:\\AGAIN\\"), expected);
 }
 
 TEST_F(SortTest, EqualKeysKeepTheirListOrderInTheFile) {
@@ -147,7 +169,7 @@ TEST_F(SortTest, ADiskShortOfSpaceWhileWritingAsksForAnother) {
 TEST_F(SortTest, ALineOver255CharactersIsCopiedWholeAndBinaryBytesAreCopied) {
   SetUpDirectories();
   std::string longLine = Record(' ', "20000", "CA", std::string(300, 'L'));
-  std::string marked = Record('*', "30000", "CA", std::string(400, 'M'));
+  std::string marked = SplitRecord('*', "30000", "CA", std::string(400, 'M'));
   std::string continuation = "  " + std::string(500, 'C');
   std::string binary = Record(' ', "10000", "CA", std::string("\x01\x02\xFF\x7F", 4));
   platform.AddFile("C:\\IN\\1.ADR", longLine + "\r\n" + marked + "\r\n" + continuation + "\r\n" +
@@ -205,7 +227,8 @@ TEST_F(SortTest, WritingReadsAtMostTwoLinesARecord) {
     for (int i = 0; i < 60; ++i, ++records) {
       const bool split = i % 3 == 0;
       continued += split;
-      file += Record(split ? '*' : ' ', std::to_string((i * 7919 + f) % 100000), "CA", "N") +
+      file += (split ? SplitRecord : Record)(split ? '*' : ' ',
+                                             std::to_string((i * 7919 + f) % 100000), "CA", "N") +
               "\r\n" + (split ? "  MORE\r\n" : "");
     }
     platform.AddFile("C:\\IN\\" + std::to_string(f) + ".ADR", file);
