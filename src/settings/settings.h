@@ -89,8 +89,8 @@ class UserSettings {
   std::vector<std::string> warnings_;
 };
 
-// Writes the warnings of settings to standard error (at the exit, after the
-// terminal is given back), each with the program's name.
+// Writes the warnings of settings to standard error, as every error line
+// is written.
 void NoteSettingsWarnings(Platform& platform, const UserSettings& settings);
 
 // --- What runs remember: one file of the settings folder each.

@@ -158,7 +158,7 @@ bool UserSettings::GetYesNo(std::string_view key, bool& value, SettingRefusal& r
 
 void NoteSettingsWarnings(Platform& platform, const UserSettings& settings) {
   for (const std::string& warning : settings.Warnings())
-    platform.NoteAtExit("parceltron: " + warning);
+    platform.WriteErrorLine(warning);
 }
 
 }  // namespace pt

@@ -104,11 +104,11 @@ class HeadlessPlatform : public Platform {
   // --- The terminal going away, once the scripted keys are used up: by a
   // hang-up or a request to end (which ends the run at once, with bySignal,
   // while no rescue is wanted), or by the end of the full screen's input
-  // (seen only while a rescue is wanted). The notes for standard error, one
-  // a line.
+  // (seen only while a rescue is wanted). The lines for standard error,
+  // each as the host writes it.
   void LoseTerminalAfterKeys(bool bySignal);
   bool RescueWanted() const;
-  const std::string& ExitNotes() const;
+  const std::string& ErrorLines() const;
 
   // --- The settings folder: a folder of the in-memory disk ("C:\\CONFIG"),
   // made at the first write when missing; none (the default) reads as no
@@ -156,7 +156,8 @@ class HeadlessPlatform : public Platform {
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
   [[noreturn]] void ExitAfterTerminalLost() override;
-  void NoteAtExit(std::string_view words, const Text& fileName) override;
+  void WriteErrorLine(std::string_view before, const Text& fileName,
+                      std::string_view after) override;
   std::string SettingsFolder() override;
   Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
                         std::string& why) override;

@@ -69,7 +69,8 @@ class HostPlatform : public Platform {
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
   [[noreturn]] void ExitAfterTerminalLost() override;
-  void NoteAtExit(std::string_view words, const Text& fileName) override;
+  void WriteErrorLine(std::string_view before, const Text& fileName,
+                      std::string_view after) override;
   FailureWords FailureWordsFor(Byte code) override;
   std::string SettingsFolder() override;
   Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
@@ -80,7 +81,7 @@ class HostPlatform : public Platform {
   Byte CheckHostFile(const std::string& hostName, uint32_t maxBytes, std::string& why) override;
 
  private:
-  // Gives the terminal back, then writes the notes.
+  // Gives the terminal back, then writes the error lines held.
   void Shutdown();
   // The host program a DOS name runs, or a DOS code.
   Byte ChildProgramOf(const Text& path, std::string& program);
@@ -94,7 +95,6 @@ class HostPlatform : public Platform {
   bool keysTypedAhead_ = false;  // the console's kind, fixed at the start
   bool screenShown_ = true;      // likewise
   int64_t lastKeyLookMs_ = 0;
-  std::vector<std::string> exitNotes_;
 };
 
 }  // namespace pt
