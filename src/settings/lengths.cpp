@@ -87,7 +87,8 @@ bool SplitPair(std::string_view text, std::vector<std::string_view>& parts) {
     if (word.empty()) break;
     if (!parts.empty() && IsUnitWord(word)) {
       const char* begin = parts.back().data();
-      parts.back() = std::string_view(begin, static_cast<size_t>(word.data() + word.size() - begin));
+      parts.back() =
+          std::string_view(begin, static_cast<size_t>(word.data() + word.size() - begin));
     } else {
       parts.push_back(word);
     }

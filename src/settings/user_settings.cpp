@@ -157,8 +157,7 @@ bool UserSettings::GetYesNo(std::string_view key, bool& value, SettingRefusal& r
 }
 
 void NoteSettingsWarnings(Platform& platform, const UserSettings& settings) {
-  for (const std::string& warning : settings.Warnings())
-    platform.WriteErrorLine(warning);
+  for (const std::string& warning : settings.Warnings()) platform.WriteErrorLine(warning);
 }
 
 }  // namespace pt

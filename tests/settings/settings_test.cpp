@@ -1,5 +1,7 @@
 // The settings file's lines, the lengths people write, and the remembered
 // files of the settings folder, on the test platform and on the host.
+#include "settings/settings.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/host/host_platform.h"
-#include "settings/settings.h"
 #include "support/host_files.h"
 #include "support/scoped_environment.h"
 
@@ -103,8 +104,9 @@ TEST(SettingsFile, LinesKeysAndWarnings) {
 }
 
 TEST(SettingsFile, RefusalsNameTheFileKeyValueAndReason) {
-  const UserSettings s("/cfg/settings", "offset = x\nscale = 300\nform-feeds = maybe\n"
-                                        "labels = \x1b[31mRED\n");
+  const UserSettings s("/cfg/settings",
+                       "offset = x\nscale = 300\nform-feeds = maybe\n"
+                       "labels = \x1b[31mRED\n");
   double a = 0, b = 0;
   SettingRefusal refusal;
   ASSERT_FALSE(s.GetLengthPair("offset", a, b, refusal));
@@ -142,7 +144,8 @@ TEST(RememberedFiles, HeadlessFolderIsReadModifiedAndWritten) {
   // No folder: nothing remembered, and nothing can be.
   EXPECT_EQ(ReadRemembered(platform, "labels-next", contents, why), kOk);
   EXPECT_EQ(contents, "");
-  EXPECT_NE(UpdateRemembered(platform, "labels-next", [](std::string&) { return true; }, why),
+  EXPECT_NE(UpdateRemembered(
+                platform, "labels-next", [](std::string&) { return true; }, why),
             kOk);
 
   platform.SetSettingsFolder("C:\\CONFIG\\PARCELTRON");
@@ -167,7 +170,8 @@ TEST(RememberedFiles, HeadlessFolderIsReadModifiedAndWritten) {
         << why;
   EXPECT_EQ(platform.FileContents("C:\\CONFIG\\PARCELTRON\\LABELS-NEXT"), "5160 = 7\n");
   // A change that says no writes nothing.
-  ASSERT_EQ(UpdateRemembered(platform, "imb-serials", [](std::string&) { return false; }, why),
+  ASSERT_EQ(UpdateRemembered(
+                platform, "imb-serials", [](std::string&) { return false; }, why),
             kOk);
   EXPECT_FALSE(platform.Exists("C:\\CONFIG\\PARCELTRON\\IMB-SERIALS"));
 }
@@ -207,8 +211,8 @@ TEST_F(HostSettingsFolder, FolderIsMadeAndUpdatesOfManyRunsAllCount) {
         UpdateRemembered(
             *platform_, "imb-serials",
             [](std::string& c) {
-              SetRememberedValue(c, "n",
-                                 std::to_string(std::stoi(RememberedValue(c, "n").value_or("0")) + 1));
+              SetRememberedValue(
+                  c, "n", std::to_string(std::stoi(RememberedValue(c, "n").value_or("0")) + 1));
               return true;
             },
             why);

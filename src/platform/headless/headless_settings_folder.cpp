@@ -46,8 +46,8 @@ Byte HeadlessPlatform::ReadSettingsFile(std::string_view name, uint32_t maxBytes
     why = "there is no settings folder";
     return kFileNotFound;
   }
-  return ReadWhole(*this, Text(s_->settingsFolder + "\\" + std::string(name)), maxBytes,
-                   contents, why);
+  return ReadWhole(*this, Text(s_->settingsFolder + "\\" + std::string(name)), maxBytes, contents,
+                   why);
 }
 
 Byte HeadlessPlatform::UpdateSettingsFile(std::string_view name, uint32_t maxBytes,

@@ -137,8 +137,8 @@ class FolderLock {
 
 std::string HostPlatform::SettingsFolder() { return Utf8ToCp437(HostSettingsFolder()); }
 
-Byte HostPlatform::ReadSettingsFile(std::string_view name, uint32_t maxBytes,
-                                    std::string& contents, std::string& why) {
+Byte HostPlatform::ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
+                                    std::string& why) {
   const std::string folder = HostSettingsFolder();
   if (folder.empty()) {
     why = "there is no settings folder (HOME is not set)";
@@ -187,8 +187,7 @@ Byte HostPlatform::UpdateSettingsFile(std::string_view name, uint32_t maxBytes,
   return kOk;
 }
 
-Byte HostPlatform::CheckHostFile(const std::string& hostName, uint32_t maxBytes,
-                                 std::string& why) {
+Byte HostPlatform::CheckHostFile(const std::string& hostName, uint32_t maxBytes, std::string& why) {
   struct stat st;
   if (stat(hostName.c_str(), &st) != 0) return Failed(errno, why);
   return CheckKind(st, maxBytes, why);
