@@ -39,7 +39,7 @@ class DbaseConversion {
                    inputName_))
       return Outcome::StartOver;
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
-    BudgetBlock slots(p_.Memory, kRecordSlotsSize);
+    BudgetCharge slots(p_.Memory, kRecordSlotsSize);
     if (!slots) {
       ReportDiskError(p_, kNotEnoughMemory, inputName_);
       return Outcome::StartOver;

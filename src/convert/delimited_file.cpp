@@ -92,7 +92,7 @@ class DelimitedConversion {
     if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
                    inputName_))
       return Outcome::StartOver;
-    BudgetBlock slots(p_.Memory, kRecordSlotsSize);
+    BudgetCharge slots(p_.Memory, kRecordSlotsSize);
     if (!slots) {
       ReportDiskError(p_, kNotEnoughMemory, inputName_);
       return Outcome::StartOver;

@@ -8,12 +8,7 @@ namespace pt {
 
 namespace {
 
-// Value numbers of the two lines of a record, in writing order: the first
-// line holds fields 1 to 12.
-constexpr std::array<int, 12> kFirstLineValues = {17, 15, 18, 6, 5, 4, 3, 2, 1, 8, 7, 9};
-constexpr std::array<int, 7> kListSecondLine = {10, 11, 12, 13, 14, 19, 20};
-constexpr std::array<int, 8> kDbaseSecondLine = {10, 16, 11, 12, 13, 14, 19, 20};
-constexpr int kMostValuesOnALine = 12;
+constexpr int kMostValuesOnALine = static_cast<int>(kFirstLineValues.size());
 
 // Both lines' values as indexes, in writing order: the form of a record
 // that fits on one line writes them one after the other.
@@ -29,35 +24,10 @@ constexpr std::array<uint8_t, kFirstLineValues.size() + N> OneLineOrder(
 constexpr auto kListOneLine = OneLineOrder(kListSecondLine);
 constexpr auto kDbaseOneLine = OneLineOrder(kDbaseSecondLine);
 
-// The fields of the five address lines, in the order each line takes them.
-constexpr int kAddressLineFields[][3] = {{9, 0, 0}, {12, 11, 10}, {8, 0, 0}, {7, 0, 0}, {6, 5, 4}};
-// The sort key: the first characters of the postal code and the state code.
-constexpr int kPostalCodeField = 4, kPostalKeyLength = 5;
-constexpr int kStateCodeField = 5, kStateKeyLength = 2;
-
 // The longest record: two lines of values with their separators and ends,
 // and the empty line of the dBase layout.
 constexpr size_t kLongestRecord =
     2 + kListRecordValues * (Text::kMaxLength + 1) + 3 * kLineEnd.size();
-
-// How much of a stored word the field reader shows: its characters, and the
-// length of what it gives with its trailing spaces.
-struct Shown {
-  int characters = 0;
-  int length = 0;
-};
-
-Shown ShownOf(std::string_view word, int field) {
-  if (word.empty() || word[0] == EmptyFieldMark) return {};
-  Shown s;
-  s.characters = std::min(static_cast<int>(word.size()), FieldWidth);
-  if (field == kAttentionField && word.size() == 1 && (word[0] == '!' || word[0] == '#'))
-    return {1, FieldWidth};  // expanded; alone on its line
-  s.length = s.characters;
-  if (s.length < FieldWidth) ++s.length;
-  if (field == kPlaceNameField && s.length < FieldWidth) ++s.length;
-  return s;
-}
 
 // The shortest each of fields 1 to 12 may be cut to without changing what
 // the address block prints or the sort key: a field's characters past the
@@ -72,7 +42,7 @@ std::array<int, kMostValuesOnALine> LeastLengths(const ListRecordValues& record)
       if (field == 0) break;
       const std::string_view word = record[kFirstLineValues[field - 1] - 1];
       const int size = static_cast<int>(word.size());
-      const Shown s = ShownOf(word, field);
+      const FieldShown s = ShownOf(word, field);
       const int printed = std::min(s.characters, std::max(0, FieldWidth - used));
       used = std::min(FieldWidth, used + s.length);
       int& l = least[field - 1];

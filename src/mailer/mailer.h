@@ -1,13 +1,13 @@
 #pragma once
-// Address fields, the five-line address block, and the mailer generator.
+// The five-line address block and the mailer generator.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "address_record/address_record.h"
 #include "console/console.h"
-#include "mailer/field_encoding.h"
 
 namespace pt {
 
@@ -32,42 +32,7 @@ struct MailerState {
 // The program's mailer state, made on first use.
 MailerState& MailerOf(Program& p);
 
-// --- Address file fields (the empty-field mark and the attention texts are
-// in mailer/field_encoding.h).
-inline constexpr int kAttentionField = 9;
-inline constexpr int kPlaceNameField = 6;
-
-// The stored word of one value (EncodeFieldInPlace and EncodeValueInto in
-// mailer/field_encoding.h make it where it stands).
-Text EncodeField(const Text& value);
-// Field n (0-255) of a record line, decoded, at most FieldWidth characters;
-// a non-empty result ends in one space (field 6: two, while it fits).
-Text GetField(const Text& line, int n);
-// The same without a text of its own: the position of the field after the
-// one at pos (field 0 is at 0), and field n, found at pos, appended to `to`
-// as GetField gives it (`to`, of at most FieldWidth, cuts what does not fit).
-int SkipField(const Text& line, int pos);
-void AppendField(const Text& line, int pos, int n, Text& to);
-
-// A split record: its record line holds exactly the fields 1 to 12 (the
-// converters put the rest on the next line), whatever its marker, and the
-// line after it begins with two spaces. Every reader that pairs lines asks
-// this, so a marked, sorted or re-sorted record stays whole.
-inline constexpr int kFieldsOnSplitRecordLine = 12;
-int FieldsOnLine(std::string_view recordLine);
-inline bool CanContinueRecord(std::string_view nextLine) { return nextLine.starts_with("  "); }
-inline bool IsSplitRecord(std::string_view recordLine, std::string_view nextLine) {
-  return CanContinueRecord(nextLine) && FieldsOnLine(recordLine) == kFieldsOnSplitRecordLine;
-}
-
-// --- The address block.
-inline constexpr std::array<std::string_view, 52> StateCodes = {
-    "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID",
-    "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO",
-    "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
-    "PR", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
-bool IsStateCode(std::string_view twoLetters);
-
+// --- The address block (its fields: address_record/address_record.h).
 // Builds mailer.AddressLines from mailer.CurrentRecordLine.
 void AssembleAddress(Program& p);
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "mailer/mailer.h"
+#include "address_record/address_record.h"
 #include "platform/ascii.h"
 #include "sort/sort.h"
 
@@ -21,7 +21,6 @@ const Byte* NextField(const Byte* p, const Byte* end) {
 // The first `take` characters of the field at p as the field reader shows
 // them ("_" a space, letters capitals), where a shorter field is followed by
 // the space the reader puts after it; an empty field mark gives nothing.
-static_assert(FieldWidth > 5, "the reader cuts no field the key takes");
 void AppendKeyPart(SortKey& key, const Byte* p, const Byte* end, int take) {
   if (p == end || *p == EmptyFieldMark) return;
   int n = 0;
@@ -65,10 +64,10 @@ SortKey SortKeyOf(const Text& recordLine) {
   // place, cut to what the key takes: a key is taken for every record read.
   const Byte* const end = recordLine.data() + recordLine.size();
   const Byte* p = recordLine.empty() ? end : recordLine.data() + 1;
-  for (int n = 0; n < 4; ++n) p = NextField(p, end);
+  for (int n = 0; n < kPostalCodeField; ++n) p = NextField(p, end);
   SortKey key;
-  AppendKeyPart(key, p, end, 5);
-  AppendKeyPart(key, NextField(p, end), end, 2);
+  AppendKeyPart(key, p, end, kPostalKeyLength);
+  AppendKeyPart(key, NextField(p, end), end, kStateKeyLength);
   return key;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "address_record/address_record.h"
 #include "console/console.h"
 
 namespace pt {
@@ -12,7 +13,7 @@ namespace pt {
 // What one record is charged to the memory pool, whatever a node really
 // takes; the pool of 81,920 bytes thus holds 5,120 records.
 inline constexpr uint32_t kKeyNodeCharge = 16;
-inline constexpr int kSortKeyLength = 7;
+inline constexpr int kSortKeyLength = kPostalKeyLength + kStateKeyLength;
 
 // The first five characters of the postal code and the first two of the
 // state code, as the field reader gives them (a short postal code keeps its

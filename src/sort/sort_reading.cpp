@@ -1,5 +1,5 @@
 // Reading the run of address files into the key list.
-#include "mailer/mailer.h"
+#include "address_record/address_record.h"
 #include "sort/sort_run.h"
 
 namespace pt {

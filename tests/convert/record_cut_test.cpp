@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert_fixture.h"
+#include "mailer/mailer.h"
 
 namespace pt {
 namespace {

@@ -141,9 +141,10 @@ TEST_F(SortBinaryTest, EntriesThatAreNoFilesTakeTheirNumbersAndEndTheRun) {
 
 TEST_F(SortBinaryTest, AReadOnlyTargetIsReportedAndNothingIsWritten) {
   WriteAll(dir / "lists" / "1.ADR", "  X Y Z 10001 NY A\r\n");
+  GiveToRunner(dir.string());
   fs::permissions(dir / "sorted", fs::perms::owner_read | fs::perms::owner_exec);
-  if (access((dir / "sorted").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
-  const RunResult r = RunProgramBinary({"/MENU"}, "SYlists\r\rsorted\r\r nQY", dir.string());
+  const RunResult r = RunProgramBinary({"/MENU"}, "SYlists\r\rsorted\r\r nQY", dir.string(), {},
+                                       Runner::UnprivilegedUser);
   fs::permissions(dir / "sorted", fs::perms::owner_all);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("I CANNOT ACCESS THE FILE NAMED \r\nSORTED\\1.SRT"), std::string::npos)

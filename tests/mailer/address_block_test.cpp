@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -87,21 +86,6 @@ TEST_F(AddressBlock, CutsLine2At41Characters) {
   EXPECT_EQ(Assemble(Record("1", "NY", "T", "~", "~", "~", "THIRD", "SECOND", part))[1],
             (part + " SECOND THIRD").substr(0, 41));
   EXPECT_EQ(Assemble(Record("1", "NY", "T", "L4", "L3", "ATT", "~", "~", "~"))[1], "");
-}
-
-// Every pair of bytes, those next to the capitals included, against the
-// list itself.
-TEST(StateCode, IsExactlyAPairOfTheList) {
-  for (int first = 0; first < 256; ++first)
-    for (int second = 0; second < 256; ++second) {
-      const char pair[] = {static_cast<char>(first), static_cast<char>(second)};
-      const std::string_view code(pair, 2);
-      const bool listed = std::find(StateCodes.begin(), StateCodes.end(), code) != StateCodes.end();
-      ASSERT_EQ(IsStateCode(code), listed) << first << " " << second;
-    }
-  EXPECT_FALSE(IsStateCode("N"));
-  EXPECT_FALSE(IsStateCode("NYC"));
-  EXPECT_FALSE(IsStateCode(""));
 }
 
 }  // namespace

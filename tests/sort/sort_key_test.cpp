@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mailer/mailer.h"
+#include "address_record/address_record.h"
 #include "sort/sort.h"
 
 namespace pt {

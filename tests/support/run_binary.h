@@ -3,6 +3,7 @@
 // are, standard input from a string, standard output and standard error
 // collected.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,10 +24,24 @@ struct RunResult {
 
 inline std::string ProgramPath() { return std::string(PT_BINARY_DIR) + "/parceltron"; }
 
+// Who runs the program: the test's own user, or, when the tests run as
+// root (as CI does), the user nobody, for whom permissions hold; the folder
+// it works in must then be nobody's (GiveToRunner).
+enum class Runner { TestUser, UnprivilegedUser };
+inline constexpr uid_t kNobody = 65534;
+
+// Gives a folder and what it holds to the user a Runner::UnprivilegedUser run is.
+inline void GiveToRunner(const std::string& directory) {
+  if (geteuid() != 0) return;
+  const std::string command = "chown -R 65534:65534 '" + directory + "'";
+  if (std::system(command.c_str()) != 0) std::abort();
+}
+
 // env entries "NAME=value" are added to the environment of the child.
 inline RunResult RunProgramBinary(const std::vector<std::string>& args, const std::string& input,
                                   const std::string& directory = ".",
-                                  const std::vector<std::string>& env = {}) {
+                                  const std::vector<std::string>& env = {},
+                                  Runner runner = Runner::TestUser) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t pid = fork();
@@ -37,6 +52,10 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
     close(in[1]);
     close(out[0]);
     close(err[0]);
+    if (runner == Runner::UnprivilegedUser && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+         setresuid(kNobody, kNobody, kNobody) != 0))
+      _exit(125);
     if (chdir(directory.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     const std::string path = ProgramPath();

@@ -3,7 +3,8 @@
 #include <random>
 #include <string>
 
-#include "mailer/mailer.h"
+#include "address_record/address_record.h"
+#include "console/console.h"
 
 namespace pt {
 namespace {
