@@ -284,7 +284,7 @@ class DelimitedConversion {
   }
   void NoteOpenQuote() {
     if (reader_.OpenQuoteLine() == 0) return;
-    p_.platform.NoteAtExit("parceltron: " + inputName_.str() + ": " + OpenQuoteWords());
+    p_.platform.WriteErrorLine(inputName_.str() + ": " + OpenQuoteWords());
   }
 
   Program& p_;

@@ -454,7 +454,7 @@ TEST_F(DelimitedFileTest, AQuoteLeftOpenIsReportedAndMakesNoRecord) {
       Shown("1 RECORD WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
             "A QUOTE OPENED ON LINE 3 IS NOT CLOSED: THE 10001 LINES FROM THERE TO THE END "
             "\r\nMADE NO RECORD\r\n0 CHARACTERS"));
-  EXPECT_EQ(platform.ExitNotes(),
+  EXPECT_EQ(platform.ErrorLines(),
             "parceltron: IN.CSV: a quote opened on line 3 is not closed: the 10001 lines from "
             "there to the end made no record\n");
 }
