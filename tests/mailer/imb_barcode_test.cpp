@@ -83,7 +83,8 @@ TEST(ImbTrackingCode, FillsTheSerialToTheDigitsTheMailerIdLeaves) {
 TEST(ImbRecords, AreThoseOfTheUsAndItsTerritories) {
   for (const char* state : {"NY ", "PR ", "DC ", "VI ", "GU ", "AS ", "MP "})
     EXPECT_TRUE(TakesImb(Text(state))) << state;
-  for (const char* state : {"ON ", "", "NY", "NYC ", "ny "}) EXPECT_FALSE(TakesImb(Text(state))) << state;
+  for (const char* state : {"ON ", "", "NY", "NYC ", "ny "})
+    EXPECT_FALSE(TakesImb(Text(state))) << state;
 }
 
 }  // namespace
