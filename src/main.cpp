@@ -1,9 +1,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "frame/frame.h"
+#include "platform/error_line.h"
 #include "platform/host/host_platform.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +15,9 @@ int main(int argc, char** argv) {
   if (const std::string_view answer = pt::CommandLineAnswer(arguments); !answer.empty()) {
     const bool written = std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size();
     if (written && std::fflush(stdout) == 0) return 0;
-    std::fprintf(stderr, "parceltron: standard output: %s\n", std::strerror(errno));
+    const std::string line =
+        pt::ErrorLineText(std::string("standard output: ") + std::strerror(errno) + " (code 160)");
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return 1;
   }
   auto platform = pt::MakeHostPlatform();

@@ -18,8 +18,6 @@ struct ConsoleState {
   int top = 1, bottom = kScreenRows;  // screen rows of the current area
   int column = 1, row = 1;            // cursor, screen coordinates
   bool snowSuppression = false;
-  // The program's own words for the next error report's line, taken once.
-  FailureWords errorWords;
 };
 
 // The four shared files; every error report closes all of them.

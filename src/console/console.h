@@ -162,9 +162,6 @@ inline bool Succeeded(Program& p, Byte code, const Text& filename) {
 }
 Text DriveName(const Text& filename);
 void CloseSharedFiles(Program& p);
-// Words for the error line of the next report, where the program knows
-// better than the host what went wrong ("no monospace font"); used once.
-void NoteErrorWords(Program& p, std::string words);
 // What the error line says of a report: "MAIL.TEM: No such file or
 // directory (code 2)": the file, the host's words for the failure or else
 // the code's meaning, and the code (in the program's code page).

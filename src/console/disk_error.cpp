@@ -94,14 +94,8 @@ void CloseSharedFiles(Program& p) {
   f.TextOutputFile.Close();
 }
 
-void NoteErrorWords(Program& p, std::string words) {
-  p.console.errorWords = FailureWords{std::move(words), false};
-}
-
 std::string DiskErrorLine(Program& p, Byte code, const Text& filename) {
-  FailureWords words = std::move(p.console.errorWords);
-  p.console.errorWords = FailureWords{};
-  if (words.words.empty()) words = p.platform.FailureWordsFor(code);
+  FailureWords words = p.platform.FailureWordsFor(code);
   if (words.words.empty()) {
     words.words = PlainWords(code);
     // These say what failed; no one file did.

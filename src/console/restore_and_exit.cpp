@@ -26,7 +26,7 @@ void RestoreStartState(Program& p) {
 }
 
 [[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what) {
-  p.platform.NoteAtExit("parceltron: " + std::string(what));
+  p.platform.WriteErrorLine(what);
   RestoreAndExit(p, 1);
 }
 

@@ -38,7 +38,7 @@ class ListConversion {
       return Outcome::StartOver;
     }
     centuryDigits_ = AskCenturyDigits(p_);
-    BudgetBlock slots(p_.Memory, kRecordSlotsSize);
+    BudgetCharge slots(p_.Memory, kRecordSlotsSize);
     if (!slots) {
       ReportDiskError(p_, kNotEnoughMemory, inputName_);
       return Outcome::StartOver;

@@ -91,11 +91,8 @@ Byte ShowConversionEstimate(Program& p, uint32_t hundredths, bool lineEndFirst =
 Text ConvertListDate(const Text& value, const Text& centuryDigits);
 // The same in place: a value that is no such date stays as it is.
 void ConvertListDateInPlace(Text& value, const Text& centuryDigits);
-// Eight digits year, month, day become day-MON-year; anything else is
-// returned unchanged.
-Text ConvertDbaseDate(const Text& field);
-// The same written at to: its length (at most kDbaseDateLength), or 0 when
-// field is no such date.
+// Eight digits year, month, day become day-MON-year, written at to: its
+// length (at most kDbaseDateLength), or 0 when field is no such date.
 inline constexpr size_t kDbaseDateLength = 11;  // "31-DEC-2000"
 size_t ConvertDbaseDateInto(std::string_view field, Byte* to);
 

@@ -84,11 +84,4 @@ size_t ConvertDbaseDateInto(std::string_view field, Byte* to) {
   return n + 4;
 }
 
-Text ConvertDbaseDate(const Text& field) {
-  Byte date[kDbaseDateLength];
-  const size_t length = ConvertDbaseDateInto(field.view(), date);
-  if (length == 0) return field;
-  return Text(std::string_view(reinterpret_cast<const char*>(date), length));
-}
-
 }  // namespace pt

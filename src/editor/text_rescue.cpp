@@ -77,19 +77,19 @@ bool RescueText(Program& p, const std::string& text) {
   if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
   Text name;
   const Written written = WriteRescueFile(p, text, name);
-  const std::string error = "PARCELTRON: DOS error " + std::to_string(written.code) + ": ";
+  const std::string code = " (code " + std::to_string(written.code) + ")";
   if (written.code == kOk) {
-    p.platform.NoteAtExit("PARCELTRON: the unsaved edit text is in ", name);
+    p.platform.WriteErrorLine("the unsaved edit text is in ", name);
   } else if (written.bytes == 0) {
-    p.platform.NoteAtExit(error + "the unsaved edit text could not be written to ", name);
+    p.platform.WriteErrorLine("", name, ": the unsaved edit text could not be written" + code);
   } else if (written.bytes < text.size()) {
-    p.platform.NoteAtExit(error + "the unsaved edit text is incomplete (" +
-                              std::to_string(written.bytes) + " of " + std::to_string(text.size()) +
-                              " bytes) in ",
-                          name);
+    p.platform.WriteErrorLine("", name,
+                              ": the unsaved edit text is incomplete, " +
+                                  std::to_string(written.bytes) + " of " +
+                                  std::to_string(text.size()) + " bytes" + code);
   } else {
     // Every byte was taken, but the close failed.
-    p.platform.NoteAtExit(error + "the unsaved edit text may be incomplete in ", name);
+    p.platform.WriteErrorLine("", name, ": the unsaved edit text may be incomplete" + code);
   }
   return true;
 }

@@ -36,7 +36,6 @@ class UndoHistory {
 
   size_t Bytes() const { return bytes_; }
   size_t UndoSteps() const { return done_.size(); }
-  size_t RedoSteps() const { return undone_.size(); }
 
   // What a step puts back besides the bytes.
   struct View {

@@ -228,10 +228,14 @@ class Platform {
   // Ends the process the way the loss ends it when nothing is to be saved:
   // by its signal, or with code 1 when the input ended.
   [[noreturn]] virtual void ExitAfterTerminalLost() = 0;
-  // A line for standard error once the terminal is given back at the exit:
-  // words, then (when given) a file's full name as the user's system
-  // spells it.
-  virtual void NoteAtExit(std::string_view, const Text& = Text()) {}
+  // The one way to standard error: "parceltron: ", before, then (when
+  // given) a file's full name as the user's system spells it, then after
+  // (code page 437), with control bytes shown escaped (ErrorLineText). A
+  // line that arises while the full screen is up is kept and written, in
+  // order with the others, once the terminal is restored; otherwise it is
+  // written at once.
+  virtual void WriteErrorLine(std::string_view /*before*/, const Text& /*fileName*/ = Text(),
+                              std::string_view /*after*/ = {}) {}
 
   // The host's words for the failure that gave code in the latest
   // operation, asked right after it.

@@ -144,13 +144,13 @@ TEST_F(DiskErrorTest, UnattendedReportEndsWithCodeOneAndRestores) {
   EXPECT_NE(s.find("ON THE DISK IN THE DEFAULT DRIVE\r\n\r\nPress any key to continue..."),
             std::string::npos);
   // Once the terminal is restored, one line says what failed.
-  EXPECT_EQ(platform.ExitNotes(), "parceltron: X.ADR: file not found (code 2)\n");
+  EXPECT_EQ(platform.ErrorLines(), "parceltron: X.ADR: file not found (code 2)\n");
 }
 
 TEST_F(DiskErrorTest, AnInteractiveReportLeavesNoErrorLine) {
   platform.PushKeys(" ");
   ReportDiskError(p, 2, Text("X.ADR"));
-  EXPECT_EQ(platform.ExitNotes(), "");
+  EXPECT_EQ(platform.ErrorLines(), "");
 }
 
 TEST_F(DiskErrorTest, TheErrorLineNamesTheFileWhereOneFailed) {
@@ -171,13 +171,6 @@ TEST_F(DiskErrorTest, TheErrorLineNamesTheFileWhereOneFailed) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DiskErrorLine(p, c.code, Text(c.name)), c.line) << int{c.code};
-}
-
-TEST_F(DiskErrorTest, TheProgramsOwnWordsServeTheNextReportOnly) {
-  NoteErrorWords(p, "no monospace font");
-  EXPECT_EQ(DiskErrorLine(p, 160, Text("M.PDF")), "M.PDF: no monospace font (code 160)");
-  EXPECT_EQ(DiskErrorLine(p, 160, Text("M.PDF")),
-            "M.PDF: write error, or not enough space on the disk (code 160)");
 }
 
 TEST(DriveNameTest, LetterAndColonFirstOrDefault) {

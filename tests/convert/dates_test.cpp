@@ -6,6 +6,14 @@
 namespace pt {
 namespace {
 
+// A dBase date field as the record holds it: converted, or unchanged.
+Text ConvertDbaseDate(const Text& field) {
+  Byte date[kDbaseDateLength];
+  const size_t length = ConvertDbaseDateInto(field.view(), date);
+  if (length == 0) return field;
+  return Text(std::string_view(reinterpret_cast<const char*>(date), length));
+}
+
 // The dates as first written, a text for each part: the reference for the
 // converters' form.
 int MonthOfText(const Text& digits) {

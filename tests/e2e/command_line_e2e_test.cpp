@@ -49,7 +49,7 @@ TEST(CommandLineTest, VersionIsOneLineWithTheNameAndVersion) {
 
 TEST(CommandLineTest, AnAnswerThatCannotBeWrittenEndsWithCode1AndSaysWhy) {
   EXPECT_EQ(Shell(ProgramPath() + " --version 2>&1 >/dev/full; echo $?"),
-            "parceltron: standard output: No space left on device\n1\n");
+            "parceltron: standard output: No space left on device (code 160)\n1\n");
 }
 
 TEST(CommandLineTest, HelpWithAnotherArgumentIsTheIntroductionAsBefore) {
@@ -70,6 +70,29 @@ TEST(CommandLineTest, AFailedUnpackingNamesTheFileOnStandardError) {
             "parceltron: PRCLTN11.DOC: the file or directory exists and is not overwritten "
             "(code 255)\n");
   EXPECT_EQ(ReadAll(dir / "PRCLTN11.DOC"), "mine");
+  fs::remove_all(dir);
+}
+
+// Whatever a name holds, its line is one line that ends with the cause and
+// the code: a name too long for a DOS path, control bytes in a name.
+TEST(CommandLineTest, TheErrorLineIsOneWholeLineWhateverTheNameHolds) {
+  char pattern[] = "/tmp/pt_names_XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  struct Case {
+    std::string templateName, output, line;
+  } cases[] = {
+      {"T.TEM", std::string(300, 'A') + ".PRN",
+       "parceltron: " + std::string(254, 'A') + "\\000: File name too long (code 3)\n"},
+      {"\x1b[31mRED\nX.TEM", "OUT.PRN",
+       "parceltron: \\033[31MRED\\nX.TEM: No such file or directory (code 2)\n"},
+  };
+  WriteAll(dir / "T.TEM", std::string(32886, ' '));
+  WriteAll(dir / "A.ADR", "");
+  for (const Case& c : cases) {
+    const RunResult r = RunProgramBinary({c.templateName, "A.ADR", c.output}, " ", dir.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, c.line);
+  }
   fs::remove_all(dir);
 }
 

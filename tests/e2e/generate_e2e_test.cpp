@@ -53,8 +53,6 @@ class GenerationFromTheShell : public ::testing::Test {
     fs::permissions(lp, fs::perms::owner_all);
   }
   std::string PathWithStub() { return "PATH=" + (dir / "bin").string() + ":" + getenv("PATH"); }
-  // Empty: the default command, whatever the developer's own setting.
-  static constexpr const char* kDefaultPrintCommand = "PARCELTRON_PRINT=";
 
   static bool Has(const RunResult& r, const std::string& s) {
     return r.output.find(s) != std::string::npos;
@@ -144,49 +142,55 @@ TEST_F(GenerationFromTheShell, TheNullDeviceStoresNothing) {
   EXPECT_EQ(entries, 3u);  // MAIL.TEM, LIST.ADR, bin
 }
 
-TEST_F(GenerationFromTheShell, ThePrinterGetsTheSameBytesAsAFileThroughLpRaw) {
-  InstallStubLp(0);
-  const RunResult r = Run("prn", {PathWithStub(), kDefaultPrintCommand});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(Has(r, "OPERATION SUCCESSFUL"));
-  EXPECT_EQ(ReadAll(dir / "lp.args"), "-o\nraw\n");
-  EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
-}
-
-TEST_F(GenerationFromTheShell, ThePrintCommandOfTheEnvironmentPrintsToANamedQueue) {
-  InstallStubLp(0);
-  const RunResult r =
-      Run("prn", {PathWithStub(), "PARCELTRON_PRINT=lp -d office -o cpi=12 -o lpi=8"});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(Has(r, "OPERATION SUCCESSFUL"));
-  EXPECT_EQ(ReadAll(dir / "lp.args"), "-d\noffice\n-o\ncpi=12\n-o\nlpi=8\n");
-  EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
-}
-
-TEST_F(GenerationFromTheShell, APrintCommandThatIsNotThereIsANotReadyPrinter) {
-  InstallStubLp(0);
-  const RunResult r = Run("prn", {PathWithStub(), "PARCELTRON_PRINT=lq -d office"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Has(r, "I CANNOT ACCESS THE FILE NAMED \r\nPRN\r\nBECAUSE THERE IS NO DISK"));
-  EXPECT_EQ(r.errors,
-            "parceltron: print command \"lq -d office\" could not be started (code 152)\n");
-  EXPECT_FALSE(fs::exists(dir / "lp.job"));
-}
-
-TEST_F(GenerationFromTheShell, AFailingSpoolerIsAWriteErrorOnPrn) {
-  InstallStubLp(1);
-  const RunResult r = Run("prn", {PathWithStub(), kDefaultPrintCommand});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Has(r, "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nPRN\r\n"));
-  EXPECT_FALSE(Has(r, "OPERATION SUCCESSFUL"));
-  EXPECT_EQ(r.errors,
-            "parceltron: print command \"lp -o raw\" ended with exit status 1 (code 160)\n");
-}
-
-TEST_F(GenerationFromTheShell, AMissingSpoolerIsReportedAsANotReadyDevice) {
-  const RunResult r = Run("prn", {"PATH=" + (dir / "bin").string(), kDefaultPrintCommand});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Has(r, "I CANNOT ACCESS THE FILE NAMED \r\nPRN\r\nBECAUSE THERE IS NO DISK"));
+// PRN through the print command: the same bytes as a file to the spooler,
+// and each way it can fail reported as a device's failure.
+TEST_F(GenerationFromTheShell, ThePrinterIsThePrintCommandAndItsFailuresAreReported) {
+  struct Case {
+    const char* what;
+    int spoolerStatus;    // the stub lp's exit status; -1: no lp on the path
+    const char* command;  // PARCELTRON_PRINT
+    int exitCode;
+    const char* report;  // on standard output
+    const char* errors;  // standard error
+    const char* lpArgs;  // what lp got, or null when it must not have run
+  } cases[] = {
+      {"the default command", 0, "", 0, "OPERATION SUCCESSFUL", "", "-o\nraw\n"},
+      {"a named queue", 0, "lp -d office -o cpi=12 -o lpi=8", 0, "OPERATION SUCCESSFUL", "",
+       "-d\noffice\n-o\ncpi=12\n-o\nlpi=8\n"},
+      {"a command that is not there", 0, "lq -d office", 1,
+       "I CANNOT ACCESS THE FILE NAMED \r\nPRN\r\nBECAUSE THERE IS NO DISK",
+       "parceltron: print command \"lq -d office\" could not be started (code 152)\n", nullptr},
+      {"a failing spooler", 1, "", 1, "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nPRN\r\n",
+       "parceltron: print command \"lp -o raw\" ended with exit status 1 (code 160)\n",
+       "-o\nraw\n"},
+      {"no spooler at all", -1, "", 1,
+       "I CANNOT ACCESS THE FILE NAMED \r\nPRN\r\nBECAUSE THERE IS NO DISK",
+       "parceltron: print command \"lp -o raw\" could not be started (code 152)\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "bin");
+    fs::create_directory(dir / "bin");
+    fs::remove(dir / "lp.args");
+    fs::remove(dir / "lp.job");
+    if (c.spoolerStatus >= 0) InstallStubLp(c.spoolerStatus);
+    // Only the stub's folder on the path when there is no spooler at all.
+    const std::string path =
+        c.spoolerStatus >= 0 ? PathWithStub() : "PATH=" + (dir / "bin").string();
+    const RunResult r = Run("prn", {path, std::string("PARCELTRON_PRINT=") + c.command});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_TRUE(Has(r, c.report)) << r.output;
+    EXPECT_EQ(Has(r, "OPERATION SUCCESSFUL"), c.exitCode == 0);
+    EXPECT_EQ(r.errors, c.errors);
+    if (c.lpArgs == nullptr) {
+      EXPECT_FALSE(fs::exists(dir / "lp.job"));
+    } else {
+      EXPECT_EQ(ReadAll(dir / "lp.args"), c.lpArgs);
+      if (c.exitCode == 0) {
+        EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
+      }
+    }
+  }
 }
 
 TEST_F(GenerationFromTheShell, ADiskThatFillsEndsWithCode1AndKeepsWhatWasWritten) {

@@ -19,6 +19,7 @@
 
 #include "mailer/mailer_pages.h"
 #include "platform/code_page_437.h"
+#include "support/eventually.h"
 #include "support/host_files.h"
 #include "support/run_binary.h"
 
@@ -329,9 +330,8 @@ TEST_F(PdfFromTheShell, ARunStoppedByASignalLeavesNoPdf) {
   }
   close(keys[0]);
   // The name is upper-cased. Stopped as soon as the PDF has been begun, long before its end.
-  for (int i = 0; i < 2000 && !fs::exists(dir / "OUT.PDF"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const bool begun = fs::exists(dir / "OUT.PDF");
+  const bool begun =
+      Eventually([&] { return fs::exists(dir / "OUT.PDF"); }, std::chrono::seconds(10));
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -72,7 +72,7 @@ TEST(RescueStreamTest, ChangedTextIsWrittenUnchangedEndsByTheSignal) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(Contents(dir.Root() + "/PARCELTRON.SAV"), "one\r\ntwo\r\n\x1a");
     EXPECT_EQ(Contents(dir.Root() + "/err"),
-              "PARCELTRON: the unsaved edit text is in " + dir.Root() + "/PARCELTRON.SAV\n");
+              "parceltron: the unsaved edit text is in " + dir.Root() + "/PARCELTRON.SAV\n");
   }
   {
     TemporaryHostDirectory dir;

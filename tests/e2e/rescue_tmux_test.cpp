@@ -29,13 +29,6 @@ std::string Contents(const std::string& path) {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// Waits for a condition, up to about five seconds.
-bool WaitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500 && !condition(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return condition();
-}
-
 std::vector<pid_t> ChildrenOf(pid_t pid) {
   std::istringstream in(
       Contents("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
@@ -117,7 +110,7 @@ TEST(RescueTmuxTest, HangUpAndRequestToEndLeaveTheTextUnderAFreeName) {
     run.Type(kTyped, kTypedShown);
     run.Signal(c.sig);
     run.ExpectEnded("1");
-    EXPECT_NE(run.tmux().Screen().find("PARCELTRON: the unsaved edit text is in " + saved),
+    EXPECT_NE(run.tmux().Screen().find("parceltron: the unsaved edit text is in " + saved),
               std::string::npos)
         << run.tmux().Screen();
     EXPECT_EQ(Contents(saved), kSavedText);
@@ -174,8 +167,8 @@ TEST(RescueTmuxTest, UnwritableDirectoryIsReportedAndTheTerminalRestored) {
   run.Type(kTyped, kTypedShown);
   run.Signal(SIGTERM);
   run.ExpectEnded("1");
-  EXPECT_NE(run.tmux().Screen().find(
-                "PARCELTRON: DOS error 5: the unsaved edit text could not be written to"),
+  EXPECT_NE(run.tmux().JoinedScreen().find(
+                "/PARCELTRON.SAV: the unsaved edit text could not be written (code 5)"),
             std::string::npos)
       << run.tmux().Screen();
   EXPECT_FALSE(Exists(dir + "/PARCELTRON.SAV"));
@@ -196,9 +189,8 @@ TEST(RescueTmuxTest, AFileSizeLimitLeavesNoEmptyFileAndAPartOneSaysSo) {
     int limit;
     std::string note;
   };
-  for (const Case& c :
-       {Case{0, "the unsaved edit text could not be written to "},
-        Case{1000, "the unsaved edit text is incomplete (1000 of 1443 bytes) in "}}) {
+  for (const Case& c : {Case{0, "could not be written (code 160)"},
+                        Case{1000, "is incomplete, 1000 of 1443 bytes (code 160)"}}) {
     SCOPED_TRACE(c.limit);
     TemporaryHostDirectory scratch;
     const std::string& dir = scratch.Root();
@@ -207,9 +199,8 @@ TEST(RescueTmuxTest, AFileSizeLimitLeavesNoEmptyFileAndAPartOneSaysSo) {
     run.Type(keys, "CURSOR AT LINE    21 COLUMN   1");
     run.Signal(SIGTERM);
     run.ExpectEnded("1");
-    std::string shown = run.tmux().Screen();  // the note's lines joined where they wrap
-    std::erase(shown, '\n');
-    EXPECT_NE(shown.find("PARCELTRON: DOS error 160: " + c.note + dir + "/PARCELTRON.SAV"),
+    const std::string shown = run.tmux().JoinedScreen();
+    EXPECT_NE(shown.find("parceltron: " + dir + "/PARCELTRON.SAV: the unsaved edit text " + c.note),
               std::string::npos)
         << run.tmux().Screen();
     if (c.limit == 0) {
@@ -249,7 +240,7 @@ TEST(RescueTmuxTest, HangUpOrRequestToEndDuringTheShellEndsTheChildFirst) {
     const std::vector<pid_t> children = ChildrenOf(program);
     ASSERT_EQ(children.size(), 1u);
     run.Signal(c.sig);
-    ASSERT_TRUE(WaitUntil([&] { return Gone(program); }));
+    ASSERT_TRUE(Eventually([&] { return Gone(program); }));
     EXPECT_TRUE(Gone(children.front())) << "the child outlived the program";
     run.ExpectEnded("1");
     EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
@@ -284,7 +275,7 @@ TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
     pid_t printer = -1;
     // Blocked: the pipe full, or all the pages in it.
     const size_t blocked = c.records == 1 ? 1 + 3 * 4698 : 60000;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(Eventually([&] {
       const std::vector<pid_t> children = ChildrenOf(program);
       if (children.empty()) return false;
       printer = children.front();
@@ -298,12 +289,12 @@ TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
 
     const auto start = std::chrono::steady_clock::now();
     run.Signal(c.sig);
-    ASSERT_TRUE(WaitUntil([&] { return Gone(program); }));
+    ASSERT_TRUE(Eventually([&] { return Gone(program); }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     run.ExpectEnded("1");
     EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
     // SIGTERM ends it at once, SIGKILL after two seconds.
-    ASSERT_TRUE(WaitUntil([&] { return Gone(printer); }));
+    ASSERT_TRUE(Eventually([&] { return Gone(printer); }));
     if (std::string(c.command) == "SLEEPS")
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     else

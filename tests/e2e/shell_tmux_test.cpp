@@ -110,9 +110,7 @@ pid_t OnlyChild(pid_t pid) {
 
 // Until state (a /proc state letter) holds, up to about five seconds.
 bool WaitForState(pid_t pid, const std::string& state) {
-  for (int i = 0; i < 500 && ProcessState(pid) != state; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return ProcessState(pid) == state;
+  return Eventually([&] { return ProcessState(pid) == state; });
 }
 
 // The editor, then ^Y running child with the terminal.

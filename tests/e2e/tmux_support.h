@@ -68,6 +68,10 @@ class TmuxSession {
           " -y " + std::to_string(rows));
   }
   std::string Screen() { return Shell("tmux " + socket_ + " capture-pane -p -t " + name_); }
+  // The screen with the lines the terminal wrapped joined again.
+  std::string JoinedScreen() {
+    return Shell("tmux " + socket_ + " capture-pane -p -J -t " + name_);
+  }
   // The screen's 25 rows, each without its trailing blanks.
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;

@@ -52,8 +52,8 @@ TEST(TextRescueTest, ChangedTextIsWrittenAsSaveWritesItForEachLoss) {
     EXPECT_EQ(exit.code, 1);
     EXPECT_FALSE(exit.bySignal);
     EXPECT_EQ(run.platform.FileContents(kSaved), expected);
-    EXPECT_EQ(run.platform.ExitNotes(),
-              "PARCELTRON: the unsaved edit text is in C:\\WORK\\PARCELTRON.SAV\n");
+    EXPECT_EQ(run.platform.ErrorLines(),
+              "parceltron: the unsaved edit text is in C:\\WORK\\PARCELTRON.SAV\n");
   }
 }
 
@@ -79,7 +79,7 @@ TEST(TextRescueTest, TextLikeItsStartLoadOrSaveLeavesNoFile) {
     const ExitRequest exit = run.UntilLost(c.keys);
     EXPECT_TRUE(exit.bySignal);
     EXPECT_FALSE(run.platform.Exists(kSaved));
-    EXPECT_EQ(run.platform.ExitNotes(), "");
+    EXPECT_EQ(run.platform.ErrorLines(), "");
   }
   EditorRun typedAfterLoad;
   typedAfterLoad.platform.AddFile("C:\\IN.TXT", "in\r\n");
@@ -94,17 +94,17 @@ TEST(TextRescueTest, TakenNamesAreNeverOverwritten) {
   EXPECT_EQ(run.UntilLost("new").code, 1);
   EXPECT_EQ(run.platform.FileContents(kSaved), "older rescue");
   EXPECT_EQ(run.platform.FileContents("C:\\WORK\\PARCELTRON.SAV.2"), "new\r\n\x1a");
-  EXPECT_EQ(run.platform.ExitNotes(),
-            "PARCELTRON: the unsaved edit text is in C:\\WORK\\PARCELTRON.SAV.2\n");
+  EXPECT_EQ(run.platform.ErrorLines(),
+            "parceltron: the unsaved edit text is in C:\\WORK\\PARCELTRON.SAV.2\n");
 }
 
 TEST(TextRescueTest, FileThatCannotBeWrittenIsReportedAndTheRunEnds) {
   EditorRun protectedDisk;
   protectedDisk.platform.SetWriteProtected('C', true);
   EXPECT_EQ(protectedDisk.UntilLost("text").code, 1);
-  EXPECT_EQ(protectedDisk.platform.ExitNotes(),
-            "PARCELTRON: DOS error 150: the unsaved edit text could not be written to "
-            "C:\\WORK\\PARCELTRON.SAV\n");
+  EXPECT_EQ(protectedDisk.platform.ErrorLines(),
+            "parceltron: C:\\WORK\\PARCELTRON.SAV: the unsaved edit text could not be written "
+            "(code 150)\n");
 }
 
 TEST(TextRescueTest, AFileLeftEmptyIsRemovedAndAPartOneReportedIncomplete) {
@@ -113,15 +113,12 @@ TEST(TextRescueTest, AFileLeftEmptyIsRemovedAndAPartOneReportedIncomplete) {
     uint32_t stored;  // of the 7 bytes "text\r\n\x1a"
     bool closeFails;
     const char* kept;  // null: no file stays
-    const char* note;
+    const char* cause;
   };
   const Case cases[] = {
-      {"nothing taken", 0, false, nullptr,
-       "DOS error 160: the unsaved edit text could not be written to "},
-      {"part taken", 2, false, "te",
-       "DOS error 160: the unsaved edit text is incomplete (2 of 7 bytes) in "},
-      {"all taken, the close failed", 7, true, "text\r\n\x1a",
-       "DOS error 101: the unsaved edit text may be incomplete in "},
+      {"nothing taken", 0, false, nullptr, "could not be written (code 160)"},
+      {"part taken", 2, false, "te", "is incomplete, 2 of 7 bytes (code 160)"},
+      {"all taken, the close failed", 7, true, "text\r\n\x1a", "may be incomplete (code 101)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,8 +133,9 @@ TEST(TextRescueTest, AFileLeftEmptyIsRemovedAndAPartOneReportedIncomplete) {
     } else {
       EXPECT_FALSE(run.platform.Exists(kSaved));
     }
-    EXPECT_EQ(run.platform.ExitNotes(),
-              std::string("PARCELTRON: ") + c.note + "C:\\WORK\\PARCELTRON.SAV\n");
+    EXPECT_EQ(run.platform.ErrorLines(),
+              std::string("parceltron: C:\\WORK\\PARCELTRON.SAV: the unsaved edit text ") +
+                  c.cause + "\n");
   }
 }
 

@@ -181,7 +181,7 @@ TEST_F(PdfRun, ABadOffsetIsRefusedBeforeAnythingIsWrittenAndTheEditorGetsItBack)
   EXPECT_FALSE(platform.Exists("C:\\MAILERS.PDF"));
   EXPECT_EQ(platform.OpenFileCount(), 0);
   EXPECT_EQ(platform.PendingKeys(), 0u);
-  EXPECT_EQ(platform.ExitNotes(), "");
+  EXPECT_EQ(platform.ErrorLines(), "");
   // A text output does not look at it.
   Run("MAILERS.OUT");
   EXPECT_TRUE(platform.Exists("C:\\MAILERS.OUT"));
@@ -208,7 +208,7 @@ TEST_F(PdfRun, ABadSettingEndsAnUnattendedRunWithCode1AndTheErrorLine) {
     fresh.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
     fresh.PushKeys(" ");
     EXPECT_EQ(GenerateUnattended(run, {"MAIL.TEM", "LIST.ADR", "MAILERS.PDF"}), 1);
-    EXPECT_EQ(fresh.ExitNotes(), c.line);
+    EXPECT_EQ(fresh.ErrorLines(), c.line);
     EXPECT_FALSE(fresh.Exists("C:\\MAILERS.PDF"));
     EXPECT_EQ(fresh.OpenFileCount(), 0);
   }

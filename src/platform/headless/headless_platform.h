@@ -104,11 +104,11 @@ class HeadlessPlatform : public Platform {
   // --- The terminal going away, once the scripted keys are used up: by a
   // hang-up or a request to end (which ends the run at once, with bySignal,
   // while no rescue is wanted), or by the end of the full screen's input
-  // (seen only while a rescue is wanted). The notes for standard error, one
-  // a line.
+  // (seen only while a rescue is wanted). The lines for standard error,
+  // each as the host writes it.
   void LoseTerminalAfterKeys(bool bySignal);
   bool RescueWanted() const;
-  const std::string& ExitNotes() const;
+  const std::string& ErrorLines() const;
 
   // --- Platform.
   Byte* VideoMemory() override;
@@ -151,7 +151,8 @@ class HeadlessPlatform : public Platform {
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
   [[noreturn]] void ExitAfterTerminalLost() override;
-  void NoteAtExit(std::string_view words, const Text& fileName) override;
+  void WriteErrorLine(std::string_view before, const Text& fileName,
+                      std::string_view after) override;
 
   // The platform's insides, known only to its own sources.
   struct State;

@@ -89,7 +89,7 @@ struct HeadlessPlatform::State {
   enum class Loss { None, Signal, InputEnded };
   Loss lossAfterKeys = Loss::None;
   bool rescueWanted = false;
-  std::string exitNotes;
+  std::string errorLines;
   // Whether the loss has come and is for the program to see; a signal while
   // no rescue is wanted ends the run here.
   bool LossArrived();

@@ -1,5 +1,6 @@
 // The test platform's terminal that goes away once the scripted keys are
 // used up.
+#include "platform/error_line.h"
 #include "platform/headless/headless_state.h"
 
 namespace pt {
@@ -15,7 +16,7 @@ void HeadlessPlatform::LoseTerminalAfterKeys(bool bySignal) {
 }
 
 bool HeadlessPlatform::RescueWanted() const { return s_->rescueWanted; }
-const std::string& HeadlessPlatform::ExitNotes() const { return s_->exitNotes; }
+const std::string& HeadlessPlatform::ErrorLines() const { return s_->errorLines; }
 
 void HeadlessPlatform::SetRescueWanted(bool on) { s_->rescueWanted = on; }
 
@@ -25,8 +26,9 @@ void HeadlessPlatform::ExitAfterTerminalLost() {
   throw ExitRequest{1, s_->lossAfterKeys == State::Loss::Signal};
 }
 
-void HeadlessPlatform::NoteAtExit(std::string_view words, const Text& fileName) {
-  std::string note(words);
+void HeadlessPlatform::WriteErrorLine(std::string_view before, const Text& fileName,
+                                      std::string_view after) {
+  std::string note(before);
   if (!fileName.empty()) {
     Text directory;
     const bool whole = fileName.IndexOf(':') == 1;
@@ -36,7 +38,8 @@ void HeadlessPlatform::NoteAtExit(std::string_view words, const Text& fileName) 
     }
     note += fileName.str();
   }
-  s_->exitNotes += note + "\n";
+  note += after;
+  s_->errorLines += ErrorLineText(note);
 }
 
 }  // namespace pt

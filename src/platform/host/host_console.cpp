@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/ascii.h"
+#include "platform/error_line.h"
+#include "platform/host/error_lines.h"
 #include "platform/host/full_screen_console.h"
 #include "platform/host/stream_console.h"
 #include "platform/host/terminal_screen.h"
@@ -27,8 +28,8 @@ std::unique_ptr<HostConsole> MakeHostConsole(const HostOptions& options,
     std::string why;
     if (std::unique_ptr<TerminalScreen> terminal = TerminalScreen::Open(why))
       return std::make_unique<FullScreenConsole>(std::move(terminal), options.inputFd, screen);
-    std::fprintf(stderr, "PARCELTRON: %s; running in stream mode (keys are plain input bytes).\n",
-                 why.c_str());
+    WriteErrorLineText(
+        ErrorLineText(why + "; running in stream mode (keys are plain input bytes)"));
   }
   return std::make_unique<StreamConsole>(options.inputFd, options.outputFd);
 }

@@ -233,7 +233,9 @@ Byte HostNames::Parse(const Text& path, Parsed& out, size_t keepLast) {
       if (!part.empty()) out.parts.push_back(part);
       part.clear();
     } else if (c == 0) {
-      return kPathNotFound;  // no host name can hold it
+      // No host name can hold it: it marks a name cut to fit.
+      NoteHostFailure(kPathNotFound, ENAMETOOLONG);
+      return kPathNotFound;
     } else {
       part += static_cast<char>(c);
     }

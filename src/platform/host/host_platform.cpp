@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/host/error_lines.h"
 #include "platform/host/host_platform_impl.h"
 #include "platform/host/terminal_guard.h"
 #include "platform/host/terminal_loss.h"
@@ -43,6 +44,7 @@ HostPlatform::HostPlatform(const HostOptions& options) {
   console_ = MakeHostConsole(options, screen_);
   keysTypedAhead_ = console_->KeysAreTypedAhead();
   screenShown_ = console_->ShowsScreen();
+  HoldErrorLines(screenShown_);
 }
 
 bool HostPlatform::KeyMayBeWaiting() {
@@ -66,8 +68,7 @@ void HostPlatform::Shutdown() {
   if (DeferredEndingSignal() != 0) EndUnfinishedWork();
   console_->Close();
   // Written where the user sees them, once the terminal is theirs again.
-  for (const std::string& note : exitNotes_) std::fputs(note.c_str(), stderr);
-  exitNotes_.clear();
+  HoldErrorLines(false);
 }
 
 void HostPlatform::Exit(int code) {

@@ -69,11 +69,12 @@ class HostPlatform : public Platform {
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
   [[noreturn]] void ExitAfterTerminalLost() override;
-  void NoteAtExit(std::string_view words, const Text& fileName) override;
+  void WriteErrorLine(std::string_view before, const Text& fileName,
+                      std::string_view after) override;
   FailureWords FailureWordsFor(Byte code) override;
 
  private:
-  // Gives the terminal back, then writes the notes.
+  // Gives the terminal back, then writes the error lines held.
   void Shutdown();
   // The host program a DOS name runs, or a DOS code.
   Byte ChildProgramOf(const Text& path, std::string& program);
@@ -87,7 +88,6 @@ class HostPlatform : public Platform {
   bool keysTypedAhead_ = false;  // the console's kind, fixed at the start
   bool screenShown_ = true;      // likewise
   int64_t lastKeyLookMs_ = 0;
-  std::vector<std::string> exitNotes_;
 };
 
 }  // namespace pt

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "platform/code_page_437.h"
+#include "platform/error_line.h"
+#include "platform/host/error_lines.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/host_platform_impl.h"
 #include "platform/host/terminal_loss.h"
@@ -25,13 +27,15 @@ void HostPlatform::ExitAfterTerminalLost() {
   EndByDeferredSignal();
 }
 
-void HostPlatform::NoteAtExit(std::string_view words, const Text& fileName) {
-  std::string note = Cp437ToUtf8(words);
+void HostPlatform::WriteErrorLine(std::string_view before, const Text& fileName,
+                                  std::string_view after) {
+  std::string words = Cp437ToUtf8(before);
   if (!fileName.empty()) {
     HostPath host;
-    note += names_.ResolvePath(fileName, host) == kOk ? host.Full() : Cp437ToUtf8(fileName.view());
+    words += names_.ResolvePath(fileName, host) == kOk ? host.Full() : Cp437ToUtf8(fileName.view());
   }
-  exitNotes_.push_back(note + "\n");
+  words += Cp437ToUtf8(after);
+  WriteErrorLineText(ErrorLineText(words));
 }
 
 }  // namespace pt

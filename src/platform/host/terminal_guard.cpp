@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/host/error_lines.h"
 #include "platform/host/printer_job.h"
 #include "platform/host/terminal_loss.h"
 
@@ -63,6 +64,7 @@ void OnEndingSignal(int sig) {
   if (DeferEndingSignal(sig)) return;
   EndUnfinishedWork();
   RestoreTerminal();
+  WriteHeldErrorLines();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered with the default action when the handler returns
 }
@@ -131,7 +133,10 @@ void InstallTerminalGuard() {
   CatchEndingSignals();
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(sig, OnEndingSignal, SA_ONSTACK);
   for (int sig : {SIGWINCH, SIGCONT}) Catch(sig, OnWakeSignal, SA_RESTART);
-  std::atexit(RestoreTerminal);
+  std::atexit([] {
+    RestoreTerminal();
+    WriteHeldErrorLines();
+  });
 }
 
 void ArmTerminalGuard(const struct termios& saved, const std::string& restoreBytes) {
