@@ -38,6 +38,20 @@ bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput
   return Succeeded(p, f.TextOutputFile.Close(), out.FileName());
 }
 
+void WriteWrappedRows(Program& p, std::string_view text) {
+  constexpr size_t kRowWidth = 79;
+  do {
+    size_t take = text.size();
+    if (take > kRowWidth) {
+      const size_t space = text.substr(0, kRowWidth).rfind(' ');
+      take = space == std::string_view::npos ? kRowWidth : space + 1;
+    }
+    Write(p, text.substr(0, take));
+    WriteLineEnd(p);
+    text.remove_prefix(take);
+  } while (!text.empty());
+}
+
 void ShowValuesCut(Program& p, const AddressOutput& out) {
   if (out.valuesCut == 0) return;
   BlankRow(p);

@@ -32,6 +32,11 @@ Text AskCenturyDigits(Program& p);
 // reported with its file's name. False after a report.
 bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out);
 
+// Writes text as rows of at most 79 characters, each with its line end: a
+// row breaks after the last space that fits, and a longer word (a long
+// path) at column 79, so that no word is torn where a space would do.
+void WriteWrappedRows(Program& p, std::string_view text);
+
 // When values were cut to fit a line, one row says how many, just before
 // the conversion ends; nothing waits for a key.
 void ShowValuesCut(Program& p, const AddressOutput& out);

@@ -132,12 +132,30 @@ class DbaseConversion {
     }
   }
 
+  // A field's NUL bytes are padding and go; every other control byte is a
+  // space, as in a CSV cell: a byte 26 would end the address file for its
+  // readers, a CR or LF split the record line. Most fields hold none and
+  // are taken where they stand.
+  std::string_view WithoutControls(std::string_view raw) {
+    const auto isControl = [](char ch) {
+      const Byte c = static_cast<Byte>(ch);
+      return c < ' ' || c == kDel;
+    };
+    if (std::none_of(raw.begin(), raw.end(), isControl)) return raw;
+    size_t length = 0;
+    for (const char ch : raw) {
+      if (ch == '\0') continue;
+      cleanField_[length++] = isControl(ch) ? ' ' : ch;
+    }
+    return std::string_view(cleanField_.data(), length);
+  }
+
   // Each value is encoded from the record straight into its place.
   void TakeFields(const Byte* fields) {
     line_.Clear();
     for (const FieldPlace& place : places_) {
-      const std::string_view raw(reinterpret_cast<const char*>(fields) + place.offset,
-                                 place.length);
+      const std::string_view raw = WithoutControls(
+          std::string_view(reinterpret_cast<const char*>(fields) + place.offset, place.length));
       Byte* to = line_.Next();
       // A converted date is its stored word already.
       size_t length = place.date ? ConvertDbaseDateInto(raw, to) : 0;
@@ -173,6 +191,7 @@ class DbaseConversion {
   std::array<FieldPlace, kListRecordValues> places_{};
   OneLineRecord line_{RecordLayout::Dbase};
   std::array<Byte, kDbaseFieldCount * 255> lastRecord_{};
+  std::array<char, 255> cleanField_{};  // a field's length is one byte
 };
 
 }  // namespace

@@ -123,6 +123,7 @@ class DelimitedConversion {
     // A header without data rows leaves no file of a blank line behind.
     RemoveFileWithoutRecords(p_, out_);
     ShowValuesCut(p_, out_);
+    NoteOpenQuote();
     ShowSummary();
     return Outcome::Done;
   }
@@ -250,26 +251,40 @@ class DelimitedConversion {
     }
   }
 
+  // The closing notice, each row within the screen's 79 columns.
   void ShowSummary() {
     BlankRow(p_);
-    Write(p_, TitlePrefix);
-    if (records_ == 0) {
-      Write(p_, "NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN");
+    std::string records(TitlePrefix);
+    if (records_ == 0 && reader_.OpenQuoteLine() == 0) {
+      records += "NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN";
+    } else if (records_ == 0) {
+      records += "NO RECORD WRITTEN";
     } else {
-      Write(p_, NumberText(records_));
-      Write(p_, records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ");
-      Write(p_, firstFile_);
-      Write(p_, ", LAST FILE ");
-      Write(p_, out_.FileName());
+      records += NumberText(records_).str();
+      records += records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ";
+      records += firstFile_.str() + ", LAST FILE " + out_.FileName().str();
     }
-    WriteLineEnd(p_);
-    Write(p_, NumberText(maker_.Replaced()));
-    Write(p_, " CHARACTERS REPLACED BY ?, ");
-    Write(p_, NumberText(zerosRestored_));
-    Write(p_, " POSTAL CODES GIVEN BACK THEIR LEADING ZERO");
-    WriteLineEnd(p_);
+    WriteWrappedRows(p_, records);
+    if (reader_.OpenQuoteLine() != 0) WriteWrappedRows(p_, AsciiUpper(OpenQuoteWords()));
+    WriteWrappedRows(p_, NumberText(maker_.Replaced()).str() + " CHARACTERS REPLACED BY ?, " +
+                             NumberText(zerosRestored_).str() +
+                             " POSTAL CODES GIVEN BACK THEIR LEADING ZERO");
     Write(p_, PressAnyKeyText);
     WaitAnyKey(p_);
+  }
+
+  // A quote still open at the end of the file took every line after it
+  // into one cell: said on the notice and, for a script's log, on standard
+  // error.
+  std::string OpenQuoteWords() const {
+    const uint32_t lines = reader_.OpenQuoteLines();
+    return "a quote opened on line " + std::to_string(reader_.OpenQuoteLine()) +
+           " is not closed: the " + (lines == 1 ? "line" : std::to_string(lines) + " lines") +
+           " from there to the end made no record";
+  }
+  void NoteOpenQuote() {
+    if (reader_.OpenQuoteLine() == 0) return;
+    p_.platform.WriteErrorLine(inputName_.str() + ": " + OpenQuoteWords());
   }
 
   Program& p_;

@@ -107,12 +107,18 @@ class DelimitedReader {
   RowRead NextRow(CellSink& sink, uint32_t columnLimit);
   // After Failed: the read's result code, or kOk for a cell too long.
   Byte FailureCode() const { return readCode_; }
+  // After End: the line on which a quote left open at the end of the text
+  // opened (0 when none was), and how many lines it took to the end. The
+  // row it began went to the sink unfinished and is no record.
+  uint32_t OpenQuoteLine() const { return openQuoteLine_; }
+  uint32_t OpenQuoteLines() const { return openQuoteLines_; }
   char Delimiter() const { return static_cast<char>(delimiter_); }
 
  private:
   Byte Start();
   static void OnCell(void* bytes, size_t length, void* self);
   static void OnRowEnd(int terminator, void* self);
+  void CountLines(std::string_view piece);  // piece: what was just parsed
 
   Utf8Source& source_;
   bool tabs_;
@@ -124,7 +130,14 @@ class DelimitedReader {
   CellSink* sink_ = nullptr;
   uint32_t columnLimit_ = 0, column_ = 0;
   bool rowBegun_ = false, rowBlank_ = true, rowDone_ = false;
+  bool cellTooLong_ = false;
   Byte readCode_ = kOk;
+  // Lines of the text, counted from 1 (CR LF is one line end): where the
+  // next byte fed to the parser stands, where the piece being parsed began,
+  // and where the cell being read began.
+  uint32_t line_ = 1, pieceLine_ = 1, cellLine_ = 1;
+  bool endedAtLineEnd_ = false, endedAtCr_ = false;
+  uint32_t openQuoteLine_ = 0, openQuoteLines_ = 0;
 };
 
 // --- Header names to values.

@@ -19,10 +19,18 @@ constexpr size_t kHeadBytes = 64 * 1024;
 constexpr size_t kParserBlock = 4096;
 
 // The parser's only allocation: its buffer for the cell being read stops
-// growing at kLongestCell, and the parser then reports that it ran short.
+// growing two bytes past kLongestCell (the parser keeps a closing quote in
+// it until the next byte, for which it asks room first), and the parser
+// then reports that it ran short. A cell of kLongestCell bytes is read; one
+// longer that still fits is refused as it ends (cellTooLong_).
 void* CappedRealloc(void* block, size_t size) {
-  return size > kLongestCell ? nullptr : std::realloc(block, size);
+  return size > kLongestCell + 2 ? nullptr : std::realloc(block, size);
 }
+
+// The parser's state within a row, as libcsv numbers it: no cell of the row
+// begun yet, and a cell begun (with `quoted`: inside its quotes).
+constexpr int kRowNotBegun = 0;
+constexpr int kFieldBegun = 2;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -110,6 +118,8 @@ Byte DelimitedReader::Start() {
 void DelimitedReader::OnCell(void* bytes, size_t length, void* self) {
   DelimitedReader& r = *static_cast<DelimitedReader*>(self);
   const std::string_view cell(static_cast<const char*>(bytes), bytes ? length : 0);
+  r.cellLine_ = r.pieceLine_;  // the next cell begins after this one's delimiter
+  if (cell.size() > kLongestCell) r.cellTooLong_ = true;
   if (!r.rowBegun_) {
     r.rowBegun_ = true;
     r.rowBlank_ = true;
@@ -121,6 +131,16 @@ void DelimitedReader::OnCell(void* bytes, size_t length, void* self) {
     r.sink_->Cell(r.column_, cell);
   }
   ++r.column_;
+}
+
+void DelimitedReader::CountLines(std::string_view piece) {
+  if (piece.empty()) return;
+  const char last = piece.back();
+  // The LF of a CR LF split over two pieces ends no further line.
+  const bool secondHalf = piece == "\n" && endedAtCr_;
+  endedAtLineEnd_ = IsLineEnd(last);
+  endedAtCr_ = last == '\r';
+  if (endedAtLineEnd_ && !secondHalf) ++line_;
 }
 
 void DelimitedReader::OnRowEnd(int, void* self) {
@@ -143,7 +163,17 @@ RowRead DelimitedReader::NextRow(CellSink& sink, uint32_t columnLimit) {
       if (finished_) return RowRead::End;
       if (sourceEnded_) {
         finished_ = true;
+        if (parser_->pstate == kFieldBegun && parser_->quoted) {
+          // No closing quote: what it took is no cell, and its row no record.
+          openQuoteLine_ = cellLine_;
+          openQuoteLines_ = line_ - (endedAtLineEnd_ ? 1 : 0) - cellLine_ + 1;
+          return RowRead::End;
+        }
         csv_fini(parser_.get(), OnCell, OnRowEnd, this);
+        if (cellTooLong_) {
+          readCode_ = kOk;
+          return RowRead::Failed;
+        }
       } else if (const Byte code = source_.Next(pending_); code != kOk) {
         readCode_ = code;
         return RowRead::Failed;
@@ -156,10 +186,14 @@ RowRead DelimitedReader::NextRow(CellSink& sink, uint32_t columnLimit) {
     size_t n = 0;
     while (n < pending_.size() && !IsLineEnd(pending_[n])) ++n;
     if (n < pending_.size()) ++n;
-    if (n > 0 && csv_parse(parser_.get(), pending_.data(), n, OnCell, OnRowEnd, this) != n) {
+    if (parser_->pstate == kRowNotBegun) cellLine_ = line_;
+    pieceLine_ = line_;
+    if ((n > 0 && csv_parse(parser_.get(), pending_.data(), n, OnCell, OnRowEnd, this) != n) ||
+        cellTooLong_) {
       readCode_ = kOk;  // the parser's buffer would pass kLongestCell
       return RowRead::Failed;
     }
+    CountLines(pending_.substr(0, n));
     pending_.remove_prefix(n);
     if (rowDone_) {
       rowDone_ = false;

@@ -185,6 +185,24 @@ TEST_F(DbaseFileTest, CutLastRecordIsFilledWithSpaces) {
                               "  ~ ~ ~ ~ ~ ~ ~ SHARE ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~\r\n\r\n");
 }
 
+// Control bytes in fields: NUL padding goes, every other control byte is a
+// space, so no byte 26 ends the address file and no CR LF splits a record.
+TEST_F(DbaseFileTest, ControlBytesInFieldsBecomeSpacesAndNulPaddingGoes) {
+  std::string members = Fixture("MEMBERS.DBF");
+  const auto put = [&](const std::string& was, const std::string& now) {
+    const size_t at = members.find(was);
+    ASSERT_NE(at, std::string::npos) << was;
+    members.replace(at, now.size(), now);
+  };
+  put("Austin ", std::string("Aus\r\nin"));
+  put("Jones", std::string("Jo\x1a\x7f\x01"));
+  put("Bob   ", std::string("Bob\0\0\0", 6));
+  std::string records = kMembersRecords;
+  const std::string was = "  A C B TX AUSTIN ~ PO_BOX_9 ~ BOB ~ 73301 JONES ~";
+  records.replace(records.find(was), was.size(), "  A C B TX AUS_IN ~ PO_BOX_9 ~ BOB ~ 73301 JO ~");
+  EXPECT_EQ(Convert(members), records);
+}
+
 TEST(DbaseHeader, LengthsAtTheirFixedPlaceAndTheSkip) {
   std::vector<Byte> h(32 + 32 * 23 + 1, 0);
   h[8] = static_cast<Byte>(h.size());

@@ -439,6 +439,71 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
 }
 
+// A quote left open at the end takes every later line into one cell: the
+// record of its row is not written, and the notice and standard error name
+// the line it opened on and the lines it took (across many input blocks).
+TEST_F(DelimitedFileTest, AQuoteLeftOpenIsReportedAndMakesNoRecord) {
+  std::string rows;
+  for (int r = 0; r < 10000; ++r) rows += "Row" + std::to_string(r) + ",Street,Town,CA,90210\r\n";
+  Convert("IN.CSV",
+          "Name,Street,City,State,Zip\r\nBob,2 Oak,Ville,CA,90210\r\n"
+          "Ann,\"1 Elm,Town,TX,12345\r\n" +
+              rows);
+  EXPECT_EQ(Records().size(), 1u);
+  EXPECT_TRUE(
+      Shown("1 RECORD WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
+            "A QUOTE OPENED ON LINE 3 IS NOT CLOSED: THE 10001 LINES FROM THERE TO THE END "
+            "\r\nMADE NO RECORD\r\n0 CHARACTERS"));
+  EXPECT_EQ(platform.ErrorLines(),
+            "parceltron: IN.CSV: a quote opened on line 3 is not closed: the 10001 lines from "
+            "there to the end made no record\n");
+}
+
+// The cell limit is what the message says: a cell of 1,048,576 bytes is
+// read, one byte more is refused, also as the file's last cell.
+TEST_F(DelimitedFileTest, ACellOfTheLimitIsReadAndOneMoreIsRefused) {
+  const std::string limit(kLongestCell, 'x');
+  Convert("IN.CSV", "Name\r\n\"" + limit + "\"\r\nB\r\n");
+  EXPECT_TRUE(Shown("2 RECORDS WRITTEN"));
+  RemoveOutput();
+  for (const std::string& last : {"\"" + limit + "x\"\r\nB\r\n", limit + "x"}) {
+    platform.ClearStreamText();
+    Convert("IN.CSV", "Name\r\nA\r\n" + last, false, "Y", " N");
+    EXPECT_TRUE(Shown("A CELL OF MORE THAN 1048576 BYTES")) << last.size();
+    RemoveOutput();
+  }
+}
+
+// Every row of the closing notice fits the screen's 79 columns, broken
+// after a space, a path too long for a row at column 79.
+TEST_F(DelimitedFileTest, TheClosingNoticeBreaksRowsAtSpaces) {
+  for (const std::string& dir :
+       {std::string("A_DIRECTORY_NAME_LONG_ENOUGH"), std::string(75, 'D')}) {
+    platform.AddDirectory("C:\\" + dir);
+    platform.ClearStreamText();
+    platform.AddFile("C:\\IN.CSV", "Name\r\nAnn\r\n");
+    platform.PushKeys("YIN.CSV\r\r" + dir + "\r\rCY");
+    PushLateKeys(" ");
+    ConvertAsciiList(p);
+    platform.RemoveFile("C:\\IN.CSV");
+    const std::string& s = platform.StreamText();
+    const size_t from = s.find("PARCELTRON 1.1 - 1 RECORD"), to = s.find("0 CHARACTERS", from);
+    ASSERT_NE(to, std::string::npos) << s;
+    std::string joined;
+    for (size_t at = from, end; (end = s.find("\r\n", at)) < to; at = end + 2) {
+      const std::string row = s.substr(at, end - at);
+      EXPECT_LE(row.size(), 79u) << row;
+      const bool last = end + 2 == to;
+      const bool word = row.size() == 79 && row.find(' ') == std::string::npos;
+      EXPECT_TRUE(last || row.back() == ' ' || word) << row;
+      joined += row;
+    }
+    const std::string file = dir + "\\1.ADR";
+    EXPECT_EQ(joined,
+              "PARCELTRON 1.1 - 1 RECORD WRITTEN, FIRST FILE " + file + ", LAST FILE " + file);
+  }
+}
+
 TEST_F(DelimitedFileTest, KeyTypedDuringTheConversionStopsIt) {
   std::string csv = "Name\r\n";
   for (int r = 0; r < 5000; ++r) csv += "N" + std::to_string(r) + "\r\n";

@@ -74,6 +74,13 @@ class HostPlatform : public Platform {
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;
   FailureWords FailureWordsFor(Byte code) override;
+  std::string SettingsFolder() override;
+  Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
+                        std::string& why) override;
+  Byte UpdateSettingsFile(std::string_view name, uint32_t maxBytes,
+                          const std::function<bool(std::string&)>& change,
+                          std::string& why) override;
+  Byte CheckHostFile(const std::string& hostName, uint32_t maxBytes, std::string& why) override;
 
  private:
   // Gives the terminal back, then writes the error lines held.
