@@ -188,8 +188,9 @@ void AwaitAfterReport(Program& p, std::string_view errorLine);
 // restored, "parceltron: " and what (code page 437) as one line on
 // standard error.
 [[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what);
-// The user's terminal went away: the text in the editor is written if it
-// changed (exit code 1), else the program ends as the loss ends it.
+// The user's terminal went away or the keys ended: the text in the editor is
+// written if it changed (exit code 1), else the program ends as the loss
+// ends it. An end of the keys (no signal) says so on standard error.
 [[noreturn]] void EndForLostTerminal(Program& p);
 
 }  // namespace pt
