@@ -39,6 +39,7 @@ class HostConsole {
   // Enter, so that a script that ends early still leaves the program.
   Byte ReadKeyByte();
   int KeysAfterInputEnded() const { return keysAfterEnd_; }
+  virtual bool InputEnded() const = 0;
   // The terminal's input has ended or failed (the full screen only: in
   // stream mode the end of the input is a script's normal end).
   virtual bool InputLost() const { return false; }

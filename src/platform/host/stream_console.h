@@ -22,6 +22,7 @@ class StreamConsole : public HostConsole {
   bool KeyWaiting() override;
   void WaitForKey() override;
   bool KeysAreTypedAhead() const override { return true; }
+  bool InputEnded() const override { return ended_ && !HasByte(); }
   void HandOver() override { Flush(); }
   void Close() override { Flush(); }
 
