@@ -44,8 +44,9 @@ TEST(ImbSettings, TakesWhatTheUspsIssuesAndRefusesTheRest) {
   }
   ImbSettings imb;
   SettingRefusal refusal;
-  ASSERT_TRUE(ReadImbSettings(UserSettings("s", "imb-mailer-id = 567094\nimb-service-type = 270\n"
-                                                "imb-human-readable = yes\n"),
+  ASSERT_TRUE(ReadImbSettings(UserSettings("s",
+                                           "imb-mailer-id = 567094\nimb-service-type = 270\n"
+                                           "imb-human-readable = yes\n"),
                               imb, refusal));
   EXPECT_EQ(imb.mailerId, "567094");
   EXPECT_EQ(imb.serviceType, "270");
