@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "mailer/imb_run.h"
 #include "mailer/mailer.h"
 #include "platform/ascii.h"
 
@@ -76,6 +77,7 @@ class GenerationRun {
   MailerOutcome Run();
 
  private:
+  void RunSteps();
   bool Succeeded(Byte code, const Text& name) {
     if (code == kOk) return true;
     Fail(code, name);
@@ -86,7 +88,8 @@ class GenerationRun {
   void CloseAfterFailure();
   bool ReadTemplate();
   bool CreateOutput();
-  Byte WriteRecordPages(Byte marker);
+  Byte WriteRecordPages(const Text& line, const AddressBlock& address);
+  void MarkBarcode(const Text& line, const AddressBlock& address, int place);
   bool WriteRecords();
   bool WriteSummaryPages(int kind, uint32_t count);
   bool CloseFiles();
@@ -99,6 +102,8 @@ class GenerationRun {
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
   std::unique_ptr<TemplateImage> image_;
+  ImbRun barcodes_;
+  bool toldTextUnderBarcode_ = false;
 };
 
 void GenerationRun::Fail(Byte code, const Text& name) {
@@ -157,11 +162,40 @@ bool GenerationRun::CreateOutput() {
   return Succeeded(output_.Write(&formFeed, 1), name);
 }
 
+// The page that travels (page 1, 3 or 4) carries the record's barcode
+// under the address of its place; the template's text under it is told of
+// once.
+void GenerationRun::MarkBarcode(const Text& line, const AddressBlock& address, int place) {
+  if (!barcodes_.Active()) return;
+  const int placeLine = PlaceLine(AddressPlace[static_cast<size_t>(place)]);
+  const std::optional<PageBarcode> barcode = barcodes_.For(line, address, placeLine);
+  if (!barcode) return;
+  if (!toldTextUnderBarcode_ &&
+      TemplateTextUnder(*image_, PlacePage(AddressPlace[static_cast<size_t>(place)]), *barcode)) {
+    toldTextUnderBarcode_ = true;
+    p_.platform.WriteErrorLine(
+        "", files_.TemplateFileName,
+        ": the template has text where the barcode goes below the address "
+        "on page " +
+            std::to_string(PlacePage(AddressPlace[static_cast<size_t>(place)])) +
+            "; the barcode is printed over it");
+  }
+  output_.MarkNextPage(*barcode);
+}
+
 // Writes the pages of one selected record and counts what it asks for.
-Byte GenerationRun::WriteRecordPages(Byte marker) {
+Byte GenerationRun::WriteRecordPages(const Text& line, const AddressBlock& address) {
   const TemplateImage& image = *image_;
-  if (marker == '-') return WritePages(image, output_, 3, 1);
-  if (marker == '+') return WritePages(image, output_, 4, 1);
+  const Byte marker = line[0];
+  if (marker == '-') {
+    MarkBarcode(line, address, 3);
+    return WritePages(image, output_, 3, 1);
+  }
+  if (marker == '+') {
+    MarkBarcode(line, address, 4);
+    return WritePages(image, output_, 4, 1);
+  }
+  MarkBarcode(line, address, 0);
   const Byte code = WritePages(image, output_, 1, 2);
   if (code != kOk) return code;
   if (marker == '|')
@@ -188,8 +222,9 @@ bool GenerationRun::WriteRecords() {
     WriteStatus(p_, {"READ LINE #", Digits(outcome_.LinesRead)});
 
     if (line.empty() || line[0] == ' ') continue;
-    PlaceAddress(*image_, AssembleAddress(line));
-    if (!Succeeded(WriteRecordPages(line[0]), outputName)) return false;
+    const AddressBlock address = AssembleAddress(line);
+    PlaceAddress(*image_, address);
+    if (!Succeeded(WriteRecordPages(line, address), outputName)) return false;
 
     ++outcome_.ItemsWritten;
     WriteStatus(p_, {"                      W/P ITM #", Digits(outcome_.ItemsWritten),
@@ -231,33 +266,44 @@ void GenerationRun::FinishRun() {
 }
 
 MailerOutcome GenerationRun::Run() {
+  RunSteps();
+  barcodes_.End(p_, outcome_.completed, files_.OutputFileName);
+  return outcome_;
+}
+
+void GenerationRun::RunSteps() {
   const Text& templateName = files_.TemplateFileName;
   const Text& addressName = files_.AddressFileName;
   const Text& outputName = files_.OutputFileName;
   if (templateName == addressName || templateName == outputName || addressName == outputName) {
     Fail(kNamesNotDistinct, templateName);
-    return outcome_;
+    return;
   }
   image_ = std::make_unique<TemplateImage>();
-  if (!ReadTemplate()) return outcome_;
+  if (!ReadTemplate()) return;
   if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
-    return outcome_;
+    return;
   if (IsPdfOutputName(outputName)) {
     if (!PreparePdfOutput(p_, outputName, output_, outcome_.errorLine)) {
       CloseAfterFailure();
-      return outcome_;
+      return;
+    }
+    // A run to nowhere takes no serials.
+    if (DeviceOf(outputName) != Device::Nul &&
+        !barcodes_.Begin(p_, addressName, outcome_.errorLine)) {
+      CloseAfterFailure();
+      return;
     }
   }
-  if (!CreateOutput() || !WriteRecords()) return outcome_;
+  if (!CreateOutput() || !WriteRecords()) return;
 
-  if (!WriteSummaryPages(DiskJackets, outcome_.JacketCount)) return outcome_;
+  if (!WriteSummaryPages(DiskJackets, outcome_.JacketCount)) return;
   outcome_.Label35Count = static_cast<uint32_t>(LabelPagesFor(outcome_.Label35Count));
-  if (!WriteSummaryPages(Label35Pages, outcome_.Label35Count)) return outcome_;
+  if (!WriteSummaryPages(Label35Pages, outcome_.Label35Count)) return;
   outcome_.Label525Count = static_cast<uint32_t>(LabelPagesFor(outcome_.Label525Count));
-  if (!WriteSummaryPages(Label525Pages, outcome_.Label525Count)) return outcome_;
+  if (!WriteSummaryPages(Label525Pages, outcome_.Label525Count)) return;
 
   if (CloseFiles()) FinishRun();
-  return outcome_;
 }
 
 }  // namespace

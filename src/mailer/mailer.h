@@ -62,6 +62,7 @@ void PlaceAddressLine(TemplateImage& image, const Text& line, int& position);
 
 class PdfPages;
 struct PdfSettings;
+struct PageBarcode;
 
 // Whether an output name asks for a PDF document: it ends in .PDF, in any
 // case, and is no console (CON.PDF shows the pages as CON does).
@@ -82,6 +83,8 @@ class MailerOutput {
   // From now on the pages go into a PDF document made with settings.
   void MakePdf(const PdfSettings& settings);
   bool IsPdf() const { return pdf_ != nullptr; }
+  // A PDF's page begun next carries barcode under its address.
+  void MarkNextPage(const PageBarcode& barcode);
   // kOk, or kWriteFault when a write fails or stores fewer bytes than it was
   // given, whatever the file layer said.
   Byte Write(const Byte* bytes, uint32_t count);

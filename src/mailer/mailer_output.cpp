@@ -28,6 +28,10 @@ void MailerOutput::MakePdf(const PdfSettings& settings) {
   pdf_ = std::make_unique<PdfPages>(settings, *documentBytes_);
 }
 
+void MailerOutput::MarkNextPage(const PageBarcode& barcode) {
+  if (pdf_) pdf_->MarkNextPage(barcode);
+}
+
 Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
   uint32_t done = 0;
   const Byte code = platform_.WriteFile(handle_, bytes, count, done);
