@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "mailer/mailer.h"
 #include "platform/ascii.h"
@@ -41,6 +42,14 @@ Byte WritePages(const TemplateImage& image, MailerOutput& output, int firstPage,
                       static_cast<uint32_t>(pages * kTemplatePageSize));
 }
 
+void NameTemplateLineFault(Program& p, const Text& name, const Byte* bytes, uint32_t size) {
+  const TemplateLineFault fault = FindTemplateLineFault(bytes, size);
+  if (fault.line == 0) return;
+  p.platform.WriteErrorLine(name.str() + ": line " + std::to_string(fault.line) + " is " +
+                            std::to_string(fault.length) +
+                            " characters long; a template line is 79 characters and CR LF");
+}
+
 bool ReadTemplate(Program& p, TemplateImage& image) {
   const Text& name = MailerOf(p).TemplateFileName;
   FileHandle& file = p.files.BinaryInputFile;
@@ -50,6 +59,9 @@ bool ReadTemplate(Program& p, TemplateImage& image) {
 
   uint32_t done = 0;
   code = p.platform.ReadFile(file, image.data() + 1, kTemplateImageSize, done);
+  // A line of the wrong length is named before the read's own report (a
+  // template too short), or alone when the pages will only come out shifted.
+  if (code == kOk) NameTemplateLineFault(p, name, image.data() + 1, done);
   if (code != kOk || done != kTemplateImageSize) code = kReadFault;
   if (!Succeeded(p, code, name)) return false;
 
