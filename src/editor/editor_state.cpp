@@ -34,7 +34,6 @@ void ClearText(Program& p) {
   e.WorkText.clear();
   e.FindText.clear();
   e.ReplaceText.clear();
-  MailerOf(p).CurrentRecordLine.clear();
   ResetEditState(p);
 }
 

@@ -4,6 +4,7 @@
 // on the screen; what the screen must show is returned.
 #include "editor/edit_text.h"
 #include "editor/undo_history.h"
+#include "mailer/mailer.h"
 #include "program.h"
 
 namespace pt {
@@ -37,6 +38,8 @@ struct EditorState {
   // ^Y's program, chosen at its first use and kept for the whole run (a new
   // text does not forget it; a failed run of it does).
   Text CommandProcessorName;
+  // ^Q^G's three names, offered again at its next use.
+  MailerFiles mailerFiles;
   // The text as last started, loaded or saved, to tell whether it changed.
   uint64_t keptTextFingerprint = 0;
 };

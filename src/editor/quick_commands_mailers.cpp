@@ -34,9 +34,10 @@ void GenerateMailersFromEditor(Program& p) {
     ShowMessage(p, kNoMemoryText, PromptError, position);
     return;
   }
-  AskGenerationName(p, MailerOf(p).TemplateFileName, ".TEM file");
-  AskGenerationName(p, MailerOf(p).AddressFileName, ".ADR file");
-  AskGenerationName(p, MailerOf(p).OutputFileName, "output file");
+  MailerFiles& files = Editor(p).mailerFiles;
+  AskGenerationName(p, files.TemplateFileName, ".TEM file");
+  AskGenerationName(p, files.AddressFileName, ".ADR file");
+  AskGenerationName(p, files.OutputFileName, "output file");
   ClearArea(p);
 
   BudgetBlock screen(p.Memory, kVideoBytes);
@@ -48,7 +49,7 @@ void GenerateMailersFromEditor(Program& p) {
   std::memcpy(screen.data(), p.platform.VideoMemory(), kVideoBytes);
 
   // The text stays as it is, and a lost terminal rescues it as ever.
-  GenerateMailers(p);
+  AwaitKeyAfterRun(p, GenerateMailers(p, files));
 
   std::memcpy(p.platform.VideoMemory(), screen.data(), kVideoBytes);
   SelectMessageArea(p);

@@ -47,10 +47,9 @@ bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches);
 // neither is set), the offset and the font. kOk, or the refusal's code.
 Byte ReadPdfSettings(const Text& outputName, PdfSettings& settings, PdfRefusal& refusal);
 
-// Tells the user, closes the shared files, and returns when a user is at
-// the keyboard; otherwise leaves the line for standard error and ends the
-// program with exit code 1, as a disk error report does.
-void ReportPdfRefusal(Program& p, const PdfRefusal& refusal);
+// Shows the refusal's rows as a disk error report does (the shared files
+// closed) and returns its line for standard error.
+std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal);
 
 // Where the document's bytes go: kOk, or the code of a failed write.
 class PdfByteSink {

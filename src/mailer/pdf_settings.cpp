@@ -172,23 +172,24 @@ bool IsOutputDeviceName(const Text& name) {
   return IsDeviceName(name) || (EndsInPdf(name.view()) && DeviceOf(name) != Device::None);
 }
 
-bool PreparePdfOutput(Program& p, MailerOutput& output) {
+bool PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
+                      std::string& errorLine) {
   PdfSettings settings;
   PdfRefusal refusal;
-  if (ReadPdfSettings(MailerOf(p).OutputFileName, settings, refusal) != kOk) {
-    ReportPdfRefusal(p, refusal);
+  if (ReadPdfSettings(outputName, settings, refusal) != kOk) {
+    errorLine = ShowPdfRefusal(p, refusal);
     return false;
   }
   output.MakePdf(settings);
   return true;
 }
 
-void ReportPdfRefusal(Program& p, const PdfRefusal& refusal) {
+std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal) {
   std::vector<Text> rows;
   for (const std::string& row : refusal.rows)
     if (!row.empty()) rows.push_back(Text(std::string_view(row)));
-  ShowFailure(p, rows,
-              refusal.name + ": " + refusal.cause + " (code " + std::to_string(refusal.code) + ")");
+  ShowFailureRows(p, rows);
+  return refusal.name + ": " + refusal.cause + " (code " + std::to_string(refusal.code) + ")";
 }
 
 }  // namespace pt

@@ -4,6 +4,7 @@
 // program services, with DOS-style 8-bit result codes. Two implementations:
 // host/ (POSIX and a terminal) and headless/ (tests).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,8 @@ enum : Byte {
   kInvalidDrive = 15,
   kNoMoreFiles = 18,
   kGeneralFailure = 31,
-  kFileExists = 80,  // an exclusive create found the name taken
+  kFileExists = 80,    // an exclusive create found the name taken
+  kReadPastEnd = 100,  // the input ended before the program did
   kDiskFullAtClose = 101,
   kWriteProtected = 150,
   kUnknownUnit = 151,
@@ -150,6 +152,9 @@ class Platform {
   // How many Enter keys were handed out after the input ended (stream mode);
   // the console ends the program when this grows too large.
   virtual int KeysAfterInputEnded() const { return 0; }
+  // The input has ended and no key is left: every key read from now on is
+  // one of those Enters.
+  virtual bool InputEnded() const { return false; }
   // Whether waiting keys are answers typed ahead (a script on standard
   // input) rather than keys a user just pressed.
   virtual bool KeysAreTypedAhead() const { return false; }
@@ -225,6 +230,9 @@ class Platform {
   // keys; otherwise a hang-up or a request to end ends the process at once.
   virtual void SetRescueWanted(bool) {}
   virtual bool TerminalLost() { return false; }
+  // Whether the loss is a hang-up or a request to end (the signal then says
+  // why the program ended) rather than the input's end.
+  virtual bool LostBySignal() const { return false; }
   // Ends the process the way the loss ends it when nothing is to be saved:
   // by its signal, or with code 1 when the input ended.
   [[noreturn]] virtual void ExitAfterTerminalLost() = 0;
@@ -240,6 +248,37 @@ class Platform {
   // The host's words for the failure that gave code in the latest
   // operation, asked right after it.
   virtual FailureWords FailureWordsFor(Byte /*code*/) { return {}; }
+
+  // --- The user's settings folder: the settings file and what runs
+  // remember, one small file each. On the host $XDG_CONFIG_HOME/parceltron,
+  // else ~/.config/parceltron; the test platform's is a folder a test names.
+  // Its name as the user's system spells it, for messages; empty when there
+  // is none.
+  virtual std::string SettingsFolder() { return {}; }
+  // One file of it, whole: kOk; kFileNotFound when it (or the folder) is
+  // not there; kBadEnvironment when it is no regular file or is larger than
+  // maxBytes; another code when it cannot be read. why: the words for it.
+  virtual Byte ReadSettingsFile(std::string_view /*name*/, uint32_t /*maxBytes*/,
+                                std::string& /*contents*/, std::string& /*why*/) {
+    return kFileNotFound;
+  }
+  // Reads one file (empty when it is not there), lets change rewrite it
+  // and puts the result in its place whole, the folder made first when
+  // missing; from the read to the rename other runs of the program wait.
+  // change false: nothing is written. kOk or a code, why the words.
+  virtual Byte UpdateSettingsFile(std::string_view /*name*/, uint32_t /*maxBytes*/,
+                                  const std::function<bool(std::string&)>& /*change*/,
+                                  std::string& why) {
+    why = "there is no settings folder";
+    return kPathNotFound;
+  }
+  // Whether a host file that a library is about to read itself (a paper or
+  // font configuration) is a regular file of at most maxBytes: kOk;
+  // kFileNotFound when it is not there; kBadEnvironment, with why.
+  virtual Byte CheckHostFile(const std::string& /*hostName*/, uint32_t /*maxBytes*/,
+                             std::string& /*why*/) {
+    return kOk;
+  }
 
   void SetConsoleSink(ConsoleSink* sink) { consoleSink_ = sink; }
 

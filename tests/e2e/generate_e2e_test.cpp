@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/tmux_support.h"
 #include "mailer/mailer_pages.h"
 #include "support/host_files.h"
 #include "support/run_binary.h"
@@ -227,6 +228,27 @@ TEST_F(GenerationFromTheShell, ThePrinterIsThePrintCommandAndItsFailuresAreRepor
         EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
       }
     }
+  }
+}
+
+// CON is standard output in stream mode: what it does not take is a write
+// error like any other file's.
+TEST_F(GenerationFromTheShell, OutputToTheConsoleThatCannotBeWrittenIsAWriteError) {
+  struct Case {
+    const char* output;
+    const char* redirection;  // of standard output, after standard error went to the test
+    const char* errors;       // and the exit code
+  } cases[] = {
+      {"con", ">/dev/full", "parceltron: CON: No space left on device (code 160)\n1\n"},
+      {"con", ">&-", "parceltron: CON: Bad file descriptor (code 160)\n1\n"},
+      {"con.pdf", ">/dev/full", "parceltron: CON.PDF: No space left on device (code 160)\n1\n"},
+      {"con", ">/dev/null", "0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + c.redirection);
+    EXPECT_EQ(Shell("cd " + dir.string() + " && printf ' ' | " + ProgramPath() +
+                    " mail.tem list.adr " + c.output + " 2>&1 " + c.redirection + "; echo $?"),
+              c.errors);
   }
 }
 

@@ -110,6 +110,11 @@ class HeadlessPlatform : public Platform {
   bool RescueWanted() const;
   const std::string& ErrorLines() const;
 
+  // --- The settings folder: a folder of the in-memory disk ("C:\\CONFIG"),
+  // made at the first write when missing; none (the default) reads as no
+  // settings and refuses to remember.
+  void SetSettingsFolder(const std::string& path);
+
   // --- Platform.
   Byte* VideoMemory() override;
   void SetCursor(int column, int row) override;
@@ -150,9 +155,16 @@ class HeadlessPlatform : public Platform {
   [[noreturn]] void Exit(int code) override;
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
+  bool LostBySignal() const override;
   [[noreturn]] void ExitAfterTerminalLost() override;
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;
+  std::string SettingsFolder() override;
+  Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
+                        std::string& why) override;
+  Byte UpdateSettingsFile(std::string_view name, uint32_t maxBytes,
+                          const std::function<bool(std::string&)>& change,
+                          std::string& why) override;
 
   // The platform's insides, known only to its own sources.
   struct State;

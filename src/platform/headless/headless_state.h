@@ -125,6 +125,9 @@ struct HeadlessPlatform::State {
   bool printerOutOfPaper = false;
   std::string printerOutput;
 
+  // The settings folder's DOS path; empty: none.
+  std::string settingsFolder;
+
   headless::Drive* DriveAt(int index);
   // Resolves a DOS path: kOk, or kPathNotFound, invalidDriveCode or
   // kDriveNotReady. A missing last component is not an error (node stays

@@ -41,6 +41,7 @@ class HostPlatform : public Platform {
     console_->WaitForKey();
   }
   int KeysAfterInputEnded() const override { return console_->KeysAfterInputEnded(); }
+  bool InputEnded() const override { return console_->InputEnded(); }
   bool KeysAreTypedAhead() const override { return console_->KeysAreTypedAhead(); }
   bool KeyMayBeWaiting() override;
   void DosVersion(Byte& major, Byte& minor) override;
@@ -68,10 +69,18 @@ class HostPlatform : public Platform {
   [[noreturn]] void Exit(int code) override;
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
+  bool LostBySignal() const override;
   [[noreturn]] void ExitAfterTerminalLost() override;
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;
   FailureWords FailureWordsFor(Byte code) override;
+  std::string SettingsFolder() override;
+  Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
+                        std::string& why) override;
+  Byte UpdateSettingsFile(std::string_view name, uint32_t maxBytes,
+                          const std::function<bool(std::string&)>& change,
+                          std::string& why) override;
+  Byte CheckHostFile(const std::string& hostName, uint32_t maxBytes, std::string& why) override;
 
  private:
   // Gives the terminal back, then writes the error lines held.
