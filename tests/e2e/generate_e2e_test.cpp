@@ -1,9 +1,12 @@
 // Generation runs of the built program from a shell: three filenames, stream
 // mode, real files, and a stand-in print spooler first on PATH.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 
 #include "e2e/tmux_support.h"
 #include "mailer/mailer_pages.h"
+#include "support/eventually.h"
 #include "support/host_files.h"
 #include "support/run_binary.h"
 
@@ -228,6 +232,42 @@ TEST_F(GenerationFromTheShell, ThePrinterIsThePrintCommandAndItsFailuresAreRepor
         EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
       }
     }
+  }
+}
+
+// A run killed while it prints cancels the job: the print command gets
+// SIGTERM before it has seen the end of its input, in stream mode too.
+TEST_F(GenerationFromTheShell, ARunEndedWhilePrintingCancelsTheJob) {
+  // The stand-in takes nothing, so the run waits on it; TERM is what it records.
+  const fs::path lp = dir / "bin" / "lp";
+  WriteAll(lp,
+           "#!/bin/sh\ntrap 'kill $nap; echo cancelled > lp.end; exit 1' TERM\n: > lp.started\n"
+           "sleep 5 & nap=$!\nwait $nap\necho submitted > lp.end\n");
+  fs::permissions(lp, fs::perms::owner_all);
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += kAddresses;
+  WriteAll(dir / "LIST.ADR", many);
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    fs::remove(dir / "lp.started");
+    fs::remove(dir / "lp.end");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("PATH", PathWithStub().substr(5).c_str(), 1);
+      unsetenv("PARCELTRON_PRINT");
+      dup2(open("/dev/null", O_RDONLY), 0);
+      dup2(open("/dev/null", O_WRONLY), 1);
+      execl(ProgramPath().c_str(), "parceltron", "mail.tem", "list.adr", "prn", nullptr);
+      _exit(127);
+    }
+    ASSERT_TRUE(Eventually([&] { return fs::exists(dir / "lp.started"); }));
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+    EXPECT_TRUE(Eventually([&] { return fs::exists(dir / "lp.end"); }));
+    EXPECT_EQ(ReadAll(dir / "lp.end"), "cancelled\n");
   }
 }
 
