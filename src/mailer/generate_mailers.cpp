@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "mailer/mailer.h"
 #include "platform/ascii.h"
@@ -38,6 +39,14 @@ void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
 
 Byte WritePages(const TemplateImage& image, PageSink& pages, int firstPage, int count) {
   return pages.WritePages(image.data() + PagePosition(firstPage), count);
+}
+
+void NameTemplateLineFault(Program& p, const Text& name, const Byte* bytes, uint32_t size) {
+  const TemplateLineFault fault = FindTemplateLineFault(bytes, size);
+  if (fault.line == 0) return;
+  p.platform.WriteErrorLine(name.str() + ": line " + std::to_string(fault.line) + " is " +
+                            std::to_string(fault.length) +
+                            " characters long; a template line is 79 characters and CR LF");
 }
 
 // The console shows each page as it is written; the null device keeps
@@ -130,6 +139,9 @@ bool GenerationRun::ReadTemplate() {
   }
   uint32_t done = 0;
   code = p_.platform.ReadFile(file, image_->data() + 1, kTemplateImageSize, done);
+  // A line of the wrong length is named before the read's own report (a
+  // template too short), or alone when the pages will only come out shifted.
+  if (code == kOk) NameTemplateLineFault(p_, name, image_->data() + 1, done);
   if (code != kOk || done != kTemplateImageSize) return failed(kReadFault);
 
   code = p_.platform.CloseFile(file);

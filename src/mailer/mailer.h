@@ -52,6 +52,17 @@ inline constexpr uint32_t kAddressBufferSize = 13839;
 
 using TemplateImage = std::array<Byte, kTemplateImageSize + 1>;
 
+// The first line of a template's first bytes (at most kTemplateImageSize)
+// that is not 79 characters and CR LF, counted from 1, and its length in
+// characters (a line cut by the end of the bytes, or missing, included):
+// a template line that is not is why the pages come out shifted or the
+// template is too short. None when every line is as it should be.
+struct TemplateLineFault {
+  int line = 0;  // 0: none
+  int length = 0;
+};
+TemplateLineFault FindTemplateLineFault(const Byte* bytes, uint32_t size);
+
 // First image position of template page 1..7.
 constexpr int PagePosition(int page) { return kTemplatePageSize * (page - 1) + 1; }
 
