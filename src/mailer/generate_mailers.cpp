@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "mailer/imb_run.h"
 #include "mailer/mailer.h"
@@ -37,9 +38,17 @@ void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
   Write(p, std::string_view(row, size));
 }
 
-Byte WritePages(const TemplateImage& image, MailerOutput& output, int firstPage, int pages) {
-  return output.Write(image.data() + PagePosition(firstPage),
-                      static_cast<uint32_t>(pages * kTemplatePageSize));
+Byte WritePages(const TemplateImage& image, PageSink& pages, int firstPage, int count,
+                const PageBarcode* barcode = nullptr) {
+  return pages.WritePages(image.data() + PagePosition(firstPage), count, barcode);
+}
+
+void NameTemplateLineFault(Program& p, const Text& name, const Byte* bytes, uint32_t size) {
+  const TemplateLineFault fault = FindTemplateLineFault(bytes, size);
+  if (fault.line == 0) return;
+  p.platform.WriteErrorLine(name.str() + ": line " + std::to_string(fault.line) + " is " +
+                            std::to_string(fault.length) +
+                            " characters long; a template line is 79 characters and CR LF");
 }
 
 // The console shows each page as it is written; the null device keeps
@@ -89,7 +98,7 @@ class GenerationRun {
   bool ReadTemplate();
   bool CreateOutput();
   Byte WriteRecordPages(const Text& line, const AddressBlock& address);
-  void MarkBarcode(const Text& line, const AddressBlock& address, int place);
+  std::optional<PageBarcode> BarcodeFor(const Text& line, const AddressBlock& address, int place);
   bool WriteRecords();
   bool WriteSummaryPages(int kind, uint32_t count);
   bool CloseFiles();
@@ -101,6 +110,7 @@ class GenerationRun {
   TextReader addressFile_;
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
+  std::unique_ptr<PageSink> pages_;
   std::unique_ptr<TemplateImage> image_;
   ImbRun barcodes_;
   bool toldTextUnderBarcode_ = false;
@@ -135,6 +145,9 @@ bool GenerationRun::ReadTemplate() {
   }
   uint32_t done = 0;
   code = p_.platform.ReadFile(file, image_->data() + 1, kTemplateImageSize, done);
+  // A line of the wrong length is named before the read's own report (a
+  // template too short), or alone when the pages will only come out shifted.
+  if (code == kOk) NameTemplateLineFault(p_, name, image_->data() + 1, done);
   if (code != kOk || done != kTemplateImageSize) return failed(kReadFault);
 
   code = p_.platform.CloseFile(file);
@@ -153,50 +166,44 @@ bool GenerationRun::CreateOutput() {
   // Exclusive, so a file that appeared since the search is not overwritten;
   // a PDF that is not finished is no document and goes again.
   code = p_.platform.CreateFile(
-      name, output_.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive, outputFile_);
+      name, pages_->IsDocument() ? CreateMode::Provisional : CreateMode::Exclusive, outputFile_);
   if (code != kOk) outputFile_ = kNoFile;
   if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(code, name)) return false;
 
-  const Byte formFeed = kFormFeed;
-  return Succeeded(output_.Write(&formFeed, 1), name);
+  return Succeeded(pages_->Begin(), name);
 }
 
-// The page that travels (page 1, 3 or 4) carries the record's barcode
-// under the address of its place; the template's text under it is told of
-// once.
-void GenerationRun::MarkBarcode(const Text& line, const AddressBlock& address, int place) {
-  if (!barcodes_.Active()) return;
-  const int placeLine = PlaceLine(AddressPlace[static_cast<size_t>(place)]);
-  const std::optional<PageBarcode> barcode = barcodes_.For(line, address, placeLine);
-  if (!barcode) return;
-  if (!toldTextUnderBarcode_ &&
-      TemplateTextUnder(*image_, PlacePage(AddressPlace[static_cast<size_t>(place)]), *barcode)) {
+// The page that travels (page 1, 3 or 4: the place of index place) carries
+// the record's barcode under its address; the template's own text under a
+// barcode is told of once.
+std::optional<PageBarcode> GenerationRun::BarcodeFor(const Text& line, const AddressBlock& address,
+                                                     int place) {
+  if (!barcodes_.Active()) return std::nullopt;
+  const int position = AddressPlace[static_cast<size_t>(place)];
+  std::optional<PageBarcode> barcode = barcodes_.For(line, address, PlaceLine(position));
+  if (barcode && !toldTextUnderBarcode_ &&
+      TemplateTextUnder(*image_, PlacePage(position), *barcode)) {
     toldTextUnderBarcode_ = true;
-    p_.platform.WriteErrorLine(
-        "", files_.TemplateFileName,
-        ": the template has text where the barcode goes below the address "
-        "on page " +
-            std::to_string(PlacePage(AddressPlace[static_cast<size_t>(place)])) +
-            "; the barcode is printed over it");
+    p_.platform.WriteErrorLine("", files_.TemplateFileName,
+                               ": the template has text where the barcode goes below the "
+                               "address on page " +
+                                   std::to_string(PlacePage(position)) +
+                                   "; the barcode is printed over it");
   }
-  output_.MarkNextPage(*barcode);
+  return barcode;
 }
 
 // Writes the pages of one selected record and counts what it asks for.
 Byte GenerationRun::WriteRecordPages(const Text& line, const AddressBlock& address) {
   const TemplateImage& image = *image_;
   const Byte marker = line[0];
-  if (marker == '-') {
-    MarkBarcode(line, address, 3);
-    return WritePages(image, output_, 3, 1);
-  }
-  if (marker == '+') {
-    MarkBarcode(line, address, 4);
-    return WritePages(image, output_, 4, 1);
-  }
-  MarkBarcode(line, address, 0);
-  const Byte code = WritePages(image, output_, 1, 2);
+  const int place = marker == '-' ? 3 : marker == '+' ? 4 : 0;
+  const std::optional<PageBarcode> barcode = BarcodeFor(line, address, place);
+  const PageBarcode* drawn = barcode ? &*barcode : nullptr;
+  if (marker == '-') return WritePages(image, *pages_, 3, 1, drawn);
+  if (marker == '+') return WritePages(image, *pages_, 4, 1, drawn);
+  const Byte code = WritePages(image, *pages_, 1, 2, drawn);
   if (code != kOk) return code;
   if (marker == '|')
     ++outcome_.Label525Count;
@@ -214,7 +221,7 @@ bool GenerationRun::WriteRecords() {
   while (!addressFile_.AtEnd()) {
     if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
       // The report closes the output: what was gathered for it goes first.
-      if (!Succeeded(output_.Flush(), outputName)) return false;
+      if (!Succeeded(pages_->Flush(), outputName)) return false;
       Fail(code, addressName);
       return false;
     }
@@ -242,14 +249,14 @@ bool GenerationRun::WriteSummaryPages(int kind, uint32_t count) {
                                                     "5.25\" LABEL PAGE #"};
   WriteLineEnd(p_);
   for (uint32_t i = 1; i <= count; ++i) {
-    if (!Succeeded(WritePages(*image_, output_, kind + 4, 1), files_.OutputFileName)) return false;
+    if (!Succeeded(WritePages(*image_, *pages_, kind + 4, 1), files_.OutputFileName)) return false;
     WriteStatus(p_, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], Digits(i)});
   }
   return true;
 }
 
 bool GenerationRun::CloseFiles() {
-  if (!Succeeded(output_.Finish(), files_.OutputFileName)) return false;
+  if (!Succeeded(pages_->Finish(), files_.OutputFileName)) return false;
   const Byte code = p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
   if (!Succeeded(code, files_.OutputFileName)) return false;
@@ -284,16 +291,15 @@ void GenerationRun::RunSteps() {
   if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
     return;
   if (IsPdfOutputName(outputName)) {
-    if (!PreparePdfOutput(p_, outputName, output_, outcome_.errorLine)) {
-      CloseAfterFailure();
-      return;
-    }
+    pages_ = PreparePdfOutput(p_, outputName, output_, outcome_.errorLine);
     // A run to nowhere takes no serials.
-    if (DeviceOf(outputName) != Device::Nul &&
-        !barcodes_.Begin(p_, addressName, outcome_.errorLine)) {
+    if (!pages_ || (DeviceOf(outputName) != Device::Nul &&
+                    !barcodes_.Begin(p_, addressName, outcome_.errorLine))) {
       CloseAfterFailure();
       return;
     }
+  } else {
+    pages_ = MakeBytePages(output_);
   }
   if (!CreateOutput() || !WriteRecords()) return;
 

@@ -1,9 +1,9 @@
 #include "mailer/imb_run.h"
 
+#include <algorithm>
+
 #include "address_record/address_record.h"
 #include "platform/text_file.h"
-
-#include <algorithm>
 
 namespace pt {
 
@@ -34,6 +34,19 @@ uint64_t CountPieces(Program& p, const Text& addressName) {
   return pieces;
 }
 
+// Shown and told as the other settings that cannot be used are.
+PdfRefusal RefusalOf(const SettingRefusal& setting) {
+  PdfRefusal r;
+  r.code = kSettingRefused;
+  r.cause = setting.Cause();
+  r.rows[0] =
+      ("THE SETTING " + setting.key + " " + QuotedSettingValue(setting.value) + " CANNOT BE USED:")
+          .substr(0, 79);
+  r.rows[1] = ("{" + setting.reason + "}").substr(0, 79);
+  r.rows[2] = ("{" + setting.where + "}").substr(0, 79);
+  return r;
+}
+
 std::string Spaced(const std::string& barcodeId, const std::string& serviceType,
                    const std::string& mailerId, const std::string& serial,
                    const std::string& routing) {
@@ -53,8 +66,8 @@ bool TemplateTextUnder(const TemplateImage& image, int page, const PageBarcode& 
   const int lastColumn = barcode.column + 30;
   for (int line = barcode.lastLine + 1; line <= std::min(lastLine, 58); ++line)
     for (int column = std::max(firstColumn, 1); column <= std::min(lastColumn, 79); ++column) {
-      const Byte c = image[static_cast<size_t>(PagePosition(page) +
-                                               (line - 1) * kTemplateLineSize + column - 1)];
+      const Byte c = image[static_cast<size_t>(PagePosition(page) + (line - 1) * kTemplateLineSize +
+                                               column - 1)];
       if (c > ' ' && c != 0xFF) return true;
     }
   return false;
@@ -70,7 +83,7 @@ bool ImbRun::Begin(Program& p, const Text& addressName, std::string& errorLine) 
   const UserSettings settings(p.platform);
   SettingRefusal refusal;
   if (!ReadImbSettings(settings, settings_, refusal)) {
-    errorLine = ShowPdfRefusal(p, PdfRefusalOf(refusal));
+    errorLine = ShowPdfRefusal(p, RefusalOf(refusal));
     return false;
   }
   if (!Active()) return true;
@@ -85,18 +98,17 @@ bool ImbRun::Begin(Program& p, const Text& addressName, std::string& errorLine) 
       },
       why);
   if (!inRange) {
-    refusal = settings.RefusalOf("imb-mailer-id",
-                                 "has not the " + std::to_string(pieces) +
-                                     " serials left that this run needs");
+    refusal = settings.RefusalOf("imb-mailer-id", "has not the " + std::to_string(pieces) +
+                                                      " serials left that this run needs");
     refusal.value = settings_.mailerId;
-    errorLine = ShowPdfRefusal(p, PdfRefusalOf(refusal));
+    errorLine = ShowPdfRefusal(p, RefusalOf(refusal));
     settings_ = ImbSettings();
     return false;
   }
   if (code != kOk) {
     refusal = SettingRefusal{p.platform.SettingsFolder() + "/" + std::string(kImbSerialsFile), "",
                              "", "the serials cannot be kept: " + why};
-    errorLine = ShowPdfRefusal(p, PdfRefusalOf(refusal));
+    errorLine = ShowPdfRefusal(p, RefusalOf(refusal));
     settings_ = ImbSettings();
     return false;
   }
@@ -112,8 +124,8 @@ std::optional<PageBarcode> ImbRun::For(const Text& recordLine, const AddressBloc
     return std::nullopt;
   }
   PageBarcode barcode;
-  const std::string tracking = ImbTrackingCode(settings_.barcodeId, settings_.serviceType,
-                                               settings_.mailerId, next_);
+  const std::string tracking =
+      ImbTrackingCode(settings_.barcodeId, settings_.serviceType, settings_.mailerId, next_);
   if (!EncodeImb(tracking, routing, barcode.bars)) {
     ++without_;
     return std::nullopt;

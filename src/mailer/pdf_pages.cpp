@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "mailer/mailer.h"
@@ -60,11 +59,9 @@ struct PdfPages::Document {
   // The font's glyph of each byte of the code page.
   std::array<unsigned long, 256> glyph{};
   unsigned long space = 0;
-  std::array<Byte, kTemplatePageSize> page{};
   std::vector<cairo_glyph_t> marks;
-  // The font's advance for a size of one point.
+  // The font's advance at a size of one point.
   double advancePerPoint = 0.6;
-  std::optional<PageBarcode> barcode;
   bool failed = false;
 
   ~Document() {
@@ -116,39 +113,18 @@ PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
 
 PdfPages::~PdfPages() = default;
 
-Byte PdfPages::Write(const Byte* bytes, uint32_t count) {
-  Document& d = *doc_;
-  if (d.failed) return kWriteFault;
-  // The form feed that starts the printer's output is no page.
-  if (!formFeedSeen_ && count > 0) {
-    formFeedSeen_ = true;
-    if (bytes[0] == kFormFeed) {
-      ++bytes;
-      --count;
-    }
-  }
-  while (count > 0) {
-    const uint32_t n = std::min<uint32_t>(count, kTemplatePageSize - pageUsed_);
-    std::memcpy(d.page.data() + pageUsed_, bytes, n);
-    pageUsed_ += n;
-    bytes += n;
-    count -= n;
-    if (pageUsed_ == kTemplatePageSize)
-      if (const Byte code = DrawPage(); code != kOk) return code;
-  }
-  return kOk;
-}
+bool PdfPages::Failed() const { return doc_->failed; }
 
 // One template page, its lines broken where the page's line ends are
 // (CR LF, or a CR or an LF alone); what falls beyond the paper is left out.
 // The spaces before a line's last mark are set too, so that a reader of the
 // text (a search, a copy) gets the line as it stands.
-Byte PdfPages::DrawPage() {
+Byte PdfPages::DrawPage(const Byte* page, const PageBarcode* barcode) {
   Document& d = *doc_;
+  if (d.failed) return kWriteFault;
   const PdfSettings& s = d.settings;
   const double left = kPdfOrigin + s.offsetX, top = kPdfOrigin + s.offsetY;
-  const uint32_t size = pageUsed_;
-  pageUsed_ = 0;
+  constexpr uint32_t size = kTemplatePageSize;
   d.marks.clear();
   int line = 0, column = 0;
   size_t lastMark = 0;  // in marks: after the last mark so far
@@ -158,9 +134,9 @@ Byte PdfPages::DrawPage() {
     column = 0;
   };
   for (uint32_t i = 0; i < size; ++i) {
-    const Byte c = d.page[i];
+    const Byte c = page[i];
     if (c == kCr || c == kLf) {
-      if (c == kCr && i + 1 < size && d.page[i + 1] == kLf) ++i;
+      if (c == kCr && i + 1 < size && page[i + 1] == kLf) ++i;
       endLine();
       continue;
     }
@@ -175,15 +151,10 @@ Byte PdfPages::DrawPage() {
   }
   d.marks.resize(lastMark);
   if (!d.marks.empty()) cairo_show_glyphs(d.cr, d.marks.data(), static_cast<int>(d.marks.size()));
-  if (d.barcode) {
-    DrawBarcode(*d.barcode);
-    d.barcode.reset();
-  }
+  if (barcode != nullptr) DrawBarcode(*barcode);
   cairo_show_page(d.cr);
   return cairo_status(d.cr) == CAIRO_STATUS_SUCCESS ? kOk : kWriteFault;
 }
-
-void PdfPages::MarkNextPage(const PageBarcode& barcode) { doc_->barcode = barcode; }
 
 // Filled rectangles at the barcode's nominal sizes, each bar's state giving
 // which of its three parts it has; the digits, when asked for, below the
@@ -212,7 +183,8 @@ void PdfPages::DrawBarcode(const PageBarcode& barcode) {
   std::vector<cairo_glyph_t> digits;
   for (size_t i = 0; i < barcode.digits.size(); ++i) {
     const Byte c = static_cast<Byte>(barcode.digits[i]);
-    if (IsMark(c) && d.glyph[c] != 0) digits.push_back({d.glyph[c], left + static_cast<double>(i) * advance, baseline});
+    if (IsMark(c) && d.glyph[c] != 0)
+      digits.push_back({d.glyph[c], left + static_cast<double>(i) * advance, baseline});
   }
   cairo_save(d.cr);
   cairo_set_font_size(d.cr, kDigitsSize);
@@ -223,8 +195,6 @@ void PdfPages::DrawBarcode(const PageBarcode& barcode) {
 Byte PdfPages::Finish() {
   Document& d = *doc_;
   if (d.failed) return kWriteFault;
-  if (pageUsed_ > 0)
-    if (const Byte code = DrawPage(); code != kOk) return code;
   cairo_destroy(d.cr);
   d.cr = nullptr;
   cairo_surface_finish(d.surface);

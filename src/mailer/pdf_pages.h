@@ -70,8 +70,7 @@ class PdfByteSink {
   virtual Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) = 0;
 };
 
-// Takes the bytes the text output would get (a form feed, then template
-// pages end to end) and makes a page of each template page.
+// Makes a page of the document of each template page.
 class PdfPages {
  public:
   PdfPages(const PdfSettings& settings, PdfByteSink& sink);
@@ -79,21 +78,20 @@ class PdfPages {
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
 
-  // kOk or kWriteFault (a failed write's own code is the sink's to tell).
-  Byte Write(const Byte* bytes, uint32_t count);
+  // The document could not be begun (its font): every page fails.
+  bool Failed() const;
+  // One template page of kTemplatePageSize bytes, with the barcode under
+  // its address when there is one: kOk or kWriteFault (a failed write's own
+  // code is the sink's to tell).
+  Byte DrawPage(const Byte* page, const PageBarcode* barcode);
   // The document's last parts: kOk or kWriteFault.
   Byte Finish();
-  // The page begun next carries barcode.
-  void MarkNextPage(const PageBarcode& barcode);
 
  private:
   struct Document;
-  Byte DrawPage();
   void DrawBarcode(const PageBarcode& barcode);
 
   std::unique_ptr<Document> doc_;
-  bool formFeedSeen_ = false;
-  uint32_t pageUsed_ = 0;
 };
 
 }  // namespace pt

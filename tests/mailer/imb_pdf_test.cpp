@@ -74,7 +74,8 @@ class BarcodeRun : public ProgramTest {
   bool Shown(const std::string& s) { return platform.StreamText().find(s) != std::string::npos; }
 };
 
-constexpr const char* kMailer = "imb-mailer-id = 567094\nimb-service-type = 234\nimb-barcode-id = 01\n";
+constexpr const char* kMailer =
+    "imb-mailer-id = 567094\nimb-service-type = 234\nimb-barcode-id = 01\n";
 
 TEST_F(BarcodeRun, TheTravellingPagesCarryTheBarsOfTheirRecordAtTheNominalSizes) {
   Settings(std::string(kMailer) + "imb-first-serial = 987654321\n");

@@ -40,7 +40,7 @@ inline std::vector<std::vector<PdfRectangle>> PdfPageRectangles(const std::strin
     const size_t end = pdf.find("endstream", at);
     if (end == std::string::npos) break;
     const std::string content = Inflated(pdf.substr(at, end - at));
-    at = end;
+    at = end + 9;  // past "endstream", whose end reads as another "stream"
     if (content.rfind("1 0 0 -1 0 ", 0) != 0) continue;  // no page's drawing
     std::vector<PdfRectangle> rectangles;
     std::istringstream in(content);
