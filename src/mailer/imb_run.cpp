@@ -34,17 +34,16 @@ uint64_t CountPieces(Program& p, const Text& addressName) {
   return pieces;
 }
 
-// Shown and told as the other settings that cannot be used are.
-PdfRefusal RefusalOf(const SettingRefusal& setting) {
-  PdfRefusal r;
-  r.code = kSettingRefused;
-  r.cause = setting.Cause();
-  r.rows[0] =
-      ("THE SETTING " + setting.key + " " + QuotedSettingValue(setting.value) + " CANNOT BE USED:")
-          .substr(0, 79);
-  r.rows[1] = ("{" + setting.reason + "}").substr(0, 79);
-  r.rows[2] = ("{" + setting.where + "}").substr(0, 79);
-  return r;
+// Shows a setting that cannot be used as a report does; its line for
+// standard error.
+std::string ShowRefusal(Program& p, const SettingRefusal& setting) {
+  const std::string what = setting.key.empty() ? setting.where : setting.key;
+  ShowFailureRows(
+      p, {Text(std::string_view("THE SETTING " + what + " " + QuotedSettingValue(setting.value) +
+                                " CANNOT BE USED:")),
+          Text(std::string_view("{" + setting.reason + "}")),
+          Text(std::string_view("{" + setting.where + "}"))});
+  return setting.Cause() + " (code " + std::to_string(kSettingRefused) + ")";
 }
 
 std::string Spaced(const std::string& barcodeId, const std::string& serviceType,
@@ -83,7 +82,7 @@ bool ImbRun::Begin(Program& p, const Text& addressName, std::string& errorLine) 
   const UserSettings settings(p.platform);
   SettingRefusal refusal;
   if (!ReadImbSettings(settings, settings_, refusal)) {
-    errorLine = ShowPdfRefusal(p, RefusalOf(refusal));
+    errorLine = ShowRefusal(p, refusal);
     return false;
   }
   if (!Active()) return true;
@@ -101,14 +100,14 @@ bool ImbRun::Begin(Program& p, const Text& addressName, std::string& errorLine) 
     refusal = settings.RefusalOf("imb-mailer-id", "has not the " + std::to_string(pieces) +
                                                       " serials left that this run needs");
     refusal.value = settings_.mailerId;
-    errorLine = ShowPdfRefusal(p, RefusalOf(refusal));
+    errorLine = ShowRefusal(p, refusal);
     settings_ = ImbSettings();
     return false;
   }
   if (code != kOk) {
     refusal = SettingRefusal{p.platform.SettingsFolder() + "/" + std::string(kImbSerialsFile), "",
                              "", "the serials cannot be kept: " + why};
-    errorLine = ShowPdfRefusal(p, RefusalOf(refusal));
+    errorLine = ShowRefusal(p, refusal);
     settings_ = ImbSettings();
     return false;
   }
