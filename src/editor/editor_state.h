@@ -14,6 +14,10 @@ struct EditorState {
   UndoHistory history;
   Text LineText;
   bool LineChanged = false;
+  // The cursor line's length when the cursor came to it (or when a split,
+  // join, ^QI, undo or redo made it): trimming its trailing spaces never
+  // goes below it, so a line edited in overwrite mode keeps its length.
+  int lineLengthKept = 0;
   bool InsertMode = true;
   uint8_t CursorColumn = 1;
   uint8_t FirstShownColumn = 1;
@@ -56,7 +60,10 @@ void ResetColumn(Program& p);
 // LineText afresh from the stored cursor line.
 void FetchCursorLine(Program& p);
 
+// Removes the trailing spaces of LineText beyond lineLengthKept.
 void TrimLineText(Program& p);
+// LineText is now the cursor line as a command made it: its length is kept.
+inline void KeepLineLength(EditorState& e) { e.lineLengthKept = e.LineText.size(); }
 // The character at position column of LineText; past its end a space.
 Byte CharAt(const Program& p, int column);
 // FirstShownColumn for a cursor column that may lie right of the window:

@@ -116,6 +116,41 @@ TEST_F(GenerationFromTheShell, RefusesAnExistingOutputWithCode1AndLeavesItAlone)
             "(code 255)\n");
 }
 
+// The manual's way to put one's own return address into the template:
+// overwrite mode on line 3, a text that ends in spaces, save. The template
+// keeps its 79-character lines, and the mailers are those of the same
+// template edited by a script.
+TEST_F(GenerationFromTheShell, ATemplateEditedInOverwriteModeGivesTheMailersOfTheSameEdit) {
+  ASSERT_EQ(RunProgramBinary({"/MENU"}, "U QY", dir.string()).exitCode, 0);
+  const std::string sample = ReadAll(dir / "PRCLTN11.TEM");
+  ASSERT_EQ(sample.size(), 32887u);
+  const std::string typed = "ANN LEE" + std::string(18, ' ');  // over "YOUR NAME OR COMPANY NAME"
+  std::string scripted = sample;
+  scripted.replace(2 * 81 + 9, typed.size(), typed);
+  WriteAll(dir / "SCRIPTED.TEM", scripted);
+
+  // ^KL the template, down two lines, nine columns right, ^B, the text,
+  // ^KS, leave the editor and the program.
+  const RunResult edit =
+      RunProgramBinary({"/MENU"},
+                       "E\x0b\x0cYPRCLTN11.TEM\r\r\x18\x18" + std::string(9, '\x04') + "\x02" +
+                           typed + "\x0b\x13\x1bYQY",
+                       dir.string());
+  EXPECT_EQ(edit.exitCode, 0);
+  EXPECT_EQ(edit.errors, "");
+  EXPECT_EQ(ReadAll(dir / "PRCLTN11.TEM"), scripted);
+
+  const RunResult edited =
+      RunProgramBinary({"PRCLTN11.TEM", "PRCLTN11.ADR", "EDITED.PRN"}, " ", dir.string());
+  const RunResult byScript =
+      RunProgramBinary({"SCRIPTED.TEM", "PRCLTN11.ADR", "SCRIPTED.PRN"}, " ", dir.string());
+  EXPECT_EQ(edited.exitCode, 0);
+  EXPECT_EQ(edited.errors, "");
+  EXPECT_EQ(byScript.exitCode, 0);
+  EXPECT_EQ(ReadAll(dir / "EDITED.PRN"), ReadAll(dir / "SCRIPTED.PRN"));
+  EXPECT_NE(ReadAll(dir / "EDITED.PRN").find("FROM:  ANN LEE   "), std::string::npos);
+}
+
 TEST_F(GenerationFromTheShell, RefusesAShortTemplateBeforeTouchingTheOutput) {
   WriteAll(dir / "MAIL.TEM", kTem.substr(0, kTemplateBytes - 1));
   const RunResult r = Run("mailers.out");
@@ -123,6 +158,8 @@ TEST_F(GenerationFromTheShell, RefusesAShortTemplateBeforeTouchingTheOutput) {
   EXPECT_TRUE(Has(r, "AN ERROR OCCURRED READING THE FILE NAMED \r\nMAIL.TEM\r\n"));
   EXPECT_EQ(
       r.errors,
+      "parceltron: MAIL.TEM: line 406 is 79 characters long; a template line is 79 "
+      "characters and CR LF\n"
       "parceltron: MAIL.TEM: read error, or the file is shorter than it must be (code 161)\n");
   EXPECT_FALSE(fs::exists(dir / "mailers.out"));
   EXPECT_FALSE(fs::exists(dir / "MAILERS.OUT"));

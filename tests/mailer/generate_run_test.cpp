@@ -245,6 +245,44 @@ TEST(GenerationFailures, EachIsReportedWithItsCodeAndFileAndEndsTheRunWithCode1)
   }
 }
 
+// The first template line that is not 79 characters and CR LF is named on
+// standard error: before the report of a template too short, or alone when
+// the template is long enough to be used (and the run ends as it would).
+TEST(GenerationFailures, ATemplateLineOfTheWrongLengthIsNamed) {
+  std::string shortLine = kTem;
+  shortLine.erase(2 * 81 + 70, 9);  // line 3 lost its nine trailing spaces
+  std::string loneLf = kTem;
+  loneLf.erase(4 * 81 + 79, 1);  // line 5 ends in LF alone
+  const std::string named = "parceltron: MAIL.TEM: line ";
+  const std::string why = " characters long; a template line is 79 characters and CR LF\n";
+  const std::string tooShort =
+      "parceltron: MAIL.TEM: read error, or the file is shorter than it must be (code 161)\n";
+  struct Case {
+    const char* what;
+    std::string tem;
+    int exitCode;
+    std::string errorLines;
+  };
+  const Case cases[] = {
+      {"a sound template", kTem, 0, ""},
+      {"a short line makes it too short", shortLine, 1, named + "3 is 70" + why + tooShort},
+      {"a short line in a template long enough", shortLine + std::string(9, 'x'), 0,
+       named + "3 is 70" + why},
+      {"a line ended by LF alone", loneLf, 1, named + "5 is 79" + why + tooShort},
+      {"whole lines, too few", kTem.substr(0, 300 * 81), 1, named + "301 is 0" + why + tooShort},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform platform;
+    Program p(platform);
+    platform.AddFile("C:\\MAIL.TEM", c.tem);
+    platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
+    platform.PushKeys(" ");
+    EXPECT_EQ(GenerateUnattended(p, MailerFiles{"MAIL.TEM", "LIST.ADR", "NUL"}), c.exitCode)
+        << c.what;
+    EXPECT_EQ(platform.ErrorLines(), c.errorLines) << c.what;
+  }
+}
+
 TEST(GenerationFailures, InteractiveRunReturnsAfterTheReportAndItsKey) {
   HeadlessPlatform platform;
   Program p(platform);
