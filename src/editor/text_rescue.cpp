@@ -14,13 +14,14 @@ constexpr int kMaxRescueSuffix = 999;
 
 // The bytes ^KS would write now: the stored text with the cursor line's
 // uncommitted copy in place of its line, trailing spaces dropped as a commit
-// drops them.
+// drops them (only beyond the length the line keeps).
 std::string TextAsSaved(const Program& p) {
   const EditorState& e = Editor(p);
   const auto* text = reinterpret_cast<const char*>(e.text.Data(0));
   if (!e.LineChanged) return std::string(text + 1, e.text.End());
   std::string_view line = e.LineText.view();
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  while (static_cast<int>(line.size()) > e.lineLengthKept && line.back() == ' ')
+    line.remove_suffix(1);
   const uint16_t lineEnd = e.text.LineEndAt(e.text.cursor.start);
   std::string saved(text + 1, e.text.cursor.start - 1);
   saved += line;
@@ -114,6 +115,10 @@ void StartTextRescue(Program& p) {
 void StopTextRescue(Program& p) {
   p.rescue = nullptr;
   p.platform.SetRescueWanted(false);
+}
+
+bool TextHasUnsavedChanges(const Program& p) {
+  return Fingerprint(TextAsSaved(p)) != Editor(p).keptTextFingerprint;
 }
 
 void KeepTextAsUnchanged(Program& p) {
