@@ -37,9 +37,8 @@ void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
   Write(p, std::string_view(row, size));
 }
 
-Byte WritePages(const TemplateImage& image, MailerOutput& output, int firstPage, int pages) {
-  return output.Write(image.data() + PagePosition(firstPage),
-                      static_cast<uint32_t>(pages * kTemplatePageSize));
+Byte WritePages(const TemplateImage& image, PageSink& pages, int firstPage, int count) {
+  return pages.WritePages(image.data() + PagePosition(firstPage), count);
 }
 
 void NameTemplateLineFault(Program& p, const Text& name, const Byte* bytes, uint32_t size) {
@@ -107,6 +106,7 @@ class GenerationRun {
   TextReader addressFile_;
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
+  std::unique_ptr<PageSink> pages_;
   std::unique_ptr<TemplateImage> image_;
 };
 
@@ -160,21 +160,20 @@ bool GenerationRun::CreateOutput() {
   // Exclusive, so a file that appeared since the search is not overwritten;
   // a PDF that is not finished is no document and goes again.
   code = p_.platform.CreateFile(
-      name, output_.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive, outputFile_);
+      name, pages_->IsDocument() ? CreateMode::Provisional : CreateMode::Exclusive, outputFile_);
   if (code != kOk) outputFile_ = kNoFile;
   if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(code, name)) return false;
 
-  const Byte formFeed = kFormFeed;
-  return Succeeded(output_.Write(&formFeed, 1), name);
+  return Succeeded(pages_->Begin(), name);
 }
 
 // Writes the pages of one selected record and counts what it asks for.
 Byte GenerationRun::WriteRecordPages(Byte marker) {
   const TemplateImage& image = *image_;
-  if (marker == '-') return WritePages(image, output_, 3, 1);
-  if (marker == '+') return WritePages(image, output_, 4, 1);
-  const Byte code = WritePages(image, output_, 1, 2);
+  if (marker == '-') return WritePages(image, *pages_, 3, 1);
+  if (marker == '+') return WritePages(image, *pages_, 4, 1);
+  const Byte code = WritePages(image, *pages_, 1, 2);
   if (code != kOk) return code;
   if (marker == '|')
     ++outcome_.Label525Count;
@@ -192,7 +191,7 @@ bool GenerationRun::WriteRecords() {
   while (!addressFile_.AtEnd()) {
     if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
       // The report closes the output: what was gathered for it goes first.
-      if (!Succeeded(output_.Flush(), outputName)) return false;
+      if (!Succeeded(pages_->Flush(), outputName)) return false;
       Fail(code, addressName);
       return false;
     }
@@ -219,14 +218,14 @@ bool GenerationRun::WriteSummaryPages(int kind, uint32_t count) {
                                                     "5.25\" LABEL PAGE #"};
   WriteLineEnd(p_);
   for (uint32_t i = 1; i <= count; ++i) {
-    if (!Succeeded(WritePages(*image_, output_, kind + 4, 1), files_.OutputFileName)) return false;
+    if (!Succeeded(WritePages(*image_, *pages_, kind + 4, 1), files_.OutputFileName)) return false;
     WriteStatus(p_, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], Digits(i)});
   }
   return true;
 }
 
 bool GenerationRun::CloseFiles() {
-  if (!Succeeded(output_.Finish(), files_.OutputFileName)) return false;
+  if (!Succeeded(pages_->Finish(), files_.OutputFileName)) return false;
   const Byte code = p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
   if (!Succeeded(code, files_.OutputFileName)) return false;
@@ -255,10 +254,13 @@ MailerOutcome GenerationRun::Run() {
   if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
     return outcome_;
   if (IsPdfOutputName(outputName)) {
-    if (!PreparePdfOutput(p_, outputName, output_, outcome_.errorLine)) {
+    pages_ = PreparePdfOutput(p_, outputName, output_, outcome_.errorLine);
+    if (!pages_) {
       CloseAfterFailure();
       return outcome_;
     }
+  } else {
+    pages_ = MakeBytePages(output_);
   }
   if (!CreateOutput() || !WriteRecords()) return outcome_;
 

@@ -71,7 +71,6 @@ constexpr int PagePosition(int page) { return kTemplatePageSize * (page - 1) + 1
 // room.
 void PlaceAddressLine(TemplateImage& image, const Text& line, int& position);
 
-class PdfPages;
 struct PdfSettings;
 
 // Whether an output name asks for a PDF document: it ends in .PDF, in any
@@ -81,45 +80,60 @@ bool IsPdfOutputName(const Text& name);
 // the extension .PDF (PRN.PDF is the printer).
 bool IsOutputDeviceName(const Text& name);
 
-// The output of a run. Files and the printer get it in blocks of the
-// platform's size; the console, which shows the pages among the status rows,
-// and the null device get every page as it comes. A PDF output makes a
-// document of the same pages and writes that.
+// The bytes of a run's output. Files and the printer get them in blocks of
+// the platform's size; the console, which shows the pages among the status
+// rows, and the null device get them as they come.
 class MailerOutput {
  public:
   // handle is where the output will be open; blockSize 0 writes through.
   MailerOutput(Platform& platform, const FileHandle& handle, uint32_t blockSize);
-  ~MailerOutput();
-  // From now on the pages go into a PDF document made with settings.
-  void MakePdf(const PdfSettings& settings);
-  bool IsPdf() const { return pdf_ != nullptr; }
   // kOk, or kWriteFault when a write fails or stores fewer bytes than it was
   // given, whatever the file layer said.
   Byte Write(const Byte* bytes, uint32_t count);
   // Writes what has been gathered: kOk or kWriteFault.
   Byte Flush();
-  // The end of the output: a PDF's last parts, then what has been gathered;
-  // a PDF made whole is then kept at its close. kOk or kWriteFault.
-  Byte Finish();
+  // Keeps a file created provisionally, once it is whole: kOk or
+  // kWriteFault.
+  Byte Keep();
 
  private:
-  class DocumentBytes;
-  Byte WriteGathered(const Byte* bytes, uint32_t count);
   Byte WriteThrough(const Byte* bytes, uint32_t count);
 
   Platform& platform_;
   const FileHandle& handle_;
   std::vector<Byte> block_;
   uint32_t used_ = 0;
-  std::unique_ptr<DocumentBytes> documentBytes_;
-  std::unique_ptr<PdfPages> pdf_;
 };
 
+// Where a run's pages go, each when the run writes it (a record's first two
+// pages together): the pages' bytes (a file, a device, the print command)
+// or a PDF document of them. Every call gives kOk or kWriteFault.
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  // A document is created provisionally and kept only once it is whole.
+  virtual bool IsDocument() const = 0;
+  // The output's start: for the bytes, the form feed the printer starts on.
+  virtual Byte Begin() = 0;
+  // count template pages of kTemplatePageSize bytes, one after the other.
+  virtual Byte WritePages(const Byte* pages, int count) = 0;
+  // What has been gathered goes out (before a report closes the output).
+  virtual Byte Flush() = 0;
+  // The end of the output: a document's last parts, then what has been
+  // gathered; a document made whole is kept.
+  virtual Byte Finish() = 0;
+};
+
+// The pages' bytes as they stand, through output.
+std::unique_ptr<PageSink> MakeBytePages(MailerOutput& output);
+// The pages as a PDF document made with settings, its bytes through output.
+std::unique_ptr<PageSink> MakePdfPages(const PdfSettings& settings, MailerOutput& output);
+
 // For an output that IsPdfOutputName names: reads the PDF's settings and
-// hands them to output, or shows why it cannot be made (false, with the
-// line for standard error).
-bool PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
-                      std::string& errorLine);
+// makes its pages, or shows why it cannot be made (null, with the line for
+// standard error).
+std::unique_ptr<PageSink> PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
+                                           std::string& errorLine);
 
 // After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
 // (3.5" label pages), kind 3 page 7 (5.25" label pages).

@@ -6,27 +6,8 @@
 
 namespace pt {
 
-// The document's bytes go the way the pages of a text output go.
-class MailerOutput::DocumentBytes : public PdfByteSink {
- public:
-  explicit DocumentBytes(MailerOutput& output) : output_(output) {}
-  Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) override {
-    return output_.WriteGathered(bytes, count);
-  }
-
- private:
-  MailerOutput& output_;
-};
-
 MailerOutput::MailerOutput(Platform& platform, const FileHandle& handle, uint32_t blockSize)
     : platform_(platform), handle_(handle), block_(blockSize) {}
-
-MailerOutput::~MailerOutput() = default;
-
-void MailerOutput::MakePdf(const PdfSettings& settings) {
-  documentBytes_ = std::make_unique<DocumentBytes>(*this);
-  pdf_ = std::make_unique<PdfPages>(settings, *documentBytes_);
-}
 
 Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
   uint32_t done = 0;
@@ -35,11 +16,6 @@ Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
 }
 
 Byte MailerOutput::Write(const Byte* bytes, uint32_t count) {
-  if (pdf_) return pdf_->Write(bytes, count);
-  return WriteGathered(bytes, count);
-}
-
-Byte MailerOutput::WriteGathered(const Byte* bytes, uint32_t count) {
   if (block_.empty()) return WriteThrough(bytes, count);
   const auto size = static_cast<uint32_t>(block_.size());
   while (count > 0) {
@@ -63,11 +39,67 @@ Byte MailerOutput::Flush() {
   return WriteThrough(block_.data(), count);
 }
 
-Byte MailerOutput::Finish() {
-  if (!pdf_) return Flush();
-  if (const Byte code = pdf_->Finish(); code != kOk) return code;
-  if (const Byte code = Flush(); code != kOk) return code;
-  return platform_.KeepFile(handle_) == kOk ? Byte{kOk} : Byte{kWriteFault};
+Byte MailerOutput::Keep() { return platform_.KeepFile(handle_) == kOk ? kOk : kWriteFault; }
+
+namespace {
+
+class BytePages final : public PageSink {
+ public:
+  explicit BytePages(MailerOutput& output) : output_(output) {}
+  bool IsDocument() const override { return false; }
+  Byte Begin() override {
+    const Byte formFeed = kFormFeed;
+    return output_.Write(&formFeed, 1);
+  }
+  Byte WritePages(const Byte* pages, int count) override {
+    return output_.Write(pages, static_cast<uint32_t>(count * kTemplatePageSize));
+  }
+  Byte Flush() override { return output_.Flush(); }
+  Byte Finish() override { return output_.Flush(); }
+
+ private:
+  MailerOutput& output_;
+};
+
+// Each template page one page of the document; the document's bytes go the
+// way the pages' bytes would.
+class PdfDocumentPages final : public PageSink, private PdfByteSink {
+ public:
+  PdfDocumentPages(const PdfSettings& settings, MailerOutput& output)
+      : output_(output), pdf_(settings, *this) {}
+  bool IsDocument() const override { return true; }
+  // A document that could not be begun fails at once, where the bytes'
+  // form feed would be written.
+  Byte Begin() override { return pdf_.Failed() ? kWriteFault : kOk; }
+  Byte WritePages(const Byte* pages, int count) override {
+    for (int i = 0; i < count; ++i)
+      if (const Byte code = pdf_.DrawPage(pages + i * kTemplatePageSize); code != kOk) return code;
+    return kOk;
+  }
+  Byte Flush() override { return output_.Flush(); }
+  Byte Finish() override {
+    if (const Byte code = pdf_.Finish(); code != kOk) return code;
+    if (const Byte code = output_.Flush(); code != kOk) return code;
+    return output_.Keep();
+  }
+
+ private:
+  Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) override {
+    return output_.Write(bytes, count);
+  }
+
+  MailerOutput& output_;
+  PdfPages pdf_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageSink> MakeBytePages(MailerOutput& output) {
+  return std::make_unique<BytePages>(output);
+}
+
+std::unique_ptr<PageSink> MakePdfPages(const PdfSettings& settings, MailerOutput& output) {
+  return std::make_unique<PdfDocumentPages>(settings, output);
 }
 
 }  // namespace pt

@@ -59,7 +59,6 @@ struct PdfPages::Document {
   // The font's glyph of each byte of the code page.
   std::array<unsigned long, 256> glyph{};
   unsigned long space = 0;
-  std::array<Byte, kTemplatePageSize> page{};
   std::vector<cairo_glyph_t> marks;
   bool failed = false;
 
@@ -111,39 +110,18 @@ PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
 
 PdfPages::~PdfPages() = default;
 
-Byte PdfPages::Write(const Byte* bytes, uint32_t count) {
-  Document& d = *doc_;
-  if (d.failed) return kWriteFault;
-  // The form feed that starts the printer's output is no page.
-  if (!formFeedSeen_ && count > 0) {
-    formFeedSeen_ = true;
-    if (bytes[0] == kFormFeed) {
-      ++bytes;
-      --count;
-    }
-  }
-  while (count > 0) {
-    const uint32_t n = std::min<uint32_t>(count, kTemplatePageSize - pageUsed_);
-    std::memcpy(d.page.data() + pageUsed_, bytes, n);
-    pageUsed_ += n;
-    bytes += n;
-    count -= n;
-    if (pageUsed_ == kTemplatePageSize)
-      if (const Byte code = DrawPage(); code != kOk) return code;
-  }
-  return kOk;
-}
+bool PdfPages::Failed() const { return doc_->failed; }
 
 // One template page, its lines broken where the page's line ends are
 // (CR LF, or a CR or an LF alone); what falls beyond the paper is left out.
 // The spaces before a line's last mark are set too, so that a reader of the
 // text (a search, a copy) gets the line as it stands.
-Byte PdfPages::DrawPage() {
+Byte PdfPages::DrawPage(const Byte* page) {
   Document& d = *doc_;
+  if (d.failed) return kWriteFault;
   const PdfSettings& s = d.settings;
   const double left = kPdfOrigin + s.offsetX, top = kPdfOrigin + s.offsetY;
-  const uint32_t size = pageUsed_;
-  pageUsed_ = 0;
+  constexpr uint32_t size = kTemplatePageSize;
   d.marks.clear();
   int line = 0, column = 0;
   size_t lastMark = 0;  // in marks: after the last mark so far
@@ -153,9 +131,9 @@ Byte PdfPages::DrawPage() {
     column = 0;
   };
   for (uint32_t i = 0; i < size; ++i) {
-    const Byte c = d.page[i];
+    const Byte c = page[i];
     if (c == kCr || c == kLf) {
-      if (c == kCr && i + 1 < size && d.page[i + 1] == kLf) ++i;
+      if (c == kCr && i + 1 < size && page[i + 1] == kLf) ++i;
       endLine();
       continue;
     }
@@ -177,8 +155,6 @@ Byte PdfPages::DrawPage() {
 Byte PdfPages::Finish() {
   Document& d = *doc_;
   if (d.failed) return kWriteFault;
-  if (pageUsed_ > 0)
-    if (const Byte code = DrawPage(); code != kOk) return code;
   cairo_destroy(d.cr);
   d.cr = nullptr;
   cairo_surface_finish(d.surface);

@@ -58,8 +58,7 @@ class PdfByteSink {
   virtual Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) = 0;
 };
 
-// Takes the bytes the text output would get (a form feed, then template
-// pages end to end) and makes a page of each template page.
+// Makes a page of the document of each template page.
 class PdfPages {
  public:
   PdfPages(const PdfSettings& settings, PdfByteSink& sink);
@@ -67,18 +66,18 @@ class PdfPages {
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
 
-  // kOk or kWriteFault (a failed write's own code is the sink's to tell).
-  Byte Write(const Byte* bytes, uint32_t count);
+  // The document could not be begun (its font): every page fails.
+  bool Failed() const;
+  // One template page of kTemplatePageSize bytes: kOk or kWriteFault (a
+  // failed write's own code is the sink's to tell).
+  Byte DrawPage(const Byte* page);
   // The document's last parts: kOk or kWriteFault.
   Byte Finish();
 
  private:
   struct Document;
-  Byte DrawPage();
 
   std::unique_ptr<Document> doc_;
-  bool formFeedSeen_ = false;
-  uint32_t pageUsed_ = 0;
 };
 
 }  // namespace pt

@@ -120,6 +120,33 @@ TEST(RescueTmuxTest, HangUpAndRequestToEndLeaveTheTextUnderAFreeName) {
   }
 }
 
+// A crash of any kind (a fault, an abort) keeps a changed text, gives the
+// terminal back and dies by its own signal; an unchanged text leaves no file.
+TEST(RescueTmuxTest, ACrashWritesTheChangedTextAndDiesByItsSignal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL}) {
+    SCOPED_TRACE(sig);
+    TemporaryHostDirectory scratch;
+    const std::string& dir = scratch.Root();
+    RescueSession run(dir, "ulimit -c 0; ");
+    run.OpenEditor();
+    run.Type(kTyped, kTypedShown);
+    run.Signal(sig);
+    run.ExpectEnded(std::to_string(128 + sig));
+    EXPECT_NE(run.tmux().JoinedScreen().find("parceltron: the unsaved edit text is in " + dir +
+                                             "/PARCELTRON.SAV"),
+              std::string::npos)
+        << run.tmux().Screen();
+    EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
+  }
+  TemporaryHostDirectory scratch;
+  RescueSession unchanged(scratch.Root(), "ulimit -c 0; ");
+  unchanged.OpenEditor();
+  unchanged.Signal(SIGSEGV);
+  unchanged.ExpectEnded(std::to_string(128 + SIGSEGV));
+  EXPECT_FALSE(Exists(scratch.Root() + "/PARCELTRON.SAV"));
+}
+
 TEST(RescueTmuxTest, ClosingThePaneLeavesTheText) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   // With the hang-up ignored, the input's failure alone tells.
