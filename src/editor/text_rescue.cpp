@@ -21,8 +21,8 @@ std::string TextAsSaved(const Program& p) {
   if (!e.LineChanged) return std::string(text + 1, e.text.End());
   std::string_view line = e.LineText.view();
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  const uint16_t lineEnd = e.text.LineEndAt(e.text.cursor.start);
-  std::string saved(text + 1, e.text.cursor.start - 1);
+  const uint16_t lineEnd = e.text.LineEndAt(e.text.Cursor().start);
+  std::string saved(text + 1, e.text.Cursor().start - 1);
   saved += line;
   saved.append(text + lineEnd, e.text.End() - lineEnd + 1);
   return saved;
