@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "mailer/imb_run.h"
 #include "mailer/mailer.h"
 #include "platform/ascii.h"
 
@@ -37,8 +38,9 @@ void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
   Write(p, std::string_view(row, size));
 }
 
-Byte WritePages(const TemplateImage& image, PageSink& pages, int firstPage, int count) {
-  return pages.WritePages(image.data() + PagePosition(firstPage), count);
+Byte WritePages(const TemplateImage& image, PageSink& pages, int firstPage, int count,
+                const PageBarcode* barcode = nullptr) {
+  return pages.WritePages(image.data() + PagePosition(firstPage), count, barcode);
 }
 
 void NameTemplateLineFault(Program& p, const Text& name, const Byte* bytes, uint32_t size) {
@@ -84,6 +86,7 @@ class GenerationRun {
   MailerOutcome Run();
 
  private:
+  void RunSteps();
   bool Succeeded(Byte code, const Text& name) {
     if (code == kOk) return true;
     Fail(code, name);
@@ -94,7 +97,8 @@ class GenerationRun {
   void CloseAfterFailure();
   bool ReadTemplate();
   bool CreateOutput();
-  Byte WriteRecordPages(Byte marker);
+  Byte WriteRecordPages(const Text& line, const AddressBlock& address);
+  std::optional<PageBarcode> BarcodeFor(const Text& line, const AddressBlock& address, int place);
   bool WriteRecords();
   bool WriteSummaryPages(int kind, uint32_t count);
   bool CloseFiles();
@@ -108,6 +112,8 @@ class GenerationRun {
   MailerOutput output_;
   std::unique_ptr<PageSink> pages_;
   std::unique_ptr<TemplateImage> image_;
+  ImbRun barcodes_;
+  bool toldTextUnderBarcode_ = false;
 };
 
 void GenerationRun::Fail(Byte code, const Text& name) {
@@ -168,12 +174,36 @@ bool GenerationRun::CreateOutput() {
   return Succeeded(pages_->Begin(), name);
 }
 
+// The page that travels (page 1, 3 or 4: the place of index place) carries
+// the record's barcode under its address; the template's own text under a
+// barcode is told of once.
+std::optional<PageBarcode> GenerationRun::BarcodeFor(const Text& line, const AddressBlock& address,
+                                                     int place) {
+  if (!barcodes_.Active()) return std::nullopt;
+  const int position = AddressPlace[static_cast<size_t>(place)];
+  std::optional<PageBarcode> barcode = barcodes_.For(line, address, PlaceLine(position));
+  if (barcode && !toldTextUnderBarcode_ &&
+      TemplateTextUnder(*image_, PlacePage(position), *barcode)) {
+    toldTextUnderBarcode_ = true;
+    p_.platform.WriteErrorLine("", files_.TemplateFileName,
+                               ": the template has text where the barcode goes below the "
+                               "address on page " +
+                                   std::to_string(PlacePage(position)) +
+                                   "; the barcode is printed over it");
+  }
+  return barcode;
+}
+
 // Writes the pages of one selected record and counts what it asks for.
-Byte GenerationRun::WriteRecordPages(Byte marker) {
+Byte GenerationRun::WriteRecordPages(const Text& line, const AddressBlock& address) {
   const TemplateImage& image = *image_;
-  if (marker == '-') return WritePages(image, *pages_, 3, 1);
-  if (marker == '+') return WritePages(image, *pages_, 4, 1);
-  const Byte code = WritePages(image, *pages_, 1, 2);
+  const Byte marker = line[0];
+  const int place = marker == '-' ? 3 : marker == '+' ? 4 : 0;
+  const std::optional<PageBarcode> barcode = BarcodeFor(line, address, place);
+  const PageBarcode* drawn = barcode ? &*barcode : nullptr;
+  if (marker == '-') return WritePages(image, *pages_, 3, 1, drawn);
+  if (marker == '+') return WritePages(image, *pages_, 4, 1, drawn);
+  const Byte code = WritePages(image, *pages_, 1, 2, drawn);
   if (code != kOk) return code;
   if (marker == '|')
     ++outcome_.Label525Count;
@@ -199,8 +229,9 @@ bool GenerationRun::WriteRecords() {
     WriteStatus(p_, {"READ LINE #", Digits(outcome_.LinesRead)});
 
     if (line.empty() || line[0] == ' ') continue;
-    PlaceAddress(*image_, AssembleAddress(line));
-    if (!Succeeded(WriteRecordPages(line[0]), outputName)) return false;
+    const AddressBlock address = AssembleAddress(line);
+    PlaceAddress(*image_, address);
+    if (!Succeeded(WriteRecordPages(line, address), outputName)) return false;
 
     ++outcome_.ItemsWritten;
     WriteStatus(p_, {"                      W/P ITM #", Digits(outcome_.ItemsWritten),
@@ -242,36 +273,43 @@ void GenerationRun::FinishRun() {
 }
 
 MailerOutcome GenerationRun::Run() {
+  RunSteps();
+  barcodes_.End(p_, outcome_.completed, files_.OutputFileName);
+  return outcome_;
+}
+
+void GenerationRun::RunSteps() {
   const Text& templateName = files_.TemplateFileName;
   const Text& addressName = files_.AddressFileName;
   const Text& outputName = files_.OutputFileName;
   if (templateName == addressName || templateName == outputName || addressName == outputName) {
     Fail(kNamesNotDistinct, templateName);
-    return outcome_;
+    return;
   }
   image_ = std::make_unique<TemplateImage>();
-  if (!ReadTemplate()) return outcome_;
+  if (!ReadTemplate()) return;
   if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
-    return outcome_;
+    return;
   if (IsPdfOutputName(outputName)) {
     pages_ = PreparePdfOutput(p_, outputName, output_, outcome_.errorLine);
-    if (!pages_) {
+    // A run to nowhere takes no serials.
+    if (!pages_ || (DeviceOf(outputName) != Device::Nul &&
+                    !barcodes_.Begin(p_, addressName, outcome_.errorLine))) {
       CloseAfterFailure();
-      return outcome_;
+      return;
     }
   } else {
     pages_ = MakeBytePages(output_);
   }
-  if (!CreateOutput() || !WriteRecords()) return outcome_;
+  if (!CreateOutput() || !WriteRecords()) return;
 
-  if (!WriteSummaryPages(DiskJackets, outcome_.JacketCount)) return outcome_;
+  if (!WriteSummaryPages(DiskJackets, outcome_.JacketCount)) return;
   outcome_.Label35Count = static_cast<uint32_t>(LabelPagesFor(outcome_.Label35Count));
-  if (!WriteSummaryPages(Label35Pages, outcome_.Label35Count)) return outcome_;
+  if (!WriteSummaryPages(Label35Pages, outcome_.Label35Count)) return;
   outcome_.Label525Count = static_cast<uint32_t>(LabelPagesFor(outcome_.Label525Count));
-  if (!WriteSummaryPages(Label525Pages, outcome_.Label525Count)) return outcome_;
+  if (!WriteSummaryPages(Label525Pages, outcome_.Label525Count)) return;
 
   if (CloseFiles()) FinishRun();
-  return outcome_;
 }
 
 }  // namespace

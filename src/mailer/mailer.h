@@ -72,6 +72,7 @@ constexpr int PagePosition(int page) { return kTemplatePageSize * (page - 1) + 1
 void PlaceAddressLine(TemplateImage& image, const Text& line, int& position);
 
 struct PdfSettings;
+struct PageBarcode;
 
 // Whether an output name asks for a PDF document: it ends in .PDF, in any
 // case, and is no console (CON.PDF shows the pages as CON does).
@@ -115,8 +116,10 @@ class PageSink {
   virtual bool IsDocument() const = 0;
   // The output's start: for the bytes, the form feed the printer starts on.
   virtual Byte Begin() = 0;
-  // count template pages of kTemplatePageSize bytes, one after the other.
-  virtual Byte WritePages(const Byte* pages, int count) = 0;
+  // count template pages of kTemplatePageSize bytes, one after the other;
+  // a document draws barcode, when there is one, under the first page's
+  // address (the bytes have no room for it).
+  virtual Byte WritePages(const Byte* pages, int count, const PageBarcode* barcode) = 0;
   // What has been gathered goes out (before a report closes the output).
   virtual Byte Flush() = 0;
   // The end of the output: a document's last parts, then what has been

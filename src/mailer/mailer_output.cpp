@@ -51,7 +51,7 @@ class BytePages final : public PageSink {
     const Byte formFeed = kFormFeed;
     return output_.Write(&formFeed, 1);
   }
-  Byte WritePages(const Byte* pages, int count) override {
+  Byte WritePages(const Byte* pages, int count, const PageBarcode*) override {
     return output_.Write(pages, static_cast<uint32_t>(count * kTemplatePageSize));
   }
   Byte Flush() override { return output_.Flush(); }
@@ -71,9 +71,12 @@ class PdfDocumentPages final : public PageSink, private PdfByteSink {
   // A document that could not be begun fails at once, where the bytes'
   // form feed would be written.
   Byte Begin() override { return pdf_.Failed() ? kWriteFault : kOk; }
-  Byte WritePages(const Byte* pages, int count) override {
+  Byte WritePages(const Byte* pages, int count, const PageBarcode* barcode) override {
     for (int i = 0; i < count; ++i)
-      if (const Byte code = pdf_.DrawPage(pages + i * kTemplatePageSize); code != kOk) return code;
+      if (const Byte code =
+              pdf_.DrawPage(pages + i * kTemplatePageSize, i == 0 ? barcode : nullptr);
+          code != kOk)
+        return code;
     return kOk;
   }
   Byte Flush() override { return output_.Flush(); }

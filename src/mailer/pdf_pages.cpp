@@ -60,6 +60,8 @@ struct PdfPages::Document {
   std::array<unsigned long, 256> glyph{};
   unsigned long space = 0;
   std::vector<cairo_glyph_t> marks;
+  // The font's advance at a size of one point.
+  double advancePerPoint = 0.6;
   bool failed = false;
 
   ~Document() {
@@ -98,6 +100,7 @@ PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
   cairo_text_extents_t m;
   cairo_text_extents(d.cr, "M", &m);
   const double advance = m.x_advance > 0 ? m.x_advance / 1000 : 0.6;
+  d.advancePerPoint = advance;
   cairo_set_font_size(d.cr, kPdfColumnWidth / advance);
 
   cairo_scaled_font_t* scaled = cairo_get_scaled_font(d.cr);
@@ -116,7 +119,7 @@ bool PdfPages::Failed() const { return doc_->failed; }
 // (CR LF, or a CR or an LF alone); what falls beyond the paper is left out.
 // The spaces before a line's last mark are set too, so that a reader of the
 // text (a search, a copy) gets the line as it stands.
-Byte PdfPages::DrawPage(const Byte* page) {
+Byte PdfPages::DrawPage(const Byte* page, const PageBarcode* barcode) {
   Document& d = *doc_;
   if (d.failed) return kWriteFault;
   const PdfSettings& s = d.settings;
@@ -148,8 +151,45 @@ Byte PdfPages::DrawPage(const Byte* page) {
   }
   d.marks.resize(lastMark);
   if (!d.marks.empty()) cairo_show_glyphs(d.cr, d.marks.data(), static_cast<int>(d.marks.size()));
+  if (barcode != nullptr) DrawBarcode(*barcode);
   cairo_show_page(d.cr);
   return cairo_status(d.cr) == CAIRO_STATUS_SUCCESS ? kOk : kWriteFault;
+}
+
+// Filled rectangles at the barcode's nominal sizes, each bar's state giving
+// which of its three parts it has; the digits, when asked for, below the
+// lower quiet zone in the page's font at 8 points.
+void PdfPages::DrawBarcode(const PageBarcode& barcode) {
+  Document& d = *doc_;
+  const PdfSettings& s = d.settings;
+  constexpr double kInch = kPointsPerInch;
+  constexpr double kHalfPart = (kImbFullBarHeight - kImbTrackerHeight) / 2;
+  const double left = kPdfOrigin + s.offsetX + (barcode.column - 1) * kPdfColumnWidth;
+  const double top = kPdfOrigin + s.offsetY + barcode.lastLine * kPdfLineHeight + kInch / 16;
+  for (int i = 0; i < kImbBarCount; ++i) {
+    const ImbBar bar = barcode.bars[static_cast<size_t>(i)];
+    const bool ascends = bar == ImbBar::Ascender || bar == ImbBar::Full;
+    const bool descends = bar == ImbBar::Descender || bar == ImbBar::Full;
+    const double barTop = ascends ? 0 : kHalfPart;
+    const double barBottom = descends ? kImbFullBarHeight : kHalfPart + kImbTrackerHeight;
+    cairo_rectangle(d.cr, left + i * kImbBarPitch * kInch, top + barTop * kInch,
+                    kImbBarWidth * kInch, (barBottom - barTop) * kInch);
+  }
+  cairo_fill(d.cr);
+  if (barcode.digits.empty()) return;
+  constexpr double kDigitsSize = 8;
+  const double advance = kDigitsSize * d.advancePerPoint;
+  const double baseline = top + (kImbFullBarHeight + kImbQuietZoneDown) * kInch + 0.8 * kDigitsSize;
+  std::vector<cairo_glyph_t> digits;
+  for (size_t i = 0; i < barcode.digits.size(); ++i) {
+    const Byte c = static_cast<Byte>(barcode.digits[i]);
+    if (IsMark(c) && d.glyph[c] != 0)
+      digits.push_back({d.glyph[c], left + static_cast<double>(i) * advance, baseline});
+  }
+  cairo_save(d.cr);
+  cairo_set_font_size(d.cr, kDigitsSize);
+  cairo_show_glyphs(d.cr, digits.data(), static_cast<int>(digits.size()));
+  cairo_restore(d.cr);
 }
 
 Byte PdfPages::Finish() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "mailer/imb_barcode.h"
 #include "platform/platform.h"
 
 namespace pt {
@@ -51,6 +52,17 @@ Byte ReadPdfSettings(const Text& outputName, PdfSettings& settings, PdfRefusal& 
 // closed) and returns its line for standard error.
 std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal);
 
+// An Intelligent Mail barcode under the address of a page: its bars, the
+// page line (1 to 58) of the address's last printed line, whose row the
+// bars' top stands 1/16 inch below, the column of the address's left edge
+// (the first bar's), and the digits to print below it (empty: none).
+struct PageBarcode {
+  ImbBars bars{};
+  int lastLine = 0;
+  int column = 13;
+  std::string digits;
+};
+
 // Where the document's bytes go: kOk, or the code of a failed write.
 class PdfByteSink {
  public:
@@ -68,14 +80,16 @@ class PdfPages {
 
   // The document could not be begun (its font): every page fails.
   bool Failed() const;
-  // One template page of kTemplatePageSize bytes: kOk or kWriteFault (a
-  // failed write's own code is the sink's to tell).
-  Byte DrawPage(const Byte* page);
+  // One template page of kTemplatePageSize bytes, with the barcode under
+  // its address when there is one: kOk or kWriteFault (a failed write's own
+  // code is the sink's to tell).
+  Byte DrawPage(const Byte* page, const PageBarcode* barcode);
   // The document's last parts: kOk or kWriteFault.
   Byte Finish();
 
  private:
   struct Document;
+  void DrawBarcode(const PageBarcode& barcode);
 
   std::unique_ptr<Document> doc_;
 };
