@@ -93,7 +93,7 @@ TEST_F(FileLoadTest, TheLoadQuestionSaysWhenTheTextHasChanges) {
     const std::string& shown = platform.StreamText();
     EXPECT_NE(shown.find(question), std::string::npos) << c.what;
     EXPECT_EQ(shown.find(question + note) != std::string::npos, c.changed) << c.what << shown;
-    EXPECT_EQ(e.text.cursor.lineNo, 1) << c.what << ": nothing loaded";
+    EXPECT_EQ(e.text.Cursor().lineNo, 1) << c.what << ": nothing loaded";
   }
 }
 
