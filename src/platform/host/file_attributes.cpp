@@ -52,8 +52,7 @@ bool CopyAccessList(const std::string& original, int fd, mode_t mode, int& error
 }
 
 // The names of the attributes that could not be copied; error for the first.
-std::vector<std::string> CopyExtendedAttributes(const std::string& original, int fd,
-                                                int& error) {
+std::vector<std::string> CopyExtendedAttributes(const std::string& original, int fd, int& error) {
   std::vector<std::string> notKept;
   ssize_t size = listxattr(original.c_str(), nullptr, 0);
   if (size <= 0) return notKept;
@@ -71,7 +70,8 @@ std::vector<std::string> CopyExtendedAttributes(const std::string& original, int
       value.resize(static_cast<size_t>(length));
       length = getxattr(original.c_str(), name.c_str(), value.data(), value.size());
     }
-    if (length < 0 || fsetxattr(fd, name.c_str(), value.data(), static_cast<size_t>(length), 0) != 0) {
+    if (length < 0 ||
+        fsetxattr(fd, name.c_str(), value.data(), static_cast<size_t>(length), 0) != 0) {
       if (error == 0) error = errno;
       notKept.push_back(name);
     }
@@ -84,8 +84,7 @@ std::vector<std::string> CopyExtendedAttributes(const std::string& original, int
 AttributesNotKept CopyFileAttributes(const std::string& original, int fd, mode_t mode) {
   AttributesNotKept result;
   const bool listKept = CopyAccessList(original, fd, mode, result.error);
-  const std::vector<std::string> attributes =
-      CopyExtendedAttributes(original, fd, result.error);
+  const std::vector<std::string> attributes = CopyExtendedAttributes(original, fd, result.error);
   if (!listKept) result.words = "its access control list";
   if (!attributes.empty()) {
     if (!result.words.empty()) result.words += " and ";
