@@ -1,40 +1,14 @@
-#include <charconv>
 #include <cstring>
 
+#include "mailer/generation_steps.h"
 #include "mailer/mailer.h"
+#include "mailer/pdf_pages.h"
 #include "platform/ascii.h"
+#include "settings/settings.h"
 
 namespace pt {
 
 namespace {
-
-// The decimal digits of a count, for a status row.
-class Digits {
- public:
-  explicit Digits(long n) {
-    size_ = static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr - digits_);
-  }
-  operator std::string_view() const { return {digits_, size_}; }
-
- private:
-  char digits_[20];
-  size_t size_;
-};
-
-// Rewrites the status row in place: a carriage return and the parts, sent
-// to the console as one string. The row is rewritten for every line read,
-// so it is put together where it stands, without texts of its own.
-void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
-  char row[Text::kMaxLength];
-  size_t size = 0;
-  row[size++] = kCr;
-  for (std::string_view part : parts) {
-    part = part.substr(0, sizeof row - size);
-    std::memcpy(row + size, part.data(), part.size());
-    size += part.size();
-  }
-  Write(p, std::string_view(row, size));
-}
 
 Byte WritePages(const TemplateImage& image, MailerOutput& output, int firstPage, int pages) {
   return output.Write(image.data() + PagePosition(firstPage),
@@ -56,34 +30,6 @@ bool ReadTemplate(Program& p, TemplateImage& image) {
   code = p.platform.CloseFile(file);
   file = kNoFile;
   return Succeeded(p, code, name);
-}
-
-// The console shows each page as it is written; the null device keeps
-// nothing, so gathering for it would be wasted.
-uint32_t OutputBlockSize(Program& p) {
-  const Device device = DeviceOf(MailerOf(p).OutputFileName);
-  return device == Device::Con || device == Device::Nul ? 0 : p.platform.WriteBlockSize();
-}
-
-bool CreateOutput(Program& p, MailerOutput& output) {
-  const Text& name = MailerOf(p).OutputFileName;
-  DirSearch search;
-  DirEntryInfo found;
-  Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
-  if (code == kOk && !IsOutputDeviceName(name)) code = kWillNotOverwrite;
-  if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
-
-  // Exclusive, so a file that appeared since the search is not overwritten;
-  // a PDF that is not finished is no document and goes again.
-  FileHandle& file = p.files.BinaryOutputFile;
-  code = p.platform.CreateFile(
-      name, output.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive, file);
-  if (code != kOk) file = kNoFile;
-  if (code == kFileExists) code = kWillNotOverwrite;
-  if (!Succeeded(p, code, name)) return false;
-
-  const Byte formFeed = kFormFeed;
-  return Succeeded(p, output.Write(&formFeed, 1), name);
 }
 
 // Prints the address into the first place, its five lines blanked first so
@@ -146,6 +92,79 @@ bool WriteRecords(Program& p, TemplateImage& image, MailerOutput& output) {
   return true;
 }
 
+// form-feeds = yes: the printer gets a form feed after every page.
+bool PrepareFormFeeds(Program& p, MailerOutput& output) {
+  const UserSettings user(p.platform);
+  bool feeds = false;
+  SettingRefusal refusal;
+  if (!user.GetYesNo("form-feeds", feeds, refusal)) {
+    ReportPdfRefusal(p, PdfRefusalOf(refusal));
+    return false;
+  }
+  if (feeds) output.PutFormFeeds();
+  return true;
+}
+
+// A paper too small for a template page still gets the PDF, and is told.
+std::vector<std::string> PaperCutOffRows(Program& p, const MailerOutput& output) {
+  const PdfSettings* settings = output.Settings();
+  int columns = 0, lines = 0;
+  if (settings == nullptr) return {};
+  PdfPageCutOff(*settings, columns, lines);
+  if (columns == 0 && lines == 0) return {};
+  std::string paper = settings->paperName;
+  for (char& c : paper) c = static_cast<char>(UpperCaseChar(static_cast<Byte>(c)));
+  const std::string words = "the " + paper + " paper cuts off " + std::to_string(columns) +
+                            " columns and " + std::to_string(lines) + " lines of every page";
+  p.platform.WriteErrorLine(MailerOf(p).OutputFileName.str() + ": " + words);
+  std::string row = words;
+  for (char& c : row) c = static_cast<char>(UpperCaseChar(static_cast<Byte>(c)));
+  return {row};
+}
+
+}  // namespace
+
+// Sent to the console as one string. The row is rewritten for every line read,
+// so it is put together where it stands, without texts of its own.
+void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
+  char row[Text::kMaxLength];
+  size_t size = 0;
+  row[size++] = kCr;
+  for (std::string_view part : parts) {
+    part = part.substr(0, sizeof row - size);
+    std::memcpy(row + size, part.data(), part.size());
+    size += part.size();
+  }
+  Write(p, std::string_view(row, size));
+}
+
+uint32_t OutputBlockSize(Program& p) {
+  const Device device = DeviceOf(MailerOf(p).OutputFileName);
+  return device == Device::Con || device == Device::Nul ? 0 : p.platform.WriteBlockSize();
+}
+
+bool CreateOutput(Program& p, MailerOutput& output, bool formFeed) {
+  const Text& name = MailerOf(p).OutputFileName;
+  DirSearch search;
+  DirEntryInfo found;
+  Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
+  if (code == kOk && !IsOutputDeviceName(name)) code = kWillNotOverwrite;
+  if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
+
+  // Exclusive, so a file that appeared since the search is not overwritten;
+  // a PDF that is not finished is no document and goes again.
+  FileHandle& file = p.files.BinaryOutputFile;
+  code = p.platform.CreateFile(
+      name, output.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive, file);
+  if (code != kOk) file = kNoFile;
+  if (code == kFileExists) code = kWillNotOverwrite;
+  if (!Succeeded(p, code, name)) return false;
+
+  if (!formFeed) return true;
+  const Byte feed = kFormFeed;
+  return Succeeded(p, output.Write(&feed, 1), name);
+}
+
 bool CloseFiles(Program& p, MailerOutput& output) {
   if (!Succeeded(p, output.Finish(), MailerOf(p).OutputFileName)) return false;
   FileHandle& file = p.files.BinaryOutputFile;
@@ -155,9 +174,14 @@ bool CloseFiles(Program& p, MailerOutput& output) {
   return Succeeded(p, p.files.TextInputFile.Close(), MailerOf(p).AddressFileName);
 }
 
-void FinishRun(Program& p) {
+void FinishRun(Program& p, const std::vector<std::string>& rows) {
   WriteLineEnd(p);
   WriteLineEnd(p);
+  for (const std::string& row : rows) {
+    Write(p, TitlePrefix);
+    Write(p, row);
+    WriteLineEnd(p);
+  }
   Write(p, TitlePrefix);
   Write(p, "OPERATION SUCCESSFUL");
   WriteLineEnd(p);
@@ -170,8 +194,6 @@ void FinishRun(Program& p) {
   WaitAnyKey(p);
   RestoreAndExit(p, 0);
 }
-
-}  // namespace
 
 void WriteSummaryPages(Program& p, const TemplateImage& image, MailerOutput& output, int kind,
                        int count, Byte& code) {
@@ -206,7 +228,10 @@ void GenerateMailers(Program& p) {
     return;
   MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
   if (IsPdfOutputName(outputName) && !PreparePdfOutput(p, output)) return;
-  if (!CreateOutput(p, output) || !WriteRecords(p, *image, output)) return;
+  if (!IsPdfOutputName(outputName) && DeviceOf(outputName) == Device::Prn &&
+      !PrepareFormFeeds(p, output))
+    return;
+  if (!CreateOutput(p, output, true) || !WriteRecords(p, *image, output)) return;
 
   Byte code = kOk;
   WriteSummaryPages(p, *image, output, DiskJackets, m.JacketCount, code);
@@ -219,7 +244,7 @@ void GenerateMailers(Program& p) {
   if (code != kOk) return;
 
   if (!CloseFiles(p, output)) return;
-  FinishRun(p);
+  FinishRun(p, PaperCutOffRows(p, output));
 }
 
 }  // namespace pt

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,8 @@ bool IsOutputDeviceName(const Text& name);
 // platform's size; the console, which shows the pages among the status rows,
 // and the null device get every page as it comes. A PDF output makes a
 // document of the same pages and writes that.
+class PdfByteSink;
+
 class MailerOutput {
  public:
   // handle is where the output will be open; blockSize 0 writes through.
@@ -79,7 +82,15 @@ class MailerOutput {
   ~MailerOutput();
   // From now on the pages go into a PDF document made with settings.
   void MakePdf(const PdfSettings& settings);
-  bool IsPdf() const { return pdf_ != nullptr; }
+  // Where a PDF document made elsewhere (labels) writes its bytes; the
+  // output is a PDF from now on.
+  PdfByteSink& DocumentSink();
+  bool IsPdf() const { return documentBytes_ != nullptr; }
+  // The settings of MakePdf's document; null for another output.
+  const PdfSettings* Settings() const { return settings_.get(); }
+  // A form feed after every template page (the first form feed written
+  // stays as it is), for printers that do not count lines.
+  void PutFormFeeds() { formFeeds_ = true; }
   // kOk, or kWriteFault when a write fails or stores fewer bytes than it was
   // given, whatever the file layer said.
   Byte Write(const Byte* bytes, uint32_t count);
@@ -93,6 +104,7 @@ class MailerOutput {
   class DocumentBytes;
   Byte WriteGathered(const Byte* bytes, uint32_t count);
   Byte WriteThrough(const Byte* bytes, uint32_t count);
+  Byte WritePaged(const Byte* bytes, uint32_t count);
 
   Platform& platform_;
   const FileHandle& handle_;
@@ -100,7 +112,15 @@ class MailerOutput {
   uint32_t used_ = 0;
   std::unique_ptr<DocumentBytes> documentBytes_;
   std::unique_ptr<PdfPages> pdf_;
+  std::unique_ptr<PdfSettings> settings_;
+  bool formFeeds_ = false;
+  bool firstByteSeen_ = false;
+  uint32_t pageUsed_ = 0;
 };
+
+// Whether an output name asks for address labels: it ends in .LABELS.PDF,
+// in any case.
+bool IsLabelsOutputName(const Text& name);
 
 // For an output that IsPdfOutputName names: reads the PDF's settings and
 // hands them to output, or reports why it cannot be made (false).
@@ -115,6 +135,49 @@ void WriteSummaryPages(Program& p, const TemplateImage& image, MailerOutput& out
                        int count, Byte& code);
 // One label page holds ten labels.
 int LabelPagesFor(int count);
+
+// --- Address labels on sheets of real stock, their geometry taken from
+// gLabels' templates (tools/label-sheets.py makes the table).
+struct LabelSheet {
+  std::string_view part, brand, description, paper;
+  double paperWidth, paperHeight;  // points, as every length here
+  double labelWidth, labelHeight, margin;
+  double left, top;               // the first label's top-left corner
+  double pitchAcross, pitchDown;  // from one label to the next
+  int across, down;
+  int Labels() const { return across * down; }
+};
+// The sheet of a part number, in any case ("5160", "l7160"); null when
+// there is none.
+const LabelSheet* FindLabelSheet(std::string_view part);
+// The parts of every sheet, for messages: "5160, 5161, ...".
+std::string LabelSheetList();
+// A label's top-left corner: index from 0, across, then down.
+struct LabelPlace {
+  double left, top;
+};
+LabelPlace PlaceOfLabel(const LabelSheet& sheet, int index);
+// The address's text: a size for each sheet, the largest at which a field's
+// characters (advance wide at size 1) fit the label's width inside its
+// margin and the address's lines, at this spacing, its height.
+inline constexpr double kLabelLineSpacing = 1.2;
+inline constexpr double kLabelBaseline = 0.9;  // a line's baseline, from its top
+double LabelFontSize(const LabelSheet& sheet, double advance);
+// The label the next run of sheet starts on when none is named: as the
+// last run left it (remembered in the settings folder), else 1.
+int RememberedFirstLabel(Platform& platform, const LabelSheet& sheet);
+// The sheet a run without a named one uses: the labels setting, else
+// Avery 5160, or L7160 on A4 paper.
+const LabelSheet* SheetForLabels(Program& p, const Text& named);
+// Labels for the selected records of AddressFileName into OutputFileName
+// (a PDF, or NUL): on sheet (empty: SheetForLabels), from label first
+// (0: the remembered one). Returns when InteractiveMode is true; otherwise
+// ends the program with exit code 0 or 1.
+void GenerateLabels(Program& p, const Text& sheet, int first);
+// The calibration page into OutputFileName: rulers, two crosshairs and the
+// instruction, on the paper or on sheet (not empty) with its labels'
+// outlines.
+void WriteCalibrationPage(Program& p, const Text& sheet);
 
 // Generates the mailers for TemplateFileName, AddressFileName and
 // OutputFileName. Returns when InteractiveMode is true; otherwise ends the

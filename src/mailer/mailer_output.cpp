@@ -3,6 +3,7 @@
 
 #include "mailer/mailer.h"
 #include "mailer/pdf_pages.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -24,8 +25,13 @@ MailerOutput::MailerOutput(Platform& platform, const FileHandle& handle, uint32_
 MailerOutput::~MailerOutput() = default;
 
 void MailerOutput::MakePdf(const PdfSettings& settings) {
-  documentBytes_ = std::make_unique<DocumentBytes>(*this);
-  pdf_ = std::make_unique<PdfPages>(settings, *documentBytes_);
+  settings_ = std::make_unique<PdfSettings>(settings);
+  pdf_ = std::make_unique<PdfPages>(settings, DocumentSink());
+}
+
+PdfByteSink& MailerOutput::DocumentSink() {
+  if (!documentBytes_) documentBytes_ = std::make_unique<DocumentBytes>(*this);
+  return *documentBytes_;
 }
 
 Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
@@ -36,7 +42,33 @@ Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
 
 Byte MailerOutput::Write(const Byte* bytes, uint32_t count) {
   if (pdf_) return pdf_->Write(bytes, count);
+  if (formFeeds_) return WritePaged(bytes, count);
   return WriteGathered(bytes, count);
+}
+
+// The pages as they come, a form feed after each whole one.
+Byte MailerOutput::WritePaged(const Byte* bytes, uint32_t count) {
+  if (!firstByteSeen_ && count > 0) {
+    firstByteSeen_ = true;
+    if (bytes[0] == kFormFeed) {
+      if (const Byte code = WriteGathered(bytes, 1); code != kOk) return code;
+      ++bytes;
+      --count;
+    }
+  }
+  while (count > 0) {
+    const uint32_t n = std::min<uint32_t>(count, kTemplatePageSize - pageUsed_);
+    if (const Byte code = WriteGathered(bytes, n); code != kOk) return code;
+    pageUsed_ += n;
+    bytes += n;
+    count -= n;
+    if (pageUsed_ == kTemplatePageSize) {
+      pageUsed_ = 0;
+      const Byte formFeed = kFormFeed;
+      if (const Byte code = WriteGathered(&formFeed, 1); code != kOk) return code;
+    }
+  }
+  return kOk;
 }
 
 Byte MailerOutput::WriteGathered(const Byte* bytes, uint32_t count) {
@@ -64,8 +96,9 @@ Byte MailerOutput::Flush() {
 }
 
 Byte MailerOutput::Finish() {
-  if (!pdf_) return Flush();
-  if (const Byte code = pdf_->Finish(); code != kOk) return code;
+  if (!IsPdf()) return Flush();
+  if (pdf_)
+    if (const Byte code = pdf_->Finish(); code != kOk) return code;
   if (const Byte code = Flush(); code != kOk) return code;
   return platform_.KeepFile(handle_) == kOk ? Byte{kOk} : Byte{kWriteFault};
 }
