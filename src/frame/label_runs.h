@@ -11,7 +11,7 @@ namespace pt {
 
 struct LabelRunArguments {
   bool calibrate = false;
-  Text sheet;  // empty: the setting's or the paper's
+  Text sheet;     // empty: the setting's or the paper's
   int first = 0;  // 0: where the last run of the sheet ended
   Text addresses, output;
 };

@@ -37,8 +37,8 @@ const LabelSheet* ChooseSheet(Program& p, const Text& named, const PdfSettings& 
   }
   if (part.empty()) return FindLabelSheet(pdf.paperName == "a4" ? "L7160" : "5160");
   if (const LabelSheet* sheet = FindLabelSheet(part)) return sheet;
-  setting = user.RefusalOf("labels", "is not a label sheet this version knows (" +
-                                         LabelSheetList() + ")");
+  setting = user.RefusalOf("labels",
+                           "is not a label sheet this version knows (" + LabelSheetList() + ")");
   refusal.code = kSettingRefused;
   refusal.cause = setting.Cause();
   refusal.rows[0] = "THE LABELS SETTING \"" + part.substr(0, 20) + "\" IS NOT A SHEET I KNOW:";
@@ -120,8 +120,8 @@ void GenerateLabels(Program& p, const Text& sheetName, int first) {
   const LabelSheet* sheet = nullptr;
   if (ReadPdfSettings(p.platform, outputName, settings, refusal) == kOk)
     sheet = ChooseSheet(p, sheetName, settings, refusal);
-  if (sheet != nullptr && !CheckPdfOrigin(settings, sheet->left + sheet->margin,
-                                          sheet->top + sheet->margin, refusal))
+  if (sheet != nullptr &&
+      !CheckPdfOrigin(settings, sheet->left + sheet->margin, sheet->top + sheet->margin, refusal))
     sheet = nullptr;
   if (sheet == nullptr) {
     ReportPdfRefusal(p, refusal);

@@ -27,7 +27,8 @@ const LabelSheet* FindLabelSheet(std::string_view part) {
 
 std::string LabelSheetList() {
   std::string list;
-  for (const LabelSheet& sheet : kSheets) list += (list.empty() ? "" : ", ") + std::string(sheet.part);
+  for (const LabelSheet& sheet : kSheets)
+    list += (list.empty() ? "" : ", ") + std::string(sheet.part);
   return list;
 }
 
@@ -39,7 +40,8 @@ LabelPlace PlaceOfLabel(const LabelSheet& sheet, int index) {
 double LabelFontSize(const LabelSheet& sheet, double advance) {
   const double width = sheet.labelWidth - 2 * sheet.margin;
   const double height = sheet.labelHeight - 2 * sheet.margin;
-  return std::min(width / (FieldWidth * advance), height / (kAddressPlaceLines * kLabelLineSpacing));
+  return std::min(width / (FieldWidth * advance),
+                  height / (kAddressPlaceLines * kLabelLineSpacing));
 }
 
 }  // namespace pt

@@ -74,8 +74,7 @@ PdfDocument::PdfDocument(const PdfSettings& settings, double width, double heigh
   if (m.x_advance > 0) advance_ = m.x_advance / 1000;
   cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr_);
   for (int c = 0; c < 256; ++c)
-    if (IsMark(static_cast<Byte>(c)))
-      glyph_[c] = GlyphOf(scaled, Cp437Glyph(static_cast<Byte>(c)));
+    if (IsMark(static_cast<Byte>(c))) glyph_[c] = GlyphOf(scaled, Cp437Glyph(static_cast<Byte>(c)));
   space_ = GlyphOf(scaled, U' ');
 }
 

@@ -87,8 +87,8 @@ Byte PdfViewerPreferences::Finish() {
   std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
                 static_cast<unsigned long long>(written_));
   update += "xref\n" + std::to_string(root) + " 1\n" + entry;
-  update += "trailer\n<< /Size " + std::to_string(size) + "\n   /Root " + std::to_string(root) +
-            " 0 R\n";
+  update +=
+      "trailer\n<< /Size " + std::to_string(size) + "\n   /Root " + std::to_string(root) + " 0 R\n";
   if (hasInfo) update += "   /Info " + std::to_string(info) + " 0 R\n";
   update += "   /Prev " + std::to_string(previous) + "\n>>\nstartxref\n" + std::to_string(xref) +
             "\n%%EOF\n";
