@@ -14,6 +14,8 @@ PACKAGES     += libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core p
 PACKAGES     += enscript ghostscript
 # Delimited files into address files: the CSV parser, and ICU for encodings.
 PACKAGES     += libcsv-dev libicu-dev
+# The Intelligent Mail barcode on US mailers in a PDF.
+PACKAGES     += libzint-dev
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 

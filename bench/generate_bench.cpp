@@ -161,25 +161,21 @@ void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
   std::printf("ratio generation / large-write copy: %.2f\n", g / w);
 }
 
-void Prepare(HeadlessPlatform& platform, Program& p, const std::string& addresses,
-             const char* output) {
+void Prepare(HeadlessPlatform& platform, const std::string& addresses) {
   platform.SetFreeSpace('C', 0x7FFFFFFF);
   platform.AddFile("C:\\MAIL.TEM", SampleTemplate());
   platform.AddFile("C:\\LIST.ADR", addresses);
-  MailerOf(p).TemplateFileName = "MAIL.TEM";
-  MailerOf(p).AddressFileName = "LIST.ADR";
-  MailerOf(p).OutputFileName = output;
 }
 
 // Heap taken by the run itself above what was in use before it, at its peak.
 long long PeakHeapOfRun(int lines) {
   QuietPlatform platform;
   Program p(platform);
-  Prepare(platform, p, AddressFile(lines / 20, lines), "NUL");
+  Prepare(platform, AddressFile(lines / 20, lines));
   platform.PushKeys(" ");
   const long long before = liveBytes.load();
   peakBytes = before;
-  GenerateMailers(p);
+  AwaitKeyAfterRun(p, GenerateMailers(p, {"MAIL.TEM", "LIST.ADR", "NUL"}));
   return peakBytes.load() - before;
 }
 

@@ -35,7 +35,6 @@ struct SavedPosition {
 };
 
 struct Program;
-struct MailerState;
 struct EditorState;
 
 // What a terminal that goes away must not take with it: while one is set,
@@ -85,8 +84,6 @@ struct Program {
   // edit text if it changed.
   LostTerminalRescue* rescue = nullptr;
 
-  // The mailer's own state, made on its first use (MailerOf in mailer.h).
-  std::shared_ptr<MailerState> mailerState;
   // The editor's own state, made on its first use (Editor in
   // editor/editor_state.h).
   std::shared_ptr<EditorState> editorState;

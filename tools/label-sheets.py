@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the table of label sheets (src/mailer/label_sheet_table.inc) from
+"""Writes the table of label sheets (src/mailer/label_sheet_table.h) from
 gLabels' template files, as Debian's glabels-data installs them:
 
-    python3 tools/label-sheets.py [TEMPLATES-FOLDER] > src/mailer/label_sheet_table.inc
+    python3 tools/label-sheets.py [TEMPLATES-FOLDER] > src/mailer/label_sheet_table.h
 
 Each sheet of SHEETS below becomes one row: the part, the paper and the
 geometry of its rectangular labels' layout, in points (a part that gLabels
@@ -61,6 +61,7 @@ def main():
         rows.append(f'    {{"{part.upper()}", "{brand}", "{t.get("_description")}", '
                     f'"{t.get("size")}", {numbers}, {layout.get("nx")}, {layout.get("ny")}}},'
                     f'  // {files[key]}')
+    print("// The rows of an array of LabelSheet (mailer/mailer.h), included inside it.")
     print("// Made by tools/label-sheets.py from gLabels' templates (Debian's glabels-data);")
     print("// do not edit. Part, brand, description, paper, then in points: the paper's")
     print("// width and height, the label's width, height and margin, the first label's")

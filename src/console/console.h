@@ -171,6 +171,15 @@ std::string DiskErrorLine(Program& p, Byte code, const Text& filename);
 // in the message area; unattended, a key is waited for and the program ends
 // with errorLine (ExitWithErrorLine).
 void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view errorLine);
+// Its parts, for a run whose caller decides how it ends: the rows (and the
+// closes), ReportDiskError's rows (returning its error line), and the two
+// ends, at the keyboard and unattended, one of which AwaitAfterReport
+// chooses by InteractiveMode.
+void ShowFailureRows(Program& p, const std::vector<Text>& rows);
+std::string ShowDiskErrorRows(Program& p, Byte code, const Text& filename);
+void AwaitKeyAfterReport(Program& p);
+[[noreturn]] void EndAfterReport(Program& p, std::string_view errorLine);
+void AwaitAfterReport(Program& p, std::string_view errorLine);
 
 // --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.
@@ -179,8 +188,9 @@ void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view err
 // restored, "parceltron: " and what (code page 437) as one line on
 // standard error.
 [[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what);
-// The user's terminal went away: the text in the editor is written if it
-// changed (exit code 1), else the program ends as the loss ends it.
+// The user's terminal went away or the keys ended: the text in the editor is
+// written if it changed (exit code 1), else the program ends as the loss
+// ends it. An end of the keys (no signal) says so on standard error.
 [[noreturn]] void EndForLostTerminal(Program& p);
 
 }  // namespace pt

@@ -113,12 +113,17 @@ bool ReportedSuccess(Program& p, Byte code, const Text& filename) {
 
 void ReportDiskError(Program& p, Byte code, const Text& filename) {
   if (code == kOk || code == kNoMoreFiles) return;
-  // Taken before the closes below, which are operations of their own.
-  const std::string errorLine = DiskErrorLine(p, code, filename);
-  ShowFailure(p, MessageRows(code, filename, DriveName(filename)), errorLine);
+  AwaitAfterReport(p, ShowDiskErrorRows(p, code, filename));
 }
 
-void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view errorLine) {
+std::string ShowDiskErrorRows(Program& p, Byte code, const Text& filename) {
+  // Taken before the closes the rows make, which are operations of their own.
+  std::string errorLine = DiskErrorLine(p, code, filename);
+  ShowFailureRows(p, MessageRows(code, filename, DriveName(filename)));
+  return errorLine;
+}
+
+void ShowFailureRows(Program& p, const std::vector<Text>& rows) {
   Write(p, kLineEnd);
   Write(p, kLineEnd);
   Write(p, TitlePrefix);
@@ -127,16 +132,31 @@ void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view err
     WriteLineEnd(p);
   }
   CloseSharedFiles(p);
-  if (p.InteractiveMode) {
-    Write(p, PressAnyKeyText);
-    SavedPosition unused;
-    ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
-    return;
-  }
+}
+
+void AwaitKeyAfterReport(Program& p) {
+  Write(p, PressAnyKeyText);
+  SavedPosition unused;
+  ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
+}
+
+void EndAfterReport(Program& p, std::string_view errorLine) {
   WriteLineEnd(p);
   Write(p, PressAnyKeyText);
   WaitAnyKey(p);
   ExitWithErrorLine(p, errorLine);
+}
+
+void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view errorLine) {
+  ShowFailureRows(p, rows);
+  AwaitAfterReport(p, errorLine);
+}
+
+void AwaitAfterReport(Program& p, std::string_view errorLine) {
+  if (p.InteractiveMode)
+    AwaitKeyAfterReport(p);
+  else
+    EndAfterReport(p, errorLine);
 }
 
 }  // namespace pt

@@ -7,8 +7,11 @@ namespace {
 // Enter keys answered after the input ended, before the program gives up.
 constexpr int kMaxKeysAfterInputEnded = 16;
 
+// In the editor no Enter made up after the end may change the text: the
+// first one ends the program, the text rescued.
 void EndWhenInputIsGone(Program& p) {
-  if (p.platform.KeysAfterInputEnded() > kMaxKeysAfterInputEnded) RestoreAndExit(p, 1);
+  const int limit = p.rescue != nullptr ? 0 : kMaxKeysAfterInputEnded;
+  if (p.platform.KeysAfterInputEnded() > limit) EndForLostTerminal(p);
 }
 
 // Every look at the keys, long operations' interrupt checks included, is
@@ -42,8 +45,8 @@ Key ReadKey(Program& p) {
 }
 
 void DropWaitingKeys(Program& p) {
-  while (PollKey(p)) {
-  }
+  // Only what waits: at the end of the input no Enter is made up for it.
+  while (KeyWaiting(p) && !p.platform.InputEnded()) PollKey(p);
 }
 
 void WaitAnyKey(Program& p) { ReadKey(p); }

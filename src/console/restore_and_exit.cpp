@@ -31,6 +31,10 @@ void RestoreStartState(Program& p) {
 }
 
 [[noreturn]] void EndForLostTerminal(Program& p) {
+  if (!p.platform.LostBySignal())
+    p.platform.WriteErrorLine(
+        "standard input: the keys ended while the program waited for one (code " +
+        std::to_string(kReadPastEnd) + ")");
   LostTerminalRescue* rescue = p.rescue;
   p.rescue = nullptr;  // once only
   if (rescue != nullptr && rescue->Rescue(p)) RestoreAndExit(p, 1);

@@ -19,11 +19,12 @@ void RedrawAndShow(Program& p) {
   ShowStatus(p);
 }
 
-// A space typed at the end of the line and then left behind is dropped.
+// A space typed at the end of the line and then left behind is dropped,
+// where the line grew past its kept length.
 void DropSpaceUnderCursorAtEnd(Program& p) {
   EditorState& e = Editor(p);
   Text& t = e.LineText;
-  if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ') {
+  if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ' && t.size() > e.lineLengthKept) {
     t.Truncate(t.size() - 1);
     e.LineChanged = true;
   }
@@ -63,7 +64,11 @@ void EndOfLine(Program& p) {
   EditorState& e = Editor(p);
   TrimLineText(p);
   e.LineChanged = true;
-  e.CursorColumn = static_cast<uint8_t>(e.LineText.size() + 1);
+  // After the last character that is not a space; the spaces of the kept
+  // length stay.
+  int end = e.LineText.size();
+  while (end > 0 && e.LineText[end - 1] == ' ') --end;
+  e.CursorColumn = static_cast<uint8_t>(end + 1);
   BringCursorColumnIntoView(e);
   RedrawAndShow(p);
 }

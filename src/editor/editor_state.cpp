@@ -30,10 +30,10 @@ void ClearText(Program& p) {
   e.text.Clear();
   e.EditFileName.clear();
   e.LineText.clear();
+  e.lineLengthKept = 0;
   e.WorkText.clear();
   e.FindText.clear();
   e.ReplaceText.clear();
-  MailerOf(p).CurrentRecordLine.clear();
   ResetEditState(p);
 }
 
@@ -53,12 +53,14 @@ void ResetColumn(Program& p) {
 void FetchCursorLine(Program& p) {
   EditorState& e = Editor(p);
   e.LineText = e.text.LineAt(e.text.cursor.start);
+  KeepLineLength(e);
 }
 
 void TrimLineText(Program& p) {
-  Text& t = Editor(p).LineText;
+  EditorState& e = Editor(p);
+  Text& t = e.LineText;
   int n = t.size();
-  while (n > 0 && t[n - 1] == ' ') --n;
+  while (n > e.lineLengthKept && t[n - 1] == ' ') --n;
   t.Truncate(n);
 }
 

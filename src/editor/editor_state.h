@@ -4,6 +4,7 @@
 // on the screen; what the screen must show is returned.
 #include "editor/edit_text.h"
 #include "editor/undo_history.h"
+#include "mailer/mailer.h"
 #include "program.h"
 
 namespace pt {
@@ -13,6 +14,10 @@ struct EditorState {
   UndoHistory history;
   Text LineText;
   bool LineChanged = false;
+  // The cursor line's length when the cursor came to it (or when a split,
+  // join, ^QI, undo or redo made it): trimming its trailing spaces never
+  // goes below it, so a line edited in overwrite mode keeps its length.
+  int lineLengthKept = 0;
   bool InsertMode = true;
   uint8_t CursorColumn = 1;
   uint8_t FirstShownColumn = 1;
@@ -33,6 +38,8 @@ struct EditorState {
   // ^Y's program, chosen at its first use and kept for the whole run (a new
   // text does not forget it; a failed run of it does).
   Text CommandProcessorName;
+  // ^Q^G's three names, offered again at its next use.
+  MailerFiles mailerFiles;
   // The text as last started, loaded or saved, to tell whether it changed.
   uint64_t keptTextFingerprint = 0;
 };
@@ -53,7 +60,10 @@ void ResetColumn(Program& p);
 // LineText afresh from the stored cursor line.
 void FetchCursorLine(Program& p);
 
+// Removes the trailing spaces of LineText beyond lineLengthKept.
 void TrimLineText(Program& p);
+// LineText is now the cursor line as a command made it: its length is kept.
+inline void KeepLineLength(EditorState& e) { e.lineLengthKept = e.LineText.size(); }
 // The character at position column of LineText; past its end a space.
 Byte CharAt(const Program& p, int column);
 // FirstShownColumn for a cursor column that may lie right of the window:

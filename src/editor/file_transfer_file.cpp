@@ -18,6 +18,7 @@ void ShowLoadedText(Program& p, const Text& name, bool withLine) {
   e.EditFileName = name;
   e.editFileDirectory = DirectoryOfName(p, name);
   e.LineText = e.text.LineAt(1);
+  KeepLineLength(e);
   KeepTextAsUnchanged(p);
   e.history.Start(e);  // a loaded text has a history of its own
   SelectMessageArea(p);

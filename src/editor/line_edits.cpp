@@ -8,18 +8,12 @@ namespace pt {
 
 namespace {
 
-int TrimmedLength(const Text& t) {
-  int n = t.size();
-  while (n > 0 && t[n - 1] == ' ') --n;
-  return n;
-}
-
 // A join deletes a stored line of freedBytes and then commits the joined
-// line; it is refused beforehand when that commit could not fit, so that
-// neither line is lost.
+// line whole (it keeps the length it has); it is refused beforehand when
+// that commit could not fit, so that neither line is lost.
 bool JoinFits(Program& p, const Text& joined, int freedBytes) {
   const int room = BufferLimit - Editor(p).text.End() + freedBytes;
-  if (TrimmedLength(joined) <= room) return true;
+  if (joined.size() <= room) return true;
   ShowEditorError(p, kStringTooBigText);
   return false;
 }
@@ -34,6 +28,7 @@ void JoinNextLine(Program& p) {
   if (e.LineText.size() + e.WorkText.size() >= MaxLineLength + 1) return;
   if (!JoinFits(p, e.LineText + e.WorkText, next - text.cursor.start)) return;
   e.LineText += e.WorkText;
+  KeepLineLength(e);
   DeleteCurrentLine(p);
   e.LineChanged = true;
   CommitLine(p);
@@ -51,6 +46,7 @@ void JoinPreviousLine(Program& p) {
   if (e.WorkText.size() + e.LineText.size() >= MaxLineLength + 1) return;
   if (!JoinFits(p, e.WorkText + e.LineText, text.cursor.start - previous)) return;
   e.LineText = e.WorkText + e.LineText;
+  KeepLineLength(e);
   text.cursor.start = previous;
   --text.cursor.lineNo;
   text.PreviousLine(text.top);
@@ -84,7 +80,9 @@ void DeleteLeft(Program& p) {
   if (!e.InsertMode) {
     const uint8_t before = e.FirstShownColumn;
     Text& t = e.LineText;
-    if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ') t.Truncate(t.size() - 1);
+    // A space at the end goes only where the line grew past its kept length.
+    if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ' && t.size() > e.lineLengthKept)
+      t.Truncate(t.size() - 1);
     const bool moved = e.CursorColumn > 1;
     if (moved) {
       --e.CursorColumn;
@@ -143,7 +141,11 @@ void SplitLine(Program& p) {
   if (e.text.CursorInBlock()) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
   t.Insert(e.CursorColumn - 1, Text(kLineEnd));
   e.LineChanged = true;
+  // The two lines keep what they hold: nothing is trimmed from the second.
+  const int keptBefore = e.lineLengthKept;
+  KeepLineLength(e);
   if (!CommitLine(p)) {
+    e.lineLengthKept = keptBefore;
     e.LineText = e.WorkText;
     e.CursorColumn = savedColumn;
     return;

@@ -69,9 +69,7 @@ void ShowAddressBlock(Program& p) {
     // An unselected record still shows the address it would print.
     Text record = e.LineText;
     if (record[0] == ' ') record = Text("*") + record;
-    MailerOf(p).CurrentRecordLine = record;
-    AssembleAddress(p);
-    for (const Text& line : MailerOf(p).AddressLines) {
+    for (const Text& line : AssembleAddress(record)) {
       if (line.empty()) continue;
       Write(p, line);
       WriteLineEnd(p);

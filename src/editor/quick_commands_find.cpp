@@ -106,7 +106,8 @@ bool ReplaceInCursorLine(Program& p) {
       // One step for each replacement answered Yes; those of an All answer
       // make one step together, at the end of the command.
       if (!e.ReplaceAll) e.history.Note(e, false);
-      if (e.ReplaceAll && KeyIsWaiting(p)) {
+      // Keys typed ahead (a script) are answers, never an interruption.
+      if (e.ReplaceAll && p.platform.KeyMayBeWaiting() && KeyIsWaiting(p)) {
         DropWaitingKeys(p);
         WriteFirstMessageRow(p, Text("User interrupt! ") + PressAnyKeyText);
         WaitAnyKey(p);

@@ -27,9 +27,8 @@ void AskGenerationName(Program& p, Text& name, std::string_view purpose) {
 // The label of the sheet the labels begin on: Enter takes the one the last
 // run of the sheet left free, which the question shows.
 int AskFirstLabel(Program& p) {
-  const LabelSheet* sheet = SheetForLabels(p, Text());
-  const int remembered = sheet != nullptr ? RememberedFirstLabel(p.platform, *sheet) : 1;
-  const int labels = sheet != nullptr ? sheet->Labels() : 1;
+  const LabelSheet& sheet = SheetForLabels(p);
+  const int remembered = RememberedFirstLabel(p.platform, sheet);
   for (;;) {
     ClearArea(p);
     Write(p, "First label on the sheet [cr]|n? " + std::to_string(remembered));
@@ -37,7 +36,7 @@ int AskFirstLabel(Program& p) {
     const Text entry = EnterDigits(p, 4);
     if (entry.empty()) return remembered;
     const long n = DigitsValue(entry);
-    if (n >= 1 && n <= labels) return static_cast<int>(n);
+    if (n >= 1 && n <= sheet.Labels()) return static_cast<int>(n);
     p.platform.Beep();
   }
 }
@@ -54,11 +53,12 @@ void GenerateMailersFromEditor(Program& p) {
     ShowMessage(p, kNoMemoryText, PromptError, position);
     return;
   }
-  AskGenerationName(p, MailerOf(p).TemplateFileName, ".TEM file");
-  AskGenerationName(p, MailerOf(p).AddressFileName, ".ADR file");
-  AskGenerationName(p, MailerOf(p).OutputFileName, "output file");
+  MailerFiles& files = Editor(p).mailerFiles;
+  AskGenerationName(p, files.TemplateFileName, ".TEM file");
+  AskGenerationName(p, files.AddressFileName, ".ADR file");
+  AskGenerationName(p, files.OutputFileName, "output file");
   // Labels take the addresses alone: the template is not used.
-  const bool labels = IsLabelsOutputName(MailerOf(p).OutputFileName);
+  const bool labels = IsLabelsOutputName(files.OutputFileName);
   const int first = labels ? AskFirstLabel(p) : 0;
   ClearArea(p);
 
@@ -71,10 +71,7 @@ void GenerateMailersFromEditor(Program& p) {
   std::memcpy(screen.data(), p.platform.VideoMemory(), kVideoBytes);
 
   // The text stays as it is, and a lost terminal rescues it as ever.
-  if (labels)
-    GenerateLabels(p, Text(), first);
-  else
-    GenerateMailers(p);
+  AwaitKeyAfterRun(p, labels ? GenerateLabels(p, files, Text(), first) : GenerateMailers(p, files));
 
   std::memcpy(p.platform.VideoMemory(), screen.data(), kVideoBytes);
   SelectMessageArea(p);

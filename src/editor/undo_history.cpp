@@ -240,6 +240,7 @@ void UndoHistory::Restore(EditorState& e, const std::vector<Byte>& shown, const 
   e.CursorColumn = view.cursorColumn;
   e.FirstShownColumn = view.firstShownColumn;
   e.LineText = view.lineText;
+  KeepLineLength(e);
   e.LineChanged = view.lineChanged;
   stored_ = std::move(stored);
   t.ForgetChanges();

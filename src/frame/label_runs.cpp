@@ -88,15 +88,13 @@ void RunLabels(Program& p, const std::vector<Text>& arguments) {
     p.platform.WriteErrorLine(error);
     RestoreAndExit(p, 2);
   }
-  MailerOf(p).AddressFileName = run.addresses;
-  MailerOf(p).OutputFileName = run.output;
   // The sheet of the setting is known only now.
   if (run.first > 0 && run.sheet.empty()) {
-    const LabelSheet* sheet = SheetForLabels(p, Text());
-    if (sheet != nullptr && run.first > sheet->Labels()) {
+    const LabelSheet& sheet = SheetForLabels(p);
+    if (run.first > sheet.Labels()) {
       p.platform.WriteErrorLine("--first " + std::to_string(run.first) + ": sheet " +
-                                std::string(sheet->part) + " holds labels 1 to " +
-                                std::to_string(sheet->Labels()));
+                                std::string(sheet.part) + " holds labels 1 to " +
+                                std::to_string(sheet.Labels()));
       RestoreAndExit(p, 2);
     }
   }
@@ -106,12 +104,9 @@ void RunLabels(Program& p, const std::vector<Text>& arguments) {
   ShowSecondBanner(p);
   WriteLineEnd(p);
   WriteLineEnd(p);
-  p.InteractiveMode = false;
-  if (run.calibrate)
-    WriteCalibrationPage(p, run.sheet);
-  else
-    GenerateLabels(p, run.sheet, run.first);
-  RestoreAndExit(p, 0);  // the run ends the program itself
+  const MailerFiles files{Text(), run.addresses, run.output};
+  EndProgramAfterRun(p, run.calibrate ? WriteCalibrationPage(p, run.output, run.sheet)
+                                      : GenerateLabels(p, files, run.sheet, run.first));
 }
 
 }  // namespace pt

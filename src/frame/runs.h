@@ -7,7 +7,7 @@
 namespace pt {
 
 [[noreturn]] void RunIntroduction(Program& p);
-void RunGeneration(Program& p, const std::vector<Text>& arguments);
+[[noreturn]] void RunGeneration(Program& p, const std::vector<Text>& arguments);
 // The main menu until Q is confirmed (which ends the program).
 void RunMenu(Program& p);
 

@@ -43,20 +43,15 @@ void RunIntroduction(Program& p) {
 }
 
 void RunGeneration(Program& p, const std::vector<Text>& arguments) {
-  p.InteractiveMode = true;
   p.EchoPackedText = true;
-  MailerOf(p).TemplateFileName = arguments[0];
-  MailerOf(p).AddressFileName = arguments[1];
-  MailerOf(p).OutputFileName = arguments[2];
+  const MailerFiles files{arguments[0], arguments[1], arguments[2]};
   ShowFirstBanner(p);
   WriteLineEnd(p);
   WriteLineEnd(p);
   ShowSecondBanner(p);
   WriteLineEnd(p);
   WriteLineEnd(p);
-  p.InteractiveMode = false;
-  GenerateMailers(p);
-  RestoreAndExit(p, 0);  // the generator ends the program itself
+  EndProgramAfterRun(p, GenerateMailers(p, files));
 }
 
 [[noreturn]] void RunProgram(Program& p, const std::vector<Text>& rawArguments) {

@@ -4,9 +4,12 @@
 
 namespace pt {
 
-void AssembleAddress(Program& p) {
-  const Text& line = MailerOf(p).CurrentRecordLine;
-  auto& lines = MailerOf(p).AddressLines;  // each cut to FieldWidth on every append
+AddressBlock AssembleAddress(const Text& line) {
+  // Each line is cut to FieldWidth on every append.
+  AddressBlock lines = {Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
+                        Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
+                        Text::WithMax(FieldWidth)};
+  static_assert(kAddressLines == 5);
 
   // Each field is found once and appended where it goes.
   std::array<int, 13> at{};
@@ -15,7 +18,6 @@ void AssembleAddress(Program& p) {
   bool usAddress = false;
   for (int i = 0; i < kAddressLines; ++i) {
     Text& l = lines[i];
-    l.clear();
     for (const int n : kAddressLineFields[i]) {
       if (n == 0) break;
       const int fieldAt = l.size();
@@ -27,7 +29,9 @@ void AssembleAddress(Program& p) {
       usAddress = state.size() == 3 && IsStateCode(state.substr(0, 2));
     }
   }
-  if (usAddress && lines[4].size() <= FieldWidth - 3) lines[4] += "USA";
+  Text& last = lines[kAddressLines - 1];
+  if (usAddress && last.size() <= FieldWidth - 3) last += "USA";
+  return lines;
 }
 
 }  // namespace pt

@@ -6,10 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "mailer/generation_steps.h"
-#include "mailer/mailer.h"
-#include "mailer/pdf_document.h"
-#include "mailer/pdf_pages.h"
+#include "mailer/label_pages.h"
 
 namespace pt {
 
@@ -110,42 +107,18 @@ void Instruction(Drawing& d, double bottomY) {
 
 }  // namespace
 
-void WriteCalibrationPage(Program& p, const Text& sheetName) {
-  MailerState& m = MailerOf(p);
-  const Text& outputName = m.OutputFileName;
-  PdfSettings settings;
-  PdfRefusal refusal;
-  if (ReadPdfSettings(p.platform, outputName, settings, refusal) != kOk) {
-    ReportPdfRefusal(p, refusal);
-    return;
-  }
-  const LabelSheet* sheet = sheetName.empty() ? nullptr : FindLabelSheet(sheetName.view());
-  const double width = sheet != nullptr ? sheet->paperWidth : settings.paperWidth;
-  const double height = sheet != nullptr ? sheet->paperHeight : settings.paperHeight;
-  PdfSettings drawn = settings;
-  drawn.offsetX = drawn.offsetY = 0;
-  drawn.scaleX = drawn.scaleY = 1;
-
-  MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
-  PdfDocument pdf(drawn, width, height, output.DocumentSink());
-  if (!CreateOutput(p, output, false)) return;
-  {
-    Drawing d(pdf);
-    if (sheet != nullptr)
-      for (int i = 0; i < sheet->Labels(); ++i) {
-        const LabelPlace place = PlaceOfLabel(*sheet, i);
-        d.Outline(place.left, place.top, sheet->labelWidth, sheet->labelHeight);
-      }
-    Rulers(d, width, height);
-    const double bottomY = height < 11 * kInch ? 9 : 10;
-    d.Cross(1 * kInch, 1 * kInch, "A");
-    d.Cross(7 * kInch, bottomY * kInch, "B");
-    Instruction(d, bottomY);
-  }
-  if (!Succeeded(p, pdf.ShowPage(), outputName) || !Succeeded(p, pdf.Finish(), outputName) ||
-      !CloseFiles(p, output))
-    return;
-  FinishRun(p, {});
+void DrawCalibrationPage(PdfDocument& pdf, double width, double height, const LabelSheet* sheet) {
+  Drawing d(pdf);
+  if (sheet != nullptr)
+    for (int i = 0; i < sheet->Labels(); ++i) {
+      const LabelPlace place = PlaceOfLabel(*sheet, i);
+      d.Outline(place.left, place.top, sheet->labelWidth, sheet->labelHeight);
+    }
+  Rulers(d, width, height);
+  const double bottomY = height < 11 * kInch ? 9 : 10;
+  d.Cross(1 * kInch, 1 * kInch, "A");
+  d.Cross(7 * kInch, bottomY * kInch, "B");
+  Instruction(d, bottomY);
 }
 
 }  // namespace pt

@@ -1,6 +1,7 @@
 // Address labels: the five address lines of every selected record, one a
-// label, on sheets of label stock, as a PDF; and where the next run of the
-// same sheet starts.
+// label, on sheets of label stock, as a PDF; where the next run of the same
+// sheet starts; and the calibration page, which is made the same way.
+#include <optional>
 #include <string>
 
 #include "mailer/generation_steps.h"
@@ -29,57 +30,177 @@ const LabelSheet* ChooseSheet(Program& p, const Text& named, const PdfSettings& 
   std::string part;
   SettingRefusal setting;
   if (!user.GetText("labels", part, setting)) {
-    refusal.code = kSettingRefused;
-    refusal.cause = setting.Cause();
-    refusal.rows[0] = "THE SETTINGS FILE CANNOT BE READ:";
-    refusal.rows[1] = setting.reason;
+    refusal = PdfRefusalOf(setting);
     return nullptr;
   }
   if (part.empty()) return FindLabelSheet(pdf.paperName == "a4" ? "L7160" : "5160");
   if (const LabelSheet* sheet = FindLabelSheet(part)) return sheet;
-  setting = user.RefusalOf("labels",
-                           "is not a label sheet this version knows (" + LabelSheetList() + ")");
-  refusal.code = kSettingRefused;
-  refusal.cause = setting.Cause();
-  refusal.rows[0] = "THE LABELS SETTING \"" + part.substr(0, 20) + "\" IS NOT A SHEET I KNOW:";
-  refusal.rows[1] = LabelSheetList().substr(0, 79);
+  refusal = PdfRefusalOf(user.RefusalOf(
+      "labels", "is not a label sheet this version knows (" + LabelSheetList() + ")"));
   return nullptr;
 }
 
-void Remember(Program& p, const LabelSheet& sheet, int next) {
+// A run that writes one PDF of its own making: the output's checks and
+// codes as for mailers, a failure shown at once and its files closed.
+class LabelRun {
+ public:
+  LabelRun(Program& p, const Text& outputName)
+      : p_(p),
+        outputName_(outputName),
+        output_(p.platform, outputFile_, OutputBlockSize(p, outputName)) {}
+
+  MailerOutcome Labels(const Text& addressName, const Text& sheetName, int first);
+  MailerOutcome Calibration(const Text& sheetName);
+
+ private:
+  bool Succeeded(Byte code, const Text& name) {
+    if (code == kOk) return true;
+    outcome_.errorLine = ShowDiskErrorRows(p_, code, name);
+    CloseAfterFailure();
+    return false;
+  }
+  void CloseAfterFailure() {
+    addressFile_.Close();
+    if (outputFile_ != kNoFile) p_.platform.CloseFile(outputFile_);
+    outputFile_ = kNoFile;
+  }
+  bool Refused(const PdfRefusal& refusal) {
+    outcome_.errorLine = ShowPdfRefusal(p_, refusal);
+    CloseAfterFailure();
+    return false;
+  }
+  bool ReadSettings(const Text& sheetName, bool named);
+  bool CreateOutput();
+  bool WriteLabels(LabelPages& pages);
+  bool CloseFiles();
+  void Remember(int next);
+  void FinishRun();
+
+  Program& p_;
+  const Text& outputName_;
+  Text addressName_;
+  MailerOutcome outcome_;
+  TextReader addressFile_;
+  FileHandle outputFile_ = kNoFile;
+  MailerOutput output_;
+  PdfSettings settings_;
+  const LabelSheet* sheet_ = nullptr;
+};
+
+// The PDF's settings and the sheet (named: only the one named, if any).
+bool LabelRun::ReadSettings(const Text& sheetName, bool fromSettings) {
+  PdfRefusal refusal;
+  if (ReadPdfSettings(p_.platform, outputName_, settings_, refusal) != kOk) return Refused(refusal);
+  if (!fromSettings && sheetName.empty()) return true;
+  sheet_ = ChooseSheet(p_, sheetName, settings_, refusal);
+  return sheet_ != nullptr || Refused(refusal);
+}
+
+bool LabelRun::CreateOutput() {
+  DirSearch search;
+  DirEntryInfo found;
+  Byte code = p_.platform.FindFirst(outputName_, kAttrAll, search, found);
+  if (code == kOk && !IsOutputDeviceName(outputName_)) code = kWillNotOverwrite;
+  if (code != kNoMoreFiles && !Succeeded(code, outputName_)) return false;
+  // Exclusive, and taken away again unless it was made whole.
+  code = p_.platform.CreateFile(outputName_, CreateMode::Provisional, outputFile_);
+  if (code != kOk) outputFile_ = kNoFile;
+  if (code == kFileExists) code = kWillNotOverwrite;
+  return Succeeded(code, outputName_);
+}
+
+bool LabelRun::WriteLabels(LabelPages& pages) {
+  Text line;
+  while (!addressFile_.AtEnd()) {
+    if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
+      if (!Succeeded(output_.Flush(), outputName_)) return false;
+      return Succeeded(code, addressName_);
+    }
+    ++outcome_.LinesRead;
+    WriteStatus(p_, {"READ LINE #", Digits(outcome_.LinesRead)});
+    // A record line with a marker; continuation lines begin with spaces.
+    if (line.empty() || line[0] == ' ') continue;
+    if (!Succeeded(pages.Add(AssembleAddress(line)), outputName_)) return false;
+    ++outcome_.ItemsWritten;
+    WriteStatus(p_, {"                      W/P ITM #", Digits(outcome_.ItemsWritten),
+                     " FRM ADDRESS DATA FILE LN #", Digits(outcome_.LinesRead)});
+  }
+  return true;
+}
+
+bool LabelRun::CloseFiles() {
+  if (!Succeeded(output_.Finish(), outputName_)) return false;
+  const Byte code = p_.platform.CloseFile(outputFile_);
+  outputFile_ = kNoFile;
+  if (!Succeeded(code, outputName_)) return false;
+  addressFile_.Close();
+  return true;
+}
+
+void LabelRun::Remember(int next) {
   std::string why;
   const Byte code = UpdateRemembered(
-      p.platform, kLabelsNextFile,
+      p_.platform, kLabelsNextFile,
       [&](std::string& contents) {
-        SetRememberedValue(contents, SheetKey(sheet), std::to_string(next));
+        SetRememberedValue(contents, SheetKey(*sheet_), std::to_string(next));
         return true;
       },
       why);
   if (code != kOk)
-    p.platform.WriteErrorLine(p.platform.SettingsFolder() + "/" + std::string(kLabelsNextFile) +
-                              ": the next free label is not remembered: " + why);
+    p_.platform.WriteErrorLine(std::string(kLabelsNextFile) +
+                               ": the next free label is not remembered: " + why);
 }
 
-bool WriteLabels(Program& p, LabelPages& pages) {
-  MailerState& m = MailerOf(p);
-  TextReader& in = p.files.TextInputFile;
-  while (!in.AtEnd()) {
-    if (const Byte code = in.ReadLine(m.CurrentRecordLine); code != kOk) {
-      ReportDiskError(p, code, m.AddressFileName);
-      return false;
-    }
-    ++m.LinesRead;
-    WriteStatus(p, {"READ LINE #", Digits(m.LinesRead)});
-    const Text& line = m.CurrentRecordLine;
-    // A record line with a marker; continuation lines begin with spaces.
-    if (line.empty() || line[0] == ' ') continue;
-    AssembleAddress(p);
-    if (!Succeeded(p, pages.Add(m.AddressLines), m.OutputFileName)) return false;
-    ++m.ItemsWritten;
-    WriteStatus(p, {"                      W/P ITM #", Digits(m.ItemsWritten),
-                    " FRM ADDRESS DATA FILE LN #", Digits(m.LinesRead)});
+void LabelRun::FinishRun() {
+  WriteLineEnd(p_);
+  WriteLineEnd(p_);
+  Write(p_, TitlePrefix);
+  Write(p_, "OPERATION SUCCESSFUL");
+  WriteLineEnd(p_);
+  outcome_.completed = true;
+}
+
+MailerOutcome LabelRun::Labels(const Text& addressName, const Text& sheetName, int first) {
+  addressName_ = addressName;
+  if (addressName == outputName_) {
+    outcome_.errorLine = ShowDiskErrorRows(p_, kNamesNotDistinct, addressName);
+    return outcome_;
   }
-  return true;
+  if (!ReadSettings(sheetName, true)) return outcome_;
+  PdfRefusal refusal;
+  if (!CheckPdfOrigin(settings_, sheet_->left + sheet_->margin, sheet_->top + sheet_->margin,
+                      refusal)) {
+    Refused(refusal);
+    return outcome_;
+  }
+  if (first == 0) first = RememberedFirstLabel(p_.platform, *sheet_);
+  first = std::min(first, sheet_->Labels());  // the question and the command line check it
+  if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
+    return outcome_;
+  LabelPages pages(settings_, *sheet_, first, output_.DocumentSink());
+  if (!CreateOutput() || !WriteLabels(pages)) return outcome_;
+  if (!Succeeded(pages.Finish(), outputName_) || !CloseFiles()) return outcome_;
+  if (DeviceOf(outputName_) != Device::Nul) Remember(pages.NextFree());
+  FinishRun();
+  return outcome_;
+}
+
+MailerOutcome LabelRun::Calibration(const Text& sheetName) {
+  if (!ReadSettings(sheetName, false)) return outcome_;
+  const double width = sheet_ != nullptr ? sheet_->paperWidth : settings_.paperWidth;
+  const double height = sheet_ != nullptr ? sheet_->paperHeight : settings_.paperHeight;
+  // Drawn as it is: what is measured on it is the printer's own.
+  PdfSettings drawn = settings_;
+  drawn.offsetX = drawn.offsetY = 0;
+  drawn.scaleX = drawn.scaleY = 1;
+  PdfDocument pdf(drawn, width, height, output_.DocumentSink());
+  if (!CreateOutput()) return outcome_;
+  DrawCalibrationPage(pdf, width, height, sheet_);
+  if (!Succeeded(pdf.ShowPage(), outputName_) || !Succeeded(pdf.Finish(), outputName_) ||
+      !CloseFiles())
+    return outcome_;
+  FinishRun();
+  return outcome_;
 }
 
 }  // namespace
@@ -97,54 +218,21 @@ int RememberedFirstLabel(Platform& platform, const LabelSheet& sheet) {
   return n >= 1 && n <= sheet.Labels() ? n : 1;
 }
 
-const LabelSheet* SheetForLabels(Program& p, const Text& named) {
+const LabelSheet& SheetForLabels(Program& p) {
   PdfSettings pdf;
   PdfRefusal refusal;
-  if (ReadPdfSettings(p.platform, MailerOf(p).OutputFileName, pdf, refusal) != kOk)
-    return FindLabelSheet(named.empty() ? Text("5160").view() : named.view());
-  const LabelSheet* sheet = ChooseSheet(p, named, pdf, refusal);
-  return sheet != nullptr ? sheet : FindLabelSheet("5160");
+  const LabelSheet* sheet = nullptr;
+  if (ReadPdfSettings(p.platform, Text(), pdf, refusal) == kOk)
+    sheet = ChooseSheet(p, Text(), pdf, refusal);
+  return sheet != nullptr ? *sheet : *FindLabelSheet("5160");
 }
 
-void GenerateLabels(Program& p, const Text& sheetName, int first) {
-  MailerState& m = MailerOf(p);
-  m.LinesRead = m.ItemsWritten = 0;
-  const Text& addressName = m.AddressFileName;
-  const Text& outputName = m.OutputFileName;
-  if (addressName == outputName) {
-    ReportDiskError(p, kNamesNotDistinct, addressName);
-    return;
-  }
-  PdfSettings settings;
-  PdfRefusal refusal;
-  const LabelSheet* sheet = nullptr;
-  if (ReadPdfSettings(p.platform, outputName, settings, refusal) == kOk)
-    sheet = ChooseSheet(p, sheetName, settings, refusal);
-  if (sheet != nullptr &&
-      !CheckPdfOrigin(settings, sheet->left + sheet->margin, sheet->top + sheet->margin, refusal))
-    sheet = nullptr;
-  if (sheet == nullptr) {
-    ReportPdfRefusal(p, refusal);
-    return;
-  }
-  if (first == 0) first = RememberedFirstLabel(p.platform, *sheet);
-  if (first < 1 || first > sheet->Labels()) {
-    ShowFailure(p,
-                {Text("THE FIRST LABEL MUST BE FROM 1 TO " + std::to_string(sheet->Labels()) +
-                      " ON SHEET " + std::string(sheet->part))},
-                "--first " + std::to_string(first) + ": sheet " + std::string(sheet->part) +
-                    " holds labels 1 to " + std::to_string(sheet->Labels()) + " (code 10)");
-    return;
-  }
-  if (!Succeeded(p, p.files.TextInputFile.Open(p.platform, addressName, kAddressBufferSize),
-                 addressName))
-    return;
-  MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
-  LabelPages pages(settings, *sheet, first, output.DocumentSink());
-  if (!CreateOutput(p, output, false) || !WriteLabels(p, pages)) return;
-  if (!Succeeded(p, pages.Finish(), outputName) || !CloseFiles(p, output)) return;
-  if (DeviceOf(outputName) != Device::Nul) Remember(p, *sheet, pages.NextFree());
-  FinishRun(p, {});
+MailerOutcome GenerateLabels(Program& p, const MailerFiles& files, const Text& sheet, int first) {
+  return LabelRun(p, files.OutputFileName).Labels(files.AddressFileName, sheet, first);
+}
+
+MailerOutcome WriteCalibrationPage(Program& p, const Text& output, const Text& sheet) {
+  return LabelRun(p, output).Calibration(sheet);
 }
 
 }  // namespace pt

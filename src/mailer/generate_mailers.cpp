@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "mailer/generation_steps.h"
 #include "mailer/mailer.h"
@@ -15,236 +16,280 @@ Byte WritePages(const TemplateImage& image, MailerOutput& output, int firstPage,
                       static_cast<uint32_t>(pages * kTemplatePageSize));
 }
 
-bool ReadTemplate(Program& p, TemplateImage& image) {
-  const Text& name = MailerOf(p).TemplateFileName;
-  FileHandle& file = p.files.BinaryInputFile;
-  Byte code = p.platform.OpenFile(name, OpenMode::Read, file);
-  if (code != kOk) file = kNoFile;
-  if (!Succeeded(p, code, name)) return false;
-
-  uint32_t done = 0;
-  code = p.platform.ReadFile(file, image.data() + 1, kTemplateImageSize, done);
-  if (code != kOk || done != kTemplateImageSize) code = kReadFault;
-  if (!Succeeded(p, code, name)) return false;
-
-  code = p.platform.CloseFile(file);
-  file = kNoFile;
-  return Succeeded(p, code, name);
+void NameTemplateLineFault(Program& p, const Text& name, const Byte* bytes, uint32_t size) {
+  const TemplateLineFault fault = FindTemplateLineFault(bytes, size);
+  if (fault.line == 0) return;
+  p.platform.WriteErrorLine(name.str() + ": line " + std::to_string(fault.line) + " is " +
+                            std::to_string(fault.length) +
+                            " characters long; a template line is 79 characters and CR LF");
 }
 
 // Prints the address into the first place, its five lines blanked first so
 // a short address leaves nothing of a longer one before it, and copies that
 // place into the other four.
-void PlaceAddress(Program& p, TemplateImage& image) {
+void PlaceAddress(TemplateImage& image, const AddressBlock& address) {
   const auto placeLine = [&](int place, int i) {
     return image.data() + place + i * kTemplateLineSize;
   };
   const int first = AddressPlace[0];
   for (int i = 0; i < kAddressPlaceLines; ++i) std::memset(placeLine(first, i), ' ', FieldWidth);
   int position = first;
-  for (const Text& line : MailerOf(p).AddressLines) PlaceAddressLine(image, line, position);
+  for (const Text& line : address) PlaceAddressLine(image, line, position);
   for (size_t n = 1; n < AddressPlace.size(); ++n)
     for (int i = 0; i < kAddressPlaceLines; ++i)
       std::memcpy(placeLine(AddressPlace[n], i), placeLine(first, i), FieldWidth);
 }
 
+// One generation run: its files, its output and its counts. A failure is
+// shown at once, its files closed, and the run goes no further.
+class GenerationRun {
+ public:
+  GenerationRun(Program& p, const MailerFiles& files)
+      : p_(p),
+        files_(files),
+        output_(p.platform, outputFile_, OutputBlockSize(p, files.OutputFileName)) {}
+
+  MailerOutcome Run();
+
+ private:
+  bool Succeeded(Byte code, const Text& name) {
+    if (code == kOk) return true;
+    Fail(code, name);
+    return false;
+  }
+  // Shows the failure's report and closes the run's files.
+  void Fail(Byte code, const Text& name);
+  void CloseAfterFailure();
+  bool ReadTemplate();
+  bool CreateOutput();
+  Byte WriteRecordPages(Byte marker);
+  bool WriteRecords();
+  bool WriteSummaryPages(int kind, uint32_t count);
+  bool PrepareFormFeeds();
+  bool CloseFiles();
+  void FinishRun();
+
+  Program& p_;
+  const MailerFiles& files_;
+  MailerOutcome outcome_;
+  TextReader addressFile_;
+  FileHandle outputFile_ = kNoFile;
+  MailerOutput output_;
+  std::unique_ptr<TemplateImage> image_;
+};
+
+void GenerationRun::Fail(Byte code, const Text& name) {
+  // No failure to report: the run just stops.
+  if (code == kNoMoreFiles) return;
+  outcome_.errorLine = ShowDiskErrorRows(p_, code, name);
+  CloseAfterFailure();
+}
+
+void GenerationRun::CloseAfterFailure() {
+  addressFile_.Close();
+  if (outputFile_ != kNoFile) p_.platform.CloseFile(outputFile_);
+  outputFile_ = kNoFile;
+}
+
+bool GenerationRun::ReadTemplate() {
+  const Text& name = files_.TemplateFileName;
+  FileHandle file = kNoFile;
+  // The template is closed with the report of a failure.
+  const auto failed = [&](Byte code) {
+    Fail(code, name);
+    if (file != kNoFile) p_.platform.CloseFile(file);
+    return false;
+  };
+  Byte code = p_.platform.OpenFile(name, OpenMode::Read, file);
+  if (code != kOk) {
+    file = kNoFile;
+    return failed(code);
+  }
+  uint32_t done = 0;
+  code = p_.platform.ReadFile(file, image_->data() + 1, kTemplateImageSize, done);
+  // A line of the wrong length is named before the read's own report (a
+  // template too short), or alone when the pages will only come out shifted.
+  if (code == kOk) NameTemplateLineFault(p_, name, image_->data() + 1, done);
+  if (code != kOk || done != kTemplateImageSize) return failed(kReadFault);
+
+  code = p_.platform.CloseFile(file);
+  file = kNoFile;
+  return Succeeded(code, name);
+}
+
+bool GenerationRun::CreateOutput() {
+  const Text& name = files_.OutputFileName;
+  DirSearch search;
+  DirEntryInfo found;
+  Byte code = p_.platform.FindFirst(name, kAttrAll, search, found);
+  if (code == kOk && !IsOutputDeviceName(name)) code = kWillNotOverwrite;
+  if (code != kNoMoreFiles && !Succeeded(code, name)) return false;
+
+  // Exclusive, so a file that appeared since the search is not overwritten;
+  // a PDF that is not finished is no document and goes again.
+  code = p_.platform.CreateFile(
+      name, output_.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive, outputFile_);
+  if (code != kOk) outputFile_ = kNoFile;
+  if (code == kFileExists) code = kWillNotOverwrite;
+  if (!Succeeded(code, name)) return false;
+
+  const Byte formFeed = kFormFeed;
+  return Succeeded(output_.Write(&formFeed, 1), name);
+}
+
 // Writes the pages of one selected record and counts what it asks for.
-Byte WriteRecordPages(Program& p, const TemplateImage& image, MailerOutput& output, Byte marker) {
-  MailerState& m = MailerOf(p);
-  if (marker == '-') return WritePages(image, output, 3, 1);
-  if (marker == '+') return WritePages(image, output, 4, 1);
-  const Byte code = WritePages(image, output, 1, 2);
+Byte GenerationRun::WriteRecordPages(Byte marker) {
+  const TemplateImage& image = *image_;
+  if (marker == '-') return WritePages(image, output_, 3, 1);
+  if (marker == '+') return WritePages(image, output_, 4, 1);
+  const Byte code = WritePages(image, output_, 1, 2);
   if (code != kOk) return code;
   if (marker == '|')
-    ++m.Label525Count;
+    ++outcome_.Label525Count;
   else if (marker == '~')
-    ++m.Label35Count;
+    ++outcome_.Label35Count;
   else
-    ++m.JacketCount;
+    ++outcome_.JacketCount;
   return kOk;
 }
 
-bool WriteRecords(Program& p, TemplateImage& image, MailerOutput& output) {
-  MailerState& m = MailerOf(p);
-  TextReader& in = p.files.TextInputFile;
-  const Text& addressName = MailerOf(p).AddressFileName;
-  while (!in.AtEnd()) {
-    if (const Byte code = in.ReadLine(m.CurrentRecordLine); code != kOk) {
+bool GenerationRun::WriteRecords() {
+  const Text& addressName = files_.AddressFileName;
+  const Text& outputName = files_.OutputFileName;
+  Text line;
+  while (!addressFile_.AtEnd()) {
+    if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
       // The report closes the output: what was gathered for it goes first.
-      if (!Succeeded(p, output.Flush(), MailerOf(p).OutputFileName)) return false;
-      ReportDiskError(p, code, addressName);
+      if (!Succeeded(output_.Flush(), outputName)) return false;
+      Fail(code, addressName);
       return false;
     }
-    ++m.LinesRead;
-    WriteStatus(p, {"READ LINE #", Digits(m.LinesRead)});
+    ++outcome_.LinesRead;
+    WriteStatus(p_, {"READ LINE #", Digits(outcome_.LinesRead)});
 
-    const Text& line = m.CurrentRecordLine;
     if (line.empty() || line[0] == ' ') continue;
-    AssembleAddress(p);
-    PlaceAddress(p, image);
-    if (!Succeeded(p, WriteRecordPages(p, image, output, line[0]), MailerOf(p).OutputFileName))
-      return false;
+    PlaceAddress(*image_, AssembleAddress(line));
+    if (!Succeeded(WriteRecordPages(line[0]), outputName)) return false;
 
-    ++m.ItemsWritten;
-    WriteStatus(p, {"                      W/P ITM #", Digits(m.ItemsWritten),
-                    " FRM ADDRESS DATA FILE LN #", Digits(m.LinesRead)});
+    ++outcome_.ItemsWritten;
+    WriteStatus(p_, {"                      W/P ITM #", Digits(outcome_.ItemsWritten),
+                     " FRM ADDRESS DATA FILE LN #", Digits(outcome_.LinesRead)});
   }
   return true;
+}
+
+// After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
+// (3.5" label pages), kind 3 page 7 (5.25" label pages), count times, with a
+// status row of its own.
+bool GenerationRun::WriteSummaryPages(int kind, uint32_t count) {
+  if (count == 0) return true;
+  static constexpr std::string_view kKindTexts[] = {"DISK JACKET #", "3.5\" LABEL PAGE #",
+                                                    "5.25\" LABEL PAGE #"};
+  WriteLineEnd(p_);
+  for (uint32_t i = 1; i <= count; ++i) {
+    if (!Succeeded(WritePages(*image_, output_, kind + 4, 1), files_.OutputFileName)) return false;
+    WriteStatus(p_, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], Digits(i)});
+  }
+  return true;
+}
+
+bool GenerationRun::CloseFiles() {
+  if (!Succeeded(output_.Finish(), files_.OutputFileName)) return false;
+  const Byte code = p_.platform.CloseFile(outputFile_);
+  outputFile_ = kNoFile;
+  if (!Succeeded(code, files_.OutputFileName)) return false;
+  return Succeeded(addressFile_.Close(), files_.AddressFileName);
 }
 
 // form-feeds = yes: the printer gets a form feed after every page.
-bool PrepareFormFeeds(Program& p, MailerOutput& output) {
-  const UserSettings user(p.platform);
+bool GenerationRun::PrepareFormFeeds() {
+  const UserSettings user(p_.platform);
   bool feeds = false;
   SettingRefusal refusal;
   if (!user.GetYesNo("form-feeds", feeds, refusal)) {
-    ReportPdfRefusal(p, PdfRefusalOf(refusal));
+    outcome_.errorLine = ShowPdfRefusal(p_, PdfRefusalOf(refusal));
     return false;
   }
-  if (feeds) output.PutFormFeeds();
+  if (feeds) output_.PutFormFeeds();
   return true;
 }
 
-// A paper too small for a template page still gets the PDF, and is told.
-std::vector<std::string> PaperCutOffRows(Program& p, const MailerOutput& output) {
-  const PdfSettings* settings = output.Settings();
-  int columns = 0, lines = 0;
-  if (settings == nullptr) return {};
-  PdfPageCutOff(*settings, columns, lines);
-  if (columns == 0 && lines == 0) return {};
-  std::string paper = settings->paperName;
-  for (char& c : paper) c = static_cast<char>(UpperCaseChar(static_cast<Byte>(c)));
-  const std::string words = "the " + paper + " paper cuts off " + std::to_string(columns) +
-                            " columns and " + std::to_string(lines) + " lines of every page";
-  p.platform.WriteErrorLine(MailerOf(p).OutputFileName.str() + ": " + words);
-  std::string row = words;
-  for (char& c : row) c = static_cast<char>(UpperCaseChar(static_cast<Byte>(c)));
-  return {row};
+void GenerationRun::FinishRun() {
+  WriteLineEnd(p_);
+  WriteLineEnd(p_);
+  // A paper too small for a template page still gets the PDF, and is told.
+  if (const PdfSettings* settings = output_.Settings()) {
+    int columns = 0, lines = 0;
+    PdfPageCutOff(*settings, columns, lines);
+    if (columns > 0 || lines > 0) {
+      std::string paper = settings->paperName;
+      for (char& c : paper) c = static_cast<char>(UpperCaseChar(static_cast<Byte>(c)));
+      const std::string words = "the " + paper + " paper cuts off " + std::to_string(columns) +
+                                " columns and " + std::to_string(lines) + " lines of every page";
+      p_.platform.WriteErrorLine(files_.OutputFileName.str() + ": " + words);
+      Write(p_, TitlePrefix);
+      Write(p_, UpperCase(Text(words)));
+      WriteLineEnd(p_);
+    }
+  }
+  Write(p_, TitlePrefix);
+  Write(p_, "OPERATION SUCCESSFUL");
+  WriteLineEnd(p_);
+  outcome_.completed = true;
+}
+
+MailerOutcome GenerationRun::Run() {
+  const Text& templateName = files_.TemplateFileName;
+  const Text& addressName = files_.AddressFileName;
+  const Text& outputName = files_.OutputFileName;
+  if (templateName == addressName || templateName == outputName || addressName == outputName) {
+    Fail(kNamesNotDistinct, templateName);
+    return outcome_;
+  }
+  image_ = std::make_unique<TemplateImage>();
+  if (!ReadTemplate()) return outcome_;
+  if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
+    return outcome_;
+  if (IsPdfOutputName(outputName)) {
+    if (!PreparePdfOutput(p_, outputName, output_, outcome_.errorLine)) {
+      CloseAfterFailure();
+      return outcome_;
+    }
+  } else if (DeviceOf(outputName) == Device::Prn && !PrepareFormFeeds()) {
+    CloseAfterFailure();
+    return outcome_;
+  }
+  if (!CreateOutput() || !WriteRecords()) return outcome_;
+
+  if (!WriteSummaryPages(DiskJackets, outcome_.JacketCount)) return outcome_;
+  outcome_.Label35Count = static_cast<uint32_t>(LabelPagesFor(outcome_.Label35Count));
+  if (!WriteSummaryPages(Label35Pages, outcome_.Label35Count)) return outcome_;
+  outcome_.Label525Count = static_cast<uint32_t>(LabelPagesFor(outcome_.Label525Count));
+  if (!WriteSummaryPages(Label525Pages, outcome_.Label525Count)) return outcome_;
+
+  if (CloseFiles()) FinishRun();
+  return outcome_;
 }
 
 }  // namespace
 
-// Sent to the console as one string. The row is rewritten for every line read,
-// so it is put together where it stands, without texts of its own.
-void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
-  char row[Text::kMaxLength];
-  size_t size = 0;
-  row[size++] = kCr;
-  for (std::string_view part : parts) {
-    part = part.substr(0, sizeof row - size);
-    std::memcpy(row + size, part.data(), part.size());
-    size += part.size();
+MailerOutcome GenerateMailers(Program& p, const MailerFiles& files) {
+  return GenerationRun(p, files).Run();
+}
+
+void AwaitKeyAfterRun(Program& p, const MailerOutcome& outcome) {
+  if (!outcome.completed && outcome.errorLine.empty()) return;
+  AwaitKeyAfterReport(p);
+}
+
+void EndProgramAfterRun(Program& p, const MailerOutcome& outcome) {
+  if (outcome.completed) {
+    Write(p, PressAnyKeyText);
+    WaitAnyKey(p);
+    RestoreAndExit(p, 0);
   }
-  Write(p, std::string_view(row, size));
-}
-
-uint32_t OutputBlockSize(Program& p) {
-  const Device device = DeviceOf(MailerOf(p).OutputFileName);
-  return device == Device::Con || device == Device::Nul ? 0 : p.platform.WriteBlockSize();
-}
-
-bool CreateOutput(Program& p, MailerOutput& output, bool formFeed) {
-  const Text& name = MailerOf(p).OutputFileName;
-  DirSearch search;
-  DirEntryInfo found;
-  Byte code = p.platform.FindFirst(name, kAttrAll, search, found);
-  if (code == kOk && !IsOutputDeviceName(name)) code = kWillNotOverwrite;
-  if (code != kNoMoreFiles && !Succeeded(p, code, name)) return false;
-
-  // Exclusive, so a file that appeared since the search is not overwritten;
-  // a PDF that is not finished is no document and goes again.
-  FileHandle& file = p.files.BinaryOutputFile;
-  code = p.platform.CreateFile(
-      name, output.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive, file);
-  if (code != kOk) file = kNoFile;
-  if (code == kFileExists) code = kWillNotOverwrite;
-  if (!Succeeded(p, code, name)) return false;
-
-  if (!formFeed) return true;
-  const Byte feed = kFormFeed;
-  return Succeeded(p, output.Write(&feed, 1), name);
-}
-
-bool CloseFiles(Program& p, MailerOutput& output) {
-  if (!Succeeded(p, output.Finish(), MailerOf(p).OutputFileName)) return false;
-  FileHandle& file = p.files.BinaryOutputFile;
-  const Byte code = p.platform.CloseFile(file);
-  file = kNoFile;
-  if (!Succeeded(p, code, MailerOf(p).OutputFileName)) return false;
-  return Succeeded(p, p.files.TextInputFile.Close(), MailerOf(p).AddressFileName);
-}
-
-void FinishRun(Program& p, const std::vector<std::string>& rows) {
-  WriteLineEnd(p);
-  WriteLineEnd(p);
-  for (const std::string& row : rows) {
-    Write(p, TitlePrefix);
-    Write(p, row);
-    WriteLineEnd(p);
-  }
-  Write(p, TitlePrefix);
-  Write(p, "OPERATION SUCCESSFUL");
-  WriteLineEnd(p);
-  Write(p, PressAnyKeyText);
-  if (p.InteractiveMode) {
-    SavedPosition unused;
-    ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
-    return;
-  }
-  WaitAnyKey(p);
-  RestoreAndExit(p, 0);
-}
-
-void WriteSummaryPages(Program& p, const TemplateImage& image, MailerOutput& output, int kind,
-                       int count, Byte& code) {
-  code = kOk;
-  if (count <= 0) return;
-  static constexpr std::string_view kKindTexts[] = {"DISK JACKET #", "3.5\" LABEL PAGE #",
-                                                    "5.25\" LABEL PAGE #"};
-  WriteLineEnd(p);
-  for (int i = 1; i <= count; ++i) {
-    code = WritePages(image, output, kind + 4, 1);
-    if (!Succeeded(p, code, MailerOf(p).OutputFileName)) return;
-    WriteStatus(p, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], Digits(i)});
-  }
-  code = kOk;
-}
-
-void GenerateMailers(Program& p) {
-  MailerState& m = MailerOf(p);
-  m.LinesRead = m.ItemsWritten = m.JacketCount = m.Label35Count = m.Label525Count = 0;
-
-  const Text& templateName = MailerOf(p).TemplateFileName;
-  const Text& addressName = MailerOf(p).AddressFileName;
-  const Text& outputName = MailerOf(p).OutputFileName;
-  if (templateName == addressName || templateName == outputName || addressName == outputName) {
-    ReportDiskError(p, kNamesNotDistinct, templateName);
-    return;
-  }
-  const auto image = std::make_unique<TemplateImage>();
-  if (!ReadTemplate(p, *image)) return;
-  if (!Succeeded(p, p.files.TextInputFile.Open(p.platform, addressName, kAddressBufferSize),
-                 addressName))
-    return;
-  MailerOutput output(p.platform, p.files.BinaryOutputFile, OutputBlockSize(p));
-  if (IsPdfOutputName(outputName) && !PreparePdfOutput(p, output)) return;
-  if (!IsPdfOutputName(outputName) && DeviceOf(outputName) == Device::Prn &&
-      !PrepareFormFeeds(p, output))
-    return;
-  if (!CreateOutput(p, output, true) || !WriteRecords(p, *image, output)) return;
-
-  Byte code = kOk;
-  WriteSummaryPages(p, *image, output, DiskJackets, m.JacketCount, code);
-  if (code != kOk) return;
-  m.Label35Count = static_cast<uint32_t>(LabelPagesFor(m.Label35Count));
-  WriteSummaryPages(p, *image, output, Label35Pages, m.Label35Count, code);
-  if (code != kOk) return;
-  m.Label525Count = static_cast<uint32_t>(LabelPagesFor(m.Label525Count));
-  WriteSummaryPages(p, *image, output, Label525Pages, m.Label525Count, code);
-  if (code != kOk) return;
-
-  if (!CloseFiles(p, output)) return;
-  FinishRun(p, PaperCutOffRows(p, output));
+  if (outcome.errorLine.empty()) RestoreAndExit(p, 0);  // nothing was reported
+  EndAfterReport(p, outcome.errorLine);
 }
 
 }  // namespace pt

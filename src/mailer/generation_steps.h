@@ -1,10 +1,9 @@
 #pragma once
-// The steps the mailer and the label runs share: their status rows, the
-// output's creation and close, and the closing screen.
+// What the mailer and the label runs share: their status rows and the
+// output's block size.
 #include <charconv>
 #include <initializer_list>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "mailer/mailer.h"
 
@@ -23,17 +22,12 @@ class Digits {
   size_t size_;
 };
 
-// Rewrites the status row in place: a carriage return and the parts.
+// Rewrites the status row in place: a carriage return and the parts, sent
+// to the console as one string. The row is rewritten for every line read,
+// so it is put together where it stands, without texts of its own.
 void WriteStatus(Program& p, std::initializer_list<std::string_view> parts);
 // The console shows each page as it is written; the null device keeps
 // nothing, so gathering for either would be wasted.
-uint32_t OutputBlockSize(Program& p);
-// Creates OutputFileName (never over an existing file) and, for the
-// printer's pages, writes the form feed they begin with.
-bool CreateOutput(Program& p, MailerOutput& output, bool formFeed);
-bool CloseFiles(Program& p, MailerOutput& output);
-// The closing screen: the rows (each after the title), then "OPERATION
-// SUCCESSFUL"; returns at the keyboard, else ends the program with code 0.
-void FinishRun(Program& p, const std::vector<std::string>& rows);
+uint32_t OutputBlockSize(Program& p, const Text& outputName);
 
 }  // namespace pt

@@ -31,4 +31,8 @@ class LabelPages {
   std::vector<cairo_glyph_t> marks_;
 };
 
+// The calibration page on a page of width x height points, with the
+// outlines of sheet's labels when there is one.
+void DrawCalibrationPage(PdfDocument& pdf, double width, double height, const LabelSheet* sheet);
+
 }  // namespace pt

@@ -1,5 +1,5 @@
 // The sheets of address labels: geometry from gLabels' templates, made into
-// label_sheet_table.inc by tools/label-sheets.py.
+// label_sheet_table.h by tools/label-sheets.py.
 #include <array>
 
 #include "mailer/mailer.h"
@@ -9,7 +9,7 @@ namespace pt {
 namespace {
 
 constexpr LabelSheet kSheets[] = {
-#include "mailer/label_sheet_table.inc"
+#include "mailer/label_sheet_table.h"
 };
 
 }  // namespace

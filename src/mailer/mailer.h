@@ -12,30 +12,31 @@
 
 namespace pt {
 
-// The generator's state: the three files of a run, its counters (32 bits
-// wide so that a very long address file cannot wrap a count and lose jacket
-// or label pages) and the address block of the record at hand.
-struct MailerState {
+// The three files of a generation run.
+struct MailerFiles {
   Text TemplateFileName;
   Text AddressFileName;
   Text OutputFileName;
+};
+
+// How a generation run ended, with its counts (32 bits wide so that a very
+// long address file cannot wrap a count and lose jacket or label pages).
+struct MailerOutcome {
+  // "OPERATION SUCCESSFUL" is shown.
+  bool completed = false;
+  // A failure's report is shown: its line for standard error.
+  std::string errorLine;
   uint32_t LinesRead = 0;
   uint32_t ItemsWritten = 0;
   uint32_t JacketCount = 0;
-  uint32_t Label35Count = 0;
+  uint32_t Label35Count = 0;  // after the run: label pages
   uint32_t Label525Count = 0;
-  Text CurrentRecordLine;
-  std::array<Text, 5> AddressLines = {Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
-                                      Text::WithMax(FieldWidth), Text::WithMax(FieldWidth),
-                                      Text::WithMax(FieldWidth)};
 };
 
-// The program's mailer state, made on first use.
-MailerState& MailerOf(Program& p);
-
 // --- The address block (its fields: address_record/address_record.h).
-// Builds mailer.AddressLines from mailer.CurrentRecordLine.
-void AssembleAddress(Program& p);
+using AddressBlock = std::array<Text, kAddressLines>;
+// The five address lines of a record line, each at most FieldWidth.
+AddressBlock AssembleAddress(const Text& recordLine);
 
 // --- The template image: the template's seven pages as read, at positions
 // 1..kTemplateImageSize (position 0 is not used), with the address of the
@@ -50,6 +51,17 @@ inline constexpr std::array<int, 5> AddressPlace = {3334, 5116, 7303, 10219, 149
 inline constexpr uint32_t kAddressBufferSize = 13839;
 
 using TemplateImage = std::array<Byte, kTemplateImageSize + 1>;
+
+// The first line of a template's first bytes (at most kTemplateImageSize)
+// that is not 79 characters and CR LF, counted from 1, and its length in
+// characters (a line cut by the end of the bytes, or missing, included):
+// a template line that is not is why the pages come out shifted or the
+// template is too short. None when every line is as it should be.
+struct TemplateLineFault {
+  int line = 0;  // 0: none
+  int length = 0;
+};
+TemplateLineFault FindTemplateLineFault(const Byte* bytes, uint32_t size);
 
 // First image position of template page 1..7.
 constexpr int PagePosition(int page) { return kTemplatePageSize * (page - 1) + 1; }
@@ -123,19 +135,21 @@ class MailerOutput {
 bool IsLabelsOutputName(const Text& name);
 
 // For an output that IsPdfOutputName names: reads the PDF's settings and
-// hands them to output, or reports why it cannot be made (false).
-bool PreparePdfOutput(Program& p, MailerOutput& output);
+// hands them to output, or shows why it cannot be made (false, with the
+// line for standard error).
+bool PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
+                      std::string& errorLine);
 
 // After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
-// (3.5" label pages), kind 3 page 7 (5.25" label pages) of image, count
-// times, with a status row of its own. code is 0, or the code already
-// reported.
+// (3.5" label pages), kind 3 page 7 (5.25" label pages).
 enum SummaryKind { DiskJackets = 1, Label35Pages = 2, Label525Pages = 3 };
-void WriteSummaryPages(Program& p, const TemplateImage& image, MailerOutput& output, int kind,
-                       int count, Byte& code);
 // One label page holds ten labels.
 int LabelPagesFor(int count);
 
+// Generates the mailers: the status rows, then "OPERATION SUCCESSFUL" or
+// a failure's report; the run's files are closed when it returns. What
+// follows is the caller's: one of the two ends below.
+MailerOutcome GenerateMailers(Program& p, const MailerFiles& files);
 // --- Address labels on sheets of real stock, their geometry taken from
 // gLabels' templates (tools/label-sheets.py makes the table).
 struct LabelSheet {
@@ -167,21 +181,24 @@ double LabelFontSize(const LabelSheet& sheet, double advance);
 // last run left it (remembered in the settings folder), else 1.
 int RememberedFirstLabel(Platform& platform, const LabelSheet& sheet);
 // The sheet a run without a named one uses: the labels setting, else
-// Avery 5160, or L7160 on A4 paper.
-const LabelSheet* SheetForLabels(Program& p, const Text& named);
-// Labels for the selected records of AddressFileName into OutputFileName
-// (a PDF, or NUL): on sheet (empty: SheetForLabels), from label first
-// (0: the remembered one). Returns when InteractiveMode is true; otherwise
-// ends the program with exit code 0 or 1.
-void GenerateLabels(Program& p, const Text& sheet, int first);
-// The calibration page into OutputFileName: rulers, two crosshairs and the
+// Avery 5160, or L7160 on A4 paper (5160 when the settings cannot be read:
+// the run itself then says why).
+const LabelSheet& SheetForLabels(Program& p);
+// Labels for the selected records of the address file into the output (a
+// PDF, or NUL), the template not used: on sheet (empty: SheetForLabels),
+// from label first (0: the remembered one). As GenerateMailers, the
+// caller ends it.
+MailerOutcome GenerateLabels(Program& p, const MailerFiles& files, const Text& sheet, int first);
+// The calibration page into output: rulers, two crosshairs and the
 // instruction, on the paper or on sheet (not empty) with its labels'
 // outlines.
-void WriteCalibrationPage(Program& p, const Text& sheet);
+MailerOutcome WriteCalibrationPage(Program& p, const Text& output, const Text& sheet);
 
-// Generates the mailers for TemplateFileName, AddressFileName and
-// OutputFileName. Returns when InteractiveMode is true; otherwise ends the
-// program with exit code 0 or 1.
-void GenerateMailers(Program& p);
+// At the keyboard: after a report, the key prompt and the key, waited for
+// in the message area.
+void AwaitKeyAfterRun(Program& p, const MailerOutcome& outcome);
+// Unattended: the key prompt and the key, then the program's end: code 0,
+// or 1 with the failure's line on standard error.
+[[noreturn]] void EndProgramAfterRun(Program& p, const MailerOutcome& outcome);
 
 }  // namespace pt

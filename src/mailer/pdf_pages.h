@@ -70,10 +70,9 @@ bool CheckPdfOrigin(const PdfSettings& settings, double originX, double originY,
 // part or whole, after scale and offset.
 void PdfPageCutOff(const PdfSettings& settings, int& columns, int& lines);
 
-// Tells the user, closes the shared files, and returns when a user is at
-// the keyboard; otherwise leaves the line for standard error and ends the
-// program with exit code 1, as a disk error report does.
-void ReportPdfRefusal(Program& p, const PdfRefusal& refusal);
+// Shows the refusal's rows as a disk error report does (the shared files
+// closed) and returns its line for standard error.
+std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal);
 
 // Where the document's bytes go: kOk, or the code of a failed write.
 class PdfByteSink {

@@ -311,25 +311,27 @@ bool IsOutputDeviceName(const Text& name) {
   return IsDeviceName(name) || (EndsIn(name.view(), ".PDF") && DeviceOf(name) != Device::None);
 }
 
-bool PreparePdfOutput(Program& p, MailerOutput& output) {
+bool PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
+                      std::string& errorLine) {
   PdfSettings settings;
   PdfRefusal refusal;
-  if (ReadPdfSettings(p.platform, MailerOf(p).OutputFileName, settings, refusal) != kOk ||
+  if (ReadPdfSettings(p.platform, outputName, settings, refusal) != kOk ||
       !CheckPdfOrigin(settings, kPdfOrigin, kPdfOrigin, refusal)) {
-    ReportPdfRefusal(p, refusal);
+    errorLine = ShowPdfRefusal(p, refusal);
     return false;
   }
   output.MakePdf(settings);
   return true;
 }
 
-void ReportPdfRefusal(Program& p, const PdfRefusal& refusal) {
+std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal) {
   std::vector<Text> rows;
   for (const std::string& row : refusal.rows)
     if (!row.empty()) rows.push_back(Text(std::string_view(row)));
+  ShowFailureRows(p, rows);
   const std::string cause =
       refusal.name.empty() ? refusal.cause : refusal.name + ": " + refusal.cause;
-  ShowFailure(p, rows, cause + " (code " + std::to_string(refusal.code) + ")");
+  return cause + " (code " + std::to_string(refusal.code) + ")";
 }
 
 }  // namespace pt

@@ -43,7 +43,8 @@ enum : Byte {
   kInvalidDrive = 15,
   kNoMoreFiles = 18,
   kGeneralFailure = 31,
-  kFileExists = 80,  // an exclusive create found the name taken
+  kFileExists = 80,    // an exclusive create found the name taken
+  kReadPastEnd = 100,  // the input ended before the program did
   kDiskFullAtClose = 101,
   kWriteProtected = 150,
   kUnknownUnit = 151,
@@ -151,6 +152,9 @@ class Platform {
   // How many Enter keys were handed out after the input ended (stream mode);
   // the console ends the program when this grows too large.
   virtual int KeysAfterInputEnded() const { return 0; }
+  // The input has ended and no key is left: every key read from now on is
+  // one of those Enters.
+  virtual bool InputEnded() const { return false; }
   // Whether waiting keys are answers typed ahead (a script on standard
   // input) rather than keys a user just pressed.
   virtual bool KeysAreTypedAhead() const { return false; }
@@ -226,6 +230,9 @@ class Platform {
   // keys; otherwise a hang-up or a request to end ends the process at once.
   virtual void SetRescueWanted(bool) {}
   virtual bool TerminalLost() { return false; }
+  // Whether the loss is a hang-up or a request to end (the signal then says
+  // why the program ended) rather than the input's end.
+  virtual bool LostBySignal() const { return false; }
   // Ends the process the way the loss ends it when nothing is to be saved:
   // by its signal, or with code 1 when the input ended.
   [[noreturn]] virtual void ExitAfterTerminalLost() = 0;

@@ -29,13 +29,11 @@ std::vector<std::string> LinesOf(const std::string& file) {
 
 class AddressOf {
  public:
-  explicit AddressOf(Program& p) : p_(p) {}
   // The address block of a record line.
   std::array<std::string, 5> FromLine(const std::string& line) {
-    MailerOf(p_).CurrentRecordLine = Text(line);
-    AssembleAddress(p_);
+    const AddressBlock address = AssembleAddress(Text(line));
     std::array<std::string, 5> lines;
-    for (int i = 0; i < 5; ++i) lines[i] = MailerOf(p_).AddressLines[i].str();
+    for (int i = 0; i < 5; ++i) lines[i] = address[i].str();
     return lines;
   }
   // The address block the values make, whatever their length: each address
@@ -53,9 +51,6 @@ class AddressOf {
     }
     return lines;
   }
-
- private:
-  Program& p_;
 };
 
 std::string Word(const std::string& line, int n) {
@@ -148,7 +143,7 @@ TEST_F(RecordCutTest, TooLongLinesAreCutWithoutChangingWhatIsPrinted) {
        0,
        {17, 10}},
   };
-  AddressOf address(p);
+  AddressOf address;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ListRecord r;

@@ -86,7 +86,9 @@ TEST(CommandLineTest, TheErrorLineIsOneWholeLineWhateverTheNameHolds) {
       {"\x1b[31mRED\nX.TEM", "OUT.PRN",
        "parceltron: \\033[31MRED\\nX.TEM: No such file or directory (code 2)\n"},
   };
-  WriteAll(dir / "T.TEM", std::string(32886, ' '));
+  std::string tem;
+  for (int line = 0; line < 406; ++line) tem += std::string(79, ' ') + "\r\n";
+  WriteAll(dir / "T.TEM", tem);
   WriteAll(dir / "A.ADR", "");
   for (const Case& c : cases) {
     const RunResult r = RunProgramBinary({c.templateName, "A.ADR", c.output}, " ", dir.string());

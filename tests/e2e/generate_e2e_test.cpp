@@ -1,9 +1,12 @@
 // Generation runs of the built program from a shell: three filenames, stream
 // mode, real files, and a stand-in print spooler first on PATH.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/tmux_support.h"
 #include "mailer/mailer_pages.h"
+#include "support/eventually.h"
 #include "support/host_files.h"
 #include "support/run_binary.h"
 
@@ -111,6 +116,41 @@ TEST_F(GenerationFromTheShell, RefusesAnExistingOutputWithCode1AndLeavesItAlone)
             "(code 255)\n");
 }
 
+// The manual's way to put one's own return address into the template:
+// overwrite mode on line 3, a text that ends in spaces, save. The template
+// keeps its 79-character lines, and the mailers are those of the same
+// template edited by a script.
+TEST_F(GenerationFromTheShell, ATemplateEditedInOverwriteModeGivesTheMailersOfTheSameEdit) {
+  ASSERT_EQ(RunProgramBinary({"/MENU"}, "U QY", dir.string()).exitCode, 0);
+  const std::string sample = ReadAll(dir / "PRCLTN11.TEM");
+  ASSERT_EQ(sample.size(), 32887u);
+  const std::string typed = "ANN LEE" + std::string(18, ' ');  // over "YOUR NAME OR COMPANY NAME"
+  std::string scripted = sample;
+  scripted.replace(2 * 81 + 9, typed.size(), typed);
+  WriteAll(dir / "SCRIPTED.TEM", scripted);
+
+  // ^KL the template, down two lines, nine columns right, ^B, the text,
+  // ^KS, leave the editor and the program.
+  const RunResult edit =
+      RunProgramBinary({"/MENU"},
+                       "E\x0b\x0cYPRCLTN11.TEM\r\r\x18\x18" + std::string(9, '\x04') + "\x02" +
+                           typed + "\x0b\x13\x1bYQY",
+                       dir.string());
+  EXPECT_EQ(edit.exitCode, 0);
+  EXPECT_EQ(edit.errors, "");
+  EXPECT_EQ(ReadAll(dir / "PRCLTN11.TEM"), scripted);
+
+  const RunResult edited =
+      RunProgramBinary({"PRCLTN11.TEM", "PRCLTN11.ADR", "EDITED.PRN"}, " ", dir.string());
+  const RunResult byScript =
+      RunProgramBinary({"SCRIPTED.TEM", "PRCLTN11.ADR", "SCRIPTED.PRN"}, " ", dir.string());
+  EXPECT_EQ(edited.exitCode, 0);
+  EXPECT_EQ(edited.errors, "");
+  EXPECT_EQ(byScript.exitCode, 0);
+  EXPECT_EQ(ReadAll(dir / "EDITED.PRN"), ReadAll(dir / "SCRIPTED.PRN"));
+  EXPECT_NE(ReadAll(dir / "EDITED.PRN").find("FROM:  ANN LEE   "), std::string::npos);
+}
+
 TEST_F(GenerationFromTheShell, RefusesAShortTemplateBeforeTouchingTheOutput) {
   WriteAll(dir / "MAIL.TEM", kTem.substr(0, kTemplateBytes - 1));
   const RunResult r = Run("mailers.out");
@@ -118,6 +158,8 @@ TEST_F(GenerationFromTheShell, RefusesAShortTemplateBeforeTouchingTheOutput) {
   EXPECT_TRUE(Has(r, "AN ERROR OCCURRED READING THE FILE NAMED \r\nMAIL.TEM\r\n"));
   EXPECT_EQ(
       r.errors,
+      "parceltron: MAIL.TEM: line 406 is 79 characters long; a template line is 79 "
+      "characters and CR LF\n"
       "parceltron: MAIL.TEM: read error, or the file is shorter than it must be (code 161)\n");
   EXPECT_FALSE(fs::exists(dir / "mailers.out"));
   EXPECT_FALSE(fs::exists(dir / "MAILERS.OUT"));
@@ -190,6 +232,63 @@ TEST_F(GenerationFromTheShell, ThePrinterIsThePrintCommandAndItsFailuresAreRepor
         EXPECT_TRUE(ReadAll(dir / "lp.job") == kMailers);
       }
     }
+  }
+}
+
+// A run killed while it prints cancels the job: the print command gets
+// SIGTERM before it has seen the end of its input, in stream mode too.
+TEST_F(GenerationFromTheShell, ARunEndedWhilePrintingCancelsTheJob) {
+  // The stand-in takes nothing, so the run waits on it; TERM is what it records.
+  const fs::path lp = dir / "bin" / "lp";
+  WriteAll(lp,
+           "#!/bin/sh\ntrap 'kill $nap; echo cancelled > lp.end; exit 1' TERM\n: > lp.started\n"
+           "sleep 5 & nap=$!\nwait $nap\necho submitted > lp.end\n");
+  fs::permissions(lp, fs::perms::owner_all);
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += kAddresses;
+  WriteAll(dir / "LIST.ADR", many);
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    fs::remove(dir / "lp.started");
+    fs::remove(dir / "lp.end");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("PATH", PathWithStub().substr(5).c_str(), 1);
+      unsetenv("PARCELTRON_PRINT");
+      dup2(open("/dev/null", O_RDONLY), 0);
+      dup2(open("/dev/null", O_WRONLY), 1);
+      execl(ProgramPath().c_str(), "parceltron", "mail.tem", "list.adr", "prn", nullptr);
+      _exit(127);
+    }
+    ASSERT_TRUE(Eventually([&] { return fs::exists(dir / "lp.started"); }));
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+    EXPECT_TRUE(Eventually([&] { return fs::exists(dir / "lp.end"); }));
+    EXPECT_EQ(ReadAll(dir / "lp.end"), "cancelled\n");
+  }
+}
+
+// CON is standard output in stream mode: what it does not take is a write
+// error like any other file's.
+TEST_F(GenerationFromTheShell, OutputToTheConsoleThatCannotBeWrittenIsAWriteError) {
+  struct Case {
+    const char* output;
+    const char* redirection;  // of standard output, after standard error went to the test
+    const char* errors;       // and the exit code
+  } cases[] = {
+      {"con", ">/dev/full", "parceltron: CON: No space left on device (code 160)\n1\n"},
+      {"con", ">&-", "parceltron: CON: Bad file descriptor (code 160)\n1\n"},
+      {"con.pdf", ">/dev/full", "parceltron: CON.PDF: No space left on device (code 160)\n1\n"},
+      {"con", ">/dev/null", "0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + c.redirection);
+    EXPECT_EQ(Shell("cd " + dir.string() + " && printf ' ' | " + ProgramPath() +
+                    " mail.tem list.adr " + c.output + " 2>&1 " + c.redirection + "; echo $?"),
+              c.errors);
   }
 }
 

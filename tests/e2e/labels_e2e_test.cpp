@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,20 +23,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The table as the program has it.
+// The table as the program has it, read from its source.
 struct Sheet {
-  const char *part, *brand, *description, *paper;
+  std::string part;
   double paperWidth, paperHeight, labelWidth, labelHeight, margin, left, top, pitchAcross,
       pitchDown;
   int across, down;
 };
-constexpr Sheet kSheets[] = {
-#include "mailer/label_sheet_table.inc"
-};
 
-const Sheet& SheetOf(std::string_view part) {
-  for (const Sheet& s : kSheets)
-    if (part == s.part) return s;
+const Sheet& SheetOf(const std::string& part) {
+  static const std::vector<Sheet> sheets = [] {
+    std::vector<Sheet> all;
+    std::istringstream table(
+        ReadAll(std::string(PT_SOURCE_DIR) + "/src/mailer/label_sheet_table.h"));
+    for (std::string line; std::getline(table, line);) {
+      if (line.rfind("    {\"", 0) != 0) continue;
+      Sheet s;
+      // Part, brand, description and paper in quotes; then the numbers.
+      size_t at = 0;
+      std::string quoted[4];
+      for (std::string& q : quoted) {
+        const size_t open = line.find('"', at), close = line.find('"', open + 1);
+        q = line.substr(open + 1, close - open - 1);
+        at = close + 1;
+      }
+      s.part = quoted[0];
+      if (std::sscanf(line.c_str() + at, ", %lf, %lf, %lf, %lf, %lf, %lf, %lf, %lf, %lf, %d, %d",
+                      &s.paperWidth, &s.paperHeight, &s.labelWidth, &s.labelHeight, &s.margin,
+                      &s.left, &s.top, &s.pitchAcross, &s.pitchDown, &s.across, &s.down) == 11)
+        all.push_back(s);
+    }
+    return all;
+  }();
+  for (const Sheet& s : sheets)
+    if (s.part == part) return s;
   std::abort();
 }
 
@@ -339,9 +360,11 @@ TEST_F(LabelsFromTheShell, PaperThatCutsTheTemplatePageOffIsNamedAndTheRunSuccee
     const char* error;
     const char* row;
   } cases[] = {
-      {{"PAPERSIZE=a5"}, "parceltron: A5.PDF: the A5 paper cuts off 24 columns and 10 lines of every page\n",
+      {{"PAPERSIZE=a5"},
+       "parceltron: A5.PDF: the A5 paper cuts off 24 columns and 10 lines of every page\n",
        "PARCELTRON 1.1 - THE A5 PAPER CUTS OFF 24 COLUMNS AND 10 LINES OF EVERY PAGE\r\n"},
-      {{"PAPERSIZE=DL"}, "parceltron: DL.PDF: the DL paper cuts off 39 columns and 8 lines of every page\n",
+      {{"PAPERSIZE=DL"},
+       "parceltron: DL.PDF: the DL paper cuts off 39 columns and 8 lines of every page\n",
        "PARCELTRON 1.1 - THE DL PAPER CUTS OFF 39 COLUMNS AND 8 LINES OF EVERY PAGE\r\n"},
       {{"PAPERSIZE=letter", "PARCELTRON_PDF_OFFSET=0.75,0.0"},
        "parceltron: LETTER.PDF: the LETTER paper cuts off 4 columns and 0 lines of every page\n",
@@ -349,7 +372,8 @@ TEST_F(LabelsFromTheShell, PaperThatCutsTheTemplatePageOffIsNamedAndTheRunSuccee
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    const std::string name = std::string(c.error).substr(12, std::string(c.error).find(':', 12) - 12);
+    const std::string name =
+        std::string(c.error).substr(12, std::string(c.error).find(':', 12) - 12);
     const RunResult r = Run({"mail.tem", "one.adr", name}, c.env);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.errors, c.error);

@@ -14,6 +14,7 @@
 
 #include "platform/dos_test_support.h"
 #include "support/eventually.h"
+#include "support/host_files.h"
 #include "support/run_binary.h"
 
 namespace pt {
@@ -80,6 +81,38 @@ TEST(RescueStreamTest, ChangedTextIsWrittenUnchangedEndsByTheSignal) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(access((dir.Root() + "/PARCELTRON.SAV").c_str(), F_OK), -1);
+  }
+}
+
+// A script's keys are answers: a replace-all with keys behind it is never
+// interrupted, and a script that ends in the editor leaves the text as typed
+// (no made-up Enter splits it) in the rescue file, with a line that says why.
+TEST(RescueStreamTest, AScriptIsNeverAnInterruptionAndItsEndRescuesTheText) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int exitCode;
+    std::string file, contents, errors;
+  } cases[] = {
+      {"replace-all, then save and quit",
+       "E\x0b\x0cYA.ADR\r\rHELLO\x11\x01YSTREET\r\rROAD\r\rA\x0b\x13\x1bYQY", 0, "A.ADR",
+       "HELLOROAD ROAD\r\n\x1a", ""},
+      {"the keys end in the editor", "E\x0b\x0cYA.ADR\r\rone\rtwo", 1, "PARCELTRON.SAV",
+       "one\r\ntwoSTREET STREET\r\n\x1a",
+       "parceltron: standard input: the keys ended while the program waited for one (code "
+       "100)\nparceltron: the unsaved edit text is in DIR/PARCELTRON.SAV\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryHostDirectory dir;
+    WriteAll(dir.Root() + "/A.ADR", "STREET STREET\r\n");
+    const RunResult r = RunProgramBinary({"/MENU"}, c.keys, dir.Root());
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(Contents(dir.Root() + "/" + c.file), c.contents);
+    std::string errors = c.errors;
+    if (const size_t at = errors.find("DIR"); at != std::string::npos)
+      errors.replace(at, 3, dir.Root());
+    EXPECT_EQ(r.errors, errors);
   }
 }
 

@@ -22,6 +22,9 @@ TEST(StreamModeTest, EndedInputCannotHangTheProgram) {
   // The menu ignores Enter: the program ends itself once the input is gone.
   const RunResult r = RunProgramBinary({"/MENU"}, "");
   EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.errors,
+            "parceltron: standard input: the keys ended while the program waited for one (code "
+            "100)\n");
 }
 
 TEST(StreamModeTest, OutputIsUtf8Text) {

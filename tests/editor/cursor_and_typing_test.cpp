@@ -79,6 +79,48 @@ TEST_F(CursorAndTypingTest, CursorRightFillsWithSpacesUpToColumn253AndEndOfLineT
   EXPECT_EQ(Row(15), "ab");
 }
 
+// A line keeps the length it had when the cursor came to it: the commit,
+// ^Z, ^S and overwrite-mode ^H trim trailing spaces only beyond it, so a
+// template line typed over in overwrite mode stays 79 characters.
+TEST_F(CursorAndTypingTest, NoCommandShortensALineBelowTheLengthItHad) {
+  struct Case {
+    const char* name;
+    Lines_ text;
+    std::vector<Byte> keys;
+    Lines_ stored;
+    int column;  // the cursor's afterwards; 0: not looked at
+  };
+  const Byte B = Ctrl('B'), D = Ctrl('D'), S = Ctrl('S'), X = Ctrl('X'), Z = Ctrl('Z');
+  const Byte H = kBs, G = Ctrl('G'), U = Ctrl('_'), R = Ctrl('^');
+  const Case cases[] = {
+      {"typed over, then left", {"ab   ", ""}, {B, 'X', 'Y', 'Z', X}, {"XYZ  ", ""}, 0},
+      {"^Z goes after the last non-space", {"ab   "}, {Z, X}, {"ab   "}, 3},
+      {"grown past its length, trimmed back to it",
+       {"ab   ", ""},
+       {Z, D, D, D, D, D, X},
+       {"ab   ", ""},
+       0},
+      {"^S drops only a space past the length", {"ab "}, {D, D, D, D, S, S, X}, {"ab "}, 3},
+      {"overwrite ^H at the end blanks within the length", {"abc"}, {B, Z, H, X}, {"ab "}, 3},
+      {"a join keeps the joined line whole", {"ab", "cd  "}, {Z, G, X}, {"abcd  "}, 3},
+      {"a line first seen empty is trimmed", {"", "x"}, {D, D, D, X}, {"", "x"}, 0},
+      {"redo counts from the line it gives back",
+       {"ab", ""},
+       {Z, 'c', 'd', ' ', ' ', U, R, X},
+       {"abcd  ", ""},
+       0},
+  };
+  for (const Case& c : cases) {
+    SetText(c.text);
+    for (Byte k : c.keys) Press(k);
+    EXPECT_EQ(Lines(), c.stored) << c.name;
+    if (c.column != 0) {
+      EXPECT_EQ(e.CursorColumn, c.column) << c.name;
+    }
+    if (!e.InsertMode) Press(B);
+  }
+}
+
 TEST_F(CursorAndTypingTest, CursorLeftDropsASpaceLeftBehindAtTheEnd) {
   SetText({"ab"});
   Press(Ctrl('D'), Ctrl('D'), Ctrl('D'));  // "ab  " with the cursor on the last space

@@ -67,6 +67,7 @@ inline void SetTextLines(Program& p, const Lines_& lines) {
                  static_cast<uint32_t>(body.size()));
   ResetEditState(p);
   e.LineText = TextOf(p).LineAt(1);
+  KeepLineLength(e);
   RedrawWindow(p);
   ShowStatus(p);
   e.history.Start(e);

@@ -41,7 +41,9 @@ TEST_P(FindAndReplace, OffersEachOccurrenceOnceAndCountsTheChanges) {
   EXPECT_EQ(e.CursorColumn, 1);
   EXPECT_EQ(MessageRow(1), std::to_string(c.count) + " change(s) made if no error occured");
   EXPECT_EQ(MessageRow(2), HelpLineText);
-  EXPECT_EQ(CursorRowText(), c.expected[c.endLine - 1]);
+  std::string shown = c.expected[c.endLine - 1];
+  shown.erase(shown.find_last_not_of(' ') + 1);  // a row is read without its trailing spaces
+  EXPECT_EQ(CursorRowText(), shown);
   EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   EXPECT_EQ(platform.CursorColumn(), 1);
   ExpectSound();
@@ -98,8 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"L1", "L2", "L3"},
                     0,
                     3},
-        ReplaceCase{
-            "ReplacedTrailingSpacesAreTrimmedOnStoring", {"ab x"}, "x", "", "y", {"ab"}, 1, 1}),
+        // Storing trims trailing spaces only beyond the length the line had.
+        ReplaceCase{"StoringKeepsTheLineLengthItHad", {"ab x"}, "x", "", "y", {"ab "}, 1, 1},
+        ReplaceCase{"ReplacedTrailingSpacesAreTrimmedOnStoring",
+                    {"ab x"},
+                    "x",
+                    "x   ",
+                    "y",
+                    {"ab x"},
+                    1,
+                    1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using FindAndReplaceTest = EditorTest;

@@ -52,8 +52,13 @@ TEST(TextRescueTest, ChangedTextIsWrittenAsSaveWritesItForEachLoss) {
     EXPECT_EQ(exit.code, 1);
     EXPECT_FALSE(exit.bySignal);
     EXPECT_EQ(run.platform.FileContents(kSaved), expected);
+    // An end of the keys says why the program ended; a signal says it itself.
+    const std::string why =
+        bySignal ? ""
+                 : "parceltron: standard input: the keys ended while the program waited for one "
+                   "(code 100)\n";
     EXPECT_EQ(run.platform.ErrorLines(),
-              "parceltron: the unsaved edit text is in C:\\WORK\\PARCELTRON.SAV\n");
+              why + "parceltron: the unsaved edit text is in C:\\WORK\\PARCELTRON.SAV\n");
   }
 }
 

@@ -137,16 +137,15 @@ TEST_F(UnpackTest, AFailedWriteOrCloseEndsTheRunWithItsReport) {
 TEST_F(UnpackTest, UnpackedSamplesPrintMailersOutOfTheBox) {
   platform.PushKeys("xx");
   ASSERT_EQ(Unpack(), -1);
-  MailerOf(program).TemplateFileName = "PRCLTN11.TEM";
-  MailerOf(program).AddressFileName = "PRCLTN11.ADR";
-  MailerOf(program).OutputFileName = "MAILERS.OUT";
-  GenerateMailers(program);
+  const MailerOutcome outcome =
+      GenerateMailers(program, {"PRCLTN11.TEM", "PRCLTN11.ADR", "MAILERS.OUT"});
+  AwaitKeyAfterRun(program, outcome);
   EXPECT_NE(platform.StreamText().find("OPERATION SUCCESSFUL"), std::string::npos);
 
   // "-" and "+": pages 3 and 4; "|", "~" (twice), "*" and "R": pages 1-2;
   // then two jackets, one sheet of each kind of label.
-  EXPECT_EQ(MailerOf(program).ItemsWritten, 7);
-  EXPECT_EQ(MailerOf(program).JacketCount, 2);
+  EXPECT_EQ(outcome.ItemsWritten, 7);
+  EXPECT_EQ(outcome.JacketCount, 2);
   const std::string out = platform.FileContents("MAILERS.OUT");
   ASSERT_EQ(out.size(), 1u + 16 * 4698);
   // Place 4 (page 3, line 11) of the first mailer, inside its frame.

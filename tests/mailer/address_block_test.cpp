@@ -4,7 +4,6 @@
 #include <string>
 
 #include "mailer/mailer.h"
-#include "platform/headless/headless_platform.h"
 
 namespace pt {
 namespace {
@@ -13,10 +12,9 @@ class AddressBlock : public ::testing::Test {
  protected:
   // The five lines built from a record line.
   std::array<std::string, 5> Assemble(const std::string& line) {
-    MailerOf(p).CurrentRecordLine = Text(line);
-    AssembleAddress(p);
+    const auto address = AssembleAddress(Text(line));
     std::array<std::string, 5> lines;
-    for (int i = 0; i < 5; ++i) lines[i] = MailerOf(p).AddressLines[i].str();
+    for (int i = 0; i < 5; ++i) lines[i] = address[i].str();
     return lines;
   }
 
@@ -29,9 +27,6 @@ class AddressBlock : public ::testing::Test {
     return "* C1 C2 C3 " + postal + " " + state + " " + place + " " + line4 + " " + line3 + " " +
            attention + " " + part3 + " " + part2 + " " + part1 + " C13 C14";
   }
-
-  HeadlessPlatform platform;
-  Program p{platform};
 };
 
 TEST_F(AddressBlock, ComposesTheFiveLinesOfAUsAddress) {

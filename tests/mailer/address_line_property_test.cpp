@@ -23,8 +23,6 @@ std::string RandomLine(std::mt19937& random) {
 
 TEST(ArbitraryAddressLines, NeverGiveAFieldOrAddressLineWiderThan41) {
   std::mt19937 random(20240601);
-  HeadlessPlatform platform;
-  Program p(platform);
   for (int round = 0; round < 500; ++round) {
     const Text line(RandomLine(random));
     for (int n = 0; n <= 255; ++n) {
@@ -35,9 +33,7 @@ TEST(ArbitraryAddressLines, NeverGiveAFieldOrAddressLineWiderThan41) {
       }
       ASSERT_EQ(UpperCase(field), field);
     }
-    MailerOf(p).CurrentRecordLine = line;
-    AssembleAddress(p);
-    for (const Text& address : MailerOf(p).AddressLines) ASSERT_LE(address.size(), FieldWidth);
+    for (const Text& address : AssembleAddress(line)) ASSERT_LE(address.size(), FieldWidth);
   }
 }
 
@@ -62,8 +58,6 @@ std::string RandomRecord(std::mt19937& random) {
 
 TEST(ArbitraryAddressLines, AreTheirFieldsJoinedAndCutAsTheRulesSay) {
   std::mt19937 random(20240602);
-  HeadlessPlatform platform;
-  Program p(platform);
   const auto joined = [](const Text& line, std::initializer_list<int> fields) {
     Text out = Text::WithMax(FieldWidth);
     for (int n : fields) out += GetField(line, n);
@@ -71,9 +65,7 @@ TEST(ArbitraryAddressLines, AreTheirFieldsJoinedAndCutAsTheRulesSay) {
   };
   for (int round = 0; round < 2000; ++round) {
     const Text line(RandomRecord(random));
-    MailerOf(p).CurrentRecordLine = line;
-    AssembleAddress(p);
-    const auto& got = MailerOf(p).AddressLines;
+    const AddressBlock got = AssembleAddress(line);
     SCOPED_TRACE(line.str());
     ASSERT_EQ(got[0].str(), joined(line, {9}));
     ASSERT_EQ(got[1].str(), joined(line, {12, 11, 10}));

@@ -8,6 +8,7 @@
 
 #include "mailer/mailer.h"
 #include "mailer/mailer_pages.h"
+#include "mailer/mailer_runs.h"
 #include "platform/headless/headless_platform.h"
 #include "program.h"
 #include "support/program_end.h"
@@ -43,13 +44,9 @@ struct BlockRun {
     platform.SetWriteBlockSize(kBlock);
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
-    MailerOf(p).TemplateFileName = "MAIL.TEM";
-    MailerOf(p).AddressFileName = "LIST.ADR";
-    MailerOf(p).OutputFileName = output;
     if (arrange) arrange(platform);
-    p.InteractiveMode = false;
     platform.PushKeys(" ");
-    exitCode = ExitCodeOf([&] { GenerateMailers(p); });
+    exitCode = GenerateUnattended(p, {"MAIL.TEM", "LIST.ADR", output});
   }
   std::string Output() { return platform.FileContents("C:\\MAILERS.OUT"); }
   bool Shown(const std::string& s) { return platform.StreamText().find(s) != std::string::npos; }

@@ -4,6 +4,7 @@
 
 #include "mailer/mailer.h"
 #include "mailer/mailer_pages.h"
+#include "mailer/mailer_runs.h"
 #include "support/program_fixture.h"
 
 namespace pt {
@@ -69,20 +70,19 @@ class GeneratedOutput : public ProgramTest {
   void Run(const std::string& addresses, const std::string& output, const std::string& tem = kTem) {
     platform.AddFile("C:\\MAIL.TEM", tem);
     platform.AddFile("C:\\LIST.ADR", addresses);
-    MailerOf(p).TemplateFileName = "MAIL.TEM";
-    MailerOf(p).AddressFileName = "LIST.ADR";
-    MailerOf(p).OutputFileName = Text(output);
     platform.PushKeys(" ");
-    GenerateMailers(p);
+    outcome = GenerateAtTheKeyboard(p, {"MAIL.TEM", "LIST.ADR", Text(output)});
   }
 
   void ExpectCounts(const OutputCase& c) {
-    EXPECT_EQ(MailerOf(p).LinesRead, c.linesRead);
-    EXPECT_EQ(MailerOf(p).ItemsWritten, c.itemsWritten);
-    EXPECT_EQ(MailerOf(p).JacketCount, c.jackets);
-    EXPECT_EQ(MailerOf(p).Label35Count, c.label35Pages);
-    EXPECT_EQ(MailerOf(p).Label525Count, c.label525Pages);
+    EXPECT_EQ(outcome.LinesRead, c.linesRead);
+    EXPECT_EQ(outcome.ItemsWritten, c.itemsWritten);
+    EXPECT_EQ(outcome.JacketCount, c.jackets);
+    EXPECT_EQ(outcome.Label35Count, c.label35Pages);
+    EXPECT_EQ(outcome.Label525Count, c.label525Pages);
   }
+
+  MailerOutcome outcome;
 };
 
 TEST_F(GeneratedOutput, AFileGetsAFormFeedAndThePagesOfEverySelectedRecord) {
@@ -92,18 +92,16 @@ TEST_F(GeneratedOutput, AFileGetsAFormFeedAndThePagesOfEverySelectedRecord) {
     Program run(fresh);
     fresh.AddFile("C:\\MAIL.TEM", kTem);
     fresh.AddFile("C:\\LIST.ADR", c.addresses);
-    MailerOf(run).TemplateFileName = "MAIL.TEM";
-    MailerOf(run).AddressFileName = "LIST.ADR";
-    MailerOf(run).OutputFileName = "MAILERS.OUT";
     fresh.PushKeys(" ");
-    GenerateMailers(run);
+    const MailerOutcome outcome =
+        GenerateAtTheKeyboard(run, {"MAIL.TEM", "LIST.ADR", "MAILERS.OUT"});
     EXPECT_TRUE(fresh.FileContents("C:\\MAILERS.OUT") == "\f" + c.output);
     EXPECT_EQ(fresh.FileContents("C:\\MAILERS.OUT").size(), c.output.size() + 1);
-    EXPECT_EQ(MailerOf(run).LinesRead, c.linesRead);
-    EXPECT_EQ(MailerOf(run).ItemsWritten, c.itemsWritten);
-    EXPECT_EQ(MailerOf(run).JacketCount, c.jackets);
-    EXPECT_EQ(MailerOf(run).Label35Count, c.label35Pages);
-    EXPECT_EQ(MailerOf(run).Label525Count, c.label525Pages);
+    EXPECT_EQ(outcome.LinesRead, c.linesRead);
+    EXPECT_EQ(outcome.ItemsWritten, c.itemsWritten);
+    EXPECT_EQ(outcome.JacketCount, c.jackets);
+    EXPECT_EQ(outcome.Label35Count, c.label35Pages);
+    EXPECT_EQ(outcome.Label525Count, c.label525Pages);
     EXPECT_EQ(fresh.OpenFileCount(), 0);
   }
 }
@@ -136,12 +134,8 @@ TEST_F(GeneratedOutput, FormFeedsSettingPutsOneAfterEveryPrinterPageOnly) {
   fresh.AddFile("C:\\CFG\\SETTINGS", "form-feeds = sometimes\n");
   fresh.AddFile("C:\\MAIL.TEM", kTem);
   fresh.AddFile("C:\\LIST.ADR", c.addresses);
-  MailerOf(run).TemplateFileName = "MAIL.TEM";
-  MailerOf(run).AddressFileName = "LIST.ADR";
-  MailerOf(run).OutputFileName = "PRN";
-  run.InteractiveMode = false;
   fresh.PushKeys(" ");
-  EXPECT_EQ(ExitCodeOf([&] { GenerateMailers(run); }), 1);
+  EXPECT_EQ(GenerateUnattended(run, {"MAIL.TEM", "LIST.ADR", "PRN"}), 1);
   EXPECT_EQ(fresh.ErrorLines(),
             "parceltron: C:\\CFG\\settings: form-feeds = \"sometimes\": is neither yes nor no "
             "(code 10)\n");

@@ -5,6 +5,7 @@
 
 #include "mailer/mailer.h"
 #include "mailer/mailer_pages.h"
+#include "mailer/mailer_runs.h"
 #include "support/program_fixture.h"
 
 namespace pt {
@@ -19,17 +20,15 @@ class GenerationRun : public ProgramTest {
   GenerationRun() {
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
-    MailerOf(p).TemplateFileName = "MAIL.TEM";
-    MailerOf(p).AddressFileName = "LIST.ADR";
-    MailerOf(p).OutputFileName = "MAILERS.OUT";
   }
 
   // Runs unattended; the exit code, or -1 if the run returned.
   int RunUnattended() {
     platform.PushKeys(" ");
-    p.InteractiveMode = false;
-    return ExitCodeOf([&] { GenerateMailers(p); });
+    return GenerateUnattended(p, files);
   }
+
+  MailerFiles files{"MAIL.TEM", "LIST.ADR", "MAILERS.OUT"};
 
   std::string Output() { return platform.FileContents("C:\\MAILERS.OUT"); }
   bool Shown(const std::string& s) { return platform.StreamText().find(s) != std::string::npos; }
@@ -37,7 +36,7 @@ class GenerationRun : public ProgramTest {
 
 TEST_F(GenerationRun, ShowsOneStatusRowRewrittenInPlaceAndTheSuccessMessage) {
   platform.PushKeys(" ");
-  GenerateMailers(p);
+  GenerateAtTheKeyboard(p, files);
   EXPECT_EQ(platform.StreamText(),
             "\rREAD LINE #1\r" + kStatusGap + "W/P ITM #1 FRM ADDRESS DATA FILE LN #1" +
                 "\rREAD LINE #2"
@@ -53,8 +52,7 @@ TEST_F(GenerationRun, LeavesTheRowsOnTheScreenWhileWaitingForTheKey) {
   // A skipped line at the end rewrites only the left part of the row.
   platform.AddFile("C:\\LIST.ADR",
                    "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n  C13 C14\r\n");
-  p.InteractiveMode = false;
-  EXPECT_THROW(GenerateMailers(p), KeyScriptEnded);
+  EXPECT_THROW(EndProgramAfterRun(p, GenerateMailers(p, files)), KeyScriptEnded);
   EXPECT_EQ(Row(1), "READ LINE #4          W/P ITM #2 FRM ADDRESS DATA FILE LN #3");
   EXPECT_EQ(Row(2), "WRITTEN/PRINTED DISK JACKET #1");
   EXPECT_EQ(Row(3), "WRITTEN/PRINTED 3.5\" LABEL PAGE #1");
@@ -77,7 +75,7 @@ TEST_F(GenerationRun, AReadOnlyTemplateIsOnlyReadAndServes) {
 
 TEST_F(GenerationRun, ReturnsToTheEditorWithTheHelpLineWhenInteractive) {
   platform.PushKeys(" ");
-  GenerateMailers(p);
+  GenerateAtTheKeyboard(p, files);
   EXPECT_EQ(platform.PendingKeys(), 0u);
   EXPECT_EQ(Row(1), std::string(HelpLineText));
   EXPECT_EQ(platform.OpenFileCount(), 0);
@@ -91,16 +89,18 @@ TEST_F(GenerationRun, AnAddressFileWithNoSelectedRecordGivesOnlyAFormFeed) {
   EXPECT_TRUE(Shown("\rREAD LINE #2\r\n\r\nPARCELTRON 1.1 - OPERATION SUCCESSFUL\r\n"));
 }
 
-TEST_F(GenerationRun, StartsEveryRunWithItsCountersAtZero) {
-  MailerOf(p).LinesRead = 7;
-  MailerOf(p).JacketCount = 3;
-  MailerOf(p).Label525Count = 40;
-  platform.PushKeys(" ");
-  GenerateMailers(p);
-  EXPECT_EQ(MailerOf(p).LinesRead, 3);
-  EXPECT_EQ(MailerOf(p).ItemsWritten, 2);
-  EXPECT_EQ(MailerOf(p).JacketCount, 1);
-  EXPECT_EQ(MailerOf(p).Label525Count, 0);
+TEST_F(GenerationRun, CountsWhatEachRunReadAndWrote) {
+  for (int run = 0; run < 2; ++run) {
+    if (run > 0) platform.RemoveFile("C:\\MAILERS.OUT");
+    platform.PushKeys(" ");
+    const MailerOutcome outcome = GenerateAtTheKeyboard(p, files);
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_EQ(outcome.LinesRead, 3);
+    EXPECT_EQ(outcome.ItemsWritten, 2);
+    EXPECT_EQ(outcome.JacketCount, 1);
+    EXPECT_EQ(outcome.Label35Count, 1);
+    EXPECT_EQ(outcome.Label525Count, 0);
+  }
 }
 
 // The first rows of the report for a code, as the console writes them.
@@ -134,7 +134,7 @@ class RacingPlatform : public HeadlessPlatform {
 
 struct FailureCase {
   const char* condition;
-  std::function<void(HeadlessPlatform&, Program&)> arrange;
+  std::function<void(HeadlessPlatform&, MailerFiles&)> arrange;
   Byte code;
   const char* reported;
   // What the output holds after the report; null: it was never created.
@@ -146,76 +146,77 @@ std::vector<FailureCase> FailureCases() {
   const auto formFeed = [] { return std::string("\f"); };
   return {
       {"template and address file named alike",
-       [](HeadlessPlatform&, Program& p) { MailerOf(p).AddressFileName = "MAIL.TEM"; }, 254,
-       "MAIL.TEM", none},
+       [](HeadlessPlatform&, MailerFiles& f) { f.AddressFileName = "MAIL.TEM"; }, 254, "MAIL.TEM",
+       none},
       {"template and output named alike",
-       [](HeadlessPlatform&, Program& p) { MailerOf(p).OutputFileName = "MAIL.TEM"; }, 254,
-       "MAIL.TEM", none},
+       [](HeadlessPlatform&, MailerFiles& f) { f.OutputFileName = "MAIL.TEM"; }, 254, "MAIL.TEM",
+       none},
       {"address file and output named alike",
-       [](HeadlessPlatform& d, Program& p) { MailerOf(p).OutputFileName = "LIST.ADR"; }, 254,
-       "MAIL.TEM", none},
-      {"template missing", [](HeadlessPlatform& d, Program&) { d.RemoveFile("C:\\MAIL.TEM"); }, 2,
-       "MAIL.TEM", none},
+       [](HeadlessPlatform& d, MailerFiles& f) { f.OutputFileName = "LIST.ADR"; }, 254, "MAIL.TEM",
+       none},
+      {"template missing", [](HeadlessPlatform& d, MailerFiles&) { d.RemoveFile("C:\\MAIL.TEM"); },
+       2, "MAIL.TEM", none},
       {"template one byte short, before the address file is opened",
-       [](HeadlessPlatform& d, Program&) {
+       [](HeadlessPlatform& d, MailerFiles&) {
          d.AddFile("C:\\MAIL.TEM", kTem.substr(0, kTemplateBytes - 1));
          d.RemoveFile("C:\\LIST.ADR");
        },
        161, "MAIL.TEM", none},
-      {"template read fails", [](HeadlessPlatform& d, Program&) { d.FailRead(1, 154); }, 161,
+      {"template read fails", [](HeadlessPlatform& d, MailerFiles&) { d.FailRead(1, 154); }, 161,
        "MAIL.TEM", none},
-      {"address file missing", [](HeadlessPlatform& d, Program&) { d.RemoveFile("C:\\LIST.ADR"); },
-       2, "LIST.ADR", none},
+      {"address file missing",
+       [](HeadlessPlatform& d, MailerFiles&) { d.RemoveFile("C:\\LIST.ADR"); }, 2, "LIST.ADR",
+       none},
       {"address file read fails at the start",
-       [](HeadlessPlatform& d, Program&) { d.FailRead(2, 154); }, 154, "LIST.ADR", formFeed},
+       [](HeadlessPlatform& d, MailerFiles&) { d.FailRead(2, 154); }, 154, "LIST.ADR", formFeed},
       {"address file read fails after the records",
-       [](HeadlessPlatform& d, Program&) { d.FailRead(3, 154); }, 154, "LIST.ADR",
+       [](HeadlessPlatform& d, MailerFiles&) { d.FailRead(3, 154); }, 154, "LIST.ADR",
        [] { return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress); }},
       {"output exists as a file",
-       [](HeadlessPlatform& d, Program&) { d.AddFile("C:\\MAILERS.OUT", "KEEP"); }, 255,
+       [](HeadlessPlatform& d, MailerFiles&) { d.AddFile("C:\\MAILERS.OUT", "KEEP"); }, 255,
        "MAILERS.OUT", [] { return std::string("KEEP"); }},
       {"output exists as a hidden file",
-       [](HeadlessPlatform& d, Program&) { d.AddFile("C:\\MAILERS.OUT", "KEEP", kAttrHidden); },
+       [](HeadlessPlatform& d, MailerFiles&) { d.AddFile("C:\\MAILERS.OUT", "KEEP", kAttrHidden); },
        255, "MAILERS.OUT", [] { return std::string("KEEP"); }},
       {"output exists as a directory",
-       [](HeadlessPlatform& d, Program& p) {
+       [](HeadlessPlatform& d, MailerFiles& f) {
          d.AddDirectory("C:\\OUTDIR");
-         MailerOf(p).OutputFileName = "OUTDIR";
+         f.OutputFileName = "OUTDIR";
        },
        255, "OUTDIR", none},
       {"output a device name with an extension",
-       [](HeadlessPlatform&, Program& p) { MailerOf(p).OutputFileName = "PRN.TXT"; }, 255,
-       "PRN.TXT", none},
+       [](HeadlessPlatform&, MailerFiles& f) { f.OutputFileName = "PRN.TXT"; }, 255, "PRN.TXT",
+       none},
       {"output path does not exist",
-       [](HeadlessPlatform&, Program& p) {
-         MailerOf(p).OutputFileName = "C:\\NOWHERE\\MAILERS.OUT";
-       },
-       3, "C:\\NOWHERE\\MAILERS.OUT", none},
+       [](HeadlessPlatform&, MailerFiles& f) { f.OutputFileName = "C:\\NOWHERE\\MAILERS.OUT"; }, 3,
+       "C:\\NOWHERE\\MAILERS.OUT", none},
       {"output drive write-protected",
-       [](HeadlessPlatform& d, Program& p) {
+       [](HeadlessPlatform& d, MailerFiles& f) {
          d.AddDrive('A');
          d.SetWriteProtected('A', true);
-         MailerOf(p).OutputFileName = "A:MAILERS.OUT";
+         f.OutputFileName = "A:MAILERS.OUT";
        },
        150, "A:MAILERS.OUT", none},
       {"output close fails",
-       [](HeadlessPlatform& d, Program&) { d.FailNextClose(kDiskFullAtClose); }, 101, "MAILERS.OUT",
+       [](HeadlessPlatform& d, MailerFiles&) { d.FailNextClose(kDiskFullAtClose); }, 101,
+       "MAILERS.OUT",
        [] {
          return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress) +
                 Page(kTem, 5) + Page(kTem, 6);
        }},
       {"form feed not written",
-       [](HeadlessPlatform& d, Program&) { d.FailWrite(1, kWriteProtected, 0); }, 160,
+       [](HeadlessPlatform& d, MailerFiles&) { d.FailWrite(1, kWriteProtected, 0); }, 160,
        "MAILERS.OUT", [] { return std::string(); }},
-      {"record pages stored short", [](HeadlessPlatform& d, Program&) { d.FailWrite(2, kOk, 100); },
-       160, "MAILERS.OUT", [] { return "\f" + Pages(kTem, 1, 2, kLongAddress).substr(0, 100); }},
-      {"summary page not written", [](HeadlessPlatform& d, Program&) { d.FailWrite(4, 0, 0); }, 160,
-       "MAILERS.OUT",
+      {"record pages stored short",
+       [](HeadlessPlatform& d, MailerFiles&) { d.FailWrite(2, kOk, 100); }, 160, "MAILERS.OUT",
+       [] { return "\f" + Pages(kTem, 1, 2, kLongAddress).substr(0, 100); }},
+      {"summary page not written", [](HeadlessPlatform& d, MailerFiles&) { d.FailWrite(4, 0, 0); },
+       160, "MAILERS.OUT",
        [] { return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress); }},
       {"printer out of paper",
-       [](HeadlessPlatform& d, Program& p) {
+       [](HeadlessPlatform& d, MailerFiles& f) {
          d.SetPrinterOutOfPaper(true);
-         MailerOf(p).OutputFileName = "PRN";
+         f.OutputFileName = "PRN";
        },
        160, "PRN", none},
   };
@@ -228,13 +229,10 @@ TEST(GenerationFailures, EachIsReportedWithItsCodeAndFileAndEndsTheRunWithCode1)
     Program p(platform);
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n\r\n~ " + kShortRecord + "\r\n");
-    MailerOf(p).TemplateFileName = "MAIL.TEM";
-    MailerOf(p).AddressFileName = "LIST.ADR";
-    MailerOf(p).OutputFileName = "MAILERS.OUT";
-    c.arrange(platform, p);
-    p.InteractiveMode = false;
+    MailerFiles files{"MAIL.TEM", "LIST.ADR", "MAILERS.OUT"};
+    c.arrange(platform, files);
     platform.PushKeys(" ");
-    EXPECT_EQ(ExitCodeOf([&] { GenerateMailers(p); }), 1);
+    EXPECT_EQ(GenerateUnattended(p, files), 1);
     const std::string& shown = platform.StreamText();
     EXPECT_NE(shown.find(Report(c.code, c.reported)), std::string::npos) << shown;
     EXPECT_EQ(shown.find("OPERATION SUCCESSFUL"), std::string::npos);
@@ -247,15 +245,50 @@ TEST(GenerationFailures, EachIsReportedWithItsCodeAndFileAndEndsTheRunWithCode1)
   }
 }
 
+// The first template line that is not 79 characters and CR LF is named on
+// standard error: before the report of a template too short, or alone when
+// the template is long enough to be used (and the run ends as it would).
+TEST(GenerationFailures, ATemplateLineOfTheWrongLengthIsNamed) {
+  std::string shortLine = kTem;
+  shortLine.erase(2 * 81 + 70, 9);  // line 3 lost its nine trailing spaces
+  std::string loneLf = kTem;
+  loneLf.erase(4 * 81 + 79, 1);  // line 5 ends in LF alone
+  const std::string named = "parceltron: MAIL.TEM: line ";
+  const std::string why = " characters long; a template line is 79 characters and CR LF\n";
+  const std::string tooShort =
+      "parceltron: MAIL.TEM: read error, or the file is shorter than it must be (code 161)\n";
+  struct Case {
+    const char* what;
+    std::string tem;
+    int exitCode;
+    std::string errorLines;
+  };
+  const Case cases[] = {
+      {"a sound template", kTem, 0, ""},
+      {"a short line makes it too short", shortLine, 1, named + "3 is 70" + why + tooShort},
+      {"a short line in a template long enough", shortLine + std::string(9, 'x'), 0,
+       named + "3 is 70" + why},
+      {"a line ended by LF alone", loneLf, 1, named + "5 is 79" + why + tooShort},
+      {"whole lines, too few", kTem.substr(0, 300 * 81), 1, named + "301 is 0" + why + tooShort},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform platform;
+    Program p(platform);
+    platform.AddFile("C:\\MAIL.TEM", c.tem);
+    platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
+    platform.PushKeys(" ");
+    EXPECT_EQ(GenerateUnattended(p, MailerFiles{"MAIL.TEM", "LIST.ADR", "NUL"}), c.exitCode)
+        << c.what;
+    EXPECT_EQ(platform.ErrorLines(), c.errorLines) << c.what;
+  }
+}
+
 TEST(GenerationFailures, InteractiveRunReturnsAfterTheReportAndItsKey) {
   HeadlessPlatform platform;
   Program p(platform);
   platform.AddFile("C:\\MAIL.TEM", kTem.substr(0, 100));
-  MailerOf(p).TemplateFileName = "MAIL.TEM";
-  MailerOf(p).AddressFileName = "LIST.ADR";
-  MailerOf(p).OutputFileName = "MAILERS.OUT";
   platform.PushKeys(" ");
-  GenerateMailers(p);
+  GenerateAtTheKeyboard(p, {"MAIL.TEM", "LIST.ADR", "MAILERS.OUT"});
   EXPECT_EQ(platform.PendingKeys(), 0u);
   EXPECT_NE(platform.StreamText().find(Report(161, "MAIL.TEM")), std::string::npos);
   EXPECT_EQ(platform.RowTrimmed(1), std::string(HelpLineText));
@@ -266,11 +299,8 @@ TEST(GenerationFailures, AnOutputThatAppearsAfterTheSearchIsNotOverwritten) {
   Program p(platform);
   platform.AddFile("C:\\MAIL.TEM", kTem);
   platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
-  MailerOf(p).TemplateFileName = "MAIL.TEM";
-  MailerOf(p).AddressFileName = "LIST.ADR";
-  MailerOf(p).OutputFileName = "MAILERS.OUT";
   platform.PushKeys(" ");
-  GenerateMailers(p);
+  GenerateAtTheKeyboard(p, {"MAIL.TEM", "LIST.ADR", "MAILERS.OUT"});
   EXPECT_NE(platform.StreamText().find(Report(255, "MAILERS.OUT")), std::string::npos);
   EXPECT_EQ(platform.FileContents("C:\\MAILERS.OUT"), "SOMEONE ELSE'S");
 }
@@ -281,12 +311,8 @@ TEST(GenerationFailures, ADiskThatFillsKeepsWhatWasWritten) {
   platform.AddFile("C:\\MAIL.TEM", kTem);
   platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n* " + kShortRecord + "\r\n");
   platform.SetFreeSpace('C', 12000);
-  MailerOf(p).TemplateFileName = "MAIL.TEM";
-  MailerOf(p).AddressFileName = "LIST.ADR";
-  MailerOf(p).OutputFileName = "MAILERS.OUT";
-  p.InteractiveMode = false;
   platform.PushKeys(" ");
-  EXPECT_EQ(ExitCodeOf([&] { GenerateMailers(p); }), 1);
+  EXPECT_EQ(GenerateUnattended(p, {"MAIL.TEM", "LIST.ADR", "MAILERS.OUT"}), 1);
   EXPECT_NE(platform.StreamText().find(Report(160, "MAILERS.OUT")), std::string::npos);
   const std::string kept = platform.FileContents("C:\\MAILERS.OUT");
   EXPECT_EQ(kept.size(), 12000u);
@@ -302,11 +328,8 @@ TEST(GenerationFailures, DevicesAreAcceptedThoughTheSearchFindsThem) {
     Program p(platform);
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "- " + kShortRecord + "\r\n");
-    MailerOf(p).TemplateFileName = "MAIL.TEM";
-    MailerOf(p).AddressFileName = "LIST.ADR";
-    MailerOf(p).OutputFileName = device;
     platform.PushKeys(" ");
-    GenerateMailers(p);
+    GenerateAtTheKeyboard(p, {"MAIL.TEM", "LIST.ADR", device});
     EXPECT_NE(platform.StreamText().find("OPERATION SUCCESSFUL"), std::string::npos);
   }
 }

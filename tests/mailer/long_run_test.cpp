@@ -2,6 +2,7 @@
 
 #include "mailer/mailer.h"
 #include "mailer/mailer_pages.h"
+#include "mailer/mailer_runs.h"
 #include "support/program_fixture.h"
 
 namespace pt {
@@ -18,12 +19,9 @@ TEST_F(LongRun, CountsBeyondSixtyFiveThousandDoNotWrap) {
   for (int i = 0; i < kRecords; ++i) list += "* A\r\n";
   platform.AddFile("C:\\MAIL.TEM", mailer_pages::Template());
   platform.AddFile("C:\\BIG.ADR", list);
-  MailerOf(p).TemplateFileName = "MAIL.TEM";
-  MailerOf(p).AddressFileName = "BIG.ADR";
-  MailerOf(p).OutputFileName = "NUL";
   platform.PushKeys(" ");
-  GenerateMailers(p);
-  EXPECT_EQ(MailerOf(p).JacketCount, static_cast<uint32_t>(kRecords));
+  const MailerOutcome outcome = GenerateAtTheKeyboard(p, {"MAIL.TEM", "BIG.ADR", "NUL"});
+  EXPECT_EQ(outcome.JacketCount, static_cast<uint32_t>(kRecords));
   EXPECT_NE(platform.StreamText().find("WRITTEN/PRINTED DISK JACKET #65537"), std::string::npos);
 }
 

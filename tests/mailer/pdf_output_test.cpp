@@ -10,6 +10,7 @@
 
 #include "mailer/mailer.h"
 #include "mailer/mailer_pages.h"
+#include "mailer/mailer_runs.h"
 #include "mailer/pdf_pages.h"
 #include "support/program_fixture.h"
 #include "support/scoped_environment.h"
@@ -94,14 +95,11 @@ class PdfRun : public ProgramTest {
   PdfRun() {
     platform.AddFile("C:\\MAIL.TEM", kTem);
     platform.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n");
-    MailerOf(p).TemplateFileName = "MAIL.TEM";
-    MailerOf(p).AddressFileName = "LIST.ADR";
   }
 
   void Run(const std::string& output) {
-    MailerOf(p).OutputFileName = Text(output);
     platform.PushKeys(" ");
-    GenerateMailers(p);
+    GenerateAtTheKeyboard(p, {"MAIL.TEM", "LIST.ADR", Text(output)});
   }
   bool Shown(const std::string& s) { return platform.StreamText().find(s) != std::string::npos; }
 };
@@ -150,13 +148,10 @@ TEST_F(PdfRun, APdfThatCannotBeFinishedIsTakenAwayWhereTextIsKept) {
       Program run(fresh);
       fresh.AddFile("C:\\MAIL.TEM", kTem);
       fresh.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n");
-      MailerOf(run).TemplateFileName = "MAIL.TEM";
-      MailerOf(run).AddressFileName = "LIST.ADR";
-      MailerOf(run).OutputFileName = Text(output);
       c.fault(fresh);
       const int32_t freeBefore = fresh.FreeSpace(3);
       fresh.PushKeys(" ");
-      GenerateMailers(run);
+      GenerateAtTheKeyboard(run, {"MAIL.TEM", "LIST.ADR", Text(output)});
       EXPECT_NE(fresh.StreamText().find(c.shown), std::string::npos);
       EXPECT_EQ(fresh.Exists("C:\\" + output), output == "MAILERS.OUT");
       EXPECT_EQ(fresh.OpenFileCount(), 0);
@@ -247,12 +242,8 @@ TEST_F(PdfRun, ABadSettingEndsAnUnattendedRunWithCode1AndTheErrorLine) {
     fresh.AddFile(file, c.settings);
     fresh.AddFile("C:\\MAIL.TEM", kTem);
     fresh.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
-    MailerOf(run).TemplateFileName = "MAIL.TEM";
-    MailerOf(run).AddressFileName = "LIST.ADR";
-    MailerOf(run).OutputFileName = "MAILERS.PDF";
-    run.InteractiveMode = false;
     fresh.PushKeys(" ");
-    EXPECT_EQ(ExitCodeOf([&] { GenerateMailers(run); }), 1);
+    EXPECT_EQ(GenerateUnattended(run, {"MAIL.TEM", "LIST.ADR", "MAILERS.PDF"}), 1);
     EXPECT_EQ(fresh.ErrorLines(), "parceltron: " + c.line + " (code 10)\n");
     EXPECT_FALSE(fresh.Exists("C:\\MAILERS.PDF"));
     EXPECT_EQ(fresh.OpenFileCount(), 0);

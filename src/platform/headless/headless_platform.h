@@ -155,6 +155,7 @@ class HeadlessPlatform : public Platform {
   [[noreturn]] void Exit(int code) override;
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
+  bool LostBySignal() const override;
   [[noreturn]] void ExitAfterTerminalLost() override;
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;

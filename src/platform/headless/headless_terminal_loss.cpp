@@ -22,6 +22,8 @@ void HeadlessPlatform::SetRescueWanted(bool on) { s_->rescueWanted = on; }
 
 bool HeadlessPlatform::TerminalLost() { return s_->LossArrived(); }
 
+bool HeadlessPlatform::LostBySignal() const { return s_->lossAfterKeys == State::Loss::Signal; }
+
 void HeadlessPlatform::ExitAfterTerminalLost() {
   throw ExitRequest{1, s_->lossAfterKeys == State::Loss::Signal};
 }

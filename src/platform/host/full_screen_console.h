@@ -26,6 +26,7 @@ class FullScreenConsole : public HostConsole {
   void TakeBack() override;
   void Close() override { terminal_->Close(); }
   bool InputLost() const override { return inputEnded_; }
+  bool InputEnded() const override { return inputEnded_ && !keys_.HasKey(); }
 
  protected:
   bool NextKey(Byte& key) override;

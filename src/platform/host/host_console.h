@@ -27,6 +27,10 @@ class HostConsole {
   // A character as the console writes it; only stream mode shows it.
   virtual void StreamOutput(Byte) {}
   virtual void StreamOutputRun(const Byte*, uint32_t) {}
+  // Sends what stream mode has gathered; the host's error number of the
+  // first write that failed, or 0 (the screen never fails).
+  virtual void FlushOutput() {}
+  virtual int OutputError() const { return 0; }
   // Whether the screen is shown: the full screen's, not stream mode's.
   virtual bool ShowsScreen() const { return true; }
 
@@ -39,6 +43,7 @@ class HostConsole {
   // Enter, so that a script that ends early still leaves the program.
   Byte ReadKeyByte();
   int KeysAfterInputEnded() const { return keysAfterEnd_; }
+  virtual bool InputEnded() const = 0;
   // The terminal's input has ended or failed (the full screen only: in
   // stream mode the end of the input is a script's normal end).
   virtual bool InputLost() const { return false; }

@@ -207,7 +207,12 @@ Byte HostPlatform::ReadFile(FileHandle handle, Byte* buffer, uint32_t count, uin
 Byte HostPlatform::WriteFile(FileHandle handle, const Byte* buffer, uint32_t count,
                              uint32_t& done) {
   ForgetHostFailure();
-  return files_.Write(handle, buffer, count, done, consoleSink_);
+  const Byte code = files_.Write(handle, buffer, count, done, consoleSink_);
+  if (code != kOk || !files_.IsConsole(handle) || console_->OutputError() == 0) return code;
+  // What went to CON is only written once standard output takes it.
+  done = 0;
+  NoteHostFailure(kWriteFault, console_->OutputError());
+  return kWriteFault;
 }
 
 Byte HostPlatform::SeekFile(FileHandle handle, uint32_t position) {
@@ -234,7 +239,12 @@ Byte HostPlatform::SetFileTime(FileHandle handle, uint32_t dosTime) {
 
 Byte HostPlatform::CloseFile(FileHandle handle) {
   ForgetHostFailure();
-  return files_.Close(handle);
+  const bool console = files_.IsConsole(handle);
+  if (console) console_->FlushOutput();
+  const Byte code = files_.Close(handle);
+  if (code != kOk || !console || console_->OutputError() == 0) return code;
+  NoteHostFailure(kWriteFault, console_->OutputError());
+  return kWriteFault;
 }
 
 Byte HostPlatform::KeepFile(FileHandle handle) { return files_.Keep(handle); }

@@ -138,6 +138,11 @@ HostFiles::Entry* HostFiles::Find(FileHandle handle) {
   return entries_[static_cast<size_t>(index)].get();
 }
 
+bool HostFiles::IsConsole(FileHandle handle) {
+  const Entry* e = Find(handle);
+  return e != nullptr && e->device == Device::Con;
+}
+
 Byte HostFiles::OpenDevice(Device device, bool writing, FileHandle& handle) {
   auto entry = std::make_unique<Entry>();
   entry->device = device;

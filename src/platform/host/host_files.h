@@ -31,6 +31,8 @@ class HostFiles {
   Byte SetTime(FileHandle handle, uint32_t dosTime);
   Byte Close(FileHandle handle);
   Byte Keep(FileHandle handle);
+  // Whether handle writes to the CON device.
+  bool IsConsole(FileHandle handle);
 
  private:
   struct Entry;

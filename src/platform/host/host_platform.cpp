@@ -1,7 +1,10 @@
 #include "platform/host/host_platform.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,7 +18,17 @@ namespace pt {
 
 namespace {
 
+// A standard descriptor left closed would be the first file opened, and
+// the screen or the error lines would be written into that file. Output
+// that was closed stays unwritable, so its writes fail as they would have.
+void KeepStandardDescriptorsApart() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+      open("/dev/null", (fd == STDERR_FILENO ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+}
+
 void PrepareProcess() {
+  KeepStandardDescriptorsApart();
   // A printer spooler that dies must show as a failed write, a file-size
   // limit as a short write; and children must be waited for.
   signal(SIGPIPE, SIG_IGN);

@@ -41,6 +41,7 @@ class HostPlatform : public Platform {
     console_->WaitForKey();
   }
   int KeysAfterInputEnded() const override { return console_->KeysAfterInputEnded(); }
+  bool InputEnded() const override { return console_->InputEnded(); }
   bool KeysAreTypedAhead() const override { return console_->KeysAreTypedAhead(); }
   bool KeyMayBeWaiting() override;
   void DosVersion(Byte& major, Byte& minor) override;
@@ -68,6 +69,7 @@ class HostPlatform : public Platform {
   [[noreturn]] void Exit(int code) override;
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
+  bool LostBySignal() const override;
   [[noreturn]] void ExitAfterTerminalLost() override;
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;

@@ -21,6 +21,8 @@ bool HostPlatform::TerminalLost() {
   return DeferredEndingSignal() != 0 || (rescueWanted_ && console_->InputLost());
 }
 
+bool HostPlatform::LostBySignal() const { return DeferredEndingSignal() != 0; }
+
 void HostPlatform::ExitAfterTerminalLost() {
   Shutdown();
   std::fflush(nullptr);

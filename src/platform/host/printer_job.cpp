@@ -185,6 +185,8 @@ Byte PrinterJob::Start() {
   // reading never holds the program past a request to end.
   fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
   slot_ = Remember(pid);
+  // A request to end must cancel the job, never leave it to be submitted.
+  CatchEndingSignals();
   return kOk;
 }
 

@@ -68,6 +68,7 @@ void StreamConsole::Flush() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       outputGone_ = true;  // a closed pipe: the rest has no reader
+      outputError_ = n < 0 ? errno : ENOSPC;
       break;
     }
     done += static_cast<size_t>(n);

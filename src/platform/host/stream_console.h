@@ -22,6 +22,9 @@ class StreamConsole : public HostConsole {
   bool KeyWaiting() override;
   void WaitForKey() override;
   bool KeysAreTypedAhead() const override { return true; }
+  bool InputEnded() const override { return ended_ && !HasByte(); }
+  void FlushOutput() override { Flush(); }
+  int OutputError() const override { return outputError_; }
   void HandOver() override { Flush(); }
   void Close() override { Flush(); }
 
@@ -38,6 +41,7 @@ class StreamConsole : public HostConsole {
   int output_;
   std::string written_;
   bool outputGone_ = false;
+  int outputError_ = 0;
   std::vector<Byte> pending_;
   size_t next_ = 0;
   bool ended_ = false;

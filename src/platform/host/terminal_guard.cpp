@@ -90,13 +90,13 @@ void Catch(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
+}  // namespace
+
 void CatchEndingSignals() {
   if (g_endingCaught) return;
   g_endingCaught = true;
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Catch(sig, OnEndingSignal, 0);
 }
-
-}  // namespace
 
 void EndUnfinishedWork() {
   RemoveUnfinishedFiles();

@@ -16,6 +16,11 @@ void InstallTerminalGuard();
 void ArmTerminalGuard(const struct termios& saved, const std::string& restoreBytes);
 void DisarmTerminalGuard();
 
+// From now on SIGTERM, SIGHUP, SIGINT and SIGQUIT end the process through
+// the steps below (stream mode catches them only once there is work to
+// undo: a file to remove, a print command to end).
+void CatchEndingSignals();
+
 // A file that a signal ending the process removes: the temporary file of a
 // replacement, or an output this run created and has not closed. The name
 // is kept ready in static storage, as the handler may only unlink it.

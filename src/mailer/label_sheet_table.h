@@ -1,3 +1,4 @@
+// The rows of an array of LabelSheet (mailer/mailer.h), included inside it.
 // Made by tools/label-sheets.py from gLabels' templates (Debian's glabels-data);
 // do not edit. Part, brand, description, paper, then in points: the paper's
 // width and height, the label's width, height and margin, the first label's
@@ -13,4 +14,4 @@
     {"L7160", "Avery", "Mailing labels", "A4", 595.2756, 841.8898, 181.4, 108, 5, 21.2, 43.9, 187.2, 108, 3, 7},  // avery-iso-templates.xml
     {"L7161", "Avery", "Mailing labels", "A4", 595.2756, 841.8898, 180.2, 132.6, 5, 21, 23, 186.9, 132.5, 3, 6},  // avery-iso-templates.xml
     {"L7163", "Avery", "Mailing labels", "A4", 595.2756, 841.8898, 280.9, 108, 5, 9.5, 43, 292, 108, 2, 7},  // avery-iso-templates.xml
-// clang-format on
+    // clang-format on
