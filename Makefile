@@ -15,7 +15,7 @@ PACKAGES     += enscript ghostscript
 # Delimited files into address files: the CSV parser, and ICU for encodings.
 PACKAGES     += libcsv-dev libicu-dev
 # The Intelligent Mail barcode on US mailers in a PDF.
-PACKAGES     += libzint-dev
+PACKAGES     += libzint-dev zlib1g-dev
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 

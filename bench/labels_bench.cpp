@@ -53,8 +53,8 @@ std::string CsvFile(int records) {
   std::string file = "l1,l2,l3,l4,l5\n";
   for (int i = 0; i < records; ++i) {
     const Address a = AddressOf(i);
-    file += a.lines[0] + "," + a.lines[1] + "," + a.lines[2] + "," + a.lines[3] + "," +
-            a.lines[4] + "\n";
+    file += a.lines[0] + "," + a.lines[1] + "," + a.lines[2] + "," + a.lines[3] + "," + a.lines[4] +
+            "\n";
   }
   return file;
 }
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   const fs::path parent = argc > 2 ? argv[2] : "/tmp";
   if (!Installed("glabels-3-batch")) {
-    std::fprintf(stderr, "labels_bench: glabels-3-batch is not installed (apt-get install glabels)\n");
+    std::fprintf(stderr,
+                 "labels_bench: glabels-3-batch is not installed (apt-get install glabels)\n");
     return 2;
   }
   std::string pattern = (parent / "pt_labels_bench_XXXXXX").string();

@@ -12,29 +12,54 @@ constexpr std::string_view kRescueName = "PARCELTRON.SAV";
 // PARCELTRON.SAV.1 to .999 after it.
 constexpr int kMaxRescueSuffix = 999;
 
-// The bytes ^KS would write now: the stored text with the cursor line's
-// uncommitted copy in place of its line, trailing spaces dropped as a commit
-// drops them.
-std::string TextAsSaved(const Program& p) {
+using Pieces = ByteRun[CrashRescue::kPieces];
+
+// The bytes ^KS would write now, in pieces: the stored text with the cursor
+// line's uncommitted copy in place of its line, trailing spaces dropped as
+// a commit drops them (only beyond the length the line keeps). Only reads
+// memory, so a crash's handler may ask.
+void PiecesAsSaved(const Program& p, Pieces& pieces) {
   const EditorState& e = Editor(p);
-  const auto* text = reinterpret_cast<const char*>(e.text.Data(0));
-  if (!e.LineChanged) return std::string(text + 1, e.text.End());
-  std::string_view line = e.LineText.view();
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  const uint16_t lineEnd = e.text.LineEndAt(e.text.cursor.start);
-  std::string saved(text + 1, e.text.cursor.start - 1);
-  saved += line;
-  saved.append(text + lineEnd, e.text.End() - lineEnd + 1);
+  const Byte* text = e.text.Data(0);
+  const uint16_t end = e.text.End();
+  pieces[1] = pieces[2] = ByteRun{};
+  if (!e.LineChanged) {
+    pieces[0] = {text + 1, end};
+    return;
+  }
+  const Byte* line = reinterpret_cast<const Byte*>(e.LineText.view().data());
+  uint32_t length = static_cast<uint32_t>(e.LineText.size());
+  while (length > static_cast<uint32_t>(e.lineLengthKept) && line[length - 1] == ' ') --length;
+  const uint16_t start = e.text.cursor.start;
+  const uint16_t lineEnd = e.text.LineEndAt(start);
+  pieces[0] = {text + 1, static_cast<uint32_t>(start - 1)};
+  pieces[1] = {line, length};
+  pieces[2] = {text + lineEnd, static_cast<uint32_t>(end - lineEnd + 1)};
+}
+
+std::string TextAsSaved(const Program& p) {
+  Pieces pieces;
+  PiecesAsSaved(p, pieces);
+  std::string saved;
+  for (const ByteRun& piece : pieces)
+    saved.append(reinterpret_cast<const char*>(piece.bytes), piece.count);
   return saved;
 }
 
-uint64_t Fingerprint(std::string_view bytes) {
+uint64_t Fingerprint(const Pieces& pieces) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
+  for (const ByteRun& piece : pieces)
+    for (uint32_t i = 0; i < piece.count; ++i) {
+      hash ^= piece.bytes[i];
+      hash *= 1099511628211ull;
+    }
   return hash;
+}
+
+uint64_t Fingerprint(std::string_view bytes) {
+  const Pieces whole = {
+      ByteRun{reinterpret_cast<const Byte*>(bytes.data()), static_cast<uint32_t>(bytes.size())}};
+  return Fingerprint(whole);
 }
 
 // How far a rescue file was written: the code, and the bytes the file took.
@@ -94,13 +119,23 @@ bool RescueText(Program& p, const std::string& text) {
   return true;
 }
 
-// The editor's own rescue: the text as ^KS would write it.
-class EditTextRescue final : public LostTerminalRescue {
+// The editor's own rescue: the text as ^KS would write it, when the
+// terminal goes away and when the program crashes.
+class EditTextRescue final : public LostTerminalRescue, public CrashRescue {
  public:
   bool Rescue(Program& p) override { return RescueText(p, TextAsSaved(p)); }
+  bool Pieces(ByteRun (&pieces)[kPieces]) const override {
+    if (program_ == nullptr) return false;
+    PiecesAsSaved(*program_, pieces);
+    return Fingerprint(pieces) != Editor(*program_).keptTextFingerprint;
+  }
+  void For(const Program* p) { program_ = p; }
+
+ private:
+  const Program* program_ = nullptr;
 };
 
-// It holds nothing of its own, so one serves every program.
+// A crash's handler finds it here, in the one process.
 EditTextRescue g_editTextRescue;
 
 }  // namespace
@@ -109,11 +144,21 @@ void StartTextRescue(Program& p) {
   KeepTextAsUnchanged(p);
   p.rescue = &g_editTextRescue;
   p.platform.SetRescueWanted(true);
+  g_editTextRescue.For(&p);
+  Text name = p.StartDirectory;
+  if (!name.empty() && name[name.size() - 1] != '\\') name += Text("\\");
+  p.platform.SetCrashRescue(&g_editTextRescue, name + Text(kRescueName));
 }
 
 void StopTextRescue(Program& p) {
+  p.platform.SetCrashRescue(nullptr);
+  g_editTextRescue.For(nullptr);
   p.rescue = nullptr;
   p.platform.SetRescueWanted(false);
+}
+
+bool TextHasUnsavedChanges(const Program& p) {
+  return Fingerprint(TextAsSaved(p)) != Editor(p).keptTextFingerprint;
 }
 
 void KeepTextAsUnchanged(Program& p) {

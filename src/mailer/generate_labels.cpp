@@ -40,6 +40,18 @@ const LabelSheet* ChooseSheet(Program& p, const Text& named, const PdfSettings& 
   return nullptr;
 }
 
+// The document's bytes go the way a run's bytes go.
+class OutputBytes : public PdfByteSink {
+ public:
+  explicit OutputBytes(MailerOutput& output) : output_(output) {}
+  Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) override {
+    return output_.Write(bytes, count);
+  }
+
+ private:
+  MailerOutput& output_;
+};
+
 // A run that writes one PDF of its own making: the output's checks and
 // codes as for mailers, a failure shown at once and its files closed.
 class LabelRun {
@@ -83,6 +95,7 @@ class LabelRun {
   TextReader addressFile_;
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
+  OutputBytes bytes_{output_};
   PdfSettings settings_;
   const LabelSheet* sheet_ = nullptr;
 };
@@ -129,7 +142,9 @@ bool LabelRun::WriteLabels(LabelPages& pages) {
 }
 
 bool LabelRun::CloseFiles() {
-  if (!Succeeded(output_.Finish(), outputName_)) return false;
+  // The document is whole: what was gathered goes out and the file is kept.
+  if (!Succeeded(output_.Flush(), outputName_) || !Succeeded(output_.Keep(), outputName_))
+    return false;
   const Byte code = p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
   if (!Succeeded(code, outputName_)) return false;
@@ -177,7 +192,7 @@ MailerOutcome LabelRun::Labels(const Text& addressName, const Text& sheetName, i
   first = std::min(first, sheet_->Labels());  // the question and the command line check it
   if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
     return outcome_;
-  LabelPages pages(settings_, *sheet_, first, output_.DocumentSink());
+  LabelPages pages(settings_, *sheet_, first, bytes_);
   if (!CreateOutput() || !WriteLabels(pages)) return outcome_;
   if (!Succeeded(pages.Finish(), outputName_) || !CloseFiles()) return outcome_;
   if (DeviceOf(outputName_) != Device::Nul) Remember(pages.NextFree());
@@ -193,7 +208,7 @@ MailerOutcome LabelRun::Calibration(const Text& sheetName) {
   PdfSettings drawn = settings_;
   drawn.offsetX = drawn.offsetY = 0;
   drawn.scaleX = drawn.scaleY = 1;
-  PdfDocument pdf(drawn, width, height, output_.DocumentSink());
+  PdfDocument pdf(drawn, width, height, bytes_);
   if (!CreateOutput()) return outcome_;
   DrawCalibrationPage(pdf, width, height, sheet_);
   if (!Succeeded(pdf.ShowPage(), outputName_) || !Succeeded(pdf.Finish(), outputName_) ||

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "mailer/generation_steps.h"
+#include "mailer/imb_run.h"
 #include "mailer/mailer.h"
 #include "mailer/pdf_pages.h"
 #include "platform/ascii.h"
@@ -11,9 +12,9 @@ namespace pt {
 
 namespace {
 
-Byte WritePages(const TemplateImage& image, MailerOutput& output, int firstPage, int pages) {
-  return output.Write(image.data() + PagePosition(firstPage),
-                      static_cast<uint32_t>(pages * kTemplatePageSize));
+Byte WritePages(const TemplateImage& image, PageSink& pages, int firstPage, int count,
+                const PageBarcode* barcode = nullptr) {
+  return pages.WritePages(image.data() + PagePosition(firstPage), count, barcode);
 }
 
 void NameTemplateLineFault(Program& p, const Text& name, const Byte* bytes, uint32_t size) {
@@ -52,6 +53,7 @@ class GenerationRun {
   MailerOutcome Run();
 
  private:
+  void RunSteps();
   bool Succeeded(Byte code, const Text& name) {
     if (code == kOk) return true;
     Fail(code, name);
@@ -62,11 +64,12 @@ class GenerationRun {
   void CloseAfterFailure();
   bool ReadTemplate();
   bool CreateOutput();
-  Byte WriteRecordPages(Byte marker);
+  Byte WriteRecordPages(const Text& line, const AddressBlock& address);
+  std::optional<PageBarcode> BarcodeFor(const Text& line, const AddressBlock& address, int place);
   bool WriteRecords();
   bool WriteSummaryPages(int kind, uint32_t count);
-  bool PrepareFormFeeds();
   bool CloseFiles();
+  bool ReadFormFeeds(bool& feeds);
   void FinishRun();
 
   Program& p_;
@@ -75,7 +78,10 @@ class GenerationRun {
   TextReader addressFile_;
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
+  std::unique_ptr<PageSink> pages_;
   std::unique_ptr<TemplateImage> image_;
+  ImbRun barcodes_;
+  bool toldTextUnderBarcode_ = false;
 };
 
 void GenerationRun::Fail(Byte code, const Text& name) {
@@ -128,21 +134,44 @@ bool GenerationRun::CreateOutput() {
   // Exclusive, so a file that appeared since the search is not overwritten;
   // a PDF that is not finished is no document and goes again.
   code = p_.platform.CreateFile(
-      name, output_.IsPdf() ? CreateMode::Provisional : CreateMode::Exclusive, outputFile_);
+      name, pages_->IsDocument() ? CreateMode::Provisional : CreateMode::Exclusive, outputFile_);
   if (code != kOk) outputFile_ = kNoFile;
   if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(code, name)) return false;
 
-  const Byte formFeed = kFormFeed;
-  return Succeeded(output_.Write(&formFeed, 1), name);
+  return Succeeded(pages_->Begin(), name);
+}
+
+// The page that travels (page 1, 3 or 4: the place of index place) carries
+// the record's barcode under its address; the template's own text under a
+// barcode is told of once.
+std::optional<PageBarcode> GenerationRun::BarcodeFor(const Text& line, const AddressBlock& address,
+                                                     int place) {
+  if (!barcodes_.Active()) return std::nullopt;
+  const int position = AddressPlace[static_cast<size_t>(place)];
+  std::optional<PageBarcode> barcode = barcodes_.For(line, address, PlaceLine(position));
+  if (barcode && !toldTextUnderBarcode_ &&
+      TemplateTextUnder(*image_, PlacePage(position), *barcode)) {
+    toldTextUnderBarcode_ = true;
+    p_.platform.WriteErrorLine("", files_.TemplateFileName,
+                               ": the template has text where the barcode goes below the "
+                               "address on page " +
+                                   std::to_string(PlacePage(position)) +
+                                   "; the barcode is printed over it");
+  }
+  return barcode;
 }
 
 // Writes the pages of one selected record and counts what it asks for.
-Byte GenerationRun::WriteRecordPages(Byte marker) {
+Byte GenerationRun::WriteRecordPages(const Text& line, const AddressBlock& address) {
   const TemplateImage& image = *image_;
-  if (marker == '-') return WritePages(image, output_, 3, 1);
-  if (marker == '+') return WritePages(image, output_, 4, 1);
-  const Byte code = WritePages(image, output_, 1, 2);
+  const Byte marker = line[0];
+  const int place = marker == '-' ? 3 : marker == '+' ? 4 : 0;
+  const std::optional<PageBarcode> barcode = BarcodeFor(line, address, place);
+  const PageBarcode* drawn = barcode ? &*barcode : nullptr;
+  if (marker == '-') return WritePages(image, *pages_, 3, 1, drawn);
+  if (marker == '+') return WritePages(image, *pages_, 4, 1, drawn);
+  const Byte code = WritePages(image, *pages_, 1, 2, drawn);
   if (code != kOk) return code;
   if (marker == '|')
     ++outcome_.Label525Count;
@@ -160,7 +189,7 @@ bool GenerationRun::WriteRecords() {
   while (!addressFile_.AtEnd()) {
     if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
       // The report closes the output: what was gathered for it goes first.
-      if (!Succeeded(output_.Flush(), outputName)) return false;
+      if (!Succeeded(pages_->Flush(), outputName)) return false;
       Fail(code, addressName);
       return false;
     }
@@ -168,8 +197,9 @@ bool GenerationRun::WriteRecords() {
     WriteStatus(p_, {"READ LINE #", Digits(outcome_.LinesRead)});
 
     if (line.empty() || line[0] == ' ') continue;
-    PlaceAddress(*image_, AssembleAddress(line));
-    if (!Succeeded(WriteRecordPages(line[0]), outputName)) return false;
+    const AddressBlock address = AssembleAddress(line);
+    PlaceAddress(*image_, address);
+    if (!Succeeded(WriteRecordPages(line, address), outputName)) return false;
 
     ++outcome_.ItemsWritten;
     WriteStatus(p_, {"                      W/P ITM #", Digits(outcome_.ItemsWritten),
@@ -187,14 +217,14 @@ bool GenerationRun::WriteSummaryPages(int kind, uint32_t count) {
                                                     "5.25\" LABEL PAGE #"};
   WriteLineEnd(p_);
   for (uint32_t i = 1; i <= count; ++i) {
-    if (!Succeeded(WritePages(*image_, output_, kind + 4, 1), files_.OutputFileName)) return false;
+    if (!Succeeded(WritePages(*image_, *pages_, kind + 4, 1), files_.OutputFileName)) return false;
     WriteStatus(p_, {"WRITTEN/PRINTED ", kKindTexts[kind - 1], Digits(i)});
   }
   return true;
 }
 
 bool GenerationRun::CloseFiles() {
-  if (!Succeeded(output_.Finish(), files_.OutputFileName)) return false;
+  if (!Succeeded(pages_->Finish(), files_.OutputFileName)) return false;
   const Byte code = p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
   if (!Succeeded(code, files_.OutputFileName)) return false;
@@ -202,23 +232,19 @@ bool GenerationRun::CloseFiles() {
 }
 
 // form-feeds = yes: the printer gets a form feed after every page.
-bool GenerationRun::PrepareFormFeeds() {
+bool GenerationRun::ReadFormFeeds(bool& feeds) {
   const UserSettings user(p_.platform);
-  bool feeds = false;
   SettingRefusal refusal;
-  if (!user.GetYesNo("form-feeds", feeds, refusal)) {
-    outcome_.errorLine = ShowPdfRefusal(p_, PdfRefusalOf(refusal));
-    return false;
-  }
-  if (feeds) output_.PutFormFeeds();
-  return true;
+  if (user.GetYesNo("form-feeds", feeds, refusal)) return true;
+  outcome_.errorLine = ShowPdfRefusal(p_, PdfRefusalOf(refusal));
+  return false;
 }
 
 void GenerationRun::FinishRun() {
   WriteLineEnd(p_);
   WriteLineEnd(p_);
   // A paper too small for a template page still gets the PDF, and is told.
-  if (const PdfSettings* settings = output_.Settings()) {
+  if (const PdfSettings* settings = pages_->Settings()) {
     int columns = 0, lines = 0;
     PdfPageCutOff(*settings, columns, lines);
     if (columns > 0 || lines > 0) {
@@ -239,36 +265,48 @@ void GenerationRun::FinishRun() {
 }
 
 MailerOutcome GenerationRun::Run() {
+  RunSteps();
+  barcodes_.End(p_, outcome_.completed, files_.OutputFileName);
+  return outcome_;
+}
+
+void GenerationRun::RunSteps() {
   const Text& templateName = files_.TemplateFileName;
   const Text& addressName = files_.AddressFileName;
   const Text& outputName = files_.OutputFileName;
   if (templateName == addressName || templateName == outputName || addressName == outputName) {
     Fail(kNamesNotDistinct, templateName);
-    return outcome_;
+    return;
   }
   image_ = std::make_unique<TemplateImage>();
-  if (!ReadTemplate()) return outcome_;
+  if (!ReadTemplate()) return;
   if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
-    return outcome_;
+    return;
   if (IsPdfOutputName(outputName)) {
-    if (!PreparePdfOutput(p_, outputName, output_, outcome_.errorLine)) {
+    pages_ = PreparePdfOutput(p_, outputName, output_, outcome_.errorLine);
+    // A run to nowhere takes no serials.
+    if (!pages_ || (DeviceOf(outputName) != Device::Nul &&
+                    !barcodes_.Begin(p_, addressName, outcome_.errorLine))) {
       CloseAfterFailure();
-      return outcome_;
+      return;
     }
-  } else if (DeviceOf(outputName) == Device::Prn && !PrepareFormFeeds()) {
-    CloseAfterFailure();
-    return outcome_;
+  } else {
+    bool formFeeds = false;
+    if (DeviceOf(outputName) == Device::Prn && !ReadFormFeeds(formFeeds)) {
+      CloseAfterFailure();
+      return;
+    }
+    pages_ = MakeBytePages(output_, formFeeds);
   }
-  if (!CreateOutput() || !WriteRecords()) return outcome_;
+  if (!CreateOutput() || !WriteRecords()) return;
 
-  if (!WriteSummaryPages(DiskJackets, outcome_.JacketCount)) return outcome_;
+  if (!WriteSummaryPages(DiskJackets, outcome_.JacketCount)) return;
   outcome_.Label35Count = static_cast<uint32_t>(LabelPagesFor(outcome_.Label35Count));
-  if (!WriteSummaryPages(Label35Pages, outcome_.Label35Count)) return outcome_;
+  if (!WriteSummaryPages(Label35Pages, outcome_.Label35Count)) return;
   outcome_.Label525Count = static_cast<uint32_t>(LabelPagesFor(outcome_.Label525Count));
-  if (!WriteSummaryPages(Label525Pages, outcome_.Label525Count)) return outcome_;
+  if (!WriteSummaryPages(Label525Pages, outcome_.Label525Count)) return;
 
   if (CloseFiles()) FinishRun();
-  return outcome_;
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ constexpr int PagePosition(int page) { return kTemplatePageSize * (page - 1) + 1
 // room.
 void PlaceAddressLine(TemplateImage& image, const Text& line, int& position);
 
-class PdfPages;
 struct PdfSettings;
+struct PageBarcode;
 
 // Whether an output name asks for a PDF document: it ends in .PDF, in any
 // case, and is no console (CON.PDF shows the pages as CON does).
@@ -81,64 +81,69 @@ bool IsPdfOutputName(const Text& name);
 // the extension .PDF (PRN.PDF is the printer).
 bool IsOutputDeviceName(const Text& name);
 
-// The output of a run. Files and the printer get it in blocks of the
-// platform's size; the console, which shows the pages among the status rows,
-// and the null device get every page as it comes. A PDF output makes a
-// document of the same pages and writes that.
-class PdfByteSink;
-
+// The bytes of a run's output. Files and the printer get them in blocks of
+// the platform's size; the console, which shows the pages among the status
+// rows, and the null device get them as they come.
 class MailerOutput {
  public:
   // handle is where the output will be open; blockSize 0 writes through.
   MailerOutput(Platform& platform, const FileHandle& handle, uint32_t blockSize);
-  ~MailerOutput();
-  // From now on the pages go into a PDF document made with settings.
-  void MakePdf(const PdfSettings& settings);
-  // Where a PDF document made elsewhere (labels) writes its bytes; the
-  // output is a PDF from now on.
-  PdfByteSink& DocumentSink();
-  bool IsPdf() const { return documentBytes_ != nullptr; }
-  // The settings of MakePdf's document; null for another output.
-  const PdfSettings* Settings() const { return settings_.get(); }
-  // A form feed after every template page (the first form feed written
-  // stays as it is), for printers that do not count lines.
-  void PutFormFeeds() { formFeeds_ = true; }
   // kOk, or kWriteFault when a write fails or stores fewer bytes than it was
   // given, whatever the file layer said.
   Byte Write(const Byte* bytes, uint32_t count);
   // Writes what has been gathered: kOk or kWriteFault.
   Byte Flush();
-  // The end of the output: a PDF's last parts, then what has been gathered;
-  // a PDF made whole is then kept at its close. kOk or kWriteFault.
-  Byte Finish();
+  // Keeps a file created provisionally, once it is whole: kOk or
+  // kWriteFault.
+  Byte Keep();
 
  private:
-  class DocumentBytes;
-  Byte WriteGathered(const Byte* bytes, uint32_t count);
   Byte WriteThrough(const Byte* bytes, uint32_t count);
-  Byte WritePaged(const Byte* bytes, uint32_t count);
 
   Platform& platform_;
   const FileHandle& handle_;
   std::vector<Byte> block_;
   uint32_t used_ = 0;
-  std::unique_ptr<DocumentBytes> documentBytes_;
-  std::unique_ptr<PdfPages> pdf_;
-  std::unique_ptr<PdfSettings> settings_;
-  bool formFeeds_ = false;
-  bool firstByteSeen_ = false;
-  uint32_t pageUsed_ = 0;
 };
+
+// Where a run's pages go, each when the run writes it (a record's first two
+// pages together): the pages' bytes (a file, a device, the print command)
+// or a PDF document of them. Every call gives kOk or kWriteFault.
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  // A document is created provisionally and kept only once it is whole.
+  virtual bool IsDocument() const = 0;
+  // The output's start: for the bytes, the form feed the printer starts on.
+  virtual Byte Begin() = 0;
+  // count template pages of kTemplatePageSize bytes, one after the other;
+  // a document draws barcode, when there is one, under the first page's
+  // address (the bytes have no room for it).
+  virtual Byte WritePages(const Byte* pages, int count, const PageBarcode* barcode) = 0;
+  // What has been gathered goes out (before a report closes the output).
+  virtual Byte Flush() = 0;
+  // The end of the output: a document's last parts, then what has been
+  // gathered; a document made whole is kept.
+  virtual Byte Finish() = 0;
+  // What a document is made with; null for the bytes.
+  virtual const PdfSettings* Settings() const { return nullptr; }
+};
+
+// The pages' bytes as they stand, through output; with formFeeds, a form
+// feed after every page.
+std::unique_ptr<PageSink> MakeBytePages(MailerOutput& output, bool formFeeds = false);
+// The pages as a PDF document made with settings, its bytes through output.
+std::unique_ptr<PageSink> MakePdfPages(const PdfSettings& settings, MailerOutput& output);
 
 // Whether an output name asks for address labels: it ends in .LABELS.PDF,
 // in any case.
 bool IsLabelsOutputName(const Text& name);
 
 // For an output that IsPdfOutputName names: reads the PDF's settings and
-// hands them to output, or shows why it cannot be made (false, with the
-// line for standard error).
-bool PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
-                      std::string& errorLine);
+// makes its pages, or shows why it cannot be made (null, with the line for
+// standard error).
+std::unique_ptr<PageSink> PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
+                                           std::string& errorLine);
 
 // After the last record: kind 1 writes page 5 (disk jackets), kind 2 page 6
 // (3.5" label pages), kind 3 page 7 (5.25" label pages).

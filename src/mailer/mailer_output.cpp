@@ -7,32 +7,8 @@
 
 namespace pt {
 
-// The document's bytes go the way the pages of a text output go.
-class MailerOutput::DocumentBytes : public PdfByteSink {
- public:
-  explicit DocumentBytes(MailerOutput& output) : output_(output) {}
-  Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) override {
-    return output_.WriteGathered(bytes, count);
-  }
-
- private:
-  MailerOutput& output_;
-};
-
 MailerOutput::MailerOutput(Platform& platform, const FileHandle& handle, uint32_t blockSize)
     : platform_(platform), handle_(handle), block_(blockSize) {}
-
-MailerOutput::~MailerOutput() = default;
-
-void MailerOutput::MakePdf(const PdfSettings& settings) {
-  settings_ = std::make_unique<PdfSettings>(settings);
-  pdf_ = std::make_unique<PdfPages>(settings, DocumentSink());
-}
-
-PdfByteSink& MailerOutput::DocumentSink() {
-  if (!documentBytes_) documentBytes_ = std::make_unique<DocumentBytes>(*this);
-  return *documentBytes_;
-}
 
 Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
   uint32_t done = 0;
@@ -41,37 +17,6 @@ Byte MailerOutput::WriteThrough(const Byte* bytes, uint32_t count) {
 }
 
 Byte MailerOutput::Write(const Byte* bytes, uint32_t count) {
-  if (pdf_) return pdf_->Write(bytes, count);
-  if (formFeeds_) return WritePaged(bytes, count);
-  return WriteGathered(bytes, count);
-}
-
-// The pages as they come, a form feed after each whole one.
-Byte MailerOutput::WritePaged(const Byte* bytes, uint32_t count) {
-  if (!firstByteSeen_ && count > 0) {
-    firstByteSeen_ = true;
-    if (bytes[0] == kFormFeed) {
-      if (const Byte code = WriteGathered(bytes, 1); code != kOk) return code;
-      ++bytes;
-      --count;
-    }
-  }
-  while (count > 0) {
-    const uint32_t n = std::min<uint32_t>(count, kTemplatePageSize - pageUsed_);
-    if (const Byte code = WriteGathered(bytes, n); code != kOk) return code;
-    pageUsed_ += n;
-    bytes += n;
-    count -= n;
-    if (pageUsed_ == kTemplatePageSize) {
-      pageUsed_ = 0;
-      const Byte formFeed = kFormFeed;
-      if (const Byte code = WriteGathered(&formFeed, 1); code != kOk) return code;
-    }
-  }
-  return kOk;
-}
-
-Byte MailerOutput::WriteGathered(const Byte* bytes, uint32_t count) {
   if (block_.empty()) return WriteThrough(bytes, count);
   const auto size = static_cast<uint32_t>(block_.size());
   while (count > 0) {
@@ -95,12 +40,82 @@ Byte MailerOutput::Flush() {
   return WriteThrough(block_.data(), count);
 }
 
-Byte MailerOutput::Finish() {
-  if (!IsPdf()) return Flush();
-  if (pdf_)
-    if (const Byte code = pdf_->Finish(); code != kOk) return code;
-  if (const Byte code = Flush(); code != kOk) return code;
-  return platform_.KeepFile(handle_) == kOk ? Byte{kOk} : Byte{kWriteFault};
+Byte MailerOutput::Keep() { return platform_.KeepFile(handle_) == kOk ? kOk : kWriteFault; }
+
+namespace {
+
+class BytePages final : public PageSink {
+ public:
+  BytePages(MailerOutput& output, bool formFeeds) : output_(output), formFeeds_(formFeeds) {}
+  bool IsDocument() const override { return false; }
+  Byte Begin() override {
+    const Byte formFeed = kFormFeed;
+    return output_.Write(&formFeed, 1);
+  }
+  Byte WritePages(const Byte* pages, int count, const PageBarcode*) override {
+    if (!formFeeds_) return output_.Write(pages, static_cast<uint32_t>(count * kTemplatePageSize));
+    // A form feed after every page, for a printer that does not count lines.
+    const Byte formFeed = kFormFeed;
+    for (int i = 0; i < count; ++i) {
+      if (const Byte code = output_.Write(pages + i * kTemplatePageSize, kTemplatePageSize);
+          code != kOk)
+        return code;
+      if (const Byte code = output_.Write(&formFeed, 1); code != kOk) return code;
+    }
+    return kOk;
+  }
+  Byte Flush() override { return output_.Flush(); }
+  Byte Finish() override { return output_.Flush(); }
+
+ private:
+  MailerOutput& output_;
+  bool formFeeds_;
+};
+
+// Each template page one page of the document; the document's bytes go the
+// way the pages' bytes would.
+class PdfDocumentPages final : public PageSink, private PdfByteSink {
+ public:
+  PdfDocumentPages(const PdfSettings& settings, MailerOutput& output)
+      : output_(output), settings_(settings), pdf_(settings, *this) {}
+  bool IsDocument() const override { return true; }
+  const PdfSettings* Settings() const override { return &settings_; }
+  // A document that could not be begun fails at once, where the bytes'
+  // form feed would be written.
+  Byte Begin() override { return pdf_.Failed() ? kWriteFault : kOk; }
+  Byte WritePages(const Byte* pages, int count, const PageBarcode* barcode) override {
+    for (int i = 0; i < count; ++i)
+      if (const Byte code =
+              pdf_.DrawPage(pages + i * kTemplatePageSize, i == 0 ? barcode : nullptr);
+          code != kOk)
+        return code;
+    return kOk;
+  }
+  Byte Flush() override { return output_.Flush(); }
+  Byte Finish() override {
+    if (const Byte code = pdf_.Finish(); code != kOk) return code;
+    if (const Byte code = output_.Flush(); code != kOk) return code;
+    return output_.Keep();
+  }
+
+ private:
+  Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) override {
+    return output_.Write(bytes, count);
+  }
+
+  MailerOutput& output_;
+  PdfSettings settings_;
+  PdfPages pdf_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageSink> MakeBytePages(MailerOutput& output, bool formFeeds) {
+  return std::make_unique<BytePages>(output, formFeeds);
+}
+
+std::unique_ptr<PageSink> MakePdfPages(const PdfSettings& settings, MailerOutput& output) {
+  return std::make_unique<PdfDocumentPages>(settings, output);
 }
 
 }  // namespace pt

@@ -21,53 +21,33 @@ struct PdfPages::Document {
   Document(const PdfSettings& settings, PdfByteSink& sink)
       : pdf(settings, settings.paperWidth, settings.paperHeight, sink) {}
   PdfDocument pdf;
-  std::array<Byte, kTemplatePageSize> page{};
   std::vector<cairo_glyph_t> marks;
+  double size = 0;  // the font's, a character a tenth of an inch wide
 };
 
 PdfPages::PdfPages(const PdfSettings& settings, PdfByteSink& sink)
     : doc_(std::make_unique<Document>(settings, sink)) {
-  // The size at which one character is exactly a tenth of an inch wide.
-  doc_->pdf.SetFontSize(kPdfColumnWidth / doc_->pdf.Advance());
+  doc_->size = kPdfColumnWidth / doc_->pdf.Advance();
+  doc_->pdf.SetFontSize(doc_->size);
   doc_->marks.reserve(kTemplatePageSize);
 }
 
 PdfPages::~PdfPages() = default;
 
-Byte PdfPages::Write(const Byte* bytes, uint32_t count) {
-  Document& d = *doc_;
-  if (d.pdf.Failed()) return kWriteFault;
-  // The form feed that starts the printer's output is no page.
-  if (!formFeedSeen_ && count > 0) {
-    formFeedSeen_ = true;
-    if (bytes[0] == kFormFeed) {
-      ++bytes;
-      --count;
-    }
-  }
-  while (count > 0) {
-    const uint32_t n = std::min<uint32_t>(count, kTemplatePageSize - pageUsed_);
-    std::memcpy(d.page.data() + pageUsed_, bytes, n);
-    pageUsed_ += n;
-    bytes += n;
-    count -= n;
-    if (pageUsed_ == kTemplatePageSize)
-      if (const Byte code = DrawPage(); code != kOk) return code;
-  }
-  return kOk;
-}
+bool PdfPages::Failed() const { return doc_->pdf.Failed(); }
 
 // One template page, its lines broken where the page's line ends are
 // (CR LF, or a CR or an LF alone); what falls beyond the paper is left out.
 // The spaces before a line's last mark are set too, so that a reader of the
-// text (a search, a copy) gets the line as it stands.
-Byte PdfPages::DrawPage() {
+// text (a search, a copy) gets the line as it stands. The document's
+// context moves and scales it as the user's settings say.
+Byte PdfPages::DrawPage(const Byte* page, const PageBarcode* barcode) {
   Document& d = *doc_;
   PdfDocument& pdf = d.pdf;
+  if (pdf.Failed()) return kWriteFault;
   const double right = pdf.Right(), bottom = pdf.Bottom(), leftEdge = pdf.Left(),
                topEdge = pdf.Top();
-  const uint32_t size = pageUsed_;
-  pageUsed_ = 0;
+  constexpr uint32_t size = kTemplatePageSize;
   d.marks.clear();
   int line = 0, column = 0;
   size_t lastMark = 0;  // in marks: after the last mark so far
@@ -77,9 +57,9 @@ Byte PdfPages::DrawPage() {
     column = 0;
   };
   for (uint32_t i = 0; i < size; ++i) {
-    const Byte c = d.page[i];
+    const Byte c = page[i];
     if (c == kCr || c == kLf) {
-      if (c == kCr && i + 1 < size && d.page[i + 1] == kLf) ++i;
+      if (c == kCr && i + 1 < size && page[i + 1] == kLf) ++i;
       endLine();
       continue;
     }
@@ -95,15 +75,44 @@ Byte PdfPages::DrawPage() {
   d.marks.resize(lastMark);
   if (!d.marks.empty())
     cairo_show_glyphs(pdf.Context(), d.marks.data(), static_cast<int>(d.marks.size()));
+  if (barcode != nullptr) DrawBarcode(*barcode);
   return pdf.ShowPage();
 }
 
-Byte PdfPages::Finish() {
+// Filled rectangles at the barcode's nominal sizes, each bar's state giving
+// which of its three parts it has; the digits, when asked for, below the
+// lower quiet zone in the page's font at 8 points.
+void PdfPages::DrawBarcode(const PageBarcode& barcode) {
   Document& d = *doc_;
-  if (d.pdf.Failed()) return kWriteFault;
-  if (pageUsed_ > 0)
-    if (const Byte code = DrawPage(); code != kOk) return code;
-  return d.pdf.Finish();
+  PdfDocument& pdf = d.pdf;
+  cairo_t* cr = pdf.Context();
+  constexpr double kInch = kPointsPerInch;
+  constexpr double kHalfPart = (kImbFullBarHeight - kImbTrackerHeight) / 2;
+  const double left = kPdfOrigin + (barcode.column - 1) * kPdfColumnWidth;
+  const double top = kPdfOrigin + barcode.lastLine * kPdfLineHeight + kInch / 16;
+  for (int i = 0; i < kImbBarCount; ++i) {
+    const ImbBar bar = barcode.bars[static_cast<size_t>(i)];
+    const bool ascends = bar == ImbBar::Ascender || bar == ImbBar::Full;
+    const bool descends = bar == ImbBar::Descender || bar == ImbBar::Full;
+    const double barTop = ascends ? 0 : kHalfPart;
+    const double barBottom = descends ? kImbFullBarHeight : kHalfPart + kImbTrackerHeight;
+    cairo_rectangle(cr, left + i * kImbBarPitch * kInch, top + barTop * kInch, kImbBarWidth * kInch,
+                    (barBottom - barTop) * kInch);
+  }
+  cairo_fill(cr);
+  if (barcode.digits.empty()) return;
+  constexpr double kDigitsSize = 8;
+  const double advance = kDigitsSize * pdf.Advance();
+  const double baseline = top + (kImbFullBarHeight + kImbQuietZoneDown) * kInch + 0.8 * kDigitsSize;
+  std::vector<cairo_glyph_t> digits;
+  for (size_t i = 0; i < barcode.digits.size(); ++i)
+    if (const unsigned long glyph = pdf.Glyph(static_cast<Byte>(barcode.digits[i])); glyph != 0)
+      digits.push_back({glyph, left + static_cast<double>(i) * advance, baseline});
+  pdf.SetFontSize(kDigitsSize);
+  cairo_show_glyphs(cr, digits.data(), static_cast<int>(digits.size()));
+  pdf.SetFontSize(d.size);
 }
+
+Byte PdfPages::Finish() { return doc_->pdf.Finish(); }
 
 }  // namespace pt

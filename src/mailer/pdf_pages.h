@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "mailer/imb_barcode.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -74,6 +75,17 @@ void PdfPageCutOff(const PdfSettings& settings, int& columns, int& lines);
 // closed) and returns its line for standard error.
 std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal);
 
+// An Intelligent Mail barcode under the address of a page: its bars, the
+// page line (1 to 58) of the address's last printed line, whose row the
+// bars' top stands 1/16 inch below, the column of the address's left edge
+// (the first bar's), and the digits to print below it (empty: none).
+struct PageBarcode {
+  ImbBars bars{};
+  int lastLine = 0;
+  int column = 13;
+  std::string digits;
+};
+
 // Where the document's bytes go: kOk, or the code of a failed write.
 class PdfByteSink {
  public:
@@ -81,8 +93,7 @@ class PdfByteSink {
   virtual Byte WriteDocumentBytes(const Byte* bytes, uint32_t count) = 0;
 };
 
-// Takes the bytes the text output would get (a form feed, then template
-// pages end to end) and makes a page of each template page.
+// Makes a page of the document of each template page.
 class PdfPages {
  public:
   PdfPages(const PdfSettings& settings, PdfByteSink& sink);
@@ -90,18 +101,20 @@ class PdfPages {
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
 
-  // kOk or kWriteFault (a failed write's own code is the sink's to tell).
-  Byte Write(const Byte* bytes, uint32_t count);
+  // The document could not be begun (its font): every page fails.
+  bool Failed() const;
+  // One template page of kTemplatePageSize bytes, with the barcode under
+  // its address when there is one: kOk or kWriteFault (a failed write's own
+  // code is the sink's to tell).
+  Byte DrawPage(const Byte* page, const PageBarcode* barcode);
   // The document's last parts: kOk or kWriteFault.
   Byte Finish();
 
  private:
   struct Document;
-  Byte DrawPage();
+  void DrawBarcode(const PageBarcode& barcode);
 
   std::unique_ptr<Document> doc_;
-  bool formFeedSeen_ = false;
-  uint32_t pageUsed_ = 0;
 };
 
 }  // namespace pt

@@ -311,17 +311,16 @@ bool IsOutputDeviceName(const Text& name) {
   return IsDeviceName(name) || (EndsIn(name.view(), ".PDF") && DeviceOf(name) != Device::None);
 }
 
-bool PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
-                      std::string& errorLine) {
+std::unique_ptr<PageSink> PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
+                                           std::string& errorLine) {
   PdfSettings settings;
   PdfRefusal refusal;
   if (ReadPdfSettings(p.platform, outputName, settings, refusal) != kOk ||
       !CheckPdfOrigin(settings, kPdfOrigin, kPdfOrigin, refusal)) {
     errorLine = ShowPdfRefusal(p, refusal);
-    return false;
+    return nullptr;
   }
-  output.MakePdf(settings);
-  return true;
+  return MakePdfPages(settings, output);
 }
 
 std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal) {

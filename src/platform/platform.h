@@ -102,6 +102,24 @@ class ConsoleSink {
   virtual void WriteConsoleBytes(const Byte* bytes, uint32_t count) = 0;
 };
 
+// A run of bytes in the program's memory.
+struct ByteRun {
+  const Byte* bytes = nullptr;
+  uint32_t count = 0;
+};
+
+// The text a crash must still write. It is asked in the crash's signal
+// handler, so it only reads the program's memory: no allocation, no lock.
+class CrashRescue {
+ public:
+  static constexpr int kPieces = 3;
+  // The bytes to write, in pieces; false when there is nothing to write.
+  virtual bool Pieces(ByteRun (&pieces)[kPieces]) const = 0;
+
+ protected:
+  ~CrashRescue() = default;
+};
+
 // What the host says went wrong, for the error line a failed run leaves on
 // standard error: words in the program's code page ("No such file or
 // directory"), empty when the host has none. namesItself: the words say what
@@ -233,6 +251,12 @@ class Platform {
   // Whether the loss is a hang-up or a request to end (the signal then says
   // why the program ended) rather than the input's end.
   virtual bool LostBySignal() const { return false; }
+  // While one is set, a crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL)
+  // writes its pieces to fileName, or fileName.1 to .999 when that is
+  // taken, with the calls a signal handler may make; then the terminal is
+  // restored, the lines say where the text went, and the process dies by
+  // the same signal. Null: none.
+  virtual void SetCrashRescue(const CrashRescue* /*rescue*/, const Text& /*fileName*/ = Text()) {}
   // Ends the process the way the loss ends it when nothing is to be saved:
   // by its signal, or with code 1 when the input ended.
   [[noreturn]] virtual void ExitAfterTerminalLost() = 0;

@@ -1,4 +1,5 @@
 // Loading a file as the text and saving the text.
+#include "editor/text_rescue.h"
 #include "editor_fixture.h"
 
 namespace pt {
@@ -64,6 +65,36 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
   EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   EXPECT_EQ(platform.CursorColumn(), 1);
   ExpectSound();
+}
+
+// ^KL over a text with changes says so under its question, as leaving the
+// editor does; a text typed back or undone to what was kept is unchanged.
+TEST_F(FileLoadTest, TheLoadQuestionSaysWhenTheTextHasChanges) {
+  const std::string question = "Confirm file load from disk (Y)es/(N)o?";
+  const std::string note = "\r\n{The edit text has changes that are not saved}";
+  struct Case {
+    const char* what;
+    std::string keys;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"as loaded", "", false},
+      {"a character typed", "x", true},
+      {"typed and taken back", "x\b", false},
+      {"typed and undone", KeyScript("x", Byte(31)), false},
+      {"a line deleted", KeyScript(Ctrl('Q'), Ctrl('D')), true},
+  };
+  for (const Case& c : cases) {
+    SetText({"one", "two"});
+    KeepTextAsUnchanged(p);
+    Press(c.keys);
+    platform.ClearStreamText();
+    Block(KeyScript(Ctrl('L'), 'n'));
+    const std::string& shown = platform.StreamText();
+    EXPECT_NE(shown.find(question), std::string::npos) << c.what;
+    EXPECT_EQ(shown.find(question + note) != std::string::npos, c.changed) << c.what << shown;
+    EXPECT_EQ(e.text.cursor.lineNo, 1) << c.what << ": nothing loaded";
+  }
 }
 
 TEST_F(FileLoadAndSave, NewNameGivesAnEmptyTextThatTheFirstSaveCreates) {

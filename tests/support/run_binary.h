@@ -56,6 +56,11 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
         (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
          setresuid(kNobody, kNobody, kNobody) != 0))
       _exit(125);
+    // The user's own home, as a login gives one: nobody reads root's.
+    if (runner == Runner::UnprivilegedUser) {
+      setenv("HOME", directory.c_str(), 1);
+      unsetenv("XDG_CONFIG_HOME");
+    }
     if (chdir(directory.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     const std::string path = ProgramPath();

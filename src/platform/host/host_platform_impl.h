@@ -70,6 +70,7 @@ class HostPlatform : public Platform {
   void SetRescueWanted(bool on) override;
   bool TerminalLost() override;
   bool LostBySignal() const override;
+  void SetCrashRescue(const CrashRescue* rescue, const Text& fileName) override;
   [[noreturn]] void ExitAfterTerminalLost() override;
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;

@@ -5,9 +5,11 @@
 
 #include "platform/code_page_437.h"
 #include "platform/error_line.h"
+#include "platform/host/crash_rescue.h"
 #include "platform/host/error_lines.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/host_platform_impl.h"
+#include "platform/host/terminal_guard.h"
 #include "platform/host/terminal_loss.h"
 
 namespace pt {
@@ -22,6 +24,16 @@ bool HostPlatform::TerminalLost() {
 }
 
 bool HostPlatform::LostBySignal() const { return DeferredEndingSignal() != 0; }
+
+void HostPlatform::SetCrashRescue(const CrashRescue* rescue, const Text& fileName) {
+  HostPath host;
+  if (rescue == nullptr || names_.ResolvePath(fileName, host) != kOk) {
+    SetCrashRescueTarget(nullptr, "");
+    return;
+  }
+  InstallTerminalGuard();
+  SetCrashRescueTarget(rescue, host.Full());
+}
 
 void HostPlatform::ExitAfterTerminalLost() {
   Shutdown();

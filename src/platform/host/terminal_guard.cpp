@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/host/crash_rescue.h"
 #include "platform/host/error_lines.h"
 #include "platform/host/printer_job.h"
 #include "platform/host/terminal_loss.h"
@@ -67,6 +68,18 @@ void OnEndingSignal(int sig) {
   WriteHeldErrorLines();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered with the default action when the handler returns
+}
+
+// A crash: the text kept first, then the terminal given back, then the
+// death by the same signal (a fault's instruction, run again, faults with
+// the default action; a raised one is delivered when the handler returns).
+void OnCrashSignal(int sig) {
+  WriteCrashRescue();
+  EndUnfinishedWork();
+  RestoreTerminal();
+  WriteHeldErrorLines();
+  signal(sig, SIG_DFL);
+  raise(sig);
 }
 
 void OnWakeSignal(int sig) {
@@ -131,7 +144,7 @@ void InstallTerminalGuard() {
   stack.ss_size = sizeof g_signalStack;
   sigaltstack(&stack, nullptr);
   CatchEndingSignals();
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(sig, OnEndingSignal, SA_ONSTACK);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(sig, OnCrashSignal, SA_ONSTACK);
   for (int sig : {SIGWINCH, SIGCONT}) Catch(sig, OnWakeSignal, SA_RESTART);
   std::atexit([] {
     RestoreTerminal();
