@@ -51,7 +51,7 @@ TEST_F(QuickMailersTest, GeneratesIntoANewFileAndPutsTextAndScreenBack) {
   EXPECT_EQ(platform.ScreenText(), screen);
   EXPECT_EQ(platform.CursorColumn(), column);
   EXPECT_EQ(platform.CursorRow(), row);
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
   EXPECT_EQ(e.LineText, "second line");
   ExpectSound();
 }
