@@ -30,7 +30,7 @@ void PiecesAsSaved(const Program& p, Pieces& pieces) {
   const Byte* line = reinterpret_cast<const Byte*>(e.LineText.view().data());
   uint32_t length = static_cast<uint32_t>(e.LineText.size());
   while (length > static_cast<uint32_t>(e.lineLengthKept) && line[length - 1] == ' ') --length;
-  const uint16_t start = e.text.cursor.start;
+  const uint16_t start = e.text.Cursor().start;
   const uint16_t lineEnd = e.text.LineEndAt(start);
   pieces[0] = {text + 1, static_cast<uint32_t>(start - 1)};
   pieces[1] = {line, length};

@@ -97,9 +97,9 @@ std::optional<Alike> Compare(const ShownText& was, const ShownText& now,
 
 UndoHistory::View ViewOf(const EditorState& e) {
   const EditText& t = e.text;
-  return {t.cursor,   t.blockBegin,   t.blockEnd,
-          t.top,      e.CursorColumn, e.FirstShownColumn,
-          e.LineText, e.LineChanged,  t.LineAt(t.cursor.start)};
+  return {t.Cursor(), t.BlockBegin(), t.BlockEnd(),
+          t.Top(),    e.CursorColumn, e.FirstShownColumn,
+          e.LineText, e.LineChanged,  t.LineAt(t.Cursor().start)};
 }
 
 // shown with the stretch at at of length count replaced by bytes.
@@ -332,10 +332,9 @@ void UndoHistory::Restore(EditorState& e, const std::vector<Byte>& shown, const 
                 shown.end());
   EditText& t = e.text;
   t.Replace(1, t.End() - 1u, stored.data(), static_cast<uint32_t>(stored.size()));
-  t.cursor = view.cursor;
-  t.blockBegin = view.blockBegin;
-  t.blockEnd = view.blockEnd;
-  t.top = view.top;
+  t.SetCursor(view.cursor);
+  t.MarkBlock(view.blockBegin, view.blockEnd);
+  t.SetTop(view.top);
   e.CursorColumn = view.cursorColumn;
   e.FirstShownColumn = view.firstShownColumn;
   e.LineText = view.lineText;

@@ -35,10 +35,10 @@ class FileLoadAndSave : public EditorTest {
   }
   void ExpectOldTextKept() {
     EXPECT_EQ(Lines(), kOldText);
-    EXPECT_EQ(e.text.cursor.lineNo, 3);
+    EXPECT_EQ(e.text.Cursor().lineNo, 3);
     EXPECT_EQ(e.LineText, "old three");
-    EXPECT_EQ(e.text.blockBegin.lineNo, 1);
-    EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start), "old two");
+    EXPECT_EQ(e.text.BlockBegin().lineNo, 1);
+    EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start), "old two");
     EXPECT_EQ(e.EditFileName, "");
   }
 };
@@ -49,11 +49,11 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
   Block(LoadKeys("list.srt"));
   EXPECT_EQ(Lines(), (Lines_{"first", "second"}));
   EXPECT_EQ(e.EditFileName, "LIST.SRT");
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
-  EXPECT_EQ(e.text.cursor.start, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().start, 1);
   EXPECT_EQ(e.LineText, "first");
-  EXPECT_EQ(e.text.blockBegin.start, 0);
-  EXPECT_EQ(e.text.blockEnd.start, 0);
+  EXPECT_EQ(e.text.BlockBegin().start, 0);
+  EXPECT_EQ(e.text.BlockEnd().start, 0);
   EXPECT_TRUE(e.InsertMode);
   EXPECT_EQ(FileNameRow(), "LIST.SRT");
   EXPECT_EQ(CursorRowText(), "first");
@@ -93,7 +93,7 @@ TEST_F(FileLoadTest, TheLoadQuestionSaysWhenTheTextHasChanges) {
     const std::string& shown = platform.StreamText();
     EXPECT_NE(shown.find(question), std::string::npos) << c.what;
     EXPECT_EQ(shown.find(question + note) != std::string::npos, c.changed) << c.what << shown;
-    EXPECT_EQ(e.text.cursor.lineNo, 1) << c.what << ": nothing loaded";
+    EXPECT_EQ(e.text.Cursor().lineNo, 1) << c.what << ": nothing loaded";
   }
 }
 

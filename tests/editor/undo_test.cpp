@@ -41,8 +41,9 @@ std::string AsShown(const EditorSnapshot& s) {
 class UndoTest : public EditorTest {
  protected:
   EditorSnapshot Snapshot() const {
-    return {TextBytes(),     e.LineText.str(), e.LineChanged,  e.text.cursor,     e.text.blockBegin,
-            e.text.blockEnd, e.text.top,       e.CursorColumn, e.FirstShownColumn};
+    return {TextBytes(),     e.LineText.str(),    e.LineChanged,
+            e.text.Cursor(), e.text.BlockBegin(), e.text.BlockEnd(),
+            e.text.Top(),    e.CursorColumn,      e.FirstShownColumn};
   }
 };
 
@@ -173,7 +174,7 @@ TEST_F(UndoTest, OnlyTheControlCodesUndoAndRedoAPastedTriangleIsTyped) {
   // After ^K it names no command: a ☻ is not ^B.
   SetText({"x"});
   Press(Ctrl('K'), ExtendedKey(scan::Character(2)));
-  EXPECT_EQ(e.text.blockBegin.start, 0);
+  EXPECT_EQ(e.text.BlockBegin().start, 0);
   // In a question a ☺ is entered and a ♪ neither ends the entry nor
   // confirms it.
   SetText({"a\x01x"});
