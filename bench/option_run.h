@@ -17,8 +17,9 @@
 
 namespace pt {
 
+template <typename Option>
 inline double TimeOptionRun(const std::filesystem::path& dir, const std::string& keys,
-                            void (*option)(Program&)) {
+                            Option option) {
   std::filesystem::remove_all(dir / "OUT");
   std::filesystem::create_directories(dir / "OUT");
   int in[2];

@@ -35,8 +35,8 @@ void SetUpText(Program& p, int textBytes) {
   e.text.Replace(1, 2, reinterpret_cast<const Byte*>(body.data()),
                  static_cast<uint32_t>(body.size()));
   ResetEditState(p);
-  e.text.cursor = e.text.FindLine(static_cast<uint32_t>(lines / 2 + 1));
-  e.LineText = e.text.LineAt(e.text.cursor.start);
+  e.text.SetCursor(e.text.FindLine(static_cast<uint32_t>(lines / 2 + 1)));
+  e.LineText = e.text.LineAt(e.text.Cursor().start);
   PutCursorLineOnCursorRow(p);
   RedrawWindow(p);
   ShowStatus(p);

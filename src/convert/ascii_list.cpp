@@ -19,6 +19,9 @@ class ListConversion {
     return RunPass(p_, out_, [this] { return RunSteps(); });
   }
 
+  // The row of values cut, for the menu; empty when none were.
+  const Text& MenuRow() const { return menuRow_; }
+
  private:
   Outcome RunSteps() {
     if (!ChooseInputFile(p_, "ASCII", inputName_)) return Outcome::StartOver;
@@ -26,7 +29,7 @@ class ListConversion {
     if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
     // A CSV or TSV name is a delimited file with a header row, whatever it holds.
     if (bool tabs; IsDelimitedFileName(inputName_, tabs))
-      return ConvertDelimitedFile(p_, inputName_, entry);
+      return ConvertDelimitedFile(p_, inputName_, entry, menuRow_);
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
     if (!Succeeded(p_, input_.Open(p_.platform, inputName_, kConvertBufferSize), inputName_))
       return Outcome::StartOver;
@@ -45,7 +48,7 @@ class ListConversion {
     }
     if (!FindFirstRecord() || !ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
-    ShowValuesCut(p_, out_);
+    menuRow_ = ShowValuesCut(p_, out_);
     return Outcome::Done;
   }
 
@@ -115,6 +118,7 @@ class ListConversion {
   }
 
   Program& p_;
+  Text menuRow_;
   TextReader& input_;
   Text inputName_;
   AddressOutput out_;
@@ -124,11 +128,15 @@ class ListConversion {
 
 }  // namespace
 
-void ConvertAsciiList(Program& p) {
-  RunFromIntroduction(p, AsciiIntroScreen, [&p] {
+Text ConvertAsciiList(Program& p) {
+  Text menuRow;
+  RunFromIntroduction(p, AsciiIntroScreen, [&p, &menuRow] {
     ListConversion conversion(p);
-    return conversion.Run() == Outcome::Done;
+    const bool done = conversion.Run() == Outcome::Done;
+    menuRow = done ? conversion.MenuRow() : Text();
+    return done;
   });
+  return menuRow;
 }
 
 }  // namespace pt

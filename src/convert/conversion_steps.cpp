@@ -52,13 +52,14 @@ void WriteWrappedRows(Program& p, std::string_view text) {
   } while (!text.empty());
 }
 
-void ShowValuesCut(Program& p, const AddressOutput& out) {
-  if (out.valuesCut == 0) return;
+Text ShowValuesCut(Program& p, const AddressOutput& out) {
+  if (out.valuesCut == 0) return Text();
   BlankRow(p);
-  Write(p, TitlePrefix);
-  Write(p, NumberText(out.valuesCut));
-  Write(p, " VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED");
+  const Text row = Text(TitlePrefix) + NumberText(out.valuesCut) +
+                   " VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED";
+  Write(p, row);
   WriteLineEnd(p);
+  return row;
 }
 
 }  // namespace pt

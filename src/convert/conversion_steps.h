@@ -38,7 +38,8 @@ bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput
 void WriteWrappedRows(Program& p, std::string_view text);
 
 // When values were cut to fit a line, one row says how many, just before
-// the conversion ends; nothing waits for a key.
-void ShowValuesCut(Program& p, const AddressOutput& out);
+// the conversion ends; nothing waits for a key. Returns the row (empty when
+// nothing was cut), for the menu to show again once it is drawn over it.
+Text ShowValuesCut(Program& p, const AddressOutput& out);
 
 }  // namespace pt

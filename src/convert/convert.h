@@ -96,9 +96,10 @@ void ConvertListDateInPlace(Text& value, const Text& centuryDigits);
 inline constexpr size_t kDbaseDateLength = 11;  // "31-DEC-2000"
 size_t ConvertDbaseDateInto(std::string_view field, Byte* to);
 
-// Menu key C.
-void ConvertAsciiList(Program& p);
-// Menu key D.
-void ConvertDbaseFile(Program& p);
+// Menu key C. Returns the row that counts the values cut to fit a line
+// (empty when none were), which the menu shows once it is drawn again.
+Text ConvertAsciiList(Program& p);
+// Menu key D; the same.
+Text ConvertDbaseFile(Program& p);
 
 }  // namespace pt

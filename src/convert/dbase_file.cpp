@@ -28,6 +28,9 @@ class DbaseConversion {
     return RunPass(p_, out_, [this] { return RunSteps(); });
   }
 
+  // The row of values cut, for the menu; empty when none were.
+  const Text& MenuRow() const { return menuRow_; }
+
  private:
   Outcome RunSteps() {
     if (!ChooseInputFile(p_, ".DBF", inputName_)) return Outcome::StartOver;
@@ -54,7 +57,7 @@ class DbaseConversion {
     Write(p_, PleaseWaitText);
     if (!ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
-    ShowValuesCut(p_, out_);
+    menuRow_ = ShowValuesCut(p_, out_);
     ShowLastFile();
     return Outcome::Done;
   }
@@ -179,6 +182,7 @@ class DbaseConversion {
   }
 
   Program& p_;
+  Text menuRow_;
   std::vector<Byte> work_;  // the header, then blocks of whole records
   Text inputName_;
   AddressOutput out_;
@@ -196,11 +200,15 @@ class DbaseConversion {
 
 }  // namespace
 
-void ConvertDbaseFile(Program& p) {
-  RunFromIntroduction(p, DbaseIntroScreen, [&p] {
+Text ConvertDbaseFile(Program& p) {
+  Text menuRow;
+  RunFromIntroduction(p, DbaseIntroScreen, [&p, &menuRow] {
     DbaseConversion conversion(p);
-    return conversion.Run() == Outcome::Done;
+    const bool done = conversion.Run() == Outcome::Done;
+    menuRow = done ? conversion.MenuRow() : Text();
+    return done;
   });
+  return menuRow;
 }
 
 }  // namespace pt

@@ -85,6 +85,9 @@ class DelimitedConversion {
     return RunPass(p_, out_, [this] { return RunSteps(); });
   }
 
+  // The row of values cut, for the menu; empty when none were.
+  const Text& MenuRow() const { return menuRow_; }
+
  private:
   Outcome RunSteps() {
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
@@ -122,7 +125,7 @@ class DelimitedConversion {
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
     // A header without data rows leaves no file of a blank line behind.
     RemoveFileWithoutRecords(p_, out_);
-    ShowValuesCut(p_, out_);
+    menuRow_ = ShowValuesCut(p_, out_);
     NoteOpenQuote();
     ShowSummary();
     return Outcome::Done;
@@ -288,6 +291,7 @@ class DelimitedConversion {
   }
 
   Program& p_;
+  Text menuRow_;
   Text inputName_;
   DirEntryInfo entry_;
   bool tabs_;
@@ -311,11 +315,14 @@ bool IsDelimitedFileName(const Text& name, bool& tabs) {
   return tabs || EndsWith(name, ".CSV");
 }
 
-Outcome ConvertDelimitedFile(Program& p, const Text& inputName, const DirEntryInfo& entry) {
+Outcome ConvertDelimitedFile(Program& p, const Text& inputName, const DirEntryInfo& entry,
+                             Text& menuRow) {
   bool tabs = false;
   IsDelimitedFileName(inputName, tabs);
   DelimitedConversion conversion(p, inputName, entry, tabs);
-  return conversion.Run();
+  const Outcome outcome = conversion.Run();
+  menuRow = conversion.MenuRow();
+  return outcome;
 }
 
 }  // namespace pt

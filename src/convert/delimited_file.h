@@ -204,6 +204,8 @@ bool RestorePostalZero(Text& postalCode, const Text& state);
 // A name ending in ".CSV" or ".TSV", in any case; tabs tells which.
 bool IsDelimitedFileName(const Text& name, bool& tabs);
 // Option C for a delimited file, from the target directory on.
-Outcome ConvertDelimitedFile(Program& p, const Text& inputName, const DirEntryInfo& entry);
+// menuRow: the row of values cut, for the menu (ShowValuesCut).
+Outcome ConvertDelimitedFile(Program& p, const Text& inputName, const DirEntryInfo& entry,
+                             Text& menuRow);
 
 }  // namespace pt

@@ -7,30 +7,32 @@ namespace {
 
 // A marker set on the far side of its partner takes the partner's place and
 // the partner moves to the cursor, so the begin never lies after the end.
-void SetBlockMark(Program& p, Mark EditText::*mark, Mark EditText::*partner, bool settingEnd) {
+void SetBlockMark(Program& p, bool settingEnd) {
   EditText& t = Editor(p).text;
-  const Mark other = t.*partner;
-  const bool farSide = settingEnd ? other.start > t.cursor.start : other.start < t.cursor.start;
+  const Mark other = settingEnd ? t.BlockBegin() : t.BlockEnd();
+  const Mark cursor = t.Cursor();
+  const bool farSide = settingEnd ? other.start > cursor.start : other.start < cursor.start;
   if (other.start != 0 && farSide) {
-    t.*mark = other;
-    t.*partner = t.cursor;
-  } else {
-    t.*mark = t.cursor;
-  }
+    // The partner takes the far side; the marker set goes to the cursor.
+    if (settingEnd)
+      t.MarkBlock(cursor, other);
+    else
+      t.MarkBlock(other, cursor);
+  } else if (settingEnd)
+    t.SetBlockEnd(cursor);
+  else
+    t.SetBlockBegin(cursor);
   ShowStatus(p);
 }
 
 }  // namespace
 
-void SetBlockBegin(Program& p) {
-  SetBlockMark(p, &EditText::blockBegin, &EditText::blockEnd, false);
-}
+void SetBlockBegin(Program& p) { SetBlockMark(p, false); }
 
-void SetBlockEnd(Program& p) { SetBlockMark(p, &EditText::blockEnd, &EditText::blockBegin, true); }
+void SetBlockEnd(Program& p) { SetBlockMark(p, true); }
 
 void UnmarkBlock(Program& p) {
-  Editor(p).text.blockBegin.start = 0;
-  Editor(p).text.blockEnd.start = 0;
+  Editor(p).text.UnmarkBlock();
   ShowStatus(p);
 }
 
@@ -40,7 +42,7 @@ void GoToMarker(Program& p, bool toEnd) {
   if (!CommitLine(p)) return;
   EditText& text = TextOf(p);
   if (!text.BlockMarked()) return;
-  text.cursor = toEnd ? text.blockEnd : text.blockBegin;
+  text.SetCursor(toEnd ? text.BlockEnd() : text.BlockBegin());
   ShowJumpTarget(p);
 }
 

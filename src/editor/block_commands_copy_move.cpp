@@ -9,17 +9,16 @@ void CopyBlock(Program& p) {
   if (!CommitLine(p)) return;
   if (!t.BlockMarked()) return ShowEditorError(p, kBlockNotMarkedText);
   // On the block's first line the copy goes in front of the block.
-  if (t.blockBegin.start < t.cursor.start && t.cursor.start <= t.blockEnd.start)
+  if (t.BlockBegin().start < t.Cursor().start && t.Cursor().start <= t.BlockEnd().start)
     return ShowEditorError(p, "CURSOR IN MARKED BLOCK");
-  const uint16_t size = static_cast<uint16_t>(t.BlockLast() - t.blockBegin.start + 1);
-  const uint16_t endOffset = static_cast<uint16_t>(t.blockEnd.start - t.blockBegin.start);
-  const uint16_t endLines = static_cast<uint16_t>(t.blockEnd.lineNo - t.blockBegin.lineNo);
-  if (!t.CopyRange(t.blockBegin.start, size, t.cursor.start))
+  const uint16_t size = static_cast<uint16_t>(t.BlockLast() - t.BlockBegin().start + 1);
+  const uint16_t endOffset = static_cast<uint16_t>(t.BlockEnd().start - t.BlockBegin().start);
+  const uint16_t endLines = static_cast<uint16_t>(t.BlockEnd().lineNo - t.BlockBegin().lineNo);
+  if (!t.CopyRange(t.BlockBegin().start, size, t.Cursor().start))
     return ShowEditorError(p, "INSUFFICIENT ROOM TO COPY BLOCK");
   // The copy is the block now.
-  t.blockBegin = t.cursor;
-  t.blockEnd = {static_cast<uint16_t>(t.cursor.start + endOffset),
-                static_cast<uint16_t>(t.cursor.lineNo + endLines)};
+  t.MarkBlock(t.Cursor(), {static_cast<uint16_t>(t.Cursor().start + endOffset),
+                           static_cast<uint16_t>(t.Cursor().lineNo + endLines)});
 
   ResetColumn(p);
   FetchCursorLine(p);
@@ -39,24 +38,24 @@ void MoveBlock(Program& p) {
   if (t.CursorInBlock()) return ShowEditorError(p, "CURSOR IN MARKED BLOCK");
 
   const uint16_t blockLast = t.BlockLast();
-  const uint16_t cursorLineLast = t.LineLast(t.cursor.start);
-  const bool blockAbove = blockLast < t.cursor.start;
+  const uint16_t cursorLineLast = t.LineLast(t.Cursor().start);
+  const bool blockAbove = blockLast < t.Cursor().start;
   // Only the stretch between the block and the cursor line is rearranged;
   // the memory for it is taken as for a copy of that stretch.
-  const uint16_t first = blockAbove ? t.blockBegin.start : t.cursor.start;
+  const uint16_t first = blockAbove ? t.BlockBegin().start : t.Cursor().start;
   const uint16_t last = blockAbove ? cursorLineLast : blockLast;
   BudgetCharge scratch(p.Memory, last - first + 1u);
   if (!scratch) return ShowEditorError(p, "NOT ENOUGH MEMORY TO MOVE BLOCK");
 
-  const uint32_t blockSize = blockLast - t.blockBegin.start + 1;
+  const uint32_t blockSize = blockLast - t.BlockBegin().start + 1;
   if (blockAbove) {
     // The block goes after the cursor line, and the cursor with it.
-    t.MoveRange(t.blockBegin.start, blockSize, static_cast<uint16_t>(cursorLineLast + 1));
-    t.cursor = t.blockBegin;
+    t.MoveRange(t.BlockBegin().start, blockSize, static_cast<uint16_t>(cursorLineLast + 1));
+    t.SetCursor(t.BlockBegin());
   } else {
     // The block comes in front of the cursor line, and becomes the cursor's.
-    t.MoveRange(t.blockBegin.start, blockSize, t.cursor.start);
-    t.cursor = t.blockBegin;
+    t.MoveRange(t.BlockBegin().start, blockSize, t.Cursor().start);
+    t.SetCursor(t.BlockBegin());
   }
 
   ShowJumpTarget(p);
@@ -73,12 +72,11 @@ void DeleteBlock(Program& p) {
     return;
   }
   const uint16_t blockLast = t.BlockLast();
-  t.cursor = t.blockBegin;
-  t.Erase(t.cursor.start, blockLast - t.cursor.start + 1u);
+  t.SetCursor(t.BlockBegin());
+  t.Erase(t.Cursor().start, blockLast - t.Cursor().start + 1u);
   // The block reached the end: the text keeps an empty last line.
-  if (t.cursor.start == t.End()) t.EndWithEmptyLine(t.cursor.start);
-  t.blockBegin.start = 0;
-  t.blockEnd.start = 0;
+  if (t.Cursor().start == t.End()) t.EndWithEmptyLine(t.Cursor().start);
+  t.UnmarkBlock();
   ShowMessage(p, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption, position);
   ShowJumpTarget(p);
 }

@@ -39,7 +39,7 @@ void ShowStatus(Program& p) {
   SelectStatusArea(p);
   Text line("\rCURSOR AT LINE");
   const EditText& text = e.text;
-  line += PaddedNumber(text.cursor.lineNo, 6);
+  line += PaddedNumber(text.Cursor().lineNo, 6);
   line += " COLUMN";
   line += PaddedNumber(e.CursorColumn, 4);
   line += " EDITOR IN ";
@@ -48,9 +48,9 @@ void ShowStatus(Program& p) {
   line += PaddedNumber(text.Free(), 6);
   line += " BYTES FREE ";
   if (text.BlockMarked()) {
-    line += PaddedNumber(text.blockBegin.lineNo, 5);
+    line += PaddedNumber(text.BlockBegin().lineNo, 5);
     line += "-";
-    line += PaddedNumber(text.blockEnd.lineNo, 5);
+    line += PaddedNumber(text.BlockEnd().lineNo, 5);
   } else {
     line += "           ";
   }
@@ -71,28 +71,28 @@ void RedrawCursorRow(Program& p) {
 void RedrawWindow(Program& p) {
   const EditText& text = TextOf(p);
   ClearArea(p);
-  uint16_t line = text.cursor.start;
+  uint16_t line = text.Cursor().start;
   int row = CursorRow;
-  while (line > text.top && row > 1) {
+  while (line > text.Top() && row > 1) {
     GotoXY(p, 1, row);
     Write(p, FirstShown(text.LineAt(line)));
     text.PreviousLine(line);
     --row;
   }
   GotoXY(p, 1, row);
-  Write(p, FirstShown(text.LineAt(text.top)));
+  Write(p, FirstShown(text.LineAt(text.Top())));
   GotoXY(p, 1, CursorRow);
 }
 
 void ScrollWindowDown(Program& p) {
   const EditText& text = TextOf(p);
   InsertTopRow(p);
-  if (text.cursor.lineNo > CursorRow - 1) {
+  if (text.Cursor().lineNo > CursorRow - 1) {
     GotoXY(p, 1, 1);
-    Write(p, FirstShown(text.LineAt(text.top)));
+    Write(p, FirstShown(text.LineAt(text.Top())));
   }
   GotoXY(p, 1, CursorRow);
-  if (text.cursor.lineNo == 1) {
+  if (text.Cursor().lineNo == 1) {
     Write(p, FirstShown(text.LineAt(1)));
     WriteChar(p, kCr);
   }
@@ -103,7 +103,7 @@ void ScrollWindowUp(Program& p) {
   const EditText& text = e.text;
   // The row above shows the line just left as it is stored, which is what
   // LineText holds unless a refused commit gave up its change.
-  uint16_t left = text.cursor.start;
+  uint16_t left = text.Cursor().start;
   text.PreviousLine(left);
   GotoXY(p, 1, CursorRow);
   BlankRow(p);
@@ -128,8 +128,9 @@ void SetEditCursorShape(Program& p) {
 
 void PutCursorLineOnCursorRow(Program& p) {
   EditText& text = TextOf(p);
-  text.top = text.cursor.start;
-  for (int i = 0; i < CursorRow - 1; ++i) text.PreviousLine(text.top);
+  uint16_t top = text.Cursor().start;
+  for (int i = 0; i < CursorRow - 1; ++i) text.PreviousLine(top);
+  text.SetTop(top);
 }
 
 }  // namespace pt

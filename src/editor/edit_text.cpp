@@ -11,11 +11,11 @@ namespace pt {
 
 template <class Shift>
 void EditText::ForEachMarker(Shift shift) {
-  shift(cursor.start, &cursor.lineNo);
-  shift(top, nullptr);
+  shift(cursor_.start, &cursor_.lineNo);
+  shift(top_, nullptr);
   // An unset block marker stays unset.
-  if (blockBegin.start != 0) shift(blockBegin.start, &blockBegin.lineNo);
-  if (blockEnd.start != 0) shift(blockEnd.start, &blockEnd.lineNo);
+  if (blockBegin_.start != 0) shift(blockBegin_.start, &blockBegin_.lineNo);
+  if (blockEnd_.start != 0) shift(blockEnd_.start, &blockEnd_.lineNo);
 }
 
 void EditText::NoteChange(uint32_t first, uint32_t last) {
@@ -72,18 +72,18 @@ Mark EditText::FindLine(uint32_t lineNo) const {
 }
 
 void EditText::ResetMarks() {
-  cursor = {1, 1};
-  top = 1;
-  blockBegin.start = 0;
-  blockEnd.start = 0;
+  cursor_ = {1, 1};
+  top_ = 1;
+  blockBegin_.start = 0;
+  blockEnd_.start = 0;
 }
 
 bool EditText::StepCursorDown() {
-  uint16_t next = cursor.start;
+  uint16_t next = cursor_.start;
   NextLine(next);
-  if (next == cursor.start) return false;
-  cursor.start = next;
-  ++cursor.lineNo;
+  if (next == cursor_.start) return false;
+  cursor_.start = next;
+  ++cursor_.lineNo;
   return true;
 }
 

@@ -52,21 +52,45 @@ class EditText {
   // Line lineNo from line 1, or the last line when there are fewer.
   Mark FindLine(uint32_t lineNo) const;
 
-  // --- The cursor line, the window's top line and the block.
-  Mark cursor{1, 1};
-  uint16_t top = 1;
-  Mark blockBegin, blockEnd;
+  // --- The cursor line, the window's top line and the block. Each is a
+  // line's start; the changes below keep them on their lines.
+  const Mark& Cursor() const { return cursor_; }
+  uint16_t Top() const { return top_; }
+  const Mark& BlockBegin() const { return blockBegin_; }
+  const Mark& BlockEnd() const { return blockEnd_; }
 
-  bool BlockMarked() const { return blockBegin.start != 0 && blockEnd.start != 0; }
+  void SetCursor(Mark line) { cursor_ = line; }
+  void SetTop(uint16_t lineStart) { top_ = lineStart; }
+  void SetBlockBegin(Mark line) { blockBegin_ = line; }
+  void SetBlockEnd(Mark line) { blockEnd_ = line; }
+  void MarkBlock(Mark begin, Mark end) {
+    blockBegin_ = begin;
+    blockEnd_ = end;
+  }
+  // Both markers unset, their line numbers kept.
+  void UnmarkBlock() {
+    blockBegin_.start = 0;
+    blockEnd_.start = 0;
+  }
+
+  bool BlockMarked() const { return blockBegin_.start != 0 && blockEnd_.start != 0; }
   bool CursorInBlock() const {
-    return BlockMarked() && blockBegin.start <= cursor.start && cursor.start <= blockEnd.start;
+    return BlockMarked() && blockBegin_.start <= cursor_.start && cursor_.start <= blockEnd_.start;
   }
   // The line feed that ends the block's last line.
-  uint16_t BlockLast() const { return LineLast(blockEnd.start); }
+  uint16_t BlockLast() const { return LineLast(blockEnd_.start); }
   // Cursor and top on line 1, the block unmarked (its line numbers kept).
   void ResetMarks();
   // Makes the following line the cursor line; false at the last line.
   bool StepCursorDown();
+  // The preceding line the cursor line (the top line), each staying on
+  // line 1.
+  void StepCursorUp() {
+    PreviousLine(cursor_.start);
+    if (cursor_.lineNo > 1) --cursor_.lineNo;
+  }
+  void StepTopUp() { PreviousLine(top_); }
+  void StepTopDown() { NextLine(top_); }
 
   // --- Changing. A marker (the cursor and the top line too) past the place
   // changed moves with its line; one at the place stays there; one inside an
@@ -125,6 +149,9 @@ class EditText {
   template <class Shift>
   void ForEachMarker(Shift shift);
 
+  Mark cursor_{1, 1};
+  uint16_t top_ = 1;
+  Mark blockBegin_, blockEnd_;
   std::array<Byte, BufferLimit + 1> bytes_{};
   uint16_t end_ = 3;
   uint32_t lines_ = 1;

@@ -52,7 +52,7 @@ void ResetColumn(Program& p) {
 
 void FetchCursorLine(Program& p) {
   EditorState& e = Editor(p);
-  e.LineText = e.text.LineAt(e.text.cursor.start);
+  e.LineText = e.text.LineAt(e.text.Cursor().start);
   KeepLineLength(e);
 }
 
@@ -70,7 +70,7 @@ CommitResult StoreLineText(Program& p) {
   TrimLineText(p);
   e.LineChanged = false;
   EditText& t = e.text;
-  const uint16_t start = t.cursor.start;
+  const uint16_t start = t.Cursor().start;
   // The whole line must fit in the free bytes, not only its growth.
   if (e.LineText.size() > t.Free()) return {false, KeepCursorOnLine(e)};
   t.Replace(start, t.LineEndAt(start) - start, e.LineText.data(),
@@ -90,17 +90,14 @@ Byte CharAt(const Program& p, int column) {
 
 void DeleteCurrentLine(Program& p) {
   EditText& t = TextOf(p);
-  const uint16_t start = t.cursor.start;
+  const uint16_t start = t.Cursor().start;
   uint16_t next = start;
   t.NextLine(next);
   if (next == start) return t.EndWithEmptyLine(start);
   // A block of exactly this line goes with it.
-  const bool blockIsThisLine = t.blockBegin.start == start && t.blockEnd.start == start;
+  const bool blockIsThisLine = t.BlockBegin().start == start && t.BlockEnd().start == start;
   t.Erase(start, next - start);
-  if (blockIsThisLine) {
-    t.blockBegin.start = 0;
-    t.blockEnd.start = 0;
-  }
+  if (blockIsThisLine) t.UnmarkBlock();
 }
 
 }  // namespace pt

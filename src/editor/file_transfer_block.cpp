@@ -48,13 +48,13 @@ void ReadBlockFromDisk(Program& p) {
 
   Write(p, PleaseWaitText);
   EditText& t = e.text;
-  const uint16_t tail = t.End() - t.cursor.start;  // the cursor line and after
+  const uint16_t tail = t.End() - t.Cursor().start;  // the cursor line and after
   std::vector<Byte> data(static_cast<size_t>(size) + 2);
   uint32_t count = 0;
   if (!ReadWholeFile(p, name, data.data(), static_cast<uint32_t>(data.size()),
                      static_cast<uint32_t>(size), count))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK");
-  const uint16_t first = t.cursor.start;
+  const uint16_t first = t.Cursor().start;
   // An end mark or a final line end read is no text; the room is that of
   // the lines the bytes become, not of the bytes.
   uint16_t last = 0;
@@ -63,11 +63,12 @@ void ReadBlockFromDisk(Program& p) {
 
   // The lines read become the block; the old cursor line follows them.
   const uint16_t following = t.End() - tail;
-  t.blockBegin = t.blockEnd = t.cursor;
-  for (uint16_t line = first; t.NextLine(line), line < following && line != t.blockEnd.start;) {
-    t.blockEnd.start = line;
-    ++t.blockEnd.lineNo;
+  Mark end = t.Cursor();
+  for (uint16_t line = first; t.NextLine(line), line < following && line != end.start;) {
+    end.start = line;
+    ++end.lineNo;
   }
+  t.MarkBlock(t.Cursor(), end);
 
   ResetColumn(p);
   FetchCursorLine(p);
@@ -84,7 +85,7 @@ void WriteBlockToDisk(Program& p) {
   const EditText& text = e.text;
   if (!text.BlockMarked()) return RefuseTransfer(p, kBlockNotMarkedText);
   const uint16_t blockLast = text.BlockLast();
-  const uint32_t size = blockLast - text.blockBegin.start + 1;
+  const uint32_t size = blockLast - text.BlockBegin().start + 1;
   DirEntryInfo found;
   const Byte searchCode = AskTransferFile(p, "disk file to write block to", found);
   const Text& name = e.TransferFileName;
@@ -129,7 +130,7 @@ void WriteBlockToDisk(Program& p) {
       return RefuseTransfer(p, kWriteFailed);
   }
   Write(p, PleaseWaitText);
-  const Byte* block = text.Data(text.blockBegin.start);
+  const Byte* block = text.Data(text.BlockBegin().start);
   const bool written = endMarkAfter ? WriteToTransferFile(p, name, block, size) &&
                                           WriteAndClose(p, name, &kEndOfFileMark, 1)
                                     : WriteAndClose(p, name, block, size);

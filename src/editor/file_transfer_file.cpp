@@ -42,9 +42,14 @@ void LoadFile(Program& p) {
   EditorState& e = Editor(p);
   DirEntryInfo found;
   Byte searchCode = kOk;
-  if (!StartReadingIn(p, "Confirm file load from disk (Y)es/(N)o?", "disk file to load from", found,
-                      searchCode))
-    return;
+  // A load throws the text away: one that holds changes says so, as the
+  // leave question does.
+  if (!CommitLine(p)) return;
+  const bool unsaved = TextHasUnsavedChanges(p);
+  const std::string_view question = unsaved ? "Confirm file load from disk (Y)es/(N)o?\r\n"
+                                              "{The edit text has changes that are not saved}"
+                                            : "Confirm file load from disk (Y)es/(N)o?";
+  if (!StartReadingIn(p, question, "disk file to load from", found, searchCode)) return;
   const Text& name = e.TransferFileName;
   if (searchCode != kOk && searchCode != kNoMoreFiles)
     return RefuseTransfer(p, "FILE ACCESS ERROR");

@@ -21,12 +21,12 @@ bool JoinFits(Program& p, const Text& joined, int freedBytes) {
 void JoinNextLine(Program& p) {
   EditorState& e = Editor(p);
   const EditText& text = e.text;
-  uint16_t next = text.cursor.start;
+  uint16_t next = text.Cursor().start;
   text.NextLine(next);
-  if (next == text.cursor.start) return;
+  if (next == text.Cursor().start) return;
   e.WorkText = text.LineAt(next);
   if (e.LineText.size() + e.WorkText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(p, e.LineText + e.WorkText, next - text.cursor.start)) return;
+  if (!JoinFits(p, e.LineText + e.WorkText, next - text.Cursor().start)) return;
   e.LineText += e.WorkText;
   KeepLineLength(e);
   DeleteCurrentLine(p);
@@ -39,17 +39,16 @@ void JoinNextLine(Program& p) {
 void JoinPreviousLine(Program& p) {
   EditorState& e = Editor(p);
   EditText& text = e.text;
-  if (text.cursor.start <= 1) return;
-  uint16_t previous = text.cursor.start;
+  if (text.Cursor().start <= 1) return;
+  uint16_t previous = text.Cursor().start;
   text.PreviousLine(previous);
   e.WorkText = text.LineAt(previous);
   if (e.WorkText.size() + e.LineText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(p, e.WorkText + e.LineText, text.cursor.start - previous)) return;
+  if (!JoinFits(p, e.WorkText + e.LineText, text.Cursor().start - previous)) return;
   e.LineText = e.WorkText + e.LineText;
   KeepLineLength(e);
-  text.cursor.start = previous;
-  --text.cursor.lineNo;
-  text.PreviousLine(text.top);
+  text.SetCursor({previous, static_cast<uint16_t>(text.Cursor().lineNo - 1)});
+  text.StepTopUp();
   DeleteCurrentLine(p);
   CommitLine(p);
   // The join point, or the end when the commit trimmed spaces there.

@@ -10,9 +10,8 @@ constexpr int kPageLines = 14;
 
 void StepUp(Program& p) {
   EditText& text = TextOf(p);
-  text.PreviousLine(text.top);
-  text.PreviousLine(text.cursor.start);
-  if (text.cursor.lineNo > 1) --text.cursor.lineNo;
+  text.StepTopUp();
+  text.StepCursorUp();
 }
 
 }  // namespace
@@ -46,9 +45,8 @@ void TopOfText(Program& p) {
   if (!CommitLine(p)) return;
   EditorState& e = Editor(p);
   ResetColumn(p);
-  e.text.top = 1;
-  e.text.cursor.start = 1;
-  e.text.cursor.lineNo = 1;
+  e.text.SetTop(1);
+  e.text.SetCursor({1, 1});
   ShowNewCursorLine(p);
 }
 

@@ -37,9 +37,8 @@ void GoToLineNumber(Program& p) {
   if (!CommitLine(p)) return;
   ShowMessage(p, Text(), OpenPrompt, EditorPosition(p));
   ResetColumn(p);
-  e.text.cursor.lineNo = 1;
-  e.text.top = 1;
-  e.text.cursor.start = 1;
+  e.text.SetCursor({1, 1});
+  e.text.SetTop(1);
   SelectMessageArea(p);
   long target = 0;
   while (target == 0) {
@@ -53,7 +52,7 @@ void GoToLineNumber(Program& p) {
   }
   ClearArea(p);
   Write(p, PleaseWaitText);
-  e.text.cursor = e.text.FindLine(static_cast<uint32_t>(target));
+  e.text.SetCursor(e.text.FindLine(static_cast<uint32_t>(target)));
   ClearArea(p);
   Write(p, HelpLineText);
   SelectEditArea(p);

@@ -16,7 +16,8 @@ using Pieces = ByteRun[CrashRescue::kPieces];
 
 // The bytes ^KS would write now, in pieces: the stored text with the cursor
 // line's uncommitted copy in place of its line, trailing spaces dropped as
-// a commit drops them. Only reads memory, so a crash's handler may ask.
+// a commit drops them (only beyond the length the line keeps). Only reads
+// memory, so a crash's handler may ask.
 void PiecesAsSaved(const Program& p, Pieces& pieces) {
   const EditorState& e = Editor(p);
   const Byte* text = e.text.Data(0);
@@ -28,8 +29,8 @@ void PiecesAsSaved(const Program& p, Pieces& pieces) {
   }
   const Byte* line = reinterpret_cast<const Byte*>(e.LineText.view().data());
   uint32_t length = static_cast<uint32_t>(e.LineText.size());
-  while (length > 0 && line[length - 1] == ' ') --length;
-  const uint16_t start = e.text.cursor.start;
+  while (length > static_cast<uint32_t>(e.lineLengthKept) && line[length - 1] == ' ') --length;
+  const uint16_t start = e.text.Cursor().start;
   const uint16_t lineEnd = e.text.LineEndAt(start);
   pieces[0] = {text + 1, static_cast<uint32_t>(start - 1)};
   pieces[1] = {line, length};
@@ -154,6 +155,10 @@ void StopTextRescue(Program& p) {
   g_editTextRescue.For(nullptr);
   p.rescue = nullptr;
   p.platform.SetRescueWanted(false);
+}
+
+bool TextHasUnsavedChanges(const Program& p) {
+  return Fingerprint(TextAsSaved(p)) != Editor(p).keptTextFingerprint;
 }
 
 void KeepTextAsUnchanged(Program& p) {

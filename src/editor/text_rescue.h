@@ -12,5 +12,8 @@ void StartTextRescue(Program& p);
 void StopTextRescue(Program& p);
 // The text as it now stands counts as unchanged (after a load or a save).
 void KeepTextAsUnchanged(Program& p);
+// Whether the text differs from the one last started, loaded or saved: what
+// would make a rescue file.
+bool TextHasUnsavedChanges(const Program& p);
 
 }  // namespace pt

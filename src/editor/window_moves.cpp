@@ -7,7 +7,7 @@ bool StepDownWithWindow(Program& p) {
   EditText& text = TextOf(p);
   if (!text.StepCursorDown()) return false;
   // The window's CursorRow rows are full: its top line goes.
-  if (text.cursor.lineNo > CursorRow) text.NextLine(text.top);
+  if (text.Cursor().lineNo > CursorRow) text.StepTopDown();
   return true;
 }
 

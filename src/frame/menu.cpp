@@ -22,6 +22,19 @@ void DrawMenu(Program& p) {
   ExpandPackedText(p, Text(), MenuScreen);
 }
 
+// The closing row of the option just ended that the menu was drawn over:
+// shown on its row 19 until the menu is drawn again. A stream has had it
+// already, where the option wrote it.
+constexpr int kMenuNoticeRow = 19;
+void ShowMenuNotice(Program& p, const Text& row) {
+  if (row.empty() || !p.platform.ShowsScreen()) return;
+  Byte column = 1, line = 1;
+  GetCursorPosition(p, column, line);
+  GotoXY(p, 1, kMenuNoticeRow);
+  Write(p, row);
+  GotoXY(p, column, line);
+}
+
 Byte WaitMenuKey(Program& p) {
   for (;;) {
     const Byte key = ReadKey(p).code;
@@ -33,15 +46,18 @@ Byte WaitMenuKey(Program& p) {
 }  // namespace
 
 void RunMenu(Program& p) {
+  Text notice;
   for (;;) {
     DrawMenu(p);
+    ShowMenuNotice(p, notice);
+    notice.clear();
     const Byte key = WaitMenuKey(p);
     WriteLineEnd(p);
     switch (key) {
       case 'E': RunEditor(p); break;
       case 'U': UnpackFiles(p); break;
-      case 'C': ConvertAsciiList(p); break;
-      case 'D': ConvertDbaseFile(p); break;
+      case 'C': notice = ConvertAsciiList(p); break;
+      case 'D': notice = ConvertDbaseFile(p); break;
       case 'S': SortAddressFiles(p); break;
       case 'Q':
         if (AskChoice(p, Text("Are you sure you want to quit (Y)es/(N)o?"), Text("YyNn")) == 'Y') {

@@ -111,6 +111,38 @@ TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
   fs::remove_all(dir);
 }
 
+// In a terminal the row that counts the values cut is seen: the menu
+// shows it on its row 19 until the menu is drawn again.
+TEST(ConvertE2eTest, TheRowOfValuesCutIsSeenOnTheMenu) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = FreshDirectory("pt_convert_cut_tmux");
+  WriteAll(dir / "LONG.TXT", std::string(255, 'A') + "\r\n" + std::string(255, 'B') + "\r\n" +
+                                 std::string(255, 'C') + "\r\n" + std::string(17, '\n'));
+  TmuxSession tmux(ProgramPath() + " /MENU", dir.string());
+  ASSERT_TRUE(tmux.WaitFor("Press the letter of your choice"));
+  tmux.SendBytes("c");
+  ASSERT_TRUE(tmux.WaitFor("Convert an ASCII list now (Y)es/(N)o?"));
+  tmux.SendBytes("yLONG.TXT\r\r");
+  ASSERT_TRUE(tmux.WaitFor("Type in valid directory for ASCII .ADR file(s)"));
+  tmux.SendBytes("out\r\r");
+  ASSERT_TRUE(tmux.WaitFor("(C)ontinue or (Q)uit?"));
+  tmux.SendBytes("c19\r\r");
+  ASSERT_TRUE(tmux.WaitFor("Is this the first field of a record [cr]|(N)o/(Y)es?"));
+  tmux.SendBytes("y");
+  ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  EXPECT_EQ(tmux.Rows()[18],
+            "PARCELTRON 1.1 - 3 VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED");
+  // The next key is a menu key; the menu drawn again has no such row.
+  tmux.SendBytes("s");
+  ASSERT_TRUE(tmux.WaitFor("(Y)es/(N)o?"));
+  tmux.SendBytes("n");
+  ASSERT_TRUE(tmux.WaitFor("Press the letter of your choice"));
+  EXPECT_EQ(tmux.Rows()[18], "");
+  tmux.SendBytes("qy");
+  ASSERT_TRUE(tmux.WaitFor("EXITED:0"));
+  fs::remove_all(dir);
+}
+
 TEST(ConvertE2eTest, KeyTypedInATerminalStopsALongConversion) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const fs::path dir = FreshDirectory("pt_convert_tmux");

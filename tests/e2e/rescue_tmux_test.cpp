@@ -274,6 +274,37 @@ TEST(RescueTmuxTest, HangUpOrRequestToEndDuringTheShellEndsTheChildFirst) {
   }
 }
 
+// A job the child shell started has a process group of its own and is the
+// terminal's foreground job (dash does not pass the hang-up on): it ends
+// with the program all the same.
+TEST(RescueTmuxTest, AJobStartedInsideTheShellEndsWithTheProgram) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (access("/bin/dash", X_OK) != 0) GTEST_SKIP() << "needs dash";
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    TemporaryHostDirectory scratch;
+    const std::string& dir = scratch.Root();
+    RescueSession run(dir, "SHELL=/bin/dash ");
+    run.OpenEditor();
+    run.Type(kTyped, kTypedShown);
+    run.Type(KeyScript(Ctrl('Y'), "y"), "For command processor...");
+    run.Type("C:\\DOS\\COMMAND.COM\r", "Is this string correct");
+    run.Type("\r", "Type EXIT to return");
+    run.tmux().SendBytes("sleep 100\r");
+    const pid_t program = run.ProgramPid();
+    const std::vector<pid_t> shell = ChildrenOf(program);
+    ASSERT_EQ(shell.size(), 1u);
+    std::vector<pid_t> job;
+    ASSERT_TRUE(Eventually([&] { return !(job = ChildrenOf(shell.front())).empty(); }));
+    ASSERT_NE(getpgid(job.front()), getpgid(shell.front()));  // a group of its own
+    run.Signal(sig);
+    ASSERT_TRUE(Eventually([&] { return Gone(program); }));
+    EXPECT_TRUE(Eventually([&] { return Gone(job.front()); })) << "the job outlived the program";
+    run.ExpectEnded("1");
+    EXPECT_EQ(Contents(dir + "/PARCELTRON.SAV"), kSavedText);
+  }
+}
+
 // Sends the pages of ^Q^G to a print command that never reads them.
 TEST(RescueTmuxTest, APrintCommandThatStopsReadingNeverHoldsTheEnd) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";

@@ -32,12 +32,12 @@ TEST_P(BlockCopy, CopyGoesInAtTheCursorLineAndIsMarked) {
   GoToLine(c.cursor);
   Block(kCopy);
   EXPECT_EQ(Lines(), c.expected);
-  EXPECT_EQ(e.text.blockBegin.lineNo, c.newFirst);
-  EXPECT_EQ(e.text.blockEnd.lineNo, c.newLast);
-  EXPECT_EQ(e.text.blockBegin.start, e.text.cursor.start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start).str(), c.expected[c.newLast - 1]);
+  EXPECT_EQ(e.text.BlockBegin().lineNo, c.newFirst);
+  EXPECT_EQ(e.text.BlockEnd().lineNo, c.newLast);
+  EXPECT_EQ(e.text.BlockBegin().start, e.text.Cursor().start);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
   // The cursor stays at its line start, which now holds the copy's first line.
-  EXPECT_EQ(e.text.cursor.lineNo, c.cursor);
+  EXPECT_EQ(e.text.Cursor().lineNo, c.cursor);
   EXPECT_EQ(e.LineText.str(), c.expected[c.cursor - 1]);
   EXPECT_EQ(CursorRowText(), c.expected[c.cursor - 1]);
   EXPECT_EQ(MessageRow(), HelpLineText);
@@ -71,12 +71,12 @@ TEST_F(BlockCopyTest, RefusalsLeaveTextMarkersAndCursorAsTheyWere) {
     if (r.first) MarkBlock(r.first, r.last);
     GoToLine(r.cursor);
     const std::string before = TextBytes();
-    const uint16_t begin = e.text.blockBegin.start, end = e.text.blockEnd.start;
+    const uint16_t begin = e.text.BlockBegin().start, end = e.text.BlockEnd().start;
     EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Block(kCopy); }), r.message));
     EXPECT_EQ(TextBytes(), before);
-    EXPECT_EQ(e.text.blockBegin.start, begin);
-    EXPECT_EQ(e.text.blockEnd.start, end);
-    EXPECT_EQ(e.text.cursor.lineNo, r.cursor);
+    EXPECT_EQ(e.text.BlockBegin().start, begin);
+    EXPECT_EQ(e.text.BlockEnd().start, end);
+    EXPECT_EQ(e.text.Cursor().lineNo, r.cursor);
   }
 }
 
@@ -131,12 +131,12 @@ TEST_P(BlockMove, BlockLandsAtTheCursorAndStaysMarked) {
   Block(kMove);
   EXPECT_EQ(Lines(), c.expected);
   EXPECT_EQ(FreeBytes(), freeBefore);
-  EXPECT_EQ(e.text.cursor.lineNo, c.cursorAfter);
-  EXPECT_EQ(e.text.cursor.start, e.text.blockBegin.start);
-  EXPECT_EQ(e.text.blockBegin.lineNo, c.newFirst);
-  EXPECT_EQ(e.text.blockEnd.lineNo, c.newLast);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockBegin.start).str(), c.expected[c.newFirst - 1]);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start).str(), c.expected[c.newLast - 1]);
+  EXPECT_EQ(e.text.Cursor().lineNo, c.cursorAfter);
+  EXPECT_EQ(e.text.Cursor().start, e.text.BlockBegin().start);
+  EXPECT_EQ(e.text.BlockBegin().lineNo, c.newFirst);
+  EXPECT_EQ(e.text.BlockEnd().lineNo, c.newLast);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start).str(), c.expected[c.newFirst - 1]);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
   EXPECT_EQ(e.LineText.str(), c.expected[c.cursorAfter - 1]);
   EXPECT_EQ(e.CursorColumn, 1);
   // The window is redrawn with the cursor line under its predecessors.
@@ -205,7 +205,7 @@ TEST_F(BlockMoveTest, WithoutScratchMemoryTheMoveIsRefusedAndNothingMoves) {
   EXPECT_TRUE(
       ShowsMessage(ShownWhenWaiting([&] { Block(kMove); }), "NOT ENOUGH MEMORY TO MOVE BLOCK"));
   EXPECT_EQ(TextBytes(), before);
-  EXPECT_EQ(e.text.cursor.lineNo, 6);
+  EXPECT_EQ(e.text.Cursor().lineNo, 6);
   EXPECT_EQ(p.Memory.Free(), 10u);
 }
 
@@ -217,10 +217,10 @@ TEST_F(BlockDeleteTest, CursorEndsOnTheLineAfterTheBlockWithTheBlocksNumber) {
   GoToLine(7);
   Block(std::string(kDelete) + "y");
   EXPECT_EQ(Lines(), (Lines_{"L1", "L2", "L6", "L7", "L8"}));
-  EXPECT_EQ(e.text.cursor.lineNo, 3);
+  EXPECT_EQ(e.text.Cursor().lineNo, 3);
   EXPECT_EQ(e.LineText, "L6");
-  EXPECT_EQ(e.text.blockBegin.start, 0);
-  EXPECT_EQ(e.text.blockEnd.start, 0);
+  EXPECT_EQ(e.text.BlockBegin().start, 0);
+  EXPECT_EQ(e.text.BlockEnd().start, 0);
   EXPECT_EQ(CursorRowText(), "L6");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L2");
   EXPECT_EQ(MessageRow(), HelpLineText);
@@ -233,7 +233,7 @@ TEST_F(BlockDeleteTest, BlockReachingTheEndLeavesAnEmptyLastLine) {
   GoToLine(1);
   Block(std::string(kDelete) + "Y");
   EXPECT_EQ(Lines(), (Lines_{"L1", "L2", "L3", ""}));
-  EXPECT_EQ(e.text.cursor.lineNo, 4);
+  EXPECT_EQ(e.text.Cursor().lineNo, 4);
   EXPECT_EQ(e.LineText, "");
   ExpectSound();
 }
@@ -244,7 +244,7 @@ TEST_F(BlockDeleteTest, WholeTextLeavesTheEmptyText) {
   Block(std::string(kDelete) + "y");
   EXPECT_EQ(e.text.End(), 3);
   EXPECT_EQ(Lines(), (Lines_{""}));
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   ExpectSound();
 }
 
@@ -253,10 +253,10 @@ TEST_F(BlockDeleteTest, AnsweredNoOrHalfMarkedChangesNothing) {
   MarkBlock(2, 3);
   Block(std::string(kDelete) + "n");
   EXPECT_EQ(Lines(), NumberedLines(5));
-  EXPECT_NE(e.text.blockBegin.start, 0);
+  EXPECT_NE(e.text.BlockBegin().start, 0);
   EXPECT_EQ(MessageRow(), HelpLineText);
 
-  e.text.blockEnd.start = 0;
+  e.text.SetBlockEnd({0, e.text.BlockEnd().lineNo});
   EXPECT_TRUE(ShowsMessage(ShownWhenWaiting([&] { Block(std::string(kDelete) + "y"); }),
                            "BLOCK NOT MARKED"));
   EXPECT_EQ(Lines(), NumberedLines(5));

@@ -31,14 +31,14 @@ TEST_P(BlockMarking, MarkersEndOnTheExpectedLinesInOrder) {
     GoToLine(step.line);
     Block(step.key);
   }
-  ASSERT_NE(e.text.blockBegin.start, 0);
-  ASSERT_NE(e.text.blockEnd.start, 0);
-  EXPECT_LE(e.text.blockBegin.start, e.text.blockEnd.start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockBegin.start).str(),
+  ASSERT_NE(e.text.BlockBegin().start, 0);
+  ASSERT_NE(e.text.BlockEnd().start, 0);
+  EXPECT_LE(e.text.BlockBegin().start, e.text.BlockEnd().start);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start).str(),
             "L" + std::to_string(GetParam().begin));
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start).str(), "L" + std::to_string(GetParam().end));
-  EXPECT_EQ(e.text.blockBegin.lineNo, GetParam().begin);
-  EXPECT_EQ(e.text.blockEnd.lineNo, GetParam().end);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), "L" + std::to_string(GetParam().end));
+  EXPECT_EQ(e.text.BlockBegin().lineNo, GetParam().begin);
+  EXPECT_EQ(e.text.BlockEnd().lineNo, GetParam().end);
   EXPECT_EQ(StatusRow().substr(68),
             PaddedNumber(GetParam().begin, 5).str() + "-" + PaddedNumber(GetParam().end, 5).str());
   ExpectSound();
@@ -70,8 +70,8 @@ TEST_F(BlockMarkingTest, UnmarkClearsBothMarkersAndTheStatusField) {
   SetText(NumberedLines(10));
   MarkBlock(2, 4);
   Block(Ctrl('U'));
-  EXPECT_EQ(e.text.blockBegin.start, 0);
-  EXPECT_EQ(e.text.blockEnd.start, 0);
+  EXPECT_EQ(e.text.BlockBegin().start, 0);
+  EXPECT_EQ(e.text.BlockEnd().start, 0);
   EXPECT_EQ(platform.Row(18).substr(68, 11), std::string(11, ' '));
   ExpectSound();
 }
@@ -81,15 +81,15 @@ TEST_F(BlockMarkingTest, JumpsPutTheMarkerLineOnTheCursorRowUnderItsPredecessors
   MarkBlock(3, 17);
   GoToLine(25);
   Quick(Ctrl('B'));
-  EXPECT_EQ(e.text.cursor.lineNo, 3);
+  EXPECT_EQ(e.text.Cursor().lineNo, 3);
   EXPECT_EQ(e.LineText, "L3");
   EXPECT_EQ(CursorRowText(), "L3");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L2");
   EXPECT_EQ(platform.RowTrimmed(2), "");  // nothing above line 1
 
   Quick(Ctrl('K'));
-  EXPECT_EQ(e.text.cursor.lineNo, 17);
-  EXPECT_EQ(e.text.cursor.start, e.text.blockEnd.start);
+  EXPECT_EQ(e.text.Cursor().lineNo, 17);
+  EXPECT_EQ(e.text.Cursor().start, e.text.BlockEnd().start);
   EXPECT_EQ(CursorRowText(), "L17");
   EXPECT_EQ(platform.RowTrimmed(2), "L4");
   EXPECT_EQ(e.CursorColumn, 1);
@@ -106,7 +106,7 @@ TEST_F(BlockMarkingTest, JumpStoresTheEditedCursorLineFirst) {
   e.LineChanged = true;
   Quick(Ctrl('B'));
   EXPECT_EQ(Lines()[7], "L8 edited");
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
   ExpectSound();
 }
 
@@ -118,7 +118,7 @@ TEST_F(BlockMarkingTest, JumpsWithOneMarkerDoNothingAndShowNothing) {
   const std::string screen = platform.ScreenText();
   Quick(Ctrl('B'));
   Quick(Ctrl('K'));
-  EXPECT_EQ(e.text.cursor.lineNo, 9);
+  EXPECT_EQ(e.text.Cursor().lineNo, 9);
   EXPECT_EQ(platform.ScreenText(), screen);
   ExpectSound();
 }
@@ -128,10 +128,10 @@ TEST_F(BlockMarkingTest, SecondKeyMustBeTheControlKeyAndExtendedKeysAreWaitedPas
   GoToLine(4);
   Block("b");
   Block("B");
-  EXPECT_EQ(e.text.blockBegin.start, 0);
+  EXPECT_EQ(e.text.BlockBegin().start, 0);
   platform.PushExtendedKey(scan::kUp);
   Block(Ctrl('B'));
-  EXPECT_EQ(e.text.blockBegin.start, e.text.cursor.start);
+  EXPECT_EQ(e.text.BlockBegin().start, e.text.Cursor().start);
   ExpectSound();
 }
 

@@ -28,7 +28,7 @@ TEST_F(CursorAndTypingTest, ExtendedKeysWithoutACommandAndCtrlJDoNothing) {
     platform.PushExtendedKey(code);
   Press("\n");
   EXPECT_EQ(platform.ScreenText(), screen);
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(e.CursorColumn, 1);
   EXPECT_FALSE(e.LineChanged);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
@@ -171,32 +171,32 @@ TEST_F(CursorAndTypingTest, LineMovesStopAtTheEndsAndResetTheColumn) {
   for (int i = 1; i <= 30; ++i) lines.push_back("line " + std::to_string(i));
   SetText(lines);
   Press(Ctrl('E'));  // ^E on line 1
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(Row(15), "line 1");
   EXPECT_EQ(Row(14), "");
   Press(Ctrl('D'), Ctrl('D'), Ctrl('C'), Ctrl('C'));  // ^C twice: line 29
-  EXPECT_EQ(e.text.cursor.lineNo, 29);
+  EXPECT_EQ(e.text.Cursor().lineNo, 29);
   EXPECT_EQ(e.CursorColumn, 1);
   Press(Ctrl('D'), Ctrl('C'));  // ^C near the end stops on the last line
-  EXPECT_EQ(e.text.cursor.lineNo, 30);
+  EXPECT_EQ(e.text.Cursor().lineNo, 30);
   EXPECT_EQ(e.CursorColumn, 1);
   EXPECT_EQ(Row(15), "line 30");
   EXPECT_EQ(Row(2), "line 17");
   Press(Ctrl('X'));  // ^X on the last line
-  EXPECT_EQ(e.text.cursor.lineNo, 30);
+  EXPECT_EQ(e.text.Cursor().lineNo, 30);
   Press(Ctrl('R'), Ctrl('R'));  // ^R twice: line 2
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
   Press(Ctrl('D'), Ctrl('R'));  // ^R near the top stops on line 1
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(e.CursorColumn, 1);
   EXPECT_EQ(Row(15), "line 1");
   Press(Ctrl('V'));  // ^V
-  EXPECT_EQ(e.text.cursor.lineNo, 30);
+  EXPECT_EQ(e.text.Cursor().lineNo, 30);
   EXPECT_EQ(Row(2), "line 17");
   EXPECT_EQ(Row(20), HelpLineText);
   Press(Ctrl('T'));  // ^T
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
-  EXPECT_EQ(e.text.top, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
+  EXPECT_EQ(e.text.Top(), 1);
   EXPECT_EQ(Row(14), "");
   EXPECT_EQ(Row(15), "line 1");
 }
@@ -206,11 +206,11 @@ TEST_F(CursorAndTypingTest, RefusedCommitKeepsTheCursorOnTheLine) {
   Press("defgh", Ctrl('X'), ' ');  // ^X: the longer line does not fit; space closes
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"),
             std::string::npos);
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(TextOf(p).LineAt(1), "abc");
   EXPECT_EQ(Row(15), "defghabc");
   Press(Ctrl('X'));  // leaving unchanged gives the change up
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
   EXPECT_EQ(Row(14), "abc") << "the line left is shown as it is stored";
   EXPECT_EQ(Lines()[0], "abc");
 }

@@ -27,12 +27,10 @@ TEST_F(EditScreenTest, FreshEditorShowsFrameStatusAndHelpLine) {
 
 TEST_F(EditScreenTest, StatusShowsTheBlockOnlyWhenBothMarkersAreSet) {
   SetText({"a", "b", "c"});
-  e.text.blockBegin.start = 3;
-  e.text.blockBegin.lineNo = 2;
+  e.text.SetBlockBegin({3, 2});
   ShowStatus(p);
   EXPECT_EQ(platform.Row(18).substr(68), "            ");
-  e.text.blockEnd.start = 5;
-  e.text.blockEnd.lineNo = 3;
+  e.text.SetBlockEnd({5, 3});
   ShowStatus(p);
   EXPECT_EQ(platform.Row(18).substr(50), " 59993 BYTES FREE     2-    3 ");
   EXPECT_EQ(platform.CursorRow(), 15) << "the cursor goes back to the text";

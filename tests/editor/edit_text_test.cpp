@@ -64,10 +64,8 @@ TEST_F(TextModelTest, CommitOfAShorterLineIsRefusedWhenTheWholeLineExceedsTheFre
 
 TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
   SetText({"ab", "cd", "ef"});
-  e.text.blockBegin.start = 1;  // at the cursor line: stays
-  e.text.blockBegin.lineNo = 1;
-  e.text.blockEnd.start = 5;  // the line after: moves with the growth
-  e.text.blockEnd.lineNo = 2;
+  e.text.SetBlockBegin({1, 1});  // at the cursor line: stays
+  e.text.SetBlockEnd({5, 2});    // the line after: moves with the growth
   e.LineText = "abcd   ";
   e.LineChanged = true;
   EXPECT_TRUE(CommitLine(p));
@@ -76,22 +74,21 @@ TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
   EXPECT_FALSE(e.LineChanged);
   EXPECT_EQ(e.text.End(), 15);
   EXPECT_EQ(TextOf(p)[15], 26);
-  EXPECT_EQ(e.text.blockBegin.start, 1);
-  EXPECT_EQ(e.text.blockEnd.start, 7);
-  EXPECT_EQ(e.text.blockEnd.lineNo, 2);
+  EXPECT_EQ(e.text.BlockBegin().start, 1);
+  EXPECT_EQ(e.text.BlockEnd().start, 7);
+  EXPECT_EQ(e.text.BlockEnd().lineNo, 2);
 }
 
 TEST_F(TextModelTest, CommittingALineWithALineEndStoresTwoLinesAndCountsMarkersOn) {
   SetText({"abcdef", "next"});
-  e.text.blockBegin.start = e.text.blockEnd.start = 9;
-  e.text.blockBegin.lineNo = e.text.blockEnd.lineNo = 2;
+  e.text.MarkBlock({9, 2}, {9, 2});
   e.LineText = "abc\r\ndef";
   e.LineChanged = true;
   EXPECT_TRUE(CommitLine(p));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def", "next"}));
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockBegin.start), "next");
-  EXPECT_EQ(e.text.blockBegin.lineNo, 3);
-  EXPECT_EQ(e.text.blockEnd.lineNo, 3);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "next");
+  EXPECT_EQ(e.text.BlockBegin().lineNo, 3);
+  EXPECT_EQ(e.text.BlockEnd().lineNo, 3);
 }
 
 TEST_F(TextModelTest, ShorterLineMovesTheRestDown) {
@@ -110,13 +107,13 @@ TEST_F(TextModelTest, DeletingTheOnlyOrLastLineLeavesAnEmptyLastLine) {
   EXPECT_EQ(e.text.End(), 3);
 
   SetText({"one", "two"});
-  e.text.cursor.start = 6;
-  e.text.blockBegin.start = e.text.blockEnd.start = 6;
+  e.text.SetCursor({6, e.text.Cursor().lineNo});
+  e.text.MarkBlock({6, e.text.BlockBegin().lineNo}, {6, e.text.BlockEnd().lineNo});
   DeleteCurrentLine(p);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", ""}));
   EXPECT_EQ(e.text.End(), 8);
   EXPECT_EQ(TextOf(p)[8], 26);
-  EXPECT_EQ(e.text.blockBegin.start, 6) << "markers stay on the emptied last line";
+  EXPECT_EQ(e.text.BlockBegin().start, 6) << "markers stay on the emptied last line";
 }
 
 TEST_F(TextModelTest, DeletingALineKeepsTheBlockOnTheLinesItCovered) {
@@ -133,19 +130,16 @@ TEST_F(TextModelTest, DeletingALineKeepsTheBlockOnTheLinesItCovered) {
   };
   for (const Case& c : cases) {
     SetText({"one", "two", "three", "four"});
-    e.text.cursor.start = 6;
-    e.text.cursor.lineNo = 2;
-    e.text.blockBegin.start = c.begin;
-    e.text.blockBegin.lineNo = c.beginNo;
-    e.text.blockEnd.start = c.end;
-    e.text.blockEnd.lineNo = c.endNo;
+    e.text.SetCursor({6, 2});
+    e.text.SetBlockBegin({c.begin, c.beginNo});
+    e.text.SetBlockEnd({c.end, c.endNo});
     DeleteCurrentLine(p);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "three", "four"})) << c.name;
-    EXPECT_EQ(e.text.blockBegin.start, c.wantBegin) << c.name;
-    EXPECT_EQ(e.text.blockEnd.start, c.wantEnd) << c.name;
+    EXPECT_EQ(e.text.BlockBegin().start, c.wantBegin) << c.name;
+    EXPECT_EQ(e.text.BlockEnd().start, c.wantEnd) << c.name;
     if (c.wantBegin != 0) {
-      EXPECT_EQ(e.text.blockBegin.lineNo, c.wantBeginNo) << c.name;
-      EXPECT_EQ(e.text.blockEnd.lineNo, c.wantEndNo) << c.name;
+      EXPECT_EQ(e.text.BlockBegin().lineNo, c.wantBeginNo) << c.name;
+      EXPECT_EQ(e.text.BlockEnd().lineNo, c.wantEndNo) << c.name;
     }
   }
 }
@@ -174,9 +168,11 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
       return at;
     };
     auto place = [&] {
-      Mark* marks[] = {&t.cursor, &t.blockBegin, &t.blockEnd};
-      for (size_t m = 0; m < 3; ++m) *marks[m] = {startOf(on[m]), static_cast<uint16_t>(on[m] + 1)};
-      t.top = 1;
+      Mark marks[3];
+      for (size_t m = 0; m < 3; ++m) marks[m] = {startOf(on[m]), static_cast<uint16_t>(on[m] + 1)};
+      t.SetCursor(marks[0]);
+      t.MarkBlock(marks[1], marks[2]);
+      t.SetTop(1);
     };
     place();
     for (int step = 0; step < 30; ++step) {
@@ -226,14 +222,14 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
       ASSERT_EQ(std::string(reinterpret_cast<const char*>(t.Data(1)), t.End() - 1), want) << what;
       ASSERT_EQ(t[t.End()], kEndOfFileMark) << what;
       ASSERT_EQ(t.LineCount(), lines.size()) << what;
-      const Mark marks[] = {t.cursor, t.blockBegin, t.blockEnd};
+      const Mark marks[] = {t.Cursor(), t.BlockBegin(), t.BlockEnd()};
       for (size_t m = 0; m < 3; ++m)
         ASSERT_EQ(marks[m], (Mark{startOf(on[m]), static_cast<uint16_t>(on[m] + 1)}))
             << what << ", marker " << m;
       // (An erase of the last lines leaves a marker at the end, where a
       // command puts an empty line.)
       if (on[0] < lines.size()) {
-        ASSERT_EQ(t.FindLine(static_cast<uint32_t>(on[0] + 1)), t.cursor) << what;
+        ASSERT_EQ(t.FindLine(static_cast<uint32_t>(on[0] + 1)), t.Cursor()) << what;
       }
     }
   }
@@ -310,7 +306,7 @@ TEST(EditTextPrimitives, AChangeThatDoesNotFitChangesNothing) {
   EXPECT_EQ(t[1], 'x');
   // An unset block marker stays unset whatever moves.
   t.Erase(1, 10);
-  EXPECT_EQ(t.blockBegin.start, 0);
+  EXPECT_EQ(t.BlockBegin().start, 0);
   EXPECT_EQ(t.LineCount(), 1u);
 }
 

@@ -149,15 +149,14 @@ class EditorTest : public ::testing::Test {
 
   // Puts the cursor on line n (from 1) as a user's moves would.
   void GoToLine(int n) {
-    e.text.cursor.start = 1;
-    e.text.cursor.lineNo = 1;
+    e.text.SetCursor({1, 1});
     for (int i = 1; i < n; ++i) {
       ASSERT_TRUE(TextOf(p).StepCursorDown()) << "the text has no line " << n;
     }
     ResetColumn(p);
     PutCursorLineOnCursorRow(p);
     RedrawWindow(p);
-    e.LineText = TextOf(p).LineAt(e.text.cursor.start);
+    e.LineText = TextOf(p).LineAt(e.text.Cursor().start);
     e.LineChanged = false;
     ShowStatus(p);
     e.history.Start(e);
@@ -165,16 +164,13 @@ class EditorTest : public ::testing::Test {
 
   // Marks lines first to last as the block, as ^KB and ^KK would.
   void MarkBlock(int first, int last) {
-    const uint16_t keepStart = e.text.cursor.start, keepNo = e.text.cursor.lineNo;
+    const uint16_t keepStart = e.text.Cursor().start, keepNo = e.text.Cursor().lineNo;
     GoToLine(first);
-    e.text.blockBegin.start = e.text.cursor.start;
-    e.text.blockBegin.lineNo = e.text.cursor.lineNo;
+    e.text.SetBlockBegin(e.text.Cursor());
     GoToLine(last);
-    e.text.blockEnd.start = e.text.cursor.start;
-    e.text.blockEnd.lineNo = e.text.cursor.lineNo;
-    e.text.cursor.start = keepStart;
-    e.text.cursor.lineNo = keepNo;
-    e.LineText = TextOf(p).LineAt(e.text.cursor.start);
+    e.text.SetBlockEnd(e.text.Cursor());
+    e.text.SetCursor({keepStart, keepNo});
+    e.LineText = TextOf(p).LineAt(e.text.Cursor().start);
     e.history.Start(e);
   }
 

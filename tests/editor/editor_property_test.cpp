@@ -75,11 +75,9 @@ void LoadStartingText(Program& p, Random& r) {
     int a = r.Below(static_cast<int>(starts.size())), b = r.Below(static_cast<int>(starts.size()));
     if (a > b) std::swap(a, b);
     EditorState& e = Editor(p);
-    e.text.blockBegin.start = starts[a];
-    e.text.blockBegin.lineNo = static_cast<uint16_t>(a + 1);
-    e.text.blockEnd.start = starts[b];
-    e.text.blockEnd.lineNo = static_cast<uint16_t>(b + 1);
-    if (r.OneIn(3)) e.text.blockEnd.start = 0;  // one marker only
+    e.text.SetBlockBegin({starts[a], static_cast<uint16_t>(a + 1)});
+    e.text.SetBlockEnd({starts[b], static_cast<uint16_t>(b + 1)});
+    if (r.OneIn(3)) e.text.SetBlockEnd({0, e.text.BlockEnd().lineNo});  // one marker only
     ShowStatus(p);
   }
 }
@@ -128,13 +126,13 @@ std::string Padded(std::string_view s) {
 }
 
 std::string StatusLine(const EditorState& e) {
-  std::string s = "CURSOR AT LINE" + PaddedNumber(e.text.cursor.lineNo, 6).str() + " COLUMN" +
+  std::string s = "CURSOR AT LINE" + PaddedNumber(e.text.Cursor().lineNo, 6).str() + " COLUMN" +
                   PaddedNumber(e.CursorColumn, 4).str() + " EDITOR IN " +
                   (e.InsertMode ? "INS" : "OVR") + " MODE" +
                   PaddedNumber(BufferLimit - e.text.End(), 6).str() + " BYTES FREE ";
-  if (e.text.blockBegin.start != 0 && e.text.blockEnd.start != 0)
-    s += PaddedNumber(e.text.blockBegin.lineNo, 5).str() + "-" +
-         PaddedNumber(e.text.blockEnd.lineNo, 5).str();
+  if (e.text.BlockBegin().start != 0 && e.text.BlockEnd().start != 0)
+    s += PaddedNumber(e.text.BlockBegin().lineNo, 5).str() + "-" +
+         PaddedNumber(e.text.BlockEnd().lineNo, 5).str();
   else
     s += std::string(11, ' ');
   return s + " ";
@@ -183,20 +181,21 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
       if (starts[i] == start) return static_cast<int>(i) + 1;
     return 0;
   };
-  const int cursorLine = lineNumberOf(e.text.cursor.start);
+  const int cursorLine = lineNumberOf(e.text.Cursor().start);
   if (cursorLine == 0) return "CurLineStart is not a line start";
-  if (cursorLine != e.text.cursor.lineNo) {
-    out << "CurLineNo " << e.text.cursor.lineNo << " but the cursor is on line " << cursorLine;
+  if (cursorLine != e.text.Cursor().lineNo) {
+    out << "CurLineNo " << e.text.Cursor().lineNo << " but the cursor is on line " << cursorLine;
     return out.str();
   }
-  if (e.text.top != starts[std::max(1, cursorLine - 13) - 1])
+  if (e.text.Top() != starts[std::max(1, cursorLine - 13) - 1])
     return "TopLineStart is not 13 lines above the cursor line";
   struct Marker {
     const char* name;
     uint16_t start, number;
   };
-  for (const Marker& m : {Marker{"BlockBegin", e.text.blockBegin.start, e.text.blockBegin.lineNo},
-                          Marker{"BlockEnd", e.text.blockEnd.start, e.text.blockEnd.lineNo}}) {
+  for (const Marker& m :
+       {Marker{"BlockBegin", e.text.BlockBegin().start, e.text.BlockBegin().lineNo},
+        Marker{"BlockEnd", e.text.BlockEnd().start, e.text.BlockEnd().lineNo}}) {
     if (m.start == 0) continue;
     const int n = lineNumberOf(m.start);
     if (n == 0) return std::string(m.name) + " is not on a line start";
@@ -205,13 +204,13 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
       return out.str();
     }
   }
-  if (e.text.blockBegin.start != 0 && e.text.blockEnd.start != 0 &&
-      e.text.blockBegin.start > e.text.blockEnd.start)
+  if (e.text.BlockBegin().start != 0 && e.text.BlockEnd().start != 0 &&
+      e.text.BlockBegin().start > e.text.BlockEnd().start)
     return "BlockBegin after BlockEnd";
 
-  const Text stored = TextOf(p).LineAt(e.text.cursor.start);
-  if (e.text.cursor.start != watch.lineStart || e.LineChanged) watch.staleLine = false;
-  watch.lineStart = e.text.cursor.start;
+  const Text stored = TextOf(p).LineAt(e.text.Cursor().start);
+  if (e.text.Cursor().start != watch.lineStart || e.LineChanged) watch.staleLine = false;
+  watch.lineStart = e.text.Cursor().start;
   if (!e.LineChanged && !(e.LineText == stored) && !watch.staleLine)
     return "LineText differs from the stored line while LineChanged is false";
   if (e.LineText.size() > MaxLineLength) return "LineText longer than 253";
@@ -271,7 +270,7 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
   const std::string keys = RandomKeys(random, keyCount);
   platform.PushKeys(keys);
   Watch watch;
-  watch.lineStart = Editor(p).text.cursor.start;
+  watch.lineStart = Editor(p).text.Cursor().start;
   int keyNumber = 0;
   try {
     for (;;) {
@@ -282,7 +281,7 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
       if (HandleEditorKey(p, read)) break;
       if (std::getenv("PT_EDITOR_TRACE"))
         std::printf("key %d: line %d, column %d, shown from %d, LineText %d chars%s%s\n", key,
-                    Editor(p).text.cursor.lineNo, Editor(p).CursorColumn,
+                    Editor(p).text.Cursor().lineNo, Editor(p).CursorColumn,
                     Editor(p).FirstShownColumn, Editor(p).LineText.size(),
                     Editor(p).InsertMode ? "" : ", overwrite",
                     Editor(p).LineChanged ? ", changed" : "");

@@ -47,8 +47,8 @@ class ExtendedKeys : public EditorTest, public ::testing::WithParamInterface<Ext
     PlaceCursor(p);
     ShowStatus(p);
     Press(keys);
-    return {TextBytes(),  e.text.cursor.lineNo,  e.CursorColumn,          e.FirstShownColumn,
-            e.InsertMode, platform.ScreenText(), platform.CursorColumn(), platform.CursorRow()};
+    return {TextBytes(),  e.text.Cursor().lineNo, e.CursorColumn,          e.FirstShownColumn,
+            e.InsertMode, platform.ScreenText(),  platform.CursorColumn(), platform.CursorRow()};
   }
 };
 
@@ -84,8 +84,8 @@ TEST_F(EditorTest, ExtendedKeysAfterCtrlKAndCtrlQAreStillPassedOver) {
   GoToLine(3);
   // Down after ^K is no second key: ^B that follows is, and marks line 3.
   Press(Ctrl('K'), ExtendedKey(scan::kDown), Ctrl('B'));
-  EXPECT_EQ(e.text.blockBegin.lineNo, 3);
-  EXPECT_EQ(e.text.cursor.lineNo, 3);
+  EXPECT_EQ(e.text.BlockBegin().lineNo, 3);
+  EXPECT_EQ(e.text.Cursor().lineNo, 3);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(LineEditsTest, BackspaceAtColumnOneJoinsWithThePreviousLine) {
   SetText({"abc", "def", "ghi"});
   Press(Ctrl('X'), kBs);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(e.CursorColumn, 4);
   EXPECT_EQ(CursorScreenColumn(), 4);
   EXPECT_EQ(Row(15), "abcdef");
@@ -54,7 +54,7 @@ TEST_F(LineEditsTest, JoinsBeyond253CharactersAreRefusedSilently) {
   SetText({std::string(200, 'a'), std::string(54, 'b')});
   platform.ClearStreamText();
   Press(Ctrl('X'), kBs);
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
   Press(Ctrl('E'), Ctrl('Z'), Ctrl('G'));
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::string(200, 'a'), std::string(54, 'b')}));
   EXPECT_EQ(platform.StreamText().find("PARCELTRON"), std::string::npos);
@@ -79,7 +79,7 @@ TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
   EXPECT_EQ(Lines()[0], "ab");
   EXPECT_EQ(Lines()[1], "cd");
   EXPECT_EQ(e.LineText, "xyzcd");
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
 }
 
 TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
@@ -87,7 +87,7 @@ TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
   e.CursorColumn = 5;  // the middle one of the three spaces
   Press("\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
   EXPECT_EQ(e.LineText, "def");
   EXPECT_EQ(CursorScreenColumn(), 1);
   EXPECT_EQ(Row(14), "abc");
@@ -100,32 +100,30 @@ TEST_F(LineEditsTest, EnterAtTheEndOrStartGivesAnEmptyLine) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", ""}));
   Press(Ctrl('E'), '\r');
   EXPECT_EQ(Lines(), (std::vector<std::string>{"", "abc", ""}));
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
 }
 
 TEST_F(LineEditsTest, EnterInOverwriteModeGoesToTheNextLine) {
   SetText({"abc", "def"});
   Press(Ctrl('B'), Ctrl('D'), '\r');
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
   EXPECT_EQ(e.CursorColumn, 1);
   Press("\r");
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
 }
 
 TEST_F(LineEditsTest, EnterInsideAMarkedBlockIsRefused) {
   SetText({"one", "two", "three"});
-  e.text.blockBegin.start = 1;
-  e.text.blockBegin.lineNo = 1;
-  e.text.blockEnd.start = 6;
-  e.text.blockEnd.lineNo = 2;
+  e.text.SetBlockBegin({1, 1});
+  e.text.SetBlockEnd({6, 2});
   Press(Ctrl('X'), Ctrl('D'), "\r ");
   EXPECT_NE(platform.StreamText().find("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK"),
             std::string::npos);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_EQ(e.LineText, "two");
   EXPECT_EQ(e.CursorColumn, 2);
-  e.text.blockBegin.start = 0;  // one marker only: splitting is allowed
+  e.text.SetBlockBegin({0, e.text.BlockBegin().lineNo});  // one marker only: splitting is allowed
   Press("\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "t", "wo", "three"}));
 }
@@ -143,16 +141,14 @@ TEST_F(LineEditsTest, EnterWithoutRoomForTheLineEndIsRefused) {
 
 TEST_F(LineEditsTest, SplitMovesMarkersBehindItOneLineOn) {
   SetText({"abcdef", "x", "y"});
-  e.text.blockBegin.start = 9;
-  e.text.blockBegin.lineNo = 2;
-  e.text.blockEnd.start = 12;
-  e.text.blockEnd.lineNo = 3;
+  e.text.SetBlockBegin({9, 2});
+  e.text.SetBlockEnd({12, 3});
   e.CursorColumn = 4;
   Press("\r");
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockBegin.start), "x");
-  EXPECT_EQ(e.text.blockBegin.lineNo, 3);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start), "y");
-  EXPECT_EQ(e.text.blockEnd.lineNo, 4);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "x");
+  EXPECT_EQ(e.text.BlockBegin().lineNo, 3);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start), "y");
+  EXPECT_EQ(e.text.BlockEnd().lineNo, 4);
 }
 
 }  // namespace

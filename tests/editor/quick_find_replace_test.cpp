@@ -37,7 +37,7 @@ TEST_P(FindAndReplace, OffersEachOccurrenceOnceAndCountsTheChanges) {
   Quick(FindKeys(c.find, c.replace) + c.answers);
   EXPECT_EQ(Lines(), c.expected);
   EXPECT_EQ(e.ChangeCount, c.count);
-  EXPECT_EQ(e.text.cursor.lineNo, c.endLine);
+  EXPECT_EQ(e.text.Cursor().lineNo, c.endLine);
   EXPECT_EQ(e.CursorColumn, 1);
   EXPECT_EQ(MessageRow(1), std::to_string(c.count) + " change(s) made if no error occured");
   EXPECT_EQ(MessageRow(2), HelpLineText);
@@ -119,7 +119,7 @@ TEST_F(FindAndReplaceTest, SearchStartsAtTheCursorLineAndDoesNotWrap) {
   GoToLine(3);
   Quick(FindKeys("x", "y") + "a");
   EXPECT_EQ(Lines(), (Lines_{"x", "x", "y", "y"}));
-  EXPECT_EQ(e.text.cursor.lineNo, 4);
+  EXPECT_EQ(e.text.Cursor().lineNo, 4);
   ExpectSound();
 }
 
@@ -154,7 +154,7 @@ TEST_F(FindAndReplaceTest, QuestionShowsTheOccurrenceWithTheCursorOnIt) {
   EXPECT_EQ(MessageRow(1), "Replace (Y)es/(N)o/(A)ll/(Q)uit?");
   EXPECT_EQ(MessageRow(2),
             "Type in string to find, use backspace to delete character(s) and press enter.");
-  EXPECT_EQ(e.text.cursor.lineNo, 20);
+  EXPECT_EQ(e.text.Cursor().lineNo, 20);
   // Line 20 on the cursor row under the 13 lines before it, shown so that
   // the whole occurrence is on screen, the cursor on its first character.
   EXPECT_EQ(platform.RowTrimmed(2), "L7");
@@ -185,7 +185,7 @@ TEST_F(FindAndReplaceTest, KeyDuringReplaceAllStopsAfterTheCurrentReplacement) {
   platform.PushKey('k', 1);  // the answer to "Press any key", typed after it
   RunQuickCommand(p);
   EXPECT_EQ(Lines(), (Lines_{"b b a a a", "a"}));
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(MessageRow(1), "2 change(s) made if no error occured");
   ExpectSound();
 }
@@ -212,7 +212,7 @@ TEST_F(FindAndReplaceTest, FailedCommitStopsTheRunAndTheScreenShowsTheLineAsHeld
   SetTextLeavingFree({"a", "a"}, 1);
   Quick(FindKeys("a", "bb") + "y" + "k");  // k answers the commit's message
   EXPECT_EQ(Lines()[0], "a");
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(e.LineText, "bb");
   EXPECT_EQ(CursorRowText(), "bb");
   EXPECT_EQ(MessageRow(1), "1 change(s) made if no error occured");

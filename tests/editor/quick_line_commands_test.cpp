@@ -23,9 +23,9 @@ TEST_F(QuickLineTest, DeleteLineMovesTheNextLineUpAndDropsPendingChanges) {
   Quick(kDeleteLine);
   EXPECT_EQ(Lines(), (Lines_{"L1", "L3", "L4"}));
   EXPECT_EQ(e.LineText, "L3");
-  EXPECT_EQ(e.text.cursor.lineNo, 2);
+  EXPECT_EQ(e.text.Cursor().lineNo, 2);
   EXPECT_EQ(e.CursorColumn, 1);
-  EXPECT_EQ(e.text.blockBegin.lineNo, 2);  // the markers follow the text
+  EXPECT_EQ(e.text.BlockBegin().lineNo, 2);  // the markers follow the text
   EXPECT_EQ(CursorRowText(), "L3");
   EXPECT_EQ(platform.CursorColumn(), 1);
   ExpectSound();
@@ -39,8 +39,8 @@ TEST_F(QuickLineTest, DeleteOnTheLastOrOnlyLineLeavesItEmpty) {
     Lines_ expected = NumberedLines(lines - 1);
     expected.push_back("");
     EXPECT_EQ(Lines(), expected);
-    EXPECT_EQ(e.text.cursor.lineNo, lines);
-    EXPECT_EQ(e.text.End(), e.text.cursor.start + 2);
+    EXPECT_EQ(e.text.Cursor().lineNo, lines);
+    EXPECT_EQ(e.text.End(), e.text.Cursor().start + 2);
     ExpectSound();
   }
 }
@@ -56,12 +56,12 @@ TEST_F(QuickLineTest, InsertLinePutsTheCursorOnANewEmptyLineBelow) {
   expected[14] = "L15  ";
   expected.insert(expected.begin() + 15, "");
   EXPECT_EQ(Lines(), expected);
-  EXPECT_EQ(e.text.cursor.lineNo, 16);
+  EXPECT_EQ(e.text.Cursor().lineNo, 16);
   EXPECT_EQ(e.LineText, "");
-  EXPECT_EQ(TextOf(p).LineAt(e.text.top), "L3");
-  EXPECT_EQ(e.text.blockBegin.lineNo, 17);
-  EXPECT_EQ(e.text.blockEnd.lineNo, 18);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockBegin.start), "L16");
+  EXPECT_EQ(TextOf(p).LineAt(e.text.Top()), "L3");
+  EXPECT_EQ(e.text.BlockBegin().lineNo, 17);
+  EXPECT_EQ(e.text.BlockEnd().lineNo, 18);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "L16");
   EXPECT_EQ(CursorRowText(), "");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L15");
   EXPECT_EQ(platform.RowTrimmed(2), "L3");
@@ -97,7 +97,7 @@ TEST_F(QuickLineTest, InsertLineWhoseCommitFailsKeepsTheCursorLine) {
   e.LineChanged = true;
   Quick(std::string(kInsertLine) + "k");
   EXPECT_EQ(e.LineText, "abcd");
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(Lines()[0], "a");
   ExpectSound();
 }
@@ -119,7 +119,7 @@ TEST_P(GoToLine_, EndsOnTheLineNumberOrTheLastLine) {
   GoToLine(30);
   Quick(std::string(kGoToLine) + GetParam().entries);
   const int line = GetParam().line;
-  EXPECT_EQ(e.text.cursor.lineNo, line);
+  EXPECT_EQ(e.text.Cursor().lineNo, line);
   EXPECT_EQ(e.LineText.str(), "L" + std::to_string(line));
   EXPECT_EQ(CursorRowText(), "L" + std::to_string(line));
   EXPECT_EQ(platform.RowTrimmed(2), line > 13 ? "L" + std::to_string(line - 13) : "");

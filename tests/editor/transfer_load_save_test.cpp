@@ -1,4 +1,5 @@
 // Loading a file as the text and saving the text.
+#include "editor/text_rescue.h"
 #include "editor_fixture.h"
 
 namespace pt {
@@ -34,10 +35,10 @@ class FileLoadAndSave : public EditorTest {
   }
   void ExpectOldTextKept() {
     EXPECT_EQ(Lines(), kOldText);
-    EXPECT_EQ(e.text.cursor.lineNo, 3);
+    EXPECT_EQ(e.text.Cursor().lineNo, 3);
     EXPECT_EQ(e.LineText, "old three");
-    EXPECT_EQ(e.text.blockBegin.lineNo, 1);
-    EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start), "old two");
+    EXPECT_EQ(e.text.BlockBegin().lineNo, 1);
+    EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start), "old two");
     EXPECT_EQ(e.EditFileName, "");
   }
 };
@@ -48,11 +49,11 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
   Block(LoadKeys("list.srt"));
   EXPECT_EQ(Lines(), (Lines_{"first", "second"}));
   EXPECT_EQ(e.EditFileName, "LIST.SRT");
-  EXPECT_EQ(e.text.cursor.lineNo, 1);
-  EXPECT_EQ(e.text.cursor.start, 1);
+  EXPECT_EQ(e.text.Cursor().lineNo, 1);
+  EXPECT_EQ(e.text.Cursor().start, 1);
   EXPECT_EQ(e.LineText, "first");
-  EXPECT_EQ(e.text.blockBegin.start, 0);
-  EXPECT_EQ(e.text.blockEnd.start, 0);
+  EXPECT_EQ(e.text.BlockBegin().start, 0);
+  EXPECT_EQ(e.text.BlockEnd().start, 0);
   EXPECT_TRUE(e.InsertMode);
   EXPECT_EQ(FileNameRow(), "LIST.SRT");
   EXPECT_EQ(CursorRowText(), "first");
@@ -64,6 +65,36 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
   EXPECT_EQ(platform.CursorRow(), kCursorScreenRow);
   EXPECT_EQ(platform.CursorColumn(), 1);
   ExpectSound();
+}
+
+// ^KL over a text with changes says so under its question, as leaving the
+// editor does; a text typed back or undone to what was kept is unchanged.
+TEST_F(FileLoadTest, TheLoadQuestionSaysWhenTheTextHasChanges) {
+  const std::string question = "Confirm file load from disk (Y)es/(N)o?";
+  const std::string note = "\r\n{The edit text has changes that are not saved}";
+  struct Case {
+    const char* what;
+    std::string keys;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"as loaded", "", false},
+      {"a character typed", "x", true},
+      {"typed and taken back", "x\b", false},
+      {"typed and undone", KeyScript("x", Byte(31)), false},
+      {"a line deleted", KeyScript(Ctrl('Q'), Ctrl('D')), true},
+  };
+  for (const Case& c : cases) {
+    SetText({"one", "two"});
+    KeepTextAsUnchanged(p);
+    Press(c.keys);
+    platform.ClearStreamText();
+    Block(KeyScript(Ctrl('L'), 'n'));
+    const std::string& shown = platform.StreamText();
+    EXPECT_NE(shown.find(question), std::string::npos) << c.what;
+    EXPECT_EQ(shown.find(question + note) != std::string::npos, c.changed) << c.what << shown;
+    EXPECT_EQ(e.text.Cursor().lineNo, 1) << c.what << ": nothing loaded";
+  }
 }
 
 TEST_F(FileLoadAndSave, NewNameGivesAnEmptyTextThatTheFirstSaveCreates) {

@@ -40,11 +40,11 @@ TEST_P(BlockRead, FileLinesGoInAtTheCursorLineAndBecomeTheBlock) {
   GoToLine(c.cursor);
   Block(ReadKeys("in.txt"));
   EXPECT_EQ(Lines(), c.expected);
-  EXPECT_EQ(e.text.blockBegin.lineNo, c.blockFirst);
-  EXPECT_EQ(e.text.blockEnd.lineNo, c.blockLast);
-  EXPECT_EQ(e.text.blockBegin.start, e.text.cursor.start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockEnd.start).str(), c.expected[c.blockLast - 1]);
-  EXPECT_EQ(e.text.cursor.lineNo, c.cursor);
+  EXPECT_EQ(e.text.BlockBegin().lineNo, c.blockFirst);
+  EXPECT_EQ(e.text.BlockEnd().lineNo, c.blockLast);
+  EXPECT_EQ(e.text.BlockBegin().start, e.text.Cursor().start);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), c.expected[c.blockLast - 1]);
+  EXPECT_EQ(e.text.Cursor().lineNo, c.cursor);
   EXPECT_EQ(e.LineText.str(), c.expected[c.cursor - 1]);
   EXPECT_EQ(CursorRowText(), c.expected[c.cursor - 1].substr(0, 79));
   EXPECT_EQ(platform.CursorColumn(), 1);
@@ -120,7 +120,7 @@ TEST_F(BlockReadTest, RoomIsCheckedForTheLinesTheBytesBecome) {
   Block(ReadKeys("IN.TXT") + "k");
   EXPECT_TRUE(WasShown("ZERO LENGTH FILE OR NOT ENOUGH ROOM TO READ IN FILE"));
   EXPECT_EQ(TextBytes(), before);
-  EXPECT_EQ(e.text.blockBegin.start, 0);
+  EXPECT_EQ(e.text.BlockBegin().start, 0);
   ExpectSound();
 
   SetTextLeavingFree({"one"}, 9);
@@ -140,7 +140,7 @@ TEST_F(BlockReadTest, RefusalsLeaveTheTextAsItWas) {
     Block(ReadKeys(r.name) + "k");
     EXPECT_TRUE(WasShown(r.readMessage)) << r.name;
     EXPECT_EQ(Lines(), kText) << r.name;
-    EXPECT_EQ(e.text.blockBegin.start, 0) << r.name;
+    EXPECT_EQ(e.text.BlockBegin().start, 0) << r.name;
     EXPECT_EQ(MessageRow(), HelpLineText) << r.name;
     ExpectSound();
   }
@@ -156,8 +156,8 @@ TEST_F(BlockReadTest, FailedReadIsReportedAndTheTextRestored) {
   EXPECT_TRUE(WasShown("A DATA ERROR OCCURRED WHEN ACCESSING "));
   EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK"));
   EXPECT_EQ(Lines(), kText);
-  EXPECT_EQ(e.text.blockBegin.lineNo, 3);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.blockBegin.start), "three");
+  EXPECT_EQ(e.text.BlockBegin().lineNo, 3);
+  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "three");
   ExpectSound();
 }
 
@@ -181,7 +181,7 @@ TEST_F(BlockWriteTest, BlockIsWrittenExactlyAsStored) {
   Block(WriteKeys("out.txt"));
   EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "two\r\nthree\r\nfour\r\n");
   EXPECT_EQ(Lines(), (Lines_{"one", "two", "three", "four", "five"}));
-  EXPECT_EQ(e.text.blockBegin.lineNo, 2);
+  EXPECT_EQ(e.text.BlockBegin().lineNo, 2);
   EXPECT_EQ(MessageRow(), HelpLineText);
   EXPECT_EQ(platform.CursorColumn(), 3);
   ExpectSound();

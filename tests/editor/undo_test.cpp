@@ -41,8 +41,9 @@ std::string AsShown(const EditorSnapshot& s) {
 class UndoTest : public EditorTest {
  protected:
   EditorSnapshot Snapshot() const {
-    return {TextBytes(),     e.LineText.str(), e.LineChanged,  e.text.cursor,     e.text.blockBegin,
-            e.text.blockEnd, e.text.top,       e.CursorColumn, e.FirstShownColumn};
+    return {TextBytes(),     e.LineText.str(),    e.LineChanged,
+            e.text.Cursor(), e.text.BlockBegin(), e.text.BlockEnd(),
+            e.text.Top(),    e.CursorColumn,      e.FirstShownColumn};
   }
 };
 
@@ -173,7 +174,7 @@ TEST_F(UndoTest, OnlyTheControlCodesUndoAndRedoAPastedTriangleIsTyped) {
   // After ^K it names no command: a ☻ is not ^B.
   SetText({"x"});
   Press(Ctrl('K'), ExtendedKey(scan::Character(2)));
-  EXPECT_EQ(e.text.blockBegin.start, 0);
+  EXPECT_EQ(e.text.BlockBegin().start, 0);
   // In a question a ☺ is entered and a ♪ neither ends the entry nor
   // confirms it.
   SetText({"a\x01x"});
@@ -215,6 +216,28 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsPastOneMebibyteAndNeverTouchesTheP
   for (size_t n = e.history.UndoSteps(); n > 0; --n) Press(kUndo);
   EXPECT_EQ(e.history.UndoSteps(), 0u);
   EXPECT_NE(Snapshot(), loaded) << "the first steps were dropped, so undo stops short of the load";
+  ExpectSound();
+}
+
+// A step of one typed character costs little besides its byte: the bound
+// holds 10,000 of them on a template's 79-character lines, and undoing them
+// all gives the text back.
+TEST_F(UndoTest, TheBoundHoldsTenThousandStepsOfOneTypedCharacter) {
+  Lines_ lines(30, std::string(79, '.'));
+  SetText(lines);
+  const EditorSnapshot loaded = Snapshot();
+  Press(Ctrl('B'));
+  constexpr int kSteps = 10000;
+  for (int i = 0; i < kSteps; ++i) {
+    // A character typed over one of the line, then the cursor back to it: a
+    // step each, on lines that do not change otherwise.
+    Press(static_cast<char>('a' + i % 26), Ctrl('S'));
+    if (i % 50 == 49) Press(Ctrl('X'));
+  }
+  EXPECT_EQ(e.history.UndoSteps(), static_cast<size_t>(kSteps));
+  EXPECT_LE(e.history.Bytes(), UndoHistory::kCapacity);
+  for (int n = 0; n < kSteps; ++n) Press(kUndo);
+  EXPECT_EQ(Snapshot().text, loaded.text);
   ExpectSound();
 }
 

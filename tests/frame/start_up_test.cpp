@@ -6,6 +6,8 @@
 namespace pt {
 namespace {
 
+constexpr int kMenuNoticeRow = 19;
+
 class StartUpTest : public ProgramTest {
  protected:
   int Run(std::vector<const char*> args) {
@@ -117,6 +119,24 @@ TEST_F(StartUpTest, QuitAnsweredNoDrawsTheMenuAgain) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(s.find(menu, first + 1), std::string::npos);
   EXPECT_NE(s.find("Are you sure you want to quit (Y)es/(N)o?"), std::string::npos);
+}
+
+// A conversion's row of values cut, which the menu would draw over at
+// once, stays on the menu's row 19 until the menu is drawn again; the next
+// key is a menu key as ever.
+TEST_F(StartUpTest, TheRowOfValuesCutStaysOnTheMenuUntilItIsDrawnAgain) {
+  const std::string a(255, 'A'), b(255, 'B'), c(255, 'C');
+  platform.AddDirectory("C:\\OUT");
+  platform.AddFile("C:\\LIST.TXT", a + "\r\n" + b + "\r\n" + c + "\r\n" + std::string(17, '\n'));
+  platform.PushKeys("CYLIST.TXT\r\rOUT\r\rC19\r\rY");
+  EXPECT_THROW(Run({"/MENU"}), KeyScriptEnded);
+  const std::string row = "PARCELTRON 1.1 - 3 VALUE(S) CUT TO FIT A LINE; NOTHING PRINTED CHANGED";
+  EXPECT_EQ(platform.RowTrimmed(kMenuNoticeRow), row);
+  EXPECT_EQ(platform.RowTrimmed(17), "  Press the letter of your choice:");
+  EXPECT_EQ(platform.CursorRow(), 17);
+  platform.PushKeys("SN");
+  EXPECT_THROW(Run({"/MENU"}), KeyScriptEnded);
+  EXPECT_EQ(platform.RowTrimmed(kMenuNoticeRow), "");
 }
 
 TEST_F(StartUpTest, ExitRestoresModeCursorShapeAndDirectory) {

@@ -128,14 +128,21 @@ class ChildJob {
   }
 
   // A hang-up for the child and what it started, a kill after the grace,
-  // and the child reaped.
+  // and the child reaped. A job the child started in a group of its own
+  // (a shell's) that holds the terminal now is ended alike, as the shell
+  // may not pass the hang-up on.
   void Signal(int sig) {
     if (jobControl_)
       kill(-child_, sig);
     else
       kill(child_, sig);
+    if (foreground_ > 0) kill(-foreground_, sig);
   }
   void EndChild() {
+    if (jobControl_) {
+      const pid_t holder = tcgetpgrp(STDIN_FILENO);
+      if (holder > 0 && holder != getpgrp() && holder != child_) foreground_ = holder;
+    }
     Signal(SIGHUP);
     Signal(SIGCONT);
     const int64_t deadline = MonotonicMs() + kChildEndGraceMs;
@@ -157,6 +164,7 @@ class ChildJob {
   }
 
   pid_t child_ = -1;
+  pid_t foreground_ = -1;  // the terminal's job at the end, when not ours or the child's
   bool jobControl_ = false;
   struct termios userModes_ = {};
   ChildRun result_;
