@@ -48,7 +48,7 @@ bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches);
 // neither is set), the offset and the font. kOk, or the refusal's code.
 Byte ReadPdfSettings(const Text& outputName, PdfSettings& settings, PdfRefusal& refusal);
 
-// Shows the refusal's rows as a disk error report does (the shared files
+// Shows the refusal's rows as a disk error report does (the run's files
 // closed) and returns its line for standard error.
 std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal);
 
