@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "platform/code_page_437.h"
 #include "platform/error_line.h"
 #include "platform/host/host_platform.h"
 
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
         pt::ErrorLineText(std::string("standard output: ") + std::strerror(errno) + " (code 160)");
     std::fwrite(line.data(), 1, line.size(), stderr);
     return 1;
+  }
+  if (const std::string error = pt::CommandLineUsageError(arguments); !error.empty()) {
+    const std::string text = pt::Cp437ToUtf8(error);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return 2;
   }
   auto platform = pt::MakeHostPlatform();
   auto program = std::make_unique<pt::Program>(*platform);

@@ -2,7 +2,9 @@
 // screen, so the screen is saved around it and put back; the text is apart
 // from the generator's work area and stays as it is.
 #include <cstring>
+#include <string>
 
+#include "editor/edit_screen.h"
 #include "editor/quick_commands.h"
 #include "editor/text_rescue.h"
 #include "mailer/mailer.h"
@@ -22,6 +24,23 @@ void AskGenerationName(Program& p, Text& name, std::string_view purpose) {
   AskFileName(p, name, purpose);
 }
 
+// The label of the sheet the labels begin on: Enter takes the one the last
+// run of the sheet left free, which the question shows.
+int AskFirstLabel(Program& p) {
+  const LabelSheet& sheet = SheetForLabels(p);
+  const int remembered = RememberedFirstLabel(p.platform, sheet);
+  for (;;) {
+    ClearArea(p);
+    Write(p, "First label on the sheet [cr]|n? " + std::to_string(remembered));
+    WriteLineEnd(p);
+    const Text entry = EnterDigits(p, 4);
+    if (entry.empty()) return remembered;
+    const long n = DigitsValue(entry);
+    if (n >= 1 && n <= sheet.Labels()) return static_cast<int>(n);
+    p.platform.Beep();
+  }
+}
+
 }  // namespace
 
 void GenerateMailersFromEditor(Program& p) {
@@ -38,6 +57,9 @@ void GenerateMailersFromEditor(Program& p) {
   AskGenerationName(p, files.TemplateFileName, ".TEM file");
   AskGenerationName(p, files.AddressFileName, ".ADR file");
   AskGenerationName(p, files.OutputFileName, "output file");
+  // Labels take the addresses alone: the template is not used.
+  const bool labels = IsLabelsOutputName(files.OutputFileName);
+  const int first = labels ? AskFirstLabel(p) : 0;
   ClearArea(p);
 
   BudgetBlock screen(p.Memory, kVideoBytes);
@@ -49,7 +71,7 @@ void GenerateMailersFromEditor(Program& p) {
   std::memcpy(screen.data(), p.platform.VideoMemory(), kVideoBytes);
 
   // The text stays as it is, and a lost terminal rescues it as ever.
-  AwaitKeyAfterRun(p, GenerateMailers(p, files));
+  AwaitKeyAfterRun(p, labels ? GenerateLabels(p, files, Text(), first) : GenerateMailers(p, files));
 
   std::memcpy(p.platform.VideoMemory(), screen.data(), kVideoBytes);
   SelectMessageArea(p);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "frame/frame.h"
+#include "frame/label_runs.h"
 
 namespace pt {
 
@@ -17,6 +18,10 @@ constexpr std::string_view kUsage =
        parceltron /MENU            the main menu (/MENUC: snow suppression)
        parceltron TEMPLATE ADDRESSES OUTPUT
                                    write the mailers at once and end
+       parceltron --labels [--first N] [SHEET] ADDRESSES OUTPUT.PDF
+                                   the addresses on a sheet of labels
+       parceltron --calibrate [SHEET] OUTPUT.PDF
+                                   a page to measure the printer with
        parceltron --help | -h      this text
        parceltron --version | -V   the version
 
@@ -65,6 +70,18 @@ std::string_view CommandLineAnswer(const std::vector<Text>& arguments) {
   if (IsOneOf(arguments[0], {"--HELP", "-H"})) return kUsage;
   if (IsOneOf(arguments[0], {"--VERSION", "-V"})) return kVersionLine;
   return {};
+}
+
+}  // namespace pt
+
+namespace pt {
+
+std::string CommandLineUsageError(const std::vector<Text>& arguments) {
+  if (!IsLabelRun(arguments)) return {};
+  LabelRunArguments run;
+  std::string error;
+  if (ReadLabelRun(arguments, run, error)) return {};
+  return "parceltron: " + error + "\n" + std::string(kLabelRunUsage);
 }
 
 }  // namespace pt

@@ -15,6 +15,10 @@ namespace pt {
 // prints on standard output instead of any run (UTF-8 text); empty for
 // every other command line.
 std::string_view CommandLineAnswer(const std::vector<Text>& arguments);
+// A label or calibration run's command line that cannot be run: the
+// words, with the usage after them, for standard error (exit code 2);
+// empty for any other.
+std::string CommandLineUsageError(const std::vector<Text>& arguments);
 
 void ShowFirstBanner(Program& p);
 void ShowSecondBanner(Program& p);

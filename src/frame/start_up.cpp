@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 #include "frame/frame.h"
+#include "frame/label_runs.h"
 #include "frame/runs.h"
 #include "mailer/mailer.h"
 
@@ -7,9 +8,10 @@ namespace pt {
 
 namespace {
 
-enum class RunKind { Introduction, Menu, Generation };
+enum class RunKind { Introduction, Menu, Generation, Labels };
 
 RunKind ChooseRun(const std::vector<Text>& arguments) {
+  if (IsLabelRun(arguments)) return RunKind::Labels;
   if (arguments.size() == 3) return RunKind::Generation;
   if (arguments.size() == 1 && arguments[0].view().starts_with("/MENU")) return RunKind::Menu;
   return RunKind::Introduction;
@@ -82,6 +84,7 @@ void RunGeneration(Program& p, const std::vector<Text>& arguments) {
 
   switch (ChooseRun(arguments)) {
     case RunKind::Generation: RunGeneration(p, arguments); break;
+    case RunKind::Labels: RunLabels(p, rawArguments); break;
     case RunKind::Menu: RunMenu(p); break;
     case RunKind::Introduction: RunIntroduction(p); break;
   }

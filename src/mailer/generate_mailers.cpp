@@ -1,42 +1,16 @@
-#include <charconv>
 #include <cstring>
 #include <string>
 
+#include "mailer/generation_steps.h"
 #include "mailer/imb_run.h"
 #include "mailer/mailer.h"
+#include "mailer/pdf_pages.h"
 #include "platform/ascii.h"
+#include "settings/settings.h"
 
 namespace pt {
 
 namespace {
-
-// The decimal digits of a count, for a status row.
-class Digits {
- public:
-  explicit Digits(long n) {
-    size_ = static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr - digits_);
-  }
-  operator std::string_view() const { return {digits_, size_}; }
-
- private:
-  char digits_[20];
-  size_t size_;
-};
-
-// Rewrites the status row in place: a carriage return and the parts, sent
-// to the console as one string. The row is rewritten for every line read,
-// so it is put together where it stands, without texts of its own.
-void WriteStatus(Program& p, std::initializer_list<std::string_view> parts) {
-  char row[Text::kMaxLength];
-  size_t size = 0;
-  row[size++] = kCr;
-  for (std::string_view part : parts) {
-    part = part.substr(0, sizeof row - size);
-    std::memcpy(row + size, part.data(), part.size());
-    size += part.size();
-  }
-  Write(p, std::string_view(row, size));
-}
 
 Byte WritePages(const TemplateImage& image, PageSink& pages, int firstPage, int count,
                 const PageBarcode* barcode = nullptr) {
@@ -49,13 +23,6 @@ void NameTemplateLineFault(Program& p, const Text& name, const Byte* bytes, uint
   p.platform.WriteErrorLine(name.str() + ": line " + std::to_string(fault.line) + " is " +
                             std::to_string(fault.length) +
                             " characters long; a template line is 79 characters and CR LF");
-}
-
-// The console shows each page as it is written; the null device keeps
-// nothing, so gathering for it would be wasted.
-uint32_t OutputBlockSize(Program& p, const Text& outputName) {
-  const Device device = DeviceOf(outputName);
-  return device == Device::Con || device == Device::Nul ? 0 : p.platform.WriteBlockSize();
 }
 
 // Prints the address into the first place, its five lines blanked first so
@@ -102,6 +69,7 @@ class GenerationRun {
   bool WriteRecords();
   bool WriteSummaryPages(int kind, uint32_t count);
   bool CloseFiles();
+  bool ReadFormFeeds(bool& feeds);
   void FinishRun();
 
   Program& p_;
@@ -263,9 +231,33 @@ bool GenerationRun::CloseFiles() {
   return Succeeded(addressFile_.Close(), files_.AddressFileName);
 }
 
+// form-feeds = yes: the printer gets a form feed after every page.
+bool GenerationRun::ReadFormFeeds(bool& feeds) {
+  const UserSettings user(p_.platform);
+  SettingRefusal refusal;
+  if (user.GetYesNo("form-feeds", feeds, refusal)) return true;
+  outcome_.errorLine = ShowPdfRefusal(p_, PdfRefusalOf(refusal));
+  return false;
+}
+
 void GenerationRun::FinishRun() {
   WriteLineEnd(p_);
   WriteLineEnd(p_);
+  // A paper too small for a template page still gets the PDF, and is told.
+  if (const PdfSettings* settings = pages_->Settings()) {
+    int columns = 0, lines = 0;
+    PdfPageCutOff(*settings, columns, lines);
+    if (columns > 0 || lines > 0) {
+      std::string paper = settings->paperName;
+      for (char& c : paper) c = static_cast<char>(UpperCaseChar(static_cast<Byte>(c)));
+      const std::string words = "the " + paper + " paper cuts off " + std::to_string(columns) +
+                                " columns and " + std::to_string(lines) + " lines of every page";
+      p_.platform.WriteErrorLine(files_.OutputFileName.str() + ": " + words);
+      Write(p_, TitlePrefix);
+      Write(p_, UpperCase(Text(words)));
+      WriteLineEnd(p_);
+    }
+  }
   Write(p_, TitlePrefix);
   Write(p_, "OPERATION SUCCESSFUL");
   WriteLineEnd(p_);
@@ -299,7 +291,12 @@ void GenerationRun::RunSteps() {
       return;
     }
   } else {
-    pages_ = MakeBytePages(output_);
+    bool formFeeds = false;
+    if (DeviceOf(outputName) == Device::Prn && !ReadFormFeeds(formFeeds)) {
+      CloseAfterFailure();
+      return;
+    }
+    pages_ = MakeBytePages(output_, formFeeds);
   }
   if (!CreateOutput() || !WriteRecords()) return;
 

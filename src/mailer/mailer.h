@@ -125,12 +125,19 @@ class PageSink {
   // The end of the output: a document's last parts, then what has been
   // gathered; a document made whole is kept.
   virtual Byte Finish() = 0;
+  // What a document is made with; null for the bytes.
+  virtual const PdfSettings* Settings() const { return nullptr; }
 };
 
-// The pages' bytes as they stand, through output.
-std::unique_ptr<PageSink> MakeBytePages(MailerOutput& output);
+// The pages' bytes as they stand, through output; with formFeeds, a form
+// feed after every page.
+std::unique_ptr<PageSink> MakeBytePages(MailerOutput& output, bool formFeeds = false);
 // The pages as a PDF document made with settings, its bytes through output.
 std::unique_ptr<PageSink> MakePdfPages(const PdfSettings& settings, MailerOutput& output);
+
+// Whether an output name asks for address labels: it ends in .LABELS.PDF,
+// in any case.
+bool IsLabelsOutputName(const Text& name);
 
 // For an output that IsPdfOutputName names: reads the PDF's settings and
 // makes its pages, or shows why it cannot be made (null, with the line for
@@ -148,6 +155,50 @@ int LabelPagesFor(int count);
 // a failure's report; the run's files are closed when it returns. What
 // follows is the caller's: one of the two ends below.
 MailerOutcome GenerateMailers(Program& p, const MailerFiles& files);
+// --- Address labels on sheets of real stock, their geometry taken from
+// gLabels' templates (tools/label-sheets.py makes the table).
+struct LabelSheet {
+  std::string_view part, brand, description, paper;
+  double paperWidth, paperHeight;  // points, as every length here
+  double labelWidth, labelHeight, margin;
+  double left, top;               // the first label's top-left corner
+  double pitchAcross, pitchDown;  // from one label to the next
+  int across, down;
+  int Labels() const { return across * down; }
+};
+// The sheet of a part number, in any case ("5160", "l7160"); null when
+// there is none.
+const LabelSheet* FindLabelSheet(std::string_view part);
+// The parts of every sheet, for messages: "5160, 5161, ...".
+std::string LabelSheetList();
+// A label's top-left corner: index from 0, across, then down.
+struct LabelPlace {
+  double left, top;
+};
+LabelPlace PlaceOfLabel(const LabelSheet& sheet, int index);
+// The address's text: a size for each sheet, the largest at which a field's
+// characters (advance wide at size 1) fit the label's width inside its
+// margin and the address's lines, at this spacing, its height.
+inline constexpr double kLabelLineSpacing = 1.2;
+inline constexpr double kLabelBaseline = 0.9;  // a line's baseline, from its top
+double LabelFontSize(const LabelSheet& sheet, double advance);
+// The label the next run of sheet starts on when none is named: as the
+// last run left it (remembered in the settings folder), else 1.
+int RememberedFirstLabel(Platform& platform, const LabelSheet& sheet);
+// The sheet a run without a named one uses: the labels setting, else
+// Avery 5160, or L7160 on A4 paper (5160 when the settings cannot be read:
+// the run itself then says why).
+const LabelSheet& SheetForLabels(Program& p);
+// Labels for the selected records of the address file into the output (a
+// PDF, or NUL), the template not used: on sheet (empty: SheetForLabels),
+// from label first (0: the remembered one). As GenerateMailers, the
+// caller ends it.
+MailerOutcome GenerateLabels(Program& p, const MailerFiles& files, const Text& sheet, int first);
+// The calibration page into output: rulers, two crosshairs and the
+// instruction, on the paper or on sheet (not empty) with its labels'
+// outlines.
+MailerOutcome WriteCalibrationPage(Program& p, const Text& output, const Text& sheet);
+
 // At the keyboard: after a report, the key prompt and the key, waited for
 // in the message area.
 void AwaitKeyAfterRun(Program& p, const MailerOutcome& outcome);

@@ -3,6 +3,7 @@
 
 #include "mailer/mailer.h"
 #include "mailer/pdf_pages.h"
+#include "platform/ascii.h"
 
 namespace pt {
 
@@ -45,20 +46,30 @@ namespace {
 
 class BytePages final : public PageSink {
  public:
-  explicit BytePages(MailerOutput& output) : output_(output) {}
+  BytePages(MailerOutput& output, bool formFeeds) : output_(output), formFeeds_(formFeeds) {}
   bool IsDocument() const override { return false; }
   Byte Begin() override {
     const Byte formFeed = kFormFeed;
     return output_.Write(&formFeed, 1);
   }
   Byte WritePages(const Byte* pages, int count, const PageBarcode*) override {
-    return output_.Write(pages, static_cast<uint32_t>(count * kTemplatePageSize));
+    if (!formFeeds_) return output_.Write(pages, static_cast<uint32_t>(count * kTemplatePageSize));
+    // A form feed after every page, for a printer that does not count lines.
+    const Byte formFeed = kFormFeed;
+    for (int i = 0; i < count; ++i) {
+      if (const Byte code = output_.Write(pages + i * kTemplatePageSize, kTemplatePageSize);
+          code != kOk)
+        return code;
+      if (const Byte code = output_.Write(&formFeed, 1); code != kOk) return code;
+    }
+    return kOk;
   }
   Byte Flush() override { return output_.Flush(); }
   Byte Finish() override { return output_.Flush(); }
 
  private:
   MailerOutput& output_;
+  bool formFeeds_;
 };
 
 // Each template page one page of the document; the document's bytes go the
@@ -66,8 +77,9 @@ class BytePages final : public PageSink {
 class PdfDocumentPages final : public PageSink, private PdfByteSink {
  public:
   PdfDocumentPages(const PdfSettings& settings, MailerOutput& output)
-      : output_(output), pdf_(settings, *this) {}
+      : output_(output), settings_(settings), pdf_(settings, *this) {}
   bool IsDocument() const override { return true; }
+  const PdfSettings* Settings() const override { return &settings_; }
   // A document that could not be begun fails at once, where the bytes'
   // form feed would be written.
   Byte Begin() override { return pdf_.Failed() ? kWriteFault : kOk; }
@@ -92,13 +104,14 @@ class PdfDocumentPages final : public PageSink, private PdfByteSink {
   }
 
   MailerOutput& output_;
+  PdfSettings settings_;
   PdfPages pdf_;
 };
 
 }  // namespace
 
-std::unique_ptr<PageSink> MakeBytePages(MailerOutput& output) {
-  return std::make_unique<BytePages>(output);
+std::unique_ptr<PageSink> MakeBytePages(MailerOutput& output, bool formFeeds) {
+  return std::make_unique<BytePages>(output, formFeeds);
 }
 
 std::unique_ptr<PageSink> MakePdfPages(const PdfSettings& settings, MailerOutput& output) {

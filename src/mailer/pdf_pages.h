@@ -8,6 +8,7 @@
 
 #include "mailer/imb_barcode.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 
 namespace pt {
 
@@ -19,15 +20,22 @@ inline constexpr double kPointsPerInch = 72.0;
 inline constexpr double kPdfOrigin = kPointsPerInch / 4;
 inline constexpr double kPdfColumnWidth = kPointsPerInch / 10;
 inline constexpr double kPdfLineHeight = kPointsPerInch / 6;
-// How far the user may move the origin, either way.
+// How far in the user may move the first column and line.
 inline constexpr double kMaxPdfOffsetInches = 10.0;
+// A template page as the printer sets it: 79 columns by 58 lines.
+inline constexpr int kPdfPageColumns = 79;
+inline constexpr int kPdfPageLines = 58;
 
 // What a PDF is made with, all of it known before anything is written.
 struct PdfSettings {
   double paperWidth = 612, paperHeight = 792;  // points; US Letter
+  std::string paperName = "letter";            // as libpaper names it
   double offsetX = 0, offsetY = 0;             // points, to the right and down
-  std::string fontFile;                        // found by fontconfig
-  int fontIndex = 0;                           // the face within the file
+  double scaleX = 1, scaleY = 1;               // about the top-left corner, before the offset
+  // Where the offset was set, for a refusal of where it puts the page.
+  SettingRefusal offsetWhere;
+  std::string fontFile;  // found by fontconfig
+  int fontIndex = 0;     // the face within the file
 };
 
 // A setting that stops a PDF before it is begun: the name it concerns, the
@@ -40,13 +48,28 @@ struct PdfRefusal {
   std::string rows[3];
 };
 
-// The origin offset from PARCELTRON_PDF_OFFSET's value: "X,Y" in inches, a
-// decimal point whatever the locale. False for anything else.
-bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches);
+// The refusal of a setting as a PDF's refusal is shown.
+PdfRefusal PdfRefusalOf(const SettingRefusal& setting);
 
-// Reads the paper size (libpaper: PAPERSIZE, then its file; Letter when
-// neither is set), the offset and the font. kOk, or the refusal's code.
-Byte ReadPdfSettings(const Text& outputName, PdfSettings& settings, PdfRefusal& refusal);
+// The origin offset from PARCELTRON_PDF_OFFSET's value: "X,Y" in inches, a
+// decimal point whatever the locale ("0,5", with no point, is ambiguous).
+// False for anything else, with the reason.
+bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches, std::string& reason);
+
+// Reads the paper (PAPERSIZE, else the settings file's paper, else
+// libpaper's file; Letter when none is set), the offset (its variable, else
+// the settings file's) and scale, and the font, each configuration file a
+// library reads checked first. kOk, or the refusal's code.
+Byte ReadPdfSettings(Platform& platform, const Text& outputName, PdfSettings& settings,
+                     PdfRefusal& refusal);
+// Whether the page's first column and line, at originX and originY points
+// from its top-left corner before scale and offset, stay on the paper and
+// at most 10 inches in; false with the refusal.
+bool CheckPdfOrigin(const PdfSettings& settings, double originX, double originY,
+                    PdfRefusal& refusal);
+// The columns and lines of a template page that fall off the paper, in
+// part or whole, after scale and offset.
+void PdfPageCutOff(const PdfSettings& settings, int& columns, int& lines);
 
 // Shows the refusal's rows as a disk error report does (the run's files
 // closed) and returns its line for standard error.

@@ -1,5 +1,6 @@
-// What a PDF is made with: the paper, the user's offset of the origin and
-// the font, read and checked before the output is created.
+// What a PDF is made with: the paper, the user's offset and scale of the
+// page and the font, read and checked before the output is created, and the
+// configuration files the libraries would read checked before they do.
 #include <fontconfig/fontconfig.h>
 #include <paper.h>
 
@@ -11,14 +12,16 @@
 #include "mailer/mailer.h"
 #include "mailer/pdf_pages.h"
 #include "platform/code_page_437.h"
+#include "settings/settings.h"
 
 namespace pt {
 
 namespace {
 
 constexpr const char* kOffsetVariable = "PARCELTRON_PDF_OFFSET";
-// DOS's "invalid environment": a setting the program cannot use.
-constexpr Byte kBadSetting = kBadEnvironment;
+// A paper or font configuration is a few hundred bytes; a larger one is
+// not what the variable should name.
+constexpr uint32_t kConfigurationFileLimit = 1 << 20;
 
 bool ParseInches(std::string_view s, double& value) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -33,66 +36,169 @@ bool ParseInches(std::string_view s, double& value) {
   return error == std::errc() && end == s.data() + s.size() && std::isfinite(value);
 }
 
-void Refuse(PdfRefusal& r, Byte code, std::string name, std::string cause, std::string row1,
-            std::string row2, std::string row3 = "") {
-  r.code = code;
-  r.name = std::move(name);
-  r.cause = std::move(cause);
-  r.rows[0] = std::move(row1);
-  r.rows[1] = std::move(row2);
-  r.rows[2] = std::move(row3);
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(UpperCaseChar(static_cast<Byte>(c)));
+  return s;
 }
 
-bool ReadOffset(PdfSettings& s, PdfRefusal& refusal) {
-  const char* value = std::getenv(kOffsetVariable);
-  if (value == nullptr || *value == '\0') return true;
+}  // namespace
+
+PdfRefusal PdfRefusalOf(const SettingRefusal& setting) {
+  PdfRefusal r;
+  r.code = kSettingRefused;
+  r.cause = setting.Cause();
+  const std::string what = setting.key.empty() ? setting.where : setting.key;
+  r.rows[0] =
+      ("THE SETTING " + Upper(what) + " " + QuotedSettingValue(setting.value) + " CANNOT BE USED:")
+          .substr(0, 79);
+  r.rows[1] = Upper(setting.reason).substr(0, 79);
+  r.rows[2] = setting.key.empty() ? "" : ("{" + setting.where + "}").substr(0, 79);
+  return r;
+}
+
+namespace {
+
+void Refuse(PdfRefusal& r, const SettingRefusal& setting) { r = PdfRefusalOf(setting); }
+
+// The origin of the page's text after scale and offset: inside the paper
+// and at most 10 inches in.
+bool CheckOrigin(const PdfSettings& s, double originX, double originY, SettingRefusal& refusal) {
+  const double left = s.offsetX + originX * s.scaleX, top = s.offsetY + originY * s.scaleY;
+  const double limit = kMaxPdfOffsetInches * kPointsPerInch;
+  if (left >= 0 && top >= 0 && left < s.paperWidth && top < s.paperHeight && left <= limit &&
+      top <= limit)
+    return true;
+  refusal.reason =
+      "puts the first column's left edge or the first line's top outside the paper or more "
+      "than 10 inches in";
+  return false;
+}
+
+bool ReadOffset(const UserSettings& user, PdfSettings& s, PdfRefusal& refusal) {
+  SettingRefusal setting;
   double x = 0, y = 0;
-  if (!ParsePdfOffset(value, x, y)) {
-    const std::string shown = Utf8ToCp437(value).substr(0, 60);
-    Refuse(refusal, kBadSetting, kOffsetVariable,
-           "\"" + shown + "\" is not two numbers of inches, across and down, such as \"0.1,-0.05\"",
-           std::string("THE SETTING ") + kOffsetVariable + "=\"" + shown + "\" IS NOT VALID:",
-           "IT MUST BE TWO NUMBERS OF INCHES, ACROSS AND DOWN, SUCH AS \"0.1,-0.05\"",
-           "AND EACH AT MOST 10 INCHES EITHER WAY");
-    return false;
+  const char* value = std::getenv(kOffsetVariable);
+  if (value != nullptr && *value != '\0') {
+    setting = {kOffsetVariable, "", value, ""};
+    if (!ParsePdfOffset(value, x, y, setting.reason)) {
+      Refuse(refusal, setting);
+      return false;
+    }
+  } else {
+    if (!user.GetLengthPair("offset", x, y, setting)) {
+      Refuse(refusal, setting);
+      return false;
+    }
+    setting = user.RefusalOf("offset", "");
   }
   s.offsetX = x * kPointsPerInch;
   s.offsetY = y * kPointsPerInch;
+  double scaleX = 100, scaleY = 100;
+  SettingRefusal scale;
+  if (!user.GetPercentPair("scale", scaleX, scaleY, scale)) {
+    Refuse(refusal, scale);
+    return false;
+  }
+  s.scaleX = scaleX / 100;
+  s.scaleY = scaleY / 100;
+  s.offsetWhere = setting;
   return true;
 }
 
-bool ReadPaper(PdfSettings& s, PdfRefusal& refusal) {
-  // A PAPERSIZE set to nothing is as good as unset, where libpaper would
-  // take it for a name.
-  const char* setting = std::getenv("PAPERSIZE");
-  const bool empty = setting != nullptr && *setting == '\0';
-  if (empty) unsetenv("PAPERSIZE");
-  paperinit();
-  char* name = systempapername();
-  if (empty) setenv("PAPERSIZE", "", 1);
-  bool ok = true;
-  if (name != nullptr) {
-    if (*name == '\0') {
-      // Letter, as when nothing is set.
-    } else if (const struct paper* paper = paperinfo(name); paper != nullptr) {
-      s.paperWidth = paperpswidth(paper);
-      s.paperHeight = paperpsheight(paper);
-    } else {
-      const char* fromEnvironment = std::getenv("PAPERSIZE");
-      const char* file = systempapersizefile();
-      const std::string where = fromEnvironment != nullptr && *fromEnvironment != '\0'
-                                    ? std::string("PAPERSIZE")
-                                    : std::string(file != nullptr ? file : "papersize");
-      const std::string shown = Utf8ToCp437(name).substr(0, 40);
-      Refuse(refusal, kBadSetting, where, "\"" + shown + "\" is not a paper size libpaper knows",
-             "THE PAPER SIZE \"" + shown + "\" FROM " + where,
-             "IS NOT ONE THAT LIBPAPER KNOWS (SUCH AS LETTER OR A4)");
-      ok = false;
+// A configuration file a library reads by itself: refused unless it is a
+// regular file of a sane size, before the library opens it (a FIFO would
+// hang it, /dev/zero crash or flood it). One that is not there the library
+// does without.
+bool CheckConfigurationFile(Platform& platform, const char* variable, const std::string& path,
+                            PdfRefusal& refusal) {
+  std::string why;
+  const Byte code = platform.CheckHostFile(path, kConfigurationFileLimit, why);
+  if (code == kOk || code == kFileNotFound) return true;
+  Refuse(refusal, SettingRefusal{variable, "", path, why});
+  return false;
+}
+
+bool CheckFontConfiguration(Platform& platform, PdfRefusal& refusal) {
+  const char* file = std::getenv("FONTCONFIG_FILE");
+  const char* path = std::getenv("FONTCONFIG_PATH");
+  const char* home = std::getenv("HOME");
+  std::string folders = path != nullptr ? path : "";
+  const auto eachFolder = [&](const auto& f) {
+    size_t start = 0;
+    while (start <= folders.size()) {
+      size_t end = folders.find(':', start);
+      if (end == std::string::npos) end = folders.size();
+      if (end > start && !f(folders.substr(start, end - start))) return false;
+      start = end + 1;
     }
-    std::free(name);
+    return true;
+  };
+  if (file != nullptr && *file != '\0') {
+    std::string name = file;
+    if (name.starts_with("~/") && home != nullptr) name = home + name.substr(1);
+    if (name.front() == '/')
+      return CheckConfigurationFile(platform, "FONTCONFIG_FILE", name, refusal);
+    // A name without a folder is looked for in FONTCONFIG_PATH's folders
+    // and fontconfig's own.
+    folders += ":/etc/fonts";
+    return eachFolder([&](const std::string& folder) {
+      return CheckConfigurationFile(platform, "FONTCONFIG_FILE", folder + "/" + name, refusal);
+    });
+  }
+  return eachFolder([&](const std::string& folder) {
+    return CheckConfigurationFile(platform, "FONTCONFIG_PATH", folder + "/fonts.conf", refusal);
+  });
+}
+
+// The paper: PAPERSIZE, else the settings file's paper, else libpaper's
+// file (PAPERCONF, else /etc/papersize), else Letter; a name libpaper's
+// table does not hold is refused wherever it came from.
+bool ReadPaper(Platform& platform, const UserSettings& user, PdfSettings& s, PdfRefusal& refusal) {
+  SettingRefusal where;
+  std::string name;
+  const char* variable = std::getenv("PAPERSIZE");
+  if (variable != nullptr && *variable != '\0') {
+    name = variable;
+    where = {"PAPERSIZE", "", name, ""};
+  } else if (!user.GetText("paper", name, where)) {
+    Refuse(refusal, where);
+    return false;
+  } else if (!name.empty()) {
+    where = user.RefusalOf("paper", "");
+  } else {
+    const char* conf = std::getenv("PAPERCONF");
+    const bool named = conf != nullptr && *conf != '\0';
+    const std::string file = named ? conf : "/etc/papersize";
+    if (!CheckConfigurationFile(platform, named ? "PAPERCONF" : "/etc/papersize", file, refusal))
+      return false;
+    // libpaper reads the file itself, and takes PAPERSIZE first when it is
+    // there at all (an empty one would be taken for a name).
+    const bool empty = variable != nullptr;
+    if (empty) unsetenv("PAPERSIZE");
+    paperinit();
+    if (char* fromFile = systempapername(); fromFile != nullptr) {
+      name = fromFile;
+      std::free(fromFile);
+    }
+    paperdone();
+    if (empty) setenv("PAPERSIZE", "", 1);
+    where = {file, "", name, ""};
+  }
+  // Letter when nothing names a paper.
+  s.paperName = "letter";
+  if (name.empty()) return true;
+  paperinit();
+  const struct paper* paper = name.size() <= 40 ? paperinfo(name.c_str()) : nullptr;
+  if (paper != nullptr) {
+    s.paperWidth = paperpswidth(paper);
+    s.paperHeight = paperpsheight(paper);
+    s.paperName = papername(paper);
   }
   paperdone();
-  return ok;
+  if (paper != nullptr) return true;
+  where.reason = "is not a paper size libpaper knows (such as letter or a4)";
+  Refuse(refusal, where);
+  return false;
 }
 
 // A monospace font with the code page's characters, as fontconfig finds it.
@@ -123,60 +229,94 @@ bool FindFont(PdfSettings& s, const Text& outputName, PdfRefusal& refusal) {
     }
     FcPatternDestroy(wanted);
   }
-  if (!found)
-    Refuse(refusal, kFileNotFound, outputName.str(),
-           "no monospace font found by fontconfig (fonts-dejavu-core has one)",
-           "I CANNOT FIND A MONOSPACE FONT FOR THE PDF FILE NAMED ", outputName.str(),
-           "{fontconfig finds none: install fonts-dejavu-core}");
+  if (!found) {
+    refusal.code = kFileNotFound;
+    refusal.name = outputName.str();
+    refusal.cause = "no monospace font found by fontconfig (fonts-dejavu-core has one)";
+    refusal.rows[0] = "I CANNOT FIND A MONOSPACE FONT FOR THE PDF FILE NAMED ";
+    refusal.rows[1] = outputName.str();
+    refusal.rows[2] = "{fontconfig finds none: install fonts-dejavu-core}";
+  }
   return found;
 }
 
 }  // namespace
 
-bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches) {
+bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches, std::string& reason) {
   const size_t comma = value.find(',');
-  if (comma == std::string_view::npos) return false;
   double x = 0, y = 0;
-  if (!ParseInches(value.substr(0, comma), x) || !ParseInches(value.substr(comma + 1), y))
+  if (comma == std::string_view::npos || !ParseInches(value.substr(0, comma), x) ||
+      !ParseInches(value.substr(comma + 1), y)) {
+    reason = "is not two numbers of inches, across and down, such as \"0.1,-0.05\"";
     return false;
-  if (std::fabs(x) > kMaxPdfOffsetInches || std::fabs(y) > kMaxPdfOffsetInches) return false;
+  }
+  // "0,5" may be a decimal comma: half an inch, or none across and 5 down.
+  if (value.find('.') == std::string_view::npos) {
+    reason =
+        "is ambiguous (a decimal comma, or two numbers?): write the numbers with decimal points, "
+        "such as \"0.0,5.0\", or the settings file's offset";
+    return false;
+  }
   xInches = x;
   yInches = y;
   return true;
 }
 
-Byte ReadPdfSettings(const Text& outputName, PdfSettings& settings, PdfRefusal& refusal) {
+Byte ReadPdfSettings(Platform& platform, const Text& outputName, PdfSettings& settings,
+                     PdfRefusal& refusal) {
   refusal = PdfRefusal();
-  if (ReadOffset(settings, refusal) && ReadPaper(settings, refusal))
+  const UserSettings user(platform);
+  NoteSettingsWarnings(platform, user);
+  if (ReadOffset(user, settings, refusal) && ReadPaper(platform, user, settings, refusal) &&
+      CheckFontConfiguration(platform, refusal))
     FindFont(settings, outputName, refusal);
   return refusal.code;
 }
 
+bool CheckPdfOrigin(const PdfSettings& settings, double originX, double originY,
+                    PdfRefusal& refusal) {
+  SettingRefusal where = settings.offsetWhere;
+  if (CheckOrigin(settings, originX, originY, where)) return true;
+  Refuse(refusal, where);
+  return false;
+}
+
+void PdfPageCutOff(const PdfSettings& s, int& columns, int& lines) {
+  columns = lines = 0;
+  for (int c = 1; c <= kPdfPageColumns; ++c)
+    columns += s.offsetX + s.scaleX * (kPdfOrigin + c * kPdfColumnWidth) > s.paperWidth + 1e-6;
+  for (int l = 1; l <= kPdfPageLines; ++l)
+    lines += s.offsetY + s.scaleY * (kPdfOrigin + l * kPdfLineHeight) > s.paperHeight + 1e-6;
+}
+
 namespace {
 
-bool EndsInPdf(std::string_view n) {
-  if (n.size() < 4) return false;
-  const std::string_view end = n.substr(n.size() - 4);
-  return end[0] == '.' && UpperCaseChar(static_cast<Byte>(end[1])) == 'P' &&
-         UpperCaseChar(static_cast<Byte>(end[2])) == 'D' &&
-         UpperCaseChar(static_cast<Byte>(end[3])) == 'F';
+bool EndsIn(std::string_view n, std::string_view end) {
+  if (n.size() < end.size()) return false;
+  n = n.substr(n.size() - end.size());
+  for (size_t i = 0; i < end.size(); ++i)
+    if (UpperCaseChar(static_cast<Byte>(n[i])) != end[i]) return false;
+  return true;
 }
 
 }  // namespace
 
 bool IsPdfOutputName(const Text& name) {
-  return EndsInPdf(name.view()) && DeviceOf(name) != Device::Con;
+  return EndsIn(name.view(), ".PDF") && DeviceOf(name) != Device::Con;
 }
 
+bool IsLabelsOutputName(const Text& name) { return EndsIn(name.view(), ".LABELS.PDF"); }
+
 bool IsOutputDeviceName(const Text& name) {
-  return IsDeviceName(name) || (EndsInPdf(name.view()) && DeviceOf(name) != Device::None);
+  return IsDeviceName(name) || (EndsIn(name.view(), ".PDF") && DeviceOf(name) != Device::None);
 }
 
 std::unique_ptr<PageSink> PreparePdfOutput(Program& p, const Text& outputName, MailerOutput& output,
                                            std::string& errorLine) {
   PdfSettings settings;
   PdfRefusal refusal;
-  if (ReadPdfSettings(outputName, settings, refusal) != kOk) {
+  if (ReadPdfSettings(p.platform, outputName, settings, refusal) != kOk ||
+      !CheckPdfOrigin(settings, kPdfOrigin, kPdfOrigin, refusal)) {
     errorLine = ShowPdfRefusal(p, refusal);
     return nullptr;
   }
@@ -188,7 +328,9 @@ std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal) {
   for (const std::string& row : refusal.rows)
     if (!row.empty()) rows.push_back(Text(std::string_view(row)));
   ShowFailureRows(p, rows);
-  return refusal.name + ": " + refusal.cause + " (code " + std::to_string(refusal.code) + ")";
+  const std::string cause =
+      refusal.name.empty() ? refusal.cause : refusal.name + ": " + refusal.cause;
+  return cause + " (code " + std::to_string(refusal.code) + ")";
 }
 
 }  // namespace pt

@@ -50,6 +50,8 @@ std::string QuotedSettingValue(std::string_view utf8Value) {
 
 std::string SettingRefusal::Cause() const {
   std::string cause = Escaped(where) + ": ";
+  // The file itself: no key, no value.
+  if (key.empty() && value.empty()) return cause + reason;
   if (!key.empty()) cause += key + " = ";
   return cause + QuotedSettingValue(value) + ": " + reason;
 }

@@ -5,6 +5,7 @@
 // word a column or a line off shows.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,8 @@ class PdfFromTheShell : public ::testing::Test {
     unsetenv("PAPERSIZE");
     setenv("PAPERCONF", (dir / "no-papersize").c_str(), 1);
     unsetenv("PARCELTRON_PDF_OFFSET");
+    // Nor are the settings of the user who runs them.
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   }
   ~PdfFromTheShell() override { fs::remove_all(dir); }
 
@@ -284,18 +287,35 @@ TEST_F(PdfFromTheShell, BadTemplatesStillGiveOnePagePerTemplatePage) {
 
 TEST_F(PdfFromTheShell, ABadSettingOrNoFontIsRefusedAndNothingIsWritten) {
   WriteAll(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
   const struct {
     std::string env;
-    const char* line;
+    std::string line;
   } cases[] = {
       {"PARCELTRON_PDF_OFFSET=0,1;0,2",
-       "parceltron: PARCELTRON_PDF_OFFSET: \"0,1;0,2\" is not two numbers of inches, across "
+       "parceltron: PARCELTRON_PDF_OFFSET: \"0,1;0,2\": is not two numbers of inches, across "
        "and down, such as \"0.1,-0.05\" (code 10)\n"},
-      {"PARCELTRON_PDF_OFFSET=12,0",
-       "parceltron: PARCELTRON_PDF_OFFSET: \"12,0\" is not two numbers of inches, across and "
-       "down, such as \"0.1,-0.05\" (code 10)\n"},
+      {"PARCELTRON_PDF_OFFSET=12.0,0",
+       "parceltron: PARCELTRON_PDF_OFFSET: \"12.0,0\": puts the first column's left edge or the "
+       "first line's top outside the paper or more than 10 inches in (code 10)\n"},
       {"PAPERSIZE=napkin",
-       "parceltron: PAPERSIZE: \"napkin\" is not a paper size libpaper knows (code 10)\n"},
+       "parceltron: PAPERSIZE: \"napkin\": is not a paper size libpaper knows (such as letter "
+       "or a4) (code 10)\n"},
+      // libpaper would take no name with a "/" and use Letter without a word.
+      {"PAPERSIZE=letter/",
+       "parceltron: PAPERSIZE: \"letter/\": is not a paper size libpaper knows (such as letter "
+       "or a4) (code 10)\n"},
+      // Read by libpaper, /dev/zero crashes it and a FIFO blocks it for good;
+      // fontconfig spins on /dev/zero and grows past a gigabyte.
+      {"PAPERCONF=/dev/zero",
+       "parceltron: PAPERCONF: \"/dev/zero\": is a character device, not a regular file "
+       "(code 10)\n"},
+      {"PAPERCONF=" + (dir / "fifo").string(), "parceltron: PAPERCONF: \"" +
+                                                   (dir / "fifo").string() +
+                                                   "\": is a FIFO, not a regular file (code 10)\n"},
+      {"FONTCONFIG_FILE=/dev/zero",
+       "parceltron: FONTCONFIG_FILE: \"/dev/zero\": is a character device, not a regular file "
+       "(code 10)\n"},
       {"FONTCONFIG_FILE=" + (dir / "fonts.conf").string(),
        "parceltron: OUT.PDF: no monospace font found by fontconfig (fonts-dejavu-core has one) "
        "(code 2)\n"},

@@ -1,6 +1,7 @@
 // Generating mailers from the editor: the three names, the generator's run,
 // and the editor's text and screen as they were before.
 #include "editor_fixture.h"
+#include "support/scoped_environment.h"
 
 namespace pt {
 namespace {
@@ -101,6 +102,29 @@ TEST_F(QuickMailersTest, WithoutMemoryForTheCopiesTextAndScreenStayAsTheyWere) {
   EXPECT_EQ(platform.ScreenText(), screen);
   EXPECT_FALSE(platform.Exists("C:\\OUT.PRN"));
   ExpectSound();
+}
+
+// An output ending in .LABELS.PDF makes labels of the address file: the
+// template is neither opened nor checked, and the question after the
+// output's name shows where the sheet's last run ended.
+TEST_F(QuickMailersTest, LabelsFromTheEditorStartWhereTheLastRunOfTheSheetEnded) {
+  ScopedEnv paper("PAPERSIZE", "letter");
+  ScopedEnv offset("PARCELTRON_PDF_OFFSET", nullptr);
+  platform.SetSettingsFolder("C:\\CFG");
+  const std::string text = TextBytes();
+  Quick(std::string(kGenerate) + "y" + Named("NOSUCH.TEM") + Named("LIST.ADR") +
+        Named("OUT.LABELS.PDF") + Named("") + "k");
+  EXPECT_NE(platform.StreamText().find("First label on the sheet [cr]|n? 1"), std::string::npos);
+  EXPECT_NE(platform.StreamText().find("OPERATION SUCCESSFUL"), std::string::npos);
+  EXPECT_EQ(platform.FileContents("C:\\OUT.LABELS.PDF").substr(0, 5), "%PDF-");
+  EXPECT_EQ(platform.FileContents("C:\\CFG\\LABELS-NEXT"), "5160 = 2\n");
+
+  platform.ClearStreamText();
+  Quick(std::string(kGenerate) + "y" + Named("NOSUCH.TEM") + Named("LIST.ADR") +
+        Named("TWO.LABELS.PDF") + Named("31") + Named("5") + "k");  // 31 is no label of the sheet
+  EXPECT_NE(platform.StreamText().find("First label on the sheet [cr]|n? 2"), std::string::npos);
+  EXPECT_EQ(platform.FileContents("C:\\CFG\\LABELS-NEXT"), "5160 = 6\n");
+  EXPECT_EQ(TextBytes(), text);
 }
 
 }  // namespace

@@ -113,6 +113,35 @@ TEST_F(GeneratedOutput, ThePrinterGetsExactlyTheBytesAFileGets) {
   ExpectCounts(c);
 }
 
+// form-feeds = yes: a form feed after every page for the printer, never
+// in a file; without it (or with no) the printer's bytes are as ever.
+TEST_F(GeneratedOutput, FormFeedsSettingPutsOneAfterEveryPrinterPageOnly) {
+  const OutputCase c = OutputCases()[1];
+  platform.SetSettingsFolder("C:\\CFG");
+  platform.AddFile("C:\\CFG\\SETTINGS", "form-feeds = yes\n");
+  Run(c.addresses, "PRN");
+  std::string paged = "\f";
+  for (size_t at = 0; at < c.output.size(); at += kPageBytes)
+    paged += c.output.substr(at, kPageBytes) + "\f";
+  EXPECT_TRUE(platform.PrinterOutput() == paged);
+  ExpectCounts(c);
+  Run(c.addresses, "MAILERS.OUT");
+  EXPECT_TRUE(platform.FileContents("C:\\MAILERS.OUT") == "\f" + c.output);
+
+  HeadlessPlatform fresh;
+  Program run(fresh);
+  fresh.SetSettingsFolder("C:\\CFG");
+  fresh.AddFile("C:\\CFG\\SETTINGS", "form-feeds = sometimes\n");
+  fresh.AddFile("C:\\MAIL.TEM", kTem);
+  fresh.AddFile("C:\\LIST.ADR", c.addresses);
+  fresh.PushKeys(" ");
+  EXPECT_EQ(GenerateUnattended(run, {"MAIL.TEM", "LIST.ADR", "PRN"}), 1);
+  EXPECT_EQ(fresh.ErrorLines(),
+            "parceltron: C:\\CFG\\settings: form-feeds = \"sometimes\": is neither yes nor no "
+            "(code 10)\n");
+  EXPECT_EQ(fresh.PrinterOutput(), "");
+}
+
 TEST_F(GeneratedOutput, TheNullDeviceCountsEverythingAndStoresNothing) {
   const OutputCase c = OutputCases()[1];
   Run(c.addresses, "NUL");

@@ -48,35 +48,42 @@ TEST(PdfOffset, TwoNumbersOfInchesWithADecimalPoint) {
     double x = 0, y = 0;
   } cases[] = {
       {"0.1,-0.05", true, 0.1, -0.05},
-      {"1,2", true, 1, 2},
+      {"1.0,2", true, 1, 2},
       {" +0.5 , .25 ", true, 0.5, 0.25},
-      {"-0,-10", true, 0, -10},
-      {"10,10.0", true, 10, 10},
+      {"-0,-10.", true, 0, -10},
+      {"12.5,10.0", true, 12.5, 10},  // the paper decides how far is too far
       {"", false},
       {"0.5", false},
       {"0,5,0,5", false},  // a decimal comma
       {"1;2", false},
-      {"1,", false},
-      {",1", false},
+      {"1.,", false},
+      {",.1", false},
       {"1,2,3", false},
       {"a,b", false},
-      {"1e1,0", false},
-      {"inf,0", false},
-      {"0,nan", false},
-      {"0x1,0", false},
-      {"--1,0", false},
-      {"10.01,0", false},
-      {"0,-11", false},
+      {"1e1,0.", false},
+      {"inf,0.", false},
+      {"0.,nan", false},
+      {"0x1,0.", false},
+      {"--1,0.", false},
   };
   for (const auto& c : cases) {
     double x = 99, y = 99;
-    EXPECT_EQ(ParsePdfOffset(c.value, x, y), c.good) << c.value;
+    std::string reason;
+    EXPECT_EQ(ParsePdfOffset(c.value, x, y, reason), c.good) << c.value;
     if (c.good) {
       EXPECT_DOUBLE_EQ(x, c.x) << c.value;
       EXPECT_DOUBLE_EQ(y, c.y) << c.value;
     } else {
       EXPECT_EQ(x, 99) << c.value;
+      EXPECT_EQ(reason.substr(0, 33), "is not two numbers of inches, acr") << c.value;
     }
+  }
+  // Two whole numbers may be one with a decimal comma.
+  for (const char* ambiguous : {"0,5", "1,2", "-0,-10"}) {
+    double x = 99, y = 99;
+    std::string reason;
+    EXPECT_FALSE(ParsePdfOffset(ambiguous, x, y, reason)) << ambiguous;
+    EXPECT_EQ(reason.substr(0, 12), "is ambiguous") << ambiguous;
   }
 }
 
@@ -175,9 +182,9 @@ TEST_F(PdfRun, ABadOffsetIsRefusedBeforeAnythingIsWrittenAndTheEditorGetsItBack)
   ScopedEnv bad("PARCELTRON_PDF_OFFSET", "0,5;0,5");
   Run("MAILERS.PDF");
   EXPECT_TRUE(
-      Shown("PARCELTRON 1.1 - THE SETTING PARCELTRON_PDF_OFFSET=\"0,5;0,5\" IS NOT VALID:\r\n"
-            "IT MUST BE TWO NUMBERS OF INCHES, ACROSS AND DOWN, SUCH AS \"0.1,-0.05\"\r\n"
-            "AND EACH AT MOST 10 INCHES EITHER WAY\r\nPress any key to continue..."));
+      Shown("PARCELTRON 1.1 - THE SETTING PARCELTRON_PDF_OFFSET \"0,5;0,5\" CANNOT BE USED:\r\n"
+            "IS NOT TWO NUMBERS OF INCHES, ACROSS AND DOWN, SUCH AS \"0.1,-0.05\"\r\n"
+            "Press any key to continue..."));
   EXPECT_FALSE(platform.Exists("C:\\MAILERS.PDF"));
   EXPECT_EQ(platform.OpenFileCount(), 0);
   EXPECT_EQ(platform.PendingKeys(), 0u);
@@ -187,28 +194,57 @@ TEST_F(PdfRun, ABadOffsetIsRefusedBeforeAnythingIsWrittenAndTheEditorGetsItBack)
   EXPECT_TRUE(platform.Exists("C:\\MAILERS.OUT"));
 }
 
+// Each setting the variables or the settings file give, refused with where
+// it was set, its value and why.
 TEST_F(PdfRun, ABadSettingEndsAnUnattendedRunWithCode1AndTheErrorLine) {
+  const std::string file = "C:\\CFG\\settings";
   const struct {
     const char* variable;
     const char* value;
-    const char* line;
+    const char* settings;
+    std::string line;
   } cases[] = {
-      {"PARCELTRON_PDF_OFFSET", "x",
-       "parceltron: PARCELTRON_PDF_OFFSET: \"x\" is not two numbers of inches, across and "
-       "down, such as \"0.1,-0.05\" (code 10)\n"},
-      {"PAPERSIZE", "napkin",
-       "parceltron: PAPERSIZE: \"napkin\" is not a paper size libpaper knows (code 10)\n"},
+      {"PARCELTRON_PDF_OFFSET", "x", "",
+       "PARCELTRON_PDF_OFFSET: \"x\": is not two numbers of inches, across and down, such as "
+       "\"0.1,-0.05\""},
+      {"PARCELTRON_PDF_OFFSET", "0,5", "offset = 0,5",
+       "PARCELTRON_PDF_OFFSET: \"0,5\": is ambiguous (a decimal comma, or two numbers?): write "
+       "the numbers with decimal points, such as \"0.0,5.0\", or the settings file's offset"},
+      {"PARCELTRON_PDF_OFFSET", "-0.3,0.0", "",
+       "PARCELTRON_PDF_OFFSET: \"-0.3,0.0\": puts the first column's left edge or the first "
+       "line's top outside the paper or more than 10 inches in"},
+      {"PAPERSIZE", "napkin", "",
+       "PAPERSIZE: \"napkin\": is not a paper size libpaper knows (such as letter or a4)"},
+      {"PAPERSIZE", "letter/", "",
+       "PAPERSIZE: \"letter/\": is not a paper size libpaper knows (such as letter or a4)"},
+      {"PAPERSIZE", "", "paper = ../../etc/passwd",
+       file + ": paper = \"../../etc/passwd\": is not a paper size libpaper knows (such as "
+              "letter or a4)"},
+      {"PAPERSIZE", "", "offset = 1 inch",
+       file + ": offset = \"1 inch\": is not one length or two (across, then down), each a "
+              "number and in, mm, cm or pt, such as \"0,5 1,0\" or \"12.7mm;25.4mm\""},
+      {"PAPERSIZE", "", "offset = 0 280mm",
+       file + ": offset = \"0 280mm\": puts the first column's left edge or the first line's "
+              "top outside the paper or more than 10 inches in"},
+      {"PAPERSIZE", "", "offset=8in\nscale = 200",
+       file + ": offset = \"8in\": puts the first column's left edge or the first line's top "
+              "outside the paper or more than 10 inches in"},
+      {"PAPERSIZE", "", "scale = 20%",
+       file + ": scale = \"20%\": is not one percentage or two (across, then down), each from "
+              "50 to 200, such as \"100,5 99,8\""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.variable);
+    SCOPED_TRACE(c.line);
     ScopedEnv bad(c.variable, c.value);
     HeadlessPlatform fresh;
     Program run(fresh);
+    fresh.SetSettingsFolder("C:\\CFG");
+    fresh.AddFile(file, c.settings);
     fresh.AddFile("C:\\MAIL.TEM", kTem);
     fresh.AddFile("C:\\LIST.ADR", "* " + kLongRecord + "\r\n");
     fresh.PushKeys(" ");
     EXPECT_EQ(GenerateUnattended(run, {"MAIL.TEM", "LIST.ADR", "MAILERS.PDF"}), 1);
-    EXPECT_EQ(fresh.ErrorLines(), c.line);
+    EXPECT_EQ(fresh.ErrorLines(), "parceltron: " + c.line + " (code 10)\n");
     EXPECT_FALSE(fresh.Exists("C:\\MAILERS.PDF"));
     EXPECT_EQ(fresh.OpenFileCount(), 0);
   }
