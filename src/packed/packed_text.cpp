@@ -64,7 +64,8 @@ void EchoDecoded(Program& p, const std::vector<Byte>& decoded) {
 void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>& decoded) {
   Platform& platform = p.platform;
   FileHandle handle = kNoFile;
-  Byte code = platform.CreateFile(filename, CreateMode::Exclusive, handle);
+  // Provisional: the file takes its name only once it is whole.
+  Byte code = platform.CreateFile(filename, CreateMode::Provisional, handle);
   // The search found the name free; if it was taken since, it stays untouched.
   if (code == kFileExists) code = kWillNotOverwrite;
   if (code == kOk) p.files.BinaryOutputFile = handle;
@@ -82,7 +83,8 @@ void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>&
   ReportDiskError(p, code, filename);
   if (code != kOk) return;
 
-  code = platform.CloseFile(handle);
+  code = platform.KeepFile(handle);
+  if (code == kOk) code = platform.CloseFile(handle);
   p.files.BinaryOutputFile = kNoFile;
   ReportDiskError(p, code, filename);
 }
