@@ -37,7 +37,9 @@ PdfPages::~PdfPages() = default;
 bool PdfPages::Failed() const { return doc_->pdf.Failed(); }
 
 // One template page, its lines broken where the page's line ends are
-// (CR LF, or a CR or an LF alone); what falls beyond the paper is left out.
+// (CR LF, or an LF alone); a CR alone goes back to the line's first column,
+// as a printer's carriage does, and what follows is set over the line.
+// What falls beyond the paper is left out.
 // The spaces before a line's last mark are set too, so that a reader of the
 // text (a search, a copy) gets the line as it stands. The document's
 // context moves and scales it as the user's settings say.
@@ -58,8 +60,12 @@ Byte PdfPages::DrawPage(const Byte* page, const PageBarcode* barcode) {
   };
   for (uint32_t i = 0; i < size; ++i) {
     const Byte c = page[i];
+    if (c == kCr && !(i + 1 < size && page[i + 1] == kLf)) {
+      column = 0;
+      continue;
+    }
     if (c == kCr || c == kLf) {
-      if (c == kCr && i + 1 < size && page[i + 1] == kLf) ++i;
+      if (c == kCr) ++i;
       endLine();
       continue;
     }

@@ -71,7 +71,7 @@ bool CheckPdfOrigin(const PdfSettings& settings, double originX, double originY,
 // part or whole, after scale and offset.
 void PdfPageCutOff(const PdfSettings& settings, int& columns, int& lines);
 
-// Shows the refusal's rows as a disk error report does (the shared files
+// Shows the refusal's rows as a disk error report does (the run's files
 // closed) and returns its line for standard error.
 std::string ShowPdfRefusal(Program& p, const PdfRefusal& refusal);
 

@@ -63,12 +63,15 @@ void EchoDecoded(Program& p, const std::vector<Byte>& decoded) {
 // file; each step is reported, and a failed one ends the work there.
 void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>& decoded) {
   Platform& platform = p.platform;
-  FileHandle handle = kNoFile;
+  // A report closes the file.
+  RunFiles files;
+  RunFilesLent lent(p, files);
+  FileHandle& handle = files.BinaryOutputFile;
   // Provisional: the file takes its name only once it is whole.
   Byte code = platform.CreateFile(filename, CreateMode::Provisional, handle);
   // The search found the name free; if it was taken since, it stays untouched.
   if (code == kFileExists) code = kWillNotOverwrite;
-  if (code == kOk) p.files.BinaryOutputFile = handle;
+  if (code != kOk) handle = kNoFile;
   ReportDiskError(p, code, filename);
   if (code != kOk) return;
 
@@ -85,7 +88,7 @@ void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>&
 
   code = platform.KeepFile(handle);
   if (code == kOk) code = platform.CloseFile(handle);
-  p.files.BinaryOutputFile = kNoFile;
+  handle = kNoFile;
   ReportDiskError(p, code, filename);
 }
 
