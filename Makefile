@@ -16,6 +16,9 @@ PACKAGES     += enscript ghostscript
 PACKAGES     += libcsv-dev libicu-dev
 # The Intelligent Mail barcode on US mailers in a PDF.
 PACKAGES     += libzint-dev zlib1g-dev
+# A replaced file keeps its access control list (libacl); acl's setfacl
+# and getfacl set one up in the tests.
+PACKAGES     += libacl1-dev acl
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 

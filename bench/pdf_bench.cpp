@@ -5,6 +5,8 @@
 //     size per page beside the baseline's.
 //  2. The peak memory (maximum resident set) of PDF runs of 1,000 and 10,000
 //     records: it must stay flat as the pages grow tenfold.
+//  3. The same 10,000 records into a PDF with an Intelligent Mail barcode on
+//     every US piece (two thirds of them), against the run without.
 // Usage: pdf_bench [pairs, default 1] [directory for the files, default /tmp]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -111,9 +113,12 @@ int main(int argc, char** argv) {
   std::ofstream(dir / "LIST.ADR", std::ios::binary) << AddressFile(10000);
   std::ofstream(dir / "SMALL.ADR", std::ios::binary) << AddressFile(1000);
   const std::string program = PT_PROGRAM;
-  // The paper is Letter for both routes, whatever this machine's setting.
+  // The paper is Letter for both routes, whatever this machine's setting,
+  // and no settings but the bench's own.
   setenv("PAPERSIZE", "letter", 1);
   unsetenv("PARCELTRON_PDF_OFFSET");
+  fs::create_directories(dir / "config" / "parceltron");
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
 
   const std::string pdfRun = "'" + program + "' MAIL.TEM LIST.ADR OUT.PDF";
   const std::string baselineRun = "'" + program +
@@ -149,6 +154,26 @@ int main(int argc, char** argv) {
       "(target 1.00: flat)\n",
       small.peakKilobytes, Pages(dir / "SMALL.PDF"), large.peakKilobytes, pages,
       static_cast<double>(large.peakKilobytes) / static_cast<double>(small.peakKilobytes));
+
+  // Barcodes: the settings file with a mailer ID for the one run, none for
+  // the other; serials run on from run to run.
+  const fs::path settings = dir / "config" / "parceltron" / "settings";
+  std::vector<double> withBars, withoutBars, barRatios;
+  for (int pair = 0; pair < pairs; ++pair) {
+    std::ofstream(settings) << "imb-mailer-id = 567094\nimb-service-type = 270\n";
+    fs::remove(dir / "OUT.PDF");
+    const Outcome bars = Time(pdfRun, dir);
+    fs::remove(settings);
+    fs::remove(dir / "OUT.PDF");
+    const Outcome plain = Time(pdfRun, dir);
+    withBars.push_back(bars.seconds);
+    withoutBars.push_back(plain.seconds);
+    barRatios.push_back(bars.seconds / plain.seconds);
+  }
+  std::printf(
+      "10,000 records into a PDF, median of %d pair(s): with barcodes %.2f s, without %.2f s: "
+      "ratio %.2f (target at most 1.2)\n",
+      pairs, Median(withBars), Median(withoutBars), Median(barRatios));
   fs::remove_all(dir);
   return 0;
 }

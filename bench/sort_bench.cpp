@@ -181,7 +181,7 @@ WritePhase MeasureWritePhase(int records, int files) {
       if (!SetUpSort(run) || !ReadAddressFiles(run)) break;
       write.push_back(MillisecondsOf([&] {
         WriteSortedFiles(run);
-        p.files.TextOutputFile.Close();
+        run.files.TextOutputFile.Close();
       }));
       lineReads = run.writeLineReads;
       fs::remove_all("COPIED");

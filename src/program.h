@@ -20,8 +20,10 @@ struct ConsoleState {
   bool snowSuppression = false;
 };
 
-// The four shared files; every error report closes all of them.
-struct SharedFiles {
+// The files of one run (a conversion, a sort, the unpacking, an editor
+// command's transfer): the run holds them, and while it goes it lends them
+// to the program (RunFilesLent), so that an error report closes them all.
+struct RunFiles {
   FileHandle BinaryInputFile = kNoFile;
   TextReader TextInputFile;
   FileHandle BinaryOutputFile = kNoFile;
@@ -68,7 +70,8 @@ struct Program {
   ProgramConsoleSink consoleSink;
   MemoryBudget Memory;
   ConsoleState console;
-  SharedFiles files;
+  // The files of the run at hand, which an error report closes.
+  RunFiles* runFiles = nullptr;
 
   // Mode flags: whether a user is at the keyboard, and whether packed text
   // being decoded is shown.
@@ -87,6 +90,19 @@ struct Program {
   // The editor's own state, made on its first use (Editor in
   // editor/editor_state.h).
   std::shared_ptr<EditorState> editorState;
+};
+
+// Lends a run's files to the program for as long as it lives.
+class RunFilesLent {
+ public:
+  RunFilesLent(Program& p, RunFiles& files) : p_(p), previous_(p.runFiles) { p.runFiles = &files; }
+  ~RunFilesLent() { p_.runFiles = previous_; }
+  RunFilesLent(const RunFilesLent&) = delete;
+  RunFilesLent& operator=(const RunFilesLent&) = delete;
+
+ private:
+  Program& p_;
+  RunFiles* previous_;
 };
 
 }  // namespace pt

@@ -15,7 +15,7 @@ void ShowNoMoreFileNumbers(Program& p) {
   Write(p, "CREATE ANOTHER .ADR FILE  ");
   Write(p, PressAnyKeyText);
   WaitAnyKey(p);
-  CloseSharedFiles(p);
+  CloseRunFiles(p);
 }
 
 }  // namespace
@@ -83,8 +83,8 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
       // A name that no search shows can still be taken by an entry that is
       // no file (a broken link, a fifo): the exclusive create tells, and the
       // number is skipped like that of an existing file.
-      code = p.files.TextOutputFile.Create(p.platform, name, CreateMode::Exclusive,
-                                           kConvertBufferSize);
+      code = out.files.TextOutputFile.Create(p.platform, name, CreateMode::Exclusive,
+                                             kConvertBufferSize);
       if (code != kFileExists) {
         out.fileCreated = out.fileCreated || code == kOk;
         return Succeeded(p, code, name);
@@ -104,15 +104,15 @@ void RemoveFileWithoutRecords(Program& p, AddressOutput& out) {
   if (!out.fileCreated || out.recordsWritten > 0) return;
   // A failed close has been reported already, or the file is being taken
   // back: neither asks for another report.
-  p.files.TextOutputFile.Close();
+  out.files.TextOutputFile.Close();
   p.platform.DeleteFile(out.FileName());
   out.fileCreated = false;
 }
 
 bool SwitchAddressFile(Program& p, AddressOutput& out) {
-  if (!Succeeded(p, p.files.TextOutputFile.Close(), out.FileName())) return false;
+  if (!Succeeded(p, out.files.TextOutputFile.Close(), out.FileName())) return false;
   if (!EnsureFreeSpace(p, out.OutputDirectory, Text(), false)) {
-    CloseSharedFiles(p);
+    CloseRunFiles(p);
     return false;
   }
   if (out.FileCounter >= kLastFileNumber) {

@@ -44,6 +44,9 @@ struct AddressOutput {
   uint32_t recordsWritten = 0;
   bool fileCreated = false;
 
+  // The run's input and its open address file (TextOutputFile).
+  RunFiles files;
+
   // OutputDirectory, FileCounter in decimal, ".ADR".
   Text FileName() const;
 };
@@ -67,7 +70,7 @@ bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
 // Creates the first free address file from FileCounter upward as
 // TextOutputFile; existing numbers are skipped. False when a failure was
 // reported or every number up to 255 is taken (that row is shown, a key
-// waited for and the shared files closed).
+// waited for and the run's files closed).
 bool OpenNextAddressFile(Program& p, AddressOutput& out);
 
 // A run that starts over before its first record removes the address file
@@ -76,7 +79,7 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out);
 void RemoveFileWithoutRecords(Program& p, AddressOutput& out);
 
 // Closes the full address file and begins the next one, asking for another
-// disk when the drive runs short. False means start over; the shared files
+// disk when the drive runs short. False means start over; the run's files
 // are closed then.
 bool SwitchAddressFile(Program& p, AddressOutput& out);
 

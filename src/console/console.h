@@ -161,13 +161,13 @@ inline bool Succeeded(Program& p, Byte code, const Text& filename) {
   return code == kOk || ReportedSuccess(p, code, filename);
 }
 Text DriveName(const Text& filename);
-void CloseSharedFiles(Program& p);
+void CloseRunFiles(Program& p);
 // What the error line says of a report: "MAIL.TEM: No such file or
 // directory (code 2)": the file, the host's words for the failure or else
 // the code's meaning, and the code (in the program's code page).
 std::string DiskErrorLine(Program& p, Byte code, const Text& filename);
 // Shows a failure: two line ends, the title and each row on a line of its
-// own, and closes the shared files. At the keyboard a key is then waited for
+// own, and closes the run's files. At the keyboard a key is then waited for
 // in the message area; unattended, a key is waited for and the program ends
 // with errorLine (ExitWithErrorLine).
 void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view errorLine);

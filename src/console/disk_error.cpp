@@ -84,8 +84,9 @@ Text DriveName(const Text& filename) {
   return Text("DEFAULT");
 }
 
-void CloseSharedFiles(Program& p) {
-  SharedFiles& f = p.files;
+void CloseRunFiles(Program& p) {
+  if (p.runFiles == nullptr) return;
+  RunFiles& f = *p.runFiles;
   if (f.BinaryInputFile != kNoFile) p.platform.CloseFile(f.BinaryInputFile);
   f.BinaryInputFile = kNoFile;
   f.TextInputFile.Close();
@@ -131,7 +132,7 @@ void ShowFailureRows(Program& p, const std::vector<Text>& rows) {
     Write(p, row);
     WriteLineEnd(p);
   }
-  CloseSharedFiles(p);
+  CloseRunFiles(p);
 }
 
 void AwaitKeyAfterReport(Program& p) {

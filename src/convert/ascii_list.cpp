@@ -13,7 +13,7 @@ constexpr uint32_t kEstimateBytes = 196, kEstimateHundredths = 21;
 
 class ListConversion {
  public:
-  explicit ListConversion(Program& p) : p_(p), input_(p.files.TextInputFile) {}
+  explicit ListConversion(Program& p) : p_(p) {}
 
   Outcome Run() {
     return RunPass(p_, out_, [this] { return RunSteps(); });
@@ -58,7 +58,7 @@ class ListConversion {
   }
 
   bool Put(const Text& text) {
-    return Succeeded(p_, p_.files.TextOutputFile.Write(text), out_.FileName());
+    return Succeeded(p_, out_.files.TextOutputFile.Write(text), out_.FileName());
   }
 
   // The lines before the first record are copied, each after two spaces, and
@@ -119,9 +119,10 @@ class ListConversion {
 
   Program& p_;
   Text menuRow_;
-  TextReader& input_;
   Text inputName_;
   AddressOutput out_;
+  RunFilesLent lent_{p_, out_.files};
+  TextReader& input_ = out_.files.TextInputFile;
   Text centuryDigits_ = Text::WithMax(2);
   ListRecord record_;
 };

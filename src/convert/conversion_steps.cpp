@@ -26,8 +26,8 @@ Text AskCenturyDigits(Program& p) {
   return EnterLine(p, 2, Text("\x08\r0123456789"));
 }
 
-bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out) {
-  SharedFiles& f = p.files;
+bool CloseConversionFiles(Program& p, const Text& inputName, AddressOutput& out) {
+  RunFiles& f = out.files;
   Byte inputCode = kOk;
   if (f.BinaryInputFile != kNoFile) {
     inputCode = p.platform.CloseFile(f.BinaryInputFile);

@@ -30,7 +30,7 @@ Text AskCenturyDigits(Program& p);
 
 // Closes the input (binary or text) and the address file, each close
 // reported with its file's name. False after a report.
-bool CloseConversionFiles(Program& p, const Text& inputName, const AddressOutput& out);
+bool CloseConversionFiles(Program& p, const Text& inputName, AddressOutput& out);
 
 // Writes text as rows of at most 79 characters, each with its line end: a
 // row breaks after the last space that fits, and a longer word (a long

@@ -38,7 +38,7 @@ class DbaseConversion {
     if (!FindInputFile(p_, inputName_, entry)) return Outcome::StartOver;
     if (!BeginAddressOutput(p_, out_, false)) return Outcome::StartOver;
     // Only read: a read-only file converts like any other and stays as it is.
-    if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
+    if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, out_.files.BinaryInputFile),
                    inputName_))
       return Outcome::StartOver;
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
@@ -62,7 +62,7 @@ class DbaseConversion {
     return Outcome::Done;
   }
 
-  FileHandle input() const { return p_.files.BinaryInputFile; }
+  FileHandle input() const { return out_.files.BinaryInputFile; }
 
   bool ReadHeader() {
     std::fill_n(work_.begin(), kDbaseHeaderReadSize, Byte{0});
@@ -186,6 +186,7 @@ class DbaseConversion {
   std::vector<Byte> work_;  // the header, then blocks of whole records
   Text inputName_;
   AddressOutput out_;
+  RunFilesLent lent_{p_, out_.files};
   DbaseHeader header_;
   struct FieldPlace {
     uint32_t offset;  // from the record's first field

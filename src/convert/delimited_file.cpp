@@ -92,7 +92,7 @@ class DelimitedConversion {
   Outcome RunSteps() {
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
     // Only read: a read-only file converts like any other and stays as it is.
-    if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, p_.files.BinaryInputFile),
+    if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, out_.files.BinaryInputFile),
                    inputName_))
       return Outcome::StartOver;
     BudgetCharge slots(p_.Memory, kRecordSlotsSize);
@@ -102,7 +102,7 @@ class DelimitedConversion {
     }
     if (!Succeeded(
             p_,
-            source_.Open(p_.platform, p_.files.BinaryInputFile, inputBlock_.data(), kInputBlock),
+            source_.Open(p_.platform, out_.files.BinaryInputFile, inputBlock_.data(), kInputBlock),
             inputName_))
       return Outcome::StartOver;
     if (!ReadHeader()) return Outcome::StartOver;
@@ -116,7 +116,7 @@ class DelimitedConversion {
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
     firstFile_ = out_.FileName();
     // As after a list whose first line is its first record.
-    if (!Succeeded(p_, p_.files.TextOutputFile.Write(Text(kLineEnd)), out_.FileName()))
+    if (!Succeeded(p_, out_.files.TextOutputFile.Write(Text(kLineEnd)), out_.FileName()))
       return Outcome::StartOver;
     out_.BytesInFile += 2;
     WriteLineEnd(p_);
@@ -137,13 +137,13 @@ class DelimitedConversion {
   }
 
   // A failed read is reported as any other; a cell too long has a message
-  // of its own. Both close the shared files.
+  // of its own. Both close the run's files.
   void ReportReadFailure() {
     if (reader_.FailureCode() != kOk) {
       ReportDiskError(p_, reader_.FailureCode(), inputName_);
       return;
     }
-    CloseSharedFiles(p_);
+    CloseRunFiles(p_);
     SavedPosition unused;
     ShowMessage(p_,
                 Text("A CELL OF MORE THAN ") + NumberText(static_cast<long>(kLongestCell)) +
@@ -301,6 +301,7 @@ class DelimitedConversion {
   ValueMaker maker_;
   ColumnMapping mapping_;
   AddressOutput out_;
+  RunFilesLent lent_{p_, out_.files};
   Text centuryDigits_ = Text::WithMax(2);
   Text firstFile_;
   ListRecord record_;

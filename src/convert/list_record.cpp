@@ -194,7 +194,7 @@ Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLay
   w.Put(kLineEnd);
   if (dbase) w.Put(kLineEnd);
   out.BytesInFile += w.Size();
-  const Byte code = w.WriteTo(p.files.TextOutputFile);
+  const Byte code = w.WriteTo(out.files.TextOutputFile);
   if (code == kOk) ++out.recordsWritten;
   return code;
 }
@@ -239,7 +239,7 @@ Byte OneLineRecord::Write(Program& p, AddressOutput& out) {
     length += kLineEnd.size();
   }
   out.BytesInFile += static_cast<uint32_t>(length);
-  const Byte code = p.files.TextOutputFile.WriteBytes(
+  const Byte code = out.files.TextOutputFile.WriteBytes(
       std::string_view(reinterpret_cast<const char*>(bytes_.data()), length));
   if (code == kOk) ++out.recordsWritten;
   return code;

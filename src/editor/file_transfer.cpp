@@ -66,8 +66,7 @@ bool IsUnwritable(const DirEntryInfo& entry) {
   return (entry.attributes & (kAttrReadOnly | kAttrVolumeLabel | kAttrDirectory)) != 0;
 }
 
-bool CloseTransferFile(Program& p, const Text& name) {
-  FileHandle& file = p.files.BinaryInputFile;
+bool CloseTransferFile(Program& p, FileHandle& file, const Text& name) {
   const Byte code = p.platform.CloseFile(file);
   file = kNoFile;
   return Succeeded(p, code, name);
@@ -84,12 +83,13 @@ bool StartReadingIn(Program& p, std::string_view question, std::string_view purp
 
 bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,
                    uint32_t expected, uint32_t& count) {
-  FileHandle& file = p.files.BinaryInputFile;
+  TransferFile transfer(p);
+  FileHandle& file = transfer.BinaryInputFile();
   if (!Succeeded(p, p.platform.OpenFile(name, OpenMode::Read, file), name)) return false;
   uint32_t done = 0;
   Byte code = p.platform.ReadFile(file, destination, capacity, done);
   if (code == kOk && done != expected) code = kReadFault;
-  if (!Succeeded(p, code, name) || !CloseTransferFile(p, name)) return false;
+  if (!Succeeded(p, code, name) || !CloseTransferFile(p, file, name)) return false;
   count = done;
   return true;
 }
@@ -100,15 +100,17 @@ uint32_t TextBytesOf(const Byte* data, uint32_t count) {
   return count;
 }
 
-bool WriteToTransferFile(Program& p, const Text& name, const Byte* data, uint32_t count) {
+bool WriteToTransferFile(Program& p, FileHandle& file, const Text& name, const Byte* data,
+                         uint32_t count) {
   uint32_t done = 0;
-  Byte code = p.platform.WriteFile(p.files.BinaryInputFile, data, count, done);
+  Byte code = p.platform.WriteFile(file, data, count, done);
   if (code == kOk && done != count) code = kWriteFault;
   return Succeeded(p, code, name);
 }
 
-bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count) {
-  return WriteToTransferFile(p, name, data, count) && CloseTransferFile(p, name);
+bool WriteAndClose(Program& p, FileHandle& file, const Text& name, const Byte* data,
+                   uint32_t count) {
+  return WriteToTransferFile(p, file, name, data, count) && CloseTransferFile(p, file, name);
 }
 
 void ShowEditFileName(Program& p) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the four file transfers of the editor share: the confirmation, the
 // file dialog, the refusals and the whole-file reads and writes through
-// BinaryInputFile.
+// the transfer's file.
 #include <string_view>
 
 #include "editor/block_commands.h"
@@ -41,21 +41,35 @@ Text EditFileTarget(Program& p);
 bool IsUnwritable(const DirEntryInfo& entry);
 bool IsVolumeOrDirectory(const DirEntryInfo& entry);
 
+// The file of one transfer (BinaryInputFile, read and written alike), lent
+// to the program while the transfer goes, so that an error report closes it.
+class TransferFile {
+ public:
+  explicit TransferFile(Program& p) : lent_(p, files_) {}
+  FileHandle& BinaryInputFile() { return files_.BinaryInputFile; }
+
+ private:
+  RunFiles files_;
+  RunFilesLent lent_;
+};
+
 // Opens name, reads at most capacity bytes into destination and closes it; a
 // count other than expected is a read fault. Every step reported.
 bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,
                    uint32_t expected, uint32_t& count);
-// Closes BinaryInputFile, reported.
-bool CloseTransferFile(Program& p, const Text& name);
+// Closes the transfer's file, reported.
+bool CloseTransferFile(Program& p, FileHandle& file, const Text& name);
 // How many of the count bytes read from a file are text: a final 26 is the
 // end mark, and a final CR LF only ends the last line, which the two spare
 // bytes after the data end anyway; so a saved text loads as itself.
 uint32_t TextBytesOf(const Byte* data, uint32_t count);
-// Writes count bytes to the open BinaryInputFile and closes it; a short
-// write is a write fault. Every step reported.
-bool WriteAndClose(Program& p, const Text& name, const Byte* data, uint32_t count);
+// Writes count bytes to the open transfer file and closes it; a short write
+// is a write fault. Every step reported.
+bool WriteAndClose(Program& p, FileHandle& file, const Text& name, const Byte* data,
+                   uint32_t count);
 // The same without the close.
-bool WriteToTransferFile(Program& p, const Text& name, const Byte* data, uint32_t count);
+bool WriteToTransferFile(Program& p, FileHandle& file, const Text& name, const Byte* data,
+                         uint32_t count);
 
 // Row 17: CR, a blank row, CR and EditFileName.
 void ShowEditFileName(Program& p);

@@ -14,10 +14,10 @@ namespace {
 // with the mark written again after the block, so that the sorter, the
 // generator and ^KL, which stop at the mark, see the block. Every step
 // reported.
-bool FindAppendPosition(Program& p, const Text& name, uint32_t& end, bool& endMarkAfter) {
+bool FindAppendPosition(Program& p, FileHandle file, const Text& name, uint32_t& end,
+                        bool& endMarkAfter) {
   endMarkAfter = false;
   if (end == 0 || DeviceOf(name) != Device::None) return true;
-  FileHandle file = p.files.BinaryInputFile;
   Byte last = 0;
   uint32_t done = 0;
   if (!Succeeded(p, p.platform.SeekFile(file, end - 1), name) ||
@@ -100,7 +100,8 @@ void WriteBlockToDisk(Program& p) {
     return RefuseTransfer(p, "BLOCK TOO LARGE TO SAVE TO DISK");
 
   constexpr std::string_view kWriteFailed = "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING BLOCK";
-  FileHandle& file = p.files.BinaryInputFile;
+  TransferFile transfer(p);
+  FileHandle& file = transfer.BinaryInputFile();
   bool endMarkAfter = false;
   if (exists) {
     if (!Succeeded(p, p.platform.OpenFile(name, OpenMode::ReadWrite, file), name))
@@ -108,7 +109,7 @@ void WriteBlockToDisk(Program& p) {
     if (AskChoice(p, "\r\n(A)ppend/(O)verwrite file?", "AaOo") == 'A') {
       uint32_t end = 0;
       if (!Succeeded(p, p.platform.FileSize(file, end), name) ||
-          !FindAppendPosition(p, name, end, endMarkAfter) ||
+          !FindAppendPosition(p, file, name, end, endMarkAfter) ||
           !Succeeded(p, p.platform.SeekFile(file, end), name))
         return RefuseTransfer(p, kWriteFailed);
     } else if (DeviceOf(name) != Device::None) {
@@ -120,7 +121,7 @@ void WriteBlockToDisk(Program& p) {
     } else {
       // The old contents are replaced only once the block is wholly
       // written, so a disk that fills keeps them.
-      if (!CloseTransferFile(p, name) ||
+      if (!CloseTransferFile(p, file, name) ||
           !Succeeded(p, p.platform.CreateFile(name, CreateMode::Replace, file), name))
         return RefuseTransfer(p, kWriteFailed);
     }
@@ -131,9 +132,9 @@ void WriteBlockToDisk(Program& p) {
   }
   Write(p, PleaseWaitText);
   const Byte* block = text.Data(text.BlockBegin().start);
-  const bool written = endMarkAfter ? WriteToTransferFile(p, name, block, size) &&
-                                          WriteAndClose(p, name, &kEndOfFileMark, 1)
-                                    : WriteAndClose(p, name, block, size);
+  const bool written = endMarkAfter ? WriteToTransferFile(p, file, name, block, size) &&
+                                          WriteAndClose(p, file, name, &kEndOfFileMark, 1)
+                                    : WriteAndClose(p, file, name, block, size);
   if (!written) return RefuseTransfer(p, kWriteFailed);
   ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
 }

@@ -100,9 +100,10 @@ void SaveFile(Program& p) {
   Write(p, PleaseWaitText);
   // The old file is replaced only once the whole text is written, so a disk
   // that fills keeps it.
-  if (!Succeeded(p, p.platform.CreateFile(target, CreateMode::Replace, p.files.BinaryInputFile),
-                 name) ||
-      !WriteAndClose(p, name, e.text.Data(1), e.text.End()))
+  TransferFile transfer(p);
+  FileHandle& file = transfer.BinaryInputFile();
+  if (!Succeeded(p, p.platform.CreateFile(target, CreateMode::Replace, file), name) ||
+      !WriteAndClose(p, file, name, e.text.Data(1), e.text.End()))
     return RefuseTransfer(p, "FILE ACCESS ERROR ENCOUNTERED WHEN WRITING FILE");
   KeepTextAsUnchanged(p);
 

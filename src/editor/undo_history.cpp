@@ -113,7 +113,101 @@ std::vector<Byte> Spliced(const std::vector<Byte>& shown, uint32_t at, size_t co
 
 }  // namespace
 
-size_t UndoHistory::Step::Bytes() const { return sizeof(Step) + before.size() + after.size(); }
+size_t UndoHistory::Step::Bytes() const { return sizeof(Step) + bytes.capacity(); }
+
+namespace {
+
+// A view as a step keeps it; the stored line's middle goes to bytes.
+UndoHistory::StepView Compact(const UndoHistory::View& v, std::vector<Byte>& bytes) {
+  UndoHistory::StepView s;
+  s.cursor = v.cursor;
+  s.blockBegin = v.blockBegin;
+  s.blockEnd = v.blockEnd;
+  s.top = v.top;
+  s.cursorColumn = v.cursorColumn;
+  s.firstShownColumn = v.firstShownColumn;
+  s.lineChanged = v.lineChanged;
+  const Text& line = v.lineText;
+  const Text& stored = v.storedLine;
+  s.lineLength = static_cast<uint8_t>(line.size());
+  const int common = std::min(line.size(), stored.size());
+  int head = 0, tail = 0;
+  while (head < common && line[head] == stored[head]) ++head;
+  while (tail < common - head && line[line.size() - 1 - tail] == stored[stored.size() - 1 - tail])
+    ++tail;
+  s.storedHead = static_cast<uint8_t>(head);
+  s.storedTail = static_cast<uint8_t>(tail);
+  s.storedMiddle = static_cast<uint8_t>(stored.size() - head - tail);
+  bytes.insert(bytes.end(), stored.data() + head, stored.data() + stored.size() - tail);
+  return s;
+}
+
+// The view again, from the text as it shows and the stored line's middle.
+UndoHistory::View Expanded(const UndoHistory::StepView& s, const std::vector<Byte>& shown,
+                           const Byte* middle) {
+  UndoHistory::View v;
+  v.cursor = s.cursor;
+  v.blockBegin = s.blockBegin;
+  v.blockEnd = s.blockEnd;
+  v.top = s.top;
+  v.cursorColumn = s.cursorColumn;
+  v.firstShownColumn = s.firstShownColumn;
+  v.lineChanged = s.lineChanged;
+  const auto* line = reinterpret_cast<const char*>(shown.data()) + (s.cursor.start - 1u);
+  v.lineText = std::string_view(line, s.lineLength);
+  v.storedLine = std::string_view(line, s.storedHead);
+  v.storedLine.Append(std::string_view(reinterpret_cast<const char*>(middle), s.storedMiddle));
+  v.storedLine.Append(std::string_view(line + s.lineLength - s.storedTail, s.storedTail));
+  return v;
+}
+
+}  // namespace
+
+void UndoHistory::Step::Keep(const std::vector<Byte>& before, const std::vector<Byte>& after,
+                             const View& was, const View& now) {
+  beforeLength = static_cast<uint16_t>(before.size());
+  afterLength = static_cast<uint16_t>(after.size());
+  std::vector<Byte> kept;
+  kept.reserve(before.size() + after.size() + was.storedLine.size() + now.storedLine.size());
+  kept.insert(kept.end(), before.begin(), before.end());
+  kept.insert(kept.end(), after.begin(), after.end());
+  viewBefore = Compact(was, kept);
+  viewAfter = Compact(now, kept);
+  kept.shrink_to_fit();
+  bytes = std::move(kept);
+}
+
+void UndoHistory::Step::Keep(const std::vector<Byte>& before, const std::vector<Byte>& after,
+                             const Step& first, const View& now) {
+  beforeLength = static_cast<uint16_t>(before.size());
+  afterLength = static_cast<uint16_t>(after.size());
+  std::vector<Byte> kept;
+  kept.reserve(before.size() + after.size() + first.viewBefore.storedMiddle +
+               now.storedLine.size());
+  kept.insert(kept.end(), before.begin(), before.end());
+  kept.insert(kept.end(), after.begin(), after.end());
+  const auto middle = first.bytes.begin() + first.beforeLength + first.afterLength;
+  kept.insert(kept.end(), middle, middle + first.viewBefore.storedMiddle);
+  viewBefore = first.viewBefore;
+  viewAfter = Compact(now, kept);
+  kept.shrink_to_fit();
+  bytes = std::move(kept);
+}
+
+void UndoHistory::Step::KeepViewAfter(const View& now) {
+  bytes.resize(beforeLength + afterLength + viewBefore.storedMiddle);
+  viewAfter = Compact(now, bytes);
+  bytes.shrink_to_fit();
+}
+
+UndoHistory::View UndoHistory::Step::ViewBefore(const std::vector<Byte>& shown) const {
+  return Expanded(viewBefore, shown, bytes.data() + beforeLength + afterLength);
+}
+
+UndoHistory::View UndoHistory::Step::ViewAfter(const std::vector<Byte>& shown) const {
+  return Expanded(viewAfter, shown,
+                  bytes.data() + beforeLength + afterLength + viewBefore.storedMiddle);
+}
 
 void UndoHistory::Start(EditorState& e) {
   EditText& t = e.text;
@@ -140,11 +234,10 @@ void UndoHistory::Note(EditorState& e, bool typed) {
   std::optional<Step> step;
   if (alike) {
     step.emplace();
-    step->at = alike->head;
-    was.CopyTo(alike->head, was.Size() - alike->tail, step->before);
-    now.CopyTo(alike->head, now.Size() - alike->tail, step->after);
-    step->viewBefore = typed ? runStart_ : view_;
-    step->viewAfter = view;
+    uint32_t at = alike->head;
+    std::vector<Byte> before, after;
+    was.CopyTo(alike->head, was.Size() - alike->tail, before);
+    now.CopyTo(alike->head, now.Size() - alike->tail, after);
     step->typed = typed;
     if (joins) {
       // The run's step and this key's become one step from where it began;
@@ -152,25 +245,29 @@ void UndoHistory::Note(EditorState& e, bool typed) {
       Step last = std::move(done_.back());
       done_.pop_back();
       bytes_ -= last.Bytes();
-      const uint32_t lastEnd = last.at + static_cast<uint32_t>(last.after.size());
-      const uint32_t keyEnd = step->at + static_cast<uint32_t>(step->before.size());
-      const uint32_t from = std::min(last.at, step->at), to = std::max(lastEnd, keyEnd);
-      std::vector<Byte> before, after;
-      was.CopyTo(from, last.at, before);
-      before.insert(before.end(), last.before.begin(), last.before.end());
-      was.CopyTo(lastEnd, to, before);
-      was.CopyTo(from, step->at, after);
-      after.insert(after.end(), step->after.begin(), step->after.end());
-      was.CopyTo(keyEnd, to, after);
+      const std::vector<Byte> lastBefore = last.Before(), lastAfter = last.After();
+      const uint32_t lastEnd = last.at + static_cast<uint32_t>(lastAfter.size());
+      const uint32_t keyEnd = at + static_cast<uint32_t>(before.size());
+      const uint32_t from = std::min(last.at, at), to = std::max(lastEnd, keyEnd);
+      std::vector<Byte> joinedBefore, joinedAfter;
+      was.CopyTo(from, last.at, joinedBefore);
+      joinedBefore.insert(joinedBefore.end(), lastBefore.begin(), lastBefore.end());
+      was.CopyTo(lastEnd, to, joinedBefore);
+      was.CopyTo(from, at, joinedAfter);
+      joinedAfter.insert(joinedAfter.end(), after.begin(), after.end());
+      was.CopyTo(keyEnd, to, joinedAfter);
       step->at = from;
-      step->before = std::move(before);
-      step->after = std::move(after);
-      step->viewBefore = std::move(last.viewBefore);
+      step->Keep(joinedBefore, joinedAfter, last, view);
+    } else {
+      step->at = at;
+      step->Keep(before, after, typed ? runStart_ : view_, view);
     }
   } else if (undone_.empty() && !done_.empty()) {
     // Moves after the latest change belong to it: redo comes back to where
     // the user was when undoing began.
-    done_.back().viewAfter = view;
+    bytes_ -= done_.back().Bytes();
+    done_.back().KeepViewAfter(view);
+    bytes_ += done_.back().Bytes();
   }
   // The stored copy follows the text only when the text changed.
   if (t.Changed().any) stored_.assign(t.Data(1), t.Data(t.End()));
@@ -207,7 +304,8 @@ bool UndoHistory::Undo(EditorState& e) {
   if (done_.empty()) return false;
   Step step = std::move(done_.back());
   done_.pop_back();
-  Restore(e, Spliced(Shown(), step.at, step.after.size(), step.before), step.viewBefore);
+  const std::vector<Byte> shown = Spliced(Shown(), step.at, step.afterLength, step.Before());
+  Restore(e, shown, step.ViewBefore(shown));
   undone_.push_back(std::move(step));
   return true;
 }
@@ -216,7 +314,8 @@ bool UndoHistory::Redo(EditorState& e) {
   if (undone_.empty()) return false;
   Step step = std::move(undone_.back());
   undone_.pop_back();
-  Restore(e, Spliced(Shown(), step.at, step.before.size(), step.after), step.viewAfter);
+  const std::vector<Byte> shown = Spliced(Shown(), step.at, step.beforeLength, step.After());
+  Restore(e, shown, step.ViewAfter(shown));
   done_.push_back(std::move(step));
   return true;
 }

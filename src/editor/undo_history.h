@@ -47,13 +47,49 @@ class UndoHistory {
     Text storedLine;  // the cursor line as the text stores it
   };
 
+  // What a step keeps of a view, small enough that a typed character costs
+  // a step of some eighty bytes: the cursor line is read back from the text
+  // as shown (its length is kept), and the stored line kept as what it does
+  // not have alike with it at its start and its end (the middle's bytes are
+  // in the step's bytes).
+  struct StepView {
+    Mark cursor, blockBegin, blockEnd;
+    uint16_t top = 1;
+    uint8_t cursorColumn = 1, firstShownColumn = 1;
+    uint8_t lineLength = 0;
+    uint8_t storedHead = 0, storedTail = 0, storedMiddle = 0;
+    bool lineChanged = false;
+  };
+
  private:
+  // One step: the stretch at `at` before and after it, then the middles of
+  // the stored lines of its two views, all in one block of bytes.
   struct Step {
     uint32_t at = 0;  // where the stretch begins in the text as shown
-    std::vector<Byte> before, after;
-    View viewBefore, viewAfter;
+    uint16_t beforeLength = 0, afterLength = 0;
+    std::vector<Byte> bytes;
+    StepView viewBefore, viewAfter;
     bool typed = false;
     size_t Bytes() const;
+    std::vector<Byte> Before() const { return Part(0, beforeLength); }
+    std::vector<Byte> After() const { return Part(beforeLength, afterLength); }
+    std::vector<Byte> Part(size_t from, size_t count) const {
+      return std::vector<Byte>(bytes.begin() + static_cast<long>(from),
+                               bytes.begin() + static_cast<long>(from + count));
+    }
+    // Sets the stretches and the two views (as they were or are shown).
+    void Keep(const std::vector<Byte>& before, const std::vector<Byte>& after, const View& was,
+              const View& now);
+    // The same with the view before as first kept by another step (whose
+    // text as shown before it is this one's).
+    void Keep(const std::vector<Byte>& before, const std::vector<Byte>& after, const Step& first,
+              const View& now);
+    // The view after the step becomes now (the moves made after it).
+    void KeepViewAfter(const View& now);
+    // The view before (after) the step, its cursor line read from the text
+    // as then shown.
+    View ViewBefore(const std::vector<Byte>& shown) const;
+    View ViewAfter(const std::vector<Byte>& shown) const;
   };
 
   void Push(Step step);

@@ -29,7 +29,9 @@ Addresses diskette mailers: merges the selected records of an address file
 into a template's pages. OUTPUT is a new file (an existing one is never
 overwritten), PRN (the printer), CON (the screen) or NUL (a trial run).
 An OUTPUT ending in .PDF gets the mailers as a PDF document (PRN.PDF: a
-PDF for the printer).
+PDF for the printer); with imb-mailer-id and imb-service-type in the
+settings file (~/.config/parceltron/settings), each US piece in it gets
+its USPS Intelligent Mail barcode, numbered for the whole mailing.
 Names are DOS names: C:\ is the root directory and the current directory
 is where you are; "\" or "/" goes between the parts, in any case.
 

@@ -63,11 +63,14 @@ void EchoDecoded(Program& p, const std::vector<Byte>& decoded) {
 // file; each step is reported, and a failed one ends the work there.
 void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>& decoded) {
   Platform& platform = p.platform;
-  FileHandle handle = kNoFile;
+  // A report closes the file.
+  RunFiles files;
+  RunFilesLent lent(p, files);
+  FileHandle& handle = files.BinaryOutputFile;
   Byte code = platform.CreateFile(filename, CreateMode::Exclusive, handle);
   // The search found the name free; if it was taken since, it stays untouched.
   if (code == kFileExists) code = kWillNotOverwrite;
-  if (code == kOk) p.files.BinaryOutputFile = handle;
+  if (code != kOk) handle = kNoFile;
   ReportDiskError(p, code, filename);
   if (code != kOk) return;
 
@@ -83,7 +86,7 @@ void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>&
   if (code != kOk) return;
 
   code = platform.CloseFile(handle);
-  p.files.BinaryOutputFile = kNoFile;
+  handle = kNoFile;
   ReportDiskError(p, code, filename);
 }
 

@@ -19,8 +19,8 @@ void ShowListFull(SortRun& run) {
 // Sets `ended` when the run is over.
 bool OpenNextFileOfTheRun(SortRun& run, bool& ended) {
   Program& p = run.p;
-  run.bytesRead[run.SourceNumber] = p.files.TextInputFile.Position();
-  if (!Succeeded(p, p.files.TextInputFile.Close(), run.SourceName())) return false;
+  run.bytesRead[run.SourceNumber] = run.files.TextInputFile.Position();
+  if (!Succeeded(p, run.files.TextInputFile.Close(), run.SourceName())) return false;
   ended = true;
   if (run.SourceNumber >= kLastFileNumber) return true;
   ++run.SourceNumber;
@@ -29,7 +29,7 @@ bool OpenNextFileOfTheRun(SortRun& run, bool& ended) {
   if (code != kOk) return false;
   ended = false;
   run.LineCounter = 0;
-  return Succeeded(p, p.files.TextInputFile.Open(p.platform, run.SourceName(), kSortBufferSize),
+  return Succeeded(p, run.files.TextInputFile.Open(p.platform, run.SourceName(), kSortBufferSize),
                    run.SourceName());
 }
 
@@ -37,7 +37,7 @@ bool OpenNextFileOfTheRun(SortRun& run, bool& ended) {
 // more than the 255 characters kept is read again to its end.
 int FieldsOnRecordLine(SortRun& run, const KeyNode& node, const Text& line) {
   if (line.size() < Text::kMaxLength) return FieldsOnLine(line.view());
-  TextReader& input = run.p.files.TextInputFile;
+  TextReader& input = run.files.TextInputFile;
   const uint32_t next = input.Position();
   int fields = FieldsOnLine(line.view());
   if (input.Seek(node.position) == kOk && input.ReadWholeLine(run.RecordLine) == kOk)
@@ -51,7 +51,7 @@ int FieldsOnRecordLine(SortRun& run, const KeyNode& node, const Text& line) {
 
 bool ReadAddressFiles(SortRun& run) {
   Program& p = run.p;
-  TextReader& input = p.files.TextInputFile;
+  TextReader& input = run.files.TextInputFile;
   Text line;
   Text name = run.SourceName();
   for (;;) {

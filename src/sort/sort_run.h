@@ -22,6 +22,10 @@ struct SortRun {
   explicit SortRun(Program& program) : p(program), keys(program.Memory) {}
 
   Program& p;
+  // The address file read (TextInputFile) and the sorted file written
+  // (TextOutputFile); a report closes them.
+  RunFiles files;
+  RunFilesLent lent{p, files};
   Text SourceDirectory;  // ends in a backslash
   Text TargetDirectory;  // ends in a backslash
   int SourceNumber = 1;

@@ -33,7 +33,7 @@ bool OpenFirstAddressFile(SortRun& run) {
     const Byte code = SearchAddressFile(run.p, run.SourceName());
     if (code == kOk) {
       return Succeeded(
-          run.p, run.p.files.TextInputFile.Open(run.p.platform, run.SourceName(), kSortBufferSize),
+          run.p, run.files.TextInputFile.Open(run.p.platform, run.SourceName(), kSortBufferSize),
           run.SourceName());
     }
     if (code != kNoMoreFiles) return false;
@@ -70,21 +70,21 @@ bool CreateNextSortedFile(SortRun& run) {
     run.BytesInFile = 0;
     // An entry that no search shows (a broken link, a fifo) takes its number
     // as a file does.
-    const Byte created = run.p.files.TextOutputFile.Create(run.p.platform, run.TargetName(),
-                                                           CreateMode::Exclusive, kSortBufferSize);
+    const Byte created = run.files.TextOutputFile.Create(run.p.platform, run.TargetName(),
+                                                         CreateMode::Exclusive, kSortBufferSize);
     if (created == kFileExists) continue;
     run.targetCreated = created == kOk;
     run.recordsInTarget = 0;
     return Succeeded(run.p, created, run.TargetName());
   }
   ShowRowAndWait(run.p, "I CANNOT ", "CREATE ANOTHER .SRT FILE  ");
-  CloseSharedFiles(run.p);
+  CloseRunFiles(run.p);
   return false;
 }
 
 void CloseSortFiles(SortRun& run, const Text& inputName) {
-  if (Succeeded(run.p, run.p.files.TextInputFile.Close(), inputName))
-    ReportDiskError(run.p, run.p.files.TextOutputFile.Close(), run.TargetName());
+  if (Succeeded(run.p, run.files.TextInputFile.Close(), inputName))
+    ReportDiskError(run.p, run.files.TextOutputFile.Close(), run.TargetName());
 }
 
 bool SetUpSort(SortRun& run) {

@@ -54,7 +54,7 @@ Byte WriteClearedLine(SortRun& run, std::string& line) {
   if (!line.empty()) line[0] = ' ';
   run.BytesInFile += static_cast<uint32_t>(line.size()) + 2;
   line += kLineEnd;
-  return run.p.files.TextOutputFile.WriteBytes(line);
+  return run.files.TextOutputFile.WriteBytes(line);
 }
 
 // What the reading kept of a line, for its check.
@@ -90,7 +90,7 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
   if (code == kOk && continued) code = WriteClearedLine(run, continuation);
   if (code == kOk) {
     run.BytesInFile += 2;
-    code = p.files.TextOutputFile.WriteBytes(kLineEnd);
+    code = run.files.TextOutputFile.WriteBytes(kLineEnd);
   }
   if (code == kOk) {
     ++run.recordsInTarget;
@@ -103,7 +103,7 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
 // The sorted file is full: the next one, on another disk if need be.
 bool SwitchSortedFile(SortRun& run) {
   Program& p = run.p;
-  const Byte closed = p.files.TextOutputFile.Close();
+  const Byte closed = run.files.TextOutputFile.Close();
   run.targetCreated = false;  // it holds records
   if (!Succeeded(p, closed, run.TargetName())) return false;
   if (!EnsureFreeSpace(p, run.TargetDirectory, Text("Writing .SRT file(s) "), false)) return false;
@@ -120,7 +120,7 @@ bool WriteSortedFiles(SortRun& run) {
     TextReader* reader = readers.Open(node.sourceNumber);
     if (reader == nullptr) return false;
     if (UserInterrupted(p)) {
-      ReportDiskError(p, p.files.TextOutputFile.Close(), run.TargetName());
+      ReportDiskError(p, run.files.TextOutputFile.Close(), run.TargetName());
       return false;
     }
     if (!CopyRecord(run, *reader, node)) return false;
@@ -136,7 +136,7 @@ namespace {
 void RemoveSortedFileWithoutRecords(SortRun& run) {
   if (!run.targetCreated || run.recordsInTarget > 0) return;
   // Closed already by the report, or taken back: no further report.
-  run.p.files.TextOutputFile.Close();
+  run.files.TextOutputFile.Close();
   run.p.platform.DeleteFile(run.TargetName());
   run.targetCreated = false;
 }
@@ -150,7 +150,7 @@ bool SortOnce(SortRun& run) {
     run.keys.Discard();
     return false;
   }
-  const bool closed = Succeeded(run.p, run.p.files.TextOutputFile.Close(), run.TargetName());
+  const bool closed = Succeeded(run.p, run.files.TextOutputFile.Close(), run.TargetName());
   run.keys.Discard();
   return closed;
 }

@@ -66,11 +66,12 @@ TEST_F(AddressOutputTest, TakenNumbersAreSkipped) {
   platform.AddFile("C:\\OUT\\1.ADR", "one");
   platform.AddFile("C:\\OUT\\2.ADR", "two");
   AddressOutput out;
+  RunFilesLent lent(p, out.files);
   out.OutputDirectory = "C:\\OUT\\";
   ASSERT_TRUE(OpenNextAddressFile(p, out));
   EXPECT_EQ(out.FileCounter, 3);
   EXPECT_EQ(out.FileName(), "C:\\OUT\\3.ADR");
-  EXPECT_EQ(p.files.TextOutputFile.Close(), kOk);
+  EXPECT_EQ(out.files.TextOutputFile.Close(), kOk);
   EXPECT_EQ(platform.FileContents("C:\\OUT\\1.ADR"), "one");
   EXPECT_EQ(platform.FileContents("C:\\OUT\\3.ADR"), "");
 }
@@ -78,13 +79,14 @@ TEST_F(AddressOutputTest, TakenNumbersAreSkipped) {
 TEST_F(AddressOutputTest, NumberPast255CannotBeCreated) {
   for (int n = 1; n <= 255; ++n) platform.AddFile("C:\\" + std::to_string(n) + ".ADR", "");
   AddressOutput out;
+  RunFilesLent lent(p, out.files);
   out.OutputDirectory = "\\";
   platform.PushKeys(" ");
   EXPECT_FALSE(OpenNextAddressFile(p, out));
   EXPECT_EQ(Row(1),
             "PARCELTRON 1.1 - I CANNOT CREATE ANOTHER .ADR FILE  Press any key to continue...");
   EXPECT_EQ(platform.PendingKeys(), 0u);
-  EXPECT_FALSE(p.files.TextOutputFile.IsOpen());
+  EXPECT_FALSE(out.files.TextOutputFile.IsOpen());
 
   platform.RemoveFile("C:\\255.ADR");
   out.FileCounter = 200;
@@ -95,9 +97,10 @@ TEST_F(AddressOutputTest, NumberPast255CannotBeCreated) {
 TEST_F(AddressOutputTest, SwitchClosesTheFullFileAndBeginsTheNextFreeNumber) {
   platform.AddFile("C:\\2.ADR", "taken");
   AddressOutput out;
+  RunFilesLent lent(p, out.files);
   out.OutputDirectory = "\\";
   ASSERT_TRUE(OpenNextAddressFile(p, out));
-  ASSERT_EQ(p.files.TextOutputFile.WriteLine(Text("record")), kOk);
+  ASSERT_EQ(out.files.TextOutputFile.WriteLine(Text("record")), kOk);
   out.BytesInFile = 24001;
   ASSERT_TRUE(SwitchAddressFile(p, out));
   EXPECT_EQ(out.FileCounter, 3);
@@ -115,13 +118,14 @@ TEST_F(AddressOutputTest, SwitchClosesTheFullFileAndBeginsTheNextFreeNumber) {
 
 TEST_F(AddressOutputTest, SwitchGivesUpAtQuitInTheDiskPrompt) {
   AddressOutput out;
+  RunFilesLent lent(p, out.files);
   out.OutputDirectory = "\\";
   ASSERT_TRUE(OpenNextAddressFile(p, out));
-  ASSERT_EQ(p.files.TextInputFile.Open(platform, Text("C:\\1.ADR"), kConvertBufferSize), kOk);
+  ASSERT_EQ(out.files.TextInputFile.Open(platform, Text("C:\\1.ADR"), kConvertBufferSize), kOk);
   platform.SetFreeSpace('C', 10);
   platform.PushKeys("q");
   EXPECT_FALSE(SwitchAddressFile(p, out));
-  EXPECT_FALSE(p.files.TextInputFile.IsOpen());
+  EXPECT_FALSE(out.files.TextInputFile.IsOpen());
   EXPECT_FALSE(platform.Exists("C:\\2.ADR"));
 }
 

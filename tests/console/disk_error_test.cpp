@@ -97,29 +97,55 @@ TEST_F(DiskErrorTest, InteractiveReportWaitsClearsAndShowsTheHelpLine) {
 }
 
 TEST_F(DiskErrorTest, SuccessAndNoMoreFilesDoNothing) {
+  RunFiles files;
+  RunFilesLent lent(p, files);
   FileHandle h = kNoFile;
   ASSERT_EQ(platform.CreateFile(Text("OPEN.TXT"), CreateMode::Truncate, h), kOk);
-  p.files.BinaryOutputFile = h;
+  files.BinaryOutputFile = h;
   for (Byte code : {Byte{0}, Byte{18}}) ReportDiskError(p, code, Text("X"));
   EXPECT_EQ(platform.StreamText(), "");
   EXPECT_EQ(platform.OpenFileCount(), 1);
 }
 
-TEST_F(DiskErrorTest, ReportClosesAllFourSharedFiles) {
+TEST_F(DiskErrorTest, ReportClosesAllFourFilesOfTheRun) {
+  RunFiles files;
+  RunFilesLent lent(p, files);
   platform.AddFile("IN.TXT", "line\r\n");
   FileHandle h = kNoFile;
   ASSERT_EQ(platform.OpenFile(Text("IN.TXT"), OpenMode::Read, h), kOk);
-  p.files.BinaryInputFile = h;
-  ASSERT_EQ(p.files.TextInputFile.Open(platform, Text("IN.TXT"), 512), kOk);
+  files.BinaryInputFile = h;
+  ASSERT_EQ(files.TextInputFile.Open(platform, Text("IN.TXT"), 512), kOk);
   ASSERT_EQ(platform.CreateFile(Text("OUT.BIN"), CreateMode::Truncate, h), kOk);
-  p.files.BinaryOutputFile = h;
-  ASSERT_EQ(p.files.TextOutputFile.Create(platform, Text("OUT.TXT"), CreateMode::Truncate, 512),
-            kOk);
+  files.BinaryOutputFile = h;
+  ASSERT_EQ(files.TextOutputFile.Create(platform, Text("OUT.TXT"), CreateMode::Truncate, 512), kOk);
   platform.PushKeys(" ");
   ReportDiskError(p, 5, Text("IN.TXT"));
   EXPECT_EQ(platform.OpenFileCount(), 0);
-  EXPECT_EQ(p.files.BinaryInputFile, kNoFile);
-  EXPECT_FALSE(p.files.TextInputFile.IsOpen());
+  EXPECT_EQ(files.BinaryInputFile, kNoFile);
+  EXPECT_FALSE(files.TextInputFile.IsOpen());
+}
+
+// A run lends its files only while it lives: a report closes those of the
+// run at hand, and after it the files of the run around it again.
+TEST_F(DiskErrorTest, AReportClosesTheFilesOfTheRunAtHandOnly) {
+  RunFiles outer;
+  RunFilesLent outerLent(p, outer);
+  ASSERT_EQ(platform.CreateFile(Text("OUTER.BIN"), CreateMode::Truncate, outer.BinaryOutputFile),
+            kOk);
+  {
+    RunFiles inner;
+    RunFilesLent innerLent(p, inner);
+    ASSERT_EQ(platform.CreateFile(Text("INNER.BIN"), CreateMode::Truncate, inner.BinaryOutputFile),
+              kOk);
+    platform.PushKeys(" ");
+    ReportDiskError(p, 5, Text("INNER.BIN"));
+    EXPECT_EQ(inner.BinaryOutputFile, kNoFile);
+    EXPECT_EQ(platform.OpenFileCount(), 1);
+  }
+  EXPECT_EQ(p.runFiles, &outer);
+  platform.PushKeys(" ");
+  ReportDiskError(p, 5, Text("OUTER.BIN"));
+  EXPECT_EQ(platform.OpenFileCount(), 0);
 }
 
 TEST_F(DiskErrorTest, UnattendedReportEndsWithCodeOneAndRestores) {

@@ -15,11 +15,11 @@ using ListRecordTest = ConvertTest;
 std::string WrittenRecord(HeadlessPlatform& platform, Program& p, const ListRecord& record,
                           RecordLayout layout, uint32_t& bytes) {
   AddressOutput out;
-  EXPECT_EQ(p.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
-                                          kConvertBufferSize),
+  EXPECT_EQ(out.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
+                                            kConvertBufferSize),
             kOk);
   EXPECT_EQ(WriteListRecord(p, out, record, layout), kOk);
-  EXPECT_EQ(p.files.TextOutputFile.Close(), kOk);
+  EXPECT_EQ(out.files.TextOutputFile.Close(), kOk);
   bytes = out.BytesInFile;
   return platform.FileContents("C:\\OUT.ADR");
 }
@@ -86,11 +86,11 @@ struct Written {
 template <class Write>
 Written WrittenBy(HeadlessPlatform& platform, Program& p, Write write) {
   AddressOutput out;
-  EXPECT_EQ(p.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
-                                          kConvertBufferSize),
+  EXPECT_EQ(out.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
+                                            kConvertBufferSize),
             kOk);
   EXPECT_EQ(write(out), kOk);
-  EXPECT_EQ(p.files.TextOutputFile.Close(), kOk);
+  EXPECT_EQ(out.files.TextOutputFile.Close(), kOk);
   Written w{platform.FileContents("C:\\OUT.ADR"), out.BytesInFile, out.valuesCut,
             out.recordsWritten};
   platform.RemoveFile("C:\\OUT.ADR");

@@ -150,11 +150,11 @@ TEST_F(RecordCutTest, TooLongLinesAreCutWithoutChangingWhatIsPrinted) {
     for (Text& v : r) v = "X";
     for (const auto& [value, text] : c.values) r[value - 1] = Text(text);
     AddressOutput out;
-    ASSERT_EQ(p.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
-                                            kConvertBufferSize),
+    ASSERT_EQ(out.files.TextOutputFile.Create(platform, Text("C:\\OUT.ADR"), CreateMode::Exclusive,
+                                              kConvertBufferSize),
               kOk);
     ASSERT_EQ(WriteListRecord(p, out, r, c.layout), kOk);
-    ASSERT_EQ(p.files.TextOutputFile.Close(), kOk);
+    ASSERT_EQ(out.files.TextOutputFile.Close(), kOk);
     const std::string file = platform.FileContents("C:\\OUT.ADR");
     platform.RemoveFile("C:\\OUT.ADR");
 

@@ -219,6 +219,28 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsPastOneMebibyteAndNeverTouchesTheP
   ExpectSound();
 }
 
+// A step of one typed character costs little besides its byte: the bound
+// holds 10,000 of them on a template's 79-character lines, and undoing them
+// all gives the text back.
+TEST_F(UndoTest, TheBoundHoldsTenThousandStepsOfOneTypedCharacter) {
+  Lines_ lines(30, std::string(79, '.'));
+  SetText(lines);
+  const EditorSnapshot loaded = Snapshot();
+  Press(Ctrl('B'));
+  constexpr int kSteps = 10000;
+  for (int i = 0; i < kSteps; ++i) {
+    // A character typed over one of the line, then the cursor back to it: a
+    // step each, on lines that do not change otherwise.
+    Press(static_cast<char>('a' + i % 26), Ctrl('S'));
+    if (i % 50 == 49) Press(Ctrl('X'));
+  }
+  EXPECT_EQ(e.history.UndoSteps(), static_cast<size_t>(kSteps));
+  EXPECT_LE(e.history.Bytes(), UndoHistory::kCapacity);
+  for (int n = 0; n < kSteps; ++n) Press(kUndo);
+  EXPECT_EQ(Snapshot().text, loaded.text);
+  ExpectSound();
+}
+
 // Random streams of editing keys; then undo all the way back gives the text
 // loaded, and redo all the way the text before the undos, exactly.
 TEST_F(UndoTest, UndoAllTheWayBackAndRedoAllTheWayForwardOverRandomEditing) {

@@ -1,14 +1,12 @@
 // Standard error's lines: one line each, whatever the names in them hold,
 // and held while the full screen is up.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/error_line.h"
 #include "platform/host/error_lines.h"
+#include "support/standard_error_capture.h"
 
 namespace pt {
 namespace {
@@ -31,33 +29,6 @@ TEST(ErrorLineTest, ControlBytesAreShownEscapedAndTheLineEndsOnce) {
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorLineText(c.words), c.line);
 }
-
-// Standard error redirected to a file for the test's length.
-class StandardErrorCapture {
- public:
-  StandardErrorCapture() {
-    std::fflush(stderr);
-    file_ = std::tmpfile();
-    saved_ = dup(STDERR_FILENO);
-    dup2(fileno(file_), STDERR_FILENO);
-  }
-  ~StandardErrorCapture() {
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    std::fclose(file_);
-  }
-  std::string Written() {
-    std::string all;
-    char buffer[256];
-    for (ssize_t n, at = 0; (n = pread(fileno(file_), buffer, sizeof buffer, at)) > 0; at += n)
-      all.append(buffer, static_cast<size_t>(n));
-    return all;
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;
-};
 
 TEST(ErrorLinesTest, HeldWhileTheScreenIsUpThenWrittenInOrder) {
   StandardErrorCapture capture;

@@ -6,11 +6,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <string>
 
+#include "platform/error_line.h"
 #include "platform/host/dos_directory.h"
 #include "platform/host/dos_errors.h"
+#include "platform/host/error_lines.h"
+#include "platform/host/file_attributes.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/printer_job.h"
 #include "platform/host/terminal_guard.h"
@@ -82,6 +86,15 @@ Byte OpenRegular(const std::string& path, int flags, int& fd) {
   return kOk;
 }
 
+// The one line a save that could not keep everything leaves.
+void TellNotKept(const std::string& path, const AttributesNotKept& notKept) {
+  const int code = DosCodeOf(notKept.error);
+  ForgetHostFailure();  // the save itself succeeded
+  WriteErrorLineText(ErrorLineText(path + ": saved without " + notKept.words + ": " +
+                                   std::strerror(notKept.error) + " (code " + std::to_string(code) +
+                                   ")"));
+}
+
 }  // namespace
 
 struct HostFiles::Entry {
@@ -106,6 +119,8 @@ struct HostFiles::Entry {
   bool timeSet = false;
   uint32_t dosTime = 0;
   PrinterJob printer;
+  // What a replacement could not take over from the old file.
+  AttributesNotKept notKept;
 };
 
 HostFiles::HostFiles(HostNames& names) : names_(names) {}
@@ -227,6 +242,7 @@ Byte HostFiles::CreateReplacement(const std::string& full, const struct stat& st
           fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
       if (sameOwner || fchown(fd, st.st_uid, st.st_gid) == 0) {
         fchmod(fd, st.st_mode & 07777);  // after the owner, which may clear set-id bits
+        entry->notKept = CopyFileAttributes(target, fd, st.st_mode & 07777);
         entry->fd = fd;
         entry->temporaryPath = temporary;
         entry->finalPath = target;
@@ -412,7 +428,10 @@ Byte HostFiles::Close(FileHandle handle) {
   const std::string temporary = std::move(e->temporaryPath);
   e->temporaryPath.clear();
   if (!e->writeFailed && !closeFailed) {
-    if (rename(temporary.c_str(), e->finalPath.c_str()) == 0) return kOk;
+    if (rename(temporary.c_str(), e->finalPath.c_str()) == 0) {
+      if (!e->notKept.words.empty()) TellNotKept(e->finalPath, e->notKept);
+      return kOk;
+    }
     const int error = errno;
     unlink(temporary.c_str());
     return DosCodeOf(error);
