@@ -258,6 +258,15 @@ void GenerationRun::FinishRun() {
       WriteLineEnd(p_);
     }
   }
+  // A run that printed nothing says why, however fine it went otherwise.
+  if (outcome_.ItemsWritten == 0) {
+    p_.platform.WriteErrorLine(files_.AddressFileName.str() +
+                               ": no record is selected (a mark in column 1 selects one); the "
+                               "output holds no mailer");
+    Write(p_, TitlePrefix);
+    Write(p_, "NO RECORD IS SELECTED (A MARK IN COLUMN 1 SELECTS ONE)");
+    WriteLineEnd(p_);
+  }
   Write(p_, TitlePrefix);
   Write(p_, "OPERATION SUCCESSFUL");
   WriteLineEnd(p_);

@@ -26,7 +26,11 @@ constexpr uint32_t kConfigurationFileLimit = 1 << 20;
 bool ParseInches(std::string_view s, double& value) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  // One sign at most: "+-1" is no number.
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return false;
+  }
   if (s.empty()) return false;
   // Digits, a point and a sign only: no exponent, no inf or nan.
   for (char c : s)

@@ -91,8 +91,13 @@ std::vector<Grid> TextPages(const std::string& output, const Paper& paper) {
     int row = 0, column = 0;
     for (size_t i = 0; i < page.size(); ++i) {
       const auto c = static_cast<unsigned char>(page[i]);
+      // A carriage return alone takes the printer back to column 1.
+      if (c == '\r' && !(i + 1 < page.size() && page[i + 1] == '\n')) {
+        column = 0;
+        continue;
+      }
       if (c == '\r' || c == '\n') {
-        if (c == '\r' && i + 1 < page.size() && page[i + 1] == '\n') ++i;
+        if (c == '\r') ++i;
         ++row;
         column = 0;
         continue;
@@ -268,6 +273,9 @@ TEST_F(PdfFromTheShell, BadTemplatesStillGiveOnePagePerTemplatePage) {
   for (int line = 0; line < 450; ++line) short78 += "L" + std::string(77, 'a' + line % 26) + "\r\n";
   std::string loneEnds = tem;
   for (size_t at = 81 * 10 + 79; at < 81 * 20; at += 81) loneEnds[at] = ' ';  // LF alone
+  // A CR alone in line 6: what follows is set from column 1 of the same line.
+  std::string loneCr = tem;
+  loneCr.replace(81 * 5, 20, "ABC     \r     DEF   ");
   const struct {
     const char* name;
     std::string tem;
@@ -277,6 +285,7 @@ TEST_F(PdfFromTheShell, BadTemplatesStillGiveOnePagePerTemplatePage) {
       {"pages of hundreds of short lines", shortLines},
       {"lines of 78 characters", short78},
       {"lines that end in a line feed alone", loneEnds},
+      {"a carriage return alone inside a line", loneCr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -86,7 +86,12 @@ TEST_F(GenerationRun, AnAddressFileWithNoSelectedRecordGivesOnlyAFormFeed) {
   EXPECT_EQ(RunUnattended(), 0);
   EXPECT_EQ(Output(), "\f");
   EXPECT_FALSE(Shown("WRITTEN/PRINTED"));
-  EXPECT_TRUE(Shown("\rREAD LINE #2\r\n\r\nPARCELTRON 1.1 - OPERATION SUCCESSFUL\r\n"));
+  EXPECT_TRUE(
+      Shown("\rREAD LINE #2\r\n\r\nPARCELTRON 1.1 - NO RECORD IS SELECTED (A MARK IN "
+            "COLUMN 1 SELECTS ONE)\r\nPARCELTRON 1.1 - OPERATION SUCCESSFUL\r\n"));
+  EXPECT_EQ(platform.ErrorLines(),
+            "parceltron: LIST.ADR: no record is selected (a mark in column 1 selects one); the "
+            "output holds no mailer\n");
 }
 
 TEST_F(GenerationRun, CountsWhatEachRunReadAndWrote) {

@@ -166,5 +166,42 @@ TEST_F(BarcodeRun, ABadSettingIsRefusedWithItsKeyAndNothingIsWritten) {
   EXPECT_FALSE(platform.Exists("C:\\OUT.PDF"));
 }
 
+// Labels wide and tall enough get the barcode below the address, inside the
+// label; smaller ones are printed without it, and the run says so once.
+TEST_F(BarcodeRun, LabelsWithRoomForItCarryTheBarcodeAndSmallerOnesDoNot) {
+  Settings(kMailer);
+  platform.AddFile("C:\\LIST.ADR",
+                   "* C1 C2 C3 10001 NY NEW_YORK 1_MAIN_ST SUITE_2 ANN ~ ACME\r\n"
+                   "* " +
+                       kShortRecord + "\r\n");
+  platform.PushKeys("  ");
+  ASSERT_TRUE(GenerateLabels(p, {"", "LIST.ADR", "BIG.PDF"}, Text("5163"), 1).completed);
+  const auto big = Pages("BIG.PDF");
+  ASSERT_EQ(big.size(), 1u);
+  const std::vector<PdfRectangle> bars = BarsOf(big[0]);
+  ASSERT_EQ(bars.size(), 65u) << "one barcode: the Canadian label has none";
+  const LabelSheet& sheet = *FindLabelSheet("5163");
+  const LabelPlace first = PlaceOfLabel(sheet, 0);
+  double top = 1e9, bottom = 0;
+  for (const PdfRectangle& b : bars) {
+    top = std::min(top, b.top);
+    bottom = std::max(bottom, b.top + b.height);
+  }
+  EXPECT_NEAR(bars[0].left, first.left + sheet.margin, kTolerance);
+  EXPECT_GT(bars.back().left + bars.back().width, first.left);
+  EXPECT_LT(bars.back().left, first.left + sheet.labelWidth - sheet.margin);
+  EXPECT_GT(top, first.top + sheet.margin);
+  EXPECT_LT(bottom, first.top + sheet.labelHeight - sheet.margin);
+  EXPECT_TRUE(Shown("1 BARCODES, 1 WITHOUT; SERIALS 0 TO 0")) << platform.StreamText();
+
+  ASSERT_TRUE(GenerateLabels(p, {"", "LIST.ADR", "SMALL.PDF"}, Text("5160"), 1).completed);
+  EXPECT_TRUE(BarsOf(Pages("SMALL.PDF")[0]).empty());
+  EXPECT_NE(platform.ErrorLines().find("SMALL.PDF: the labels of sheet 5160 are too small for the "
+                                       "barcode; printed without it\n"),
+            std::string::npos)
+      << platform.ErrorLines();
+  EXPECT_EQ(platform.FileContents("C:\\CONFIG\\imb-serials"), "567094 = 1\n");
+}
+
 }  // namespace
 }  // namespace pt

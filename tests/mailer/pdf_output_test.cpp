@@ -65,6 +65,8 @@ TEST(PdfOffset, TwoNumbersOfInchesWithADecimalPoint) {
       {"0.,nan", false},
       {"0x1,0.", false},
       {"--1,0.", false},
+      {"+-1,0.", false},
+      {"0.,+-1", false},
   };
   for (const auto& c : cases) {
     double x = 99, y = 99;
