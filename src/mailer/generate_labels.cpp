@@ -268,7 +268,7 @@ const LabelSheet& SheetForLabels(Program& p) {
   PdfSettings pdf;
   PdfRefusal refusal;
   const LabelSheet* sheet = nullptr;
-  if (ReadPdfSettings(p.platform, Text(), pdf, refusal) == kOk)
+  if (ReadPdfSettings(p.platform, Text(), pdf, refusal, false) == kOk)
     sheet = ChooseSheet(p, Text(), pdf, refusal);
   return sheet != nullptr ? *sheet : *FindLabelSheet("5160");
 }
