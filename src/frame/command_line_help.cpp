@@ -35,6 +35,12 @@ its USPS Intelligent Mail barcode, numbered for the whole mailing.
 Names are DOS names: C:\ is the root directory and the current directory
 is where you are; "\" or "/" goes between the parts, in any case.
 
+Labels: Avery 5160-5164, 5196, 6490 (Letter), L7160, L7161, L7163 (A4); the
+next run of a sheet starts where the last ended. Settings file
+(~/.config/parceltron/settings): paper, offset and scale of a PDF ("offset
+= 0,5mm 1mm"), labels (the sheet), form-feeds (yes: after each PRN page).
+PDFs ask not to be scaled: with CUPS, lp -o print-scaling=none FILE.PDF.
+
 Menu keys:
   E  the editor (^U and ^I in it show its keys; ^_ undoes a change and ^^
      redoes it; Esc leaves it)
@@ -50,23 +56,21 @@ Menu keys:
 Environment:
   PARCELTRON_PRINT       the print command PRN runs (default: lp -o raw)
   PARCELTRON_PDF_OFFSET  "X,Y": moves a PDF's text X inches right, Y down
-  PAPERSIZE              a PDF's paper (else /etc/papersize; else US Letter)
+  PAPERSIZE              a PDF's paper (else the paper setting, else US Letter)
   SHELL                  the shell ^Y runs for COMMAND.COM (default: /bin/sh)
   TERM, LANG             the terminal (80 x 25 or larger) and its locale
-  XDG_CONFIG_HOME        where parceltron/settings is (else ~/.config): the
-                         imb- keys give US mailers in a PDF their Intelligent
-                         Mail barcode
+  XDG_CONFIG_HOME        where parceltron/settings is (else ~/.config)
 
 When the terminal goes away, or the program fails, while the editor holds
 changes not saved, the text is written to PARCELTRON.SAV in the directory
 the program was started in.
 
-Exit status: 0 on success; 1 after an error in a generation run or while
-unpacking (one line on standard error then names the file, the cause and
-the DOS code), when standard input ended and was answered 16 times, or when
-the terminal went away while the editor held unsaved changes. Standard
-error also names a template line that is not 79 characters and CR LF, a
-run that selects no record, and a CSV quote left open.
+Exit status: 0 on success; 2 for a --labels or --calibrate line that cannot
+run; 1 after an error in a generation run or while unpacking (one line on
+standard error names the file, the cause and the DOS code), when input ended
+and was answered 16 times, or the terminal went away with unsaved changes.
+Standard error also names a template line that is not 79 characters and
+CR LF, a run that selects no record, and a CSV quote left open.
 
 Manual: man parceltron; the full manual is PRCLTN11.DOC (menu key U writes
 it); the read-me is README.md (share/doc/parceltron/ where installed).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mailer/generation_steps.h"
+#include "mailer/imb_run.h"
 #include "mailer/label_pages.h"
 #include "mailer/mailer.h"
 #include "settings/settings.h"
@@ -82,6 +83,11 @@ class LabelRun {
     return false;
   }
   bool ReadSettings(const Text& sheetName, bool named);
+  bool StartBarcodes(const LabelPages& pages);
+  MailerOutcome EndBarcodes() {
+    barcodes_.End(p_, outcome_.completed, outputName_);
+    return outcome_;
+  }
   bool CreateOutput();
   bool WriteLabels(LabelPages& pages);
   bool CloseFiles();
@@ -98,6 +104,7 @@ class LabelRun {
   OutputBytes bytes_{output_};
   PdfSettings settings_;
   const LabelSheet* sheet_ = nullptr;
+  ImbRun barcodes_;
 };
 
 // The PDF's settings and the sheet (named: only the one named, if any).
@@ -107,6 +114,27 @@ bool LabelRun::ReadSettings(const Text& sheetName, bool fromSettings) {
   if (!fromSettings && sheetName.empty()) return true;
   sheet_ = ChooseSheet(p_, sheetName, settings_, refusal);
   return sheet_ != nullptr || Refused(refusal);
+}
+
+// Barcodes go on labels that have room for them; on smaller ones the run
+// says so once and takes no serials. A run to nowhere takes none either.
+bool LabelRun::StartBarcodes(const LabelPages& pages) {
+  if (DeviceOf(outputName_) == Device::Nul) return true;
+  if (!barcodes_.ReadSettings(p_, outcome_.errorLine)) {
+    CloseAfterFailure();
+    return false;
+  }
+  if (!barcodes_.Active()) return true;
+  if (!pages.TakeBarcodes(barcodes_.WantsDigits())) {
+    p_.platform.WriteErrorLine("", outputName_,
+                               ": the labels of sheet " + std::string(sheet_->part) +
+                                   " are too small for the barcode; printed without it");
+    barcodes_.Drop();
+    return true;
+  }
+  if (barcodes_.Reserve(p_, addressName_, outcome_.errorLine)) return true;
+  CloseAfterFailure();
+  return false;
 }
 
 bool LabelRun::CreateOutput() {
@@ -133,7 +161,10 @@ bool LabelRun::WriteLabels(LabelPages& pages) {
     WriteStatus(p_, {"READ LINE #", Digits(outcome_.LinesRead)});
     // A record line with a marker; continuation lines begin with spaces.
     if (line.empty() || line[0] == ' ') continue;
-    if (!Succeeded(pages.Add(AssembleAddress(line)), outputName_)) return false;
+    const AddressBlock address = AssembleAddress(line);
+    std::optional<PageBarcode> barcode;
+    if (barcodes_.Active()) barcode = barcodes_.For(line, address, 0);
+    if (!Succeeded(pages.Add(address, barcode ? &*barcode : nullptr), outputName_)) return false;
     ++outcome_.ItemsWritten;
     WriteStatus(p_, {"                      W/P ITM #", Digits(outcome_.ItemsWritten),
                      " FRM ADDRESS DATA FILE LN #", Digits(outcome_.LinesRead)});
@@ -193,11 +224,11 @@ MailerOutcome LabelRun::Labels(const Text& addressName, const Text& sheetName, i
   if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
     return outcome_;
   LabelPages pages(settings_, *sheet_, first, bytes_);
-  if (!CreateOutput() || !WriteLabels(pages)) return outcome_;
-  if (!Succeeded(pages.Finish(), outputName_) || !CloseFiles()) return outcome_;
+  if (!StartBarcodes(pages) || !CreateOutput() || !WriteLabels(pages)) return EndBarcodes();
+  if (!Succeeded(pages.Finish(), outputName_) || !CloseFiles()) return EndBarcodes();
   if (DeviceOf(outputName_) != Device::Nul) Remember(pages.NextFree());
   FinishRun();
-  return outcome_;
+  return EndBarcodes();
 }
 
 MailerOutcome LabelRun::Calibration(const Text& sheetName) {
@@ -237,7 +268,7 @@ const LabelSheet& SheetForLabels(Program& p) {
   PdfSettings pdf;
   PdfRefusal refusal;
   const LabelSheet* sheet = nullptr;
-  if (ReadPdfSettings(p.platform, Text(), pdf, refusal) == kOk)
+  if (ReadPdfSettings(p.platform, Text(), pdf, refusal, false) == kOk)
     sheet = ChooseSheet(p, Text(), pdf, refusal);
   return sheet != nullptr ? *sheet : *FindLabelSheet("5160");
 }

@@ -78,14 +78,16 @@ bool RecordTakesImb(const Text& recordLine, std::string& routing) {
   return !routing.empty();
 }
 
-bool ImbRun::Begin(Program& p, const Text& addressName, std::string& errorLine) {
+bool ImbRun::ReadSettings(Program& p, std::string& errorLine) {
+  SettingRefusal refusal;
+  if (ReadImbSettings(UserSettings(p.platform), settings_, refusal)) return true;
+  errorLine = ShowRefusal(p, refusal);
+  return false;
+}
+
+bool ImbRun::Reserve(Program& p, const Text& addressName, std::string& errorLine) {
   const UserSettings settings(p.platform);
   SettingRefusal refusal;
-  if (!ReadImbSettings(settings, settings_, refusal)) {
-    errorLine = ShowRefusal(p, refusal);
-    return false;
-  }
-  if (!Active()) return true;
   const uint64_t pieces = CountPieces(p, addressName);
   bool inRange = true;
   std::string why;

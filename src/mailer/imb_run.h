@@ -20,7 +20,16 @@ class ImbRun {
   // Reads the imb- settings and, when a mailer ID is set, reserves a serial
   // for each piece of the address file that will take a barcode. False with
   // the refusal's line for standard error after showing it.
-  bool Begin(Program& p, const Text& addressName, std::string& errorLine);
+  bool Begin(Program& p, const Text& addressName, std::string& errorLine) {
+    return ReadSettings(p, errorLine) && (!Active() || Reserve(p, addressName, errorLine));
+  }
+  // The two steps of Begin, for a run that decides between them.
+  bool ReadSettings(Program& p, std::string& errorLine);
+  bool Reserve(Program& p, const Text& addressName, std::string& errorLine);
+  // The digits are printed below the bars.
+  bool WantsDigits() const { return settings_.humanReadable; }
+  // No barcodes after all (before Reserve).
+  void Drop() { settings_ = ImbSettings(); }
 
   // The barcode of a record's page whose address place begins on page line
   // placeLine: none for a record outside the US or without a routing code
@@ -32,10 +41,6 @@ class ImbRun {
   // closing rows and its line for standard error (outputName); one that
   // failed gives back the serials it did not use.
   void End(Program& p, bool completed, const Text& outputName);
-
-  // Counts of the run.
-  uint32_t Barcodes() const { return barcodes_; }
-  uint32_t Without() const { return without_; }
 
  private:
   ImbSettings settings_;

@@ -9,7 +9,16 @@ LabelPages::LabelPages(const PdfSettings& settings, const LabelSheet& sheet, int
   doc_.SetFontSize(size_);
 }
 
-Byte LabelPages::Add(const std::array<Text, 5>& lines) {
+bool LabelPages::TakeBarcodes(bool digits) const {
+  const double across = sheet_.labelWidth - 2 * sheet_.margin;
+  const double down = sheet_.labelHeight - 2 * sheet_.margin;
+  const double needAcross = (kImbBarsLength + 2 * kImbQuietZoneAcross) * kPointsPerInch;
+  const double needDown =
+      kAddressLines * kLabelLineSpacing * size_ + kPointsPerInch / 16 + ImbDrawnHeight(digits);
+  return across >= needAcross && down >= needDown;
+}
+
+Byte LabelPages::Add(const std::array<Text, 5>& lines, const PageBarcode* barcode) {
   if (doc_.Failed()) return kWriteFault;
   if (next_ == sheet_.Labels()) {
     if (const Byte code = doc_.ShowPage(); code != kOk) return code;
@@ -34,6 +43,8 @@ Byte LabelPages::Add(const std::array<Text, 5>& lines) {
   }
   if (!marks_.empty())
     cairo_show_glyphs(doc_.Context(), marks_.data(), static_cast<int>(marks_.size()));
+  // 1/16 inch below the row of the last line, at the text's left edge.
+  if (barcode != nullptr) DrawImb(doc_, *barcode, left, lineTop + kPointsPerInch / 16, size_);
   return cairo_status(doc_.Context()) == CAIRO_STATUS_SUCCESS ? kOk : kWriteFault;
 }
 

@@ -14,8 +14,13 @@ class LabelPages {
   // The first label goes on label first (1 = the sheet's first) of the
   // first sheet.
   LabelPages(const PdfSettings& settings, const LabelSheet& sheet, int first, PdfByteSink& sink);
-  // One label of five lines, its empty lines closed up: kOk or kWriteFault.
-  Byte Add(const std::array<Text, 5>& lines);
+  // One label of five lines, its empty lines closed up, and barcode below
+  // them when there is one: kOk or kWriteFault.
+  Byte Add(const std::array<Text, 5>& lines, const PageBarcode* barcode);
+  // Whether the sheet's labels have room for a barcode (and its digits)
+  // below five lines, inside their margin: 5163's 4 x 2 inches do, 5160's
+  // 2.625 x 1 do not.
+  bool TakeBarcodes(bool digits) const;
   // The last sheet, then the document's end: kOk or kWriteFault.
   Byte Finish();
   // The label of the last sheet the next run starts on (1 when the sheet

@@ -57,4 +57,14 @@ class PdfDocument {
   bool failed_ = false;
 };
 
+// Draws barcode's bars at the nominal sizes with the first bar's top-left
+// corner at (left, top), in drawing coordinates, and its digits, when it has
+// them, below the lower quiet zone at 8 points; the font size is fontSize
+// again after.
+void DrawImb(PdfDocument& pdf, const PageBarcode& barcode, double left, double top,
+             double fontSize);
+// How far a barcode reaches below its top: the bars, the quiet zone below
+// and the digits, when printed.
+double ImbDrawnHeight(bool digits);
+
 }  // namespace pt

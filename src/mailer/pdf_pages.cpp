@@ -85,38 +85,11 @@ Byte PdfPages::DrawPage(const Byte* page, const PageBarcode* barcode) {
   return pdf.ShowPage();
 }
 
-// Filled rectangles at the barcode's nominal sizes, each bar's state giving
-// which of its three parts it has; the digits, when asked for, below the
-// lower quiet zone in the page's font at 8 points.
+// Under the address of its place, at the place's left edge.
 void PdfPages::DrawBarcode(const PageBarcode& barcode) {
-  Document& d = *doc_;
-  PdfDocument& pdf = d.pdf;
-  cairo_t* cr = pdf.Context();
-  constexpr double kInch = kPointsPerInch;
-  constexpr double kHalfPart = (kImbFullBarHeight - kImbTrackerHeight) / 2;
   const double left = kPdfOrigin + (barcode.column - 1) * kPdfColumnWidth;
-  const double top = kPdfOrigin + barcode.lastLine * kPdfLineHeight + kInch / 16;
-  for (int i = 0; i < kImbBarCount; ++i) {
-    const ImbBar bar = barcode.bars[static_cast<size_t>(i)];
-    const bool ascends = bar == ImbBar::Ascender || bar == ImbBar::Full;
-    const bool descends = bar == ImbBar::Descender || bar == ImbBar::Full;
-    const double barTop = ascends ? 0 : kHalfPart;
-    const double barBottom = descends ? kImbFullBarHeight : kHalfPart + kImbTrackerHeight;
-    cairo_rectangle(cr, left + i * kImbBarPitch * kInch, top + barTop * kInch, kImbBarWidth * kInch,
-                    (barBottom - barTop) * kInch);
-  }
-  cairo_fill(cr);
-  if (barcode.digits.empty()) return;
-  constexpr double kDigitsSize = 8;
-  const double advance = kDigitsSize * pdf.Advance();
-  const double baseline = top + (kImbFullBarHeight + kImbQuietZoneDown) * kInch + 0.8 * kDigitsSize;
-  std::vector<cairo_glyph_t> digits;
-  for (size_t i = 0; i < barcode.digits.size(); ++i)
-    if (const unsigned long glyph = pdf.Glyph(static_cast<Byte>(barcode.digits[i])); glyph != 0)
-      digits.push_back({glyph, left + static_cast<double>(i) * advance, baseline});
-  pdf.SetFontSize(kDigitsSize);
-  cairo_show_glyphs(cr, digits.data(), static_cast<int>(digits.size()));
-  pdf.SetFontSize(d.size);
+  const double top = kPdfOrigin + barcode.lastLine * kPdfLineHeight + kPointsPerInch / 16;
+  DrawImb(doc_->pdf, barcode, left, top, doc_->size);
 }
 
 Byte PdfPages::Finish() { return doc_->pdf.Finish(); }

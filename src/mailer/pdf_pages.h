@@ -59,9 +59,11 @@ bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches, st
 // Reads the paper (PAPERSIZE, else the settings file's paper, else
 // libpaper's file; Letter when none is set), the offset (its variable, else
 // the settings file's) and scale, and the font, each configuration file a
-// library reads checked first. kOk, or the refusal's code.
+// library reads checked first. kOk, or the refusal's code. warn: the
+// settings file's warnings go to standard error (once a run: the run's
+// own read, not a look ahead at them).
 Byte ReadPdfSettings(Platform& platform, const Text& outputName, PdfSettings& settings,
-                     PdfRefusal& refusal);
+                     PdfRefusal& refusal, bool warn = true);
 // Whether the page's first column and line, at originX and originY points
 // from its top-left corner before scale and offset, stay on the paper and
 // at most 10 inches in; false with the refusal.

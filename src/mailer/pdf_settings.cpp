@@ -267,10 +267,10 @@ bool ParsePdfOffset(std::string_view value, double& xInches, double& yInches, st
 }
 
 Byte ReadPdfSettings(Platform& platform, const Text& outputName, PdfSettings& settings,
-                     PdfRefusal& refusal) {
+                     PdfRefusal& refusal, bool warn) {
   refusal = PdfRefusal();
   const UserSettings user(platform);
-  NoteSettingsWarnings(platform, user);
+  if (warn) NoteSettingsWarnings(platform, user);
   if (ReadOffset(user, settings, refusal) && ReadPaper(platform, user, settings, refusal) &&
       CheckFontConfiguration(platform, refusal))
     FindFont(settings, outputName, refusal);

@@ -111,6 +111,7 @@ TEST_F(QuickMailersTest, LabelsFromTheEditorStartWhereTheLastRunOfTheSheetEnded)
   ScopedEnv paper("PAPERSIZE", "letter");
   ScopedEnv offset("PARCELTRON_PDF_OFFSET", nullptr);
   platform.SetSettingsFolder("C:\\CFG");
+  platform.AddFile("C:\\CFG\\SETTINGS", "colour = blue\n");
   const std::string text = TextBytes();
   Quick(std::string(kGenerate) + "y" + Named("NOSUCH.TEM") + Named("LIST.ADR") +
         Named("OUT.LABELS.PDF") + Named("") + "k");
@@ -118,6 +119,10 @@ TEST_F(QuickMailersTest, LabelsFromTheEditorStartWhereTheLastRunOfTheSheetEnded)
   EXPECT_NE(platform.StreamText().find("OPERATION SUCCESSFUL"), std::string::npos);
   EXPECT_EQ(platform.FileContents("C:\\OUT.LABELS.PDF").substr(0, 5), "%PDF-");
   EXPECT_EQ(platform.FileContents("C:\\CFG\\LABELS-NEXT"), "5160 = 2\n");
+  // The unknown key is named once for the run, not again for its question.
+  EXPECT_EQ(platform.ErrorLines(),
+            "parceltron: C:\\CFG\\settings: line 1: \"colour\" is not a setting this version "
+            "knows; ignored\n");
 
   platform.ClearStreamText();
   Quick(std::string(kGenerate) + "y" + Named("NOSUCH.TEM") + Named("LIST.ADR") +

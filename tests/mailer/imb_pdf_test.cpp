@@ -130,6 +130,38 @@ TEST_F(BarcodeRun, TheTravellingPagesCarryTheBarsOfTheirRecordAtTheNominalSizes)
   EXPECT_EQ(platform.ErrorLines().find(told, at + 1), std::string::npos);
 }
 
+// The USPS's test cases that have a routing code, each made by a run from
+// its IDs and serial and read back from the page as bar heights.
+TEST_F(BarcodeRun, TheUspsTestCasesReadBackFromThePages) {
+  struct Case {
+    const char *barcodeId, *serviceType, *mailerId, *serial, *zip, *bars;
+  } cases[] = {
+      {"53", "379", "777234", "994544928", "51135-7594-61",
+       "DAFDTDAFFDFTDADTDDFTTFDTATATFFFDFTTFFFTFDDTDAAFATDFTFDFDTTTDTTFDA"},
+      {"53", "055", "494689", "272602879", "13765-5836-89",
+       "AFDADAFTAFDTDFTFTFDAAFDDTAFDFDTTFADATAATAAAADDDFAAAAATDADAFADFTTT"},
+      {"40", "120", "111574", "675115924", "62176609110",
+       "DDAFFFDAFTFDFFAAATTTDDFFTFADDFAFTTDAAAAAADFTTFDTAFDDTDDADATDAFAFF"},
+      {"82", "205", "455868", "913559972", "54765515722",
+       "TTTADTFFADAFDTTFDTAADATFFFADFFTDDFFFATDADAATAAADDATFTAADFADTADADD"},
+      {"01", "234", "567094", "987654321", "01234",
+       "DTTAFADDTTFTDTFTFDTDDADADAFADFATDDFTAAAFDTTADFAAATDFDTDFADDDTDFFT"},
+      {"01", "234", "567094", "987654321", "01234-5678",
+       "ADFTTAFDTTTTFATTADTAAATFTFTATDAAAFDDADATATDTDTTDFDTDATADADTDFFTFA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zip);
+    for (const char* made : {"C:\\CONFIG\\imb-serials", "C:\\OUT.PDF"})
+      if (platform.Exists(made)) platform.RemoveFile(made);
+    Settings(std::string("imb-barcode-id = ") + c.barcodeId +
+             "\nimb-service-type = " + c.serviceType + "\nimb-mailer-id = " + c.mailerId +
+             "\nimb-first-serial = " + c.serial + "\n");
+    ASSERT_TRUE(
+        Run("- C1 C2 C3 " + std::string(c.zip) + " TX AUSTIN 1_MAIN_ST\r\n", "OUT.PDF").completed);
+    EXPECT_EQ(LettersOf(BarsOf(Pages("OUT.PDF")[0])), c.bars);
+  }
+}
+
 TEST_F(BarcodeRun, SerialsRunOnAcrossRunsAndAFailedRunGivesThemBack) {
   Settings(kMailer);
   const std::string us = "* C1 C2 C3 10001 NY NEW_YORK 1_MAIN_ST\r\n";
@@ -164,6 +196,43 @@ TEST_F(BarcodeRun, ABadSettingIsRefusedWithItsKeyAndNothingIsWritten) {
   Settings("imb-mailer-id = 567094\n");
   EXPECT_FALSE(Run("* C1 C2 C3 10001 NY NEW_YORK 1_MAIN_ST\r\n", "OUT.PDF").completed);
   EXPECT_FALSE(platform.Exists("C:\\OUT.PDF"));
+}
+
+// Labels wide and tall enough get the barcode below the address, inside the
+// label; smaller ones are printed without it, and the run says so once.
+TEST_F(BarcodeRun, LabelsWithRoomForItCarryTheBarcodeAndSmallerOnesDoNot) {
+  Settings(kMailer);
+  platform.AddFile("C:\\LIST.ADR",
+                   "* C1 C2 C3 10001 NY NEW_YORK 1_MAIN_ST SUITE_2 ANN ~ ACME\r\n"
+                   "* " +
+                       kShortRecord + "\r\n");
+  platform.PushKeys("  ");
+  ASSERT_TRUE(GenerateLabels(p, {"", "LIST.ADR", "BIG.PDF"}, Text("5163"), 1).completed);
+  const auto big = Pages("BIG.PDF");
+  ASSERT_EQ(big.size(), 1u);
+  const std::vector<PdfRectangle> bars = BarsOf(big[0]);
+  ASSERT_EQ(bars.size(), 65u) << "one barcode: the Canadian label has none";
+  const LabelSheet& sheet = *FindLabelSheet("5163");
+  const LabelPlace first = PlaceOfLabel(sheet, 0);
+  double top = 1e9, bottom = 0;
+  for (const PdfRectangle& b : bars) {
+    top = std::min(top, b.top);
+    bottom = std::max(bottom, b.top + b.height);
+  }
+  EXPECT_NEAR(bars[0].left, first.left + sheet.margin, kTolerance);
+  EXPECT_GT(bars.back().left + bars.back().width, first.left);
+  EXPECT_LT(bars.back().left, first.left + sheet.labelWidth - sheet.margin);
+  EXPECT_GT(top, first.top + sheet.margin);
+  EXPECT_LT(bottom, first.top + sheet.labelHeight - sheet.margin);
+  EXPECT_TRUE(Shown("1 BARCODES, 1 WITHOUT; SERIALS 0 TO 0")) << platform.StreamText();
+
+  ASSERT_TRUE(GenerateLabels(p, {"", "LIST.ADR", "SMALL.PDF"}, Text("5160"), 1).completed);
+  EXPECT_TRUE(BarsOf(Pages("SMALL.PDF")[0]).empty());
+  EXPECT_NE(platform.ErrorLines().find("SMALL.PDF: the labels of sheet 5160 are too small for the "
+                                       "barcode; printed without it\n"),
+            std::string::npos)
+      << platform.ErrorLines();
+  EXPECT_EQ(platform.FileContents("C:\\CONFIG\\imb-serials"), "567094 = 1\n");
 }
 
 }  // namespace
