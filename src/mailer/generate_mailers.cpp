@@ -132,9 +132,11 @@ bool GenerationRun::CreateOutput() {
   if (code != kNoMoreFiles && !Succeeded(code, name)) return false;
 
   // Exclusive, so a file that appeared since the search is not overwritten;
-  // a PDF that is not finished is no document and goes again.
-  code = p_.platform.CreateFile(
-      name, pages_->IsDocument() ? CreateMode::Provisional : CreateMode::Exclusive, outputFile_);
+  // a file takes its name only once it is whole, and a PDF that is not
+  // finished is no document and goes again. Printer text goes as it comes.
+  const bool whole = pages_->IsDocument() || !IsOutputDeviceName(name);
+  code = p_.platform.CreateFile(name, whole ? CreateMode::Provisional : CreateMode::Exclusive,
+                                outputFile_);
   if (code != kOk) outputFile_ = kNoFile;
   if (code == kFileExists) code = kWillNotOverwrite;
   if (!Succeeded(code, name)) return false;
@@ -274,8 +276,13 @@ void GenerationRun::FinishRun() {
 }
 
 MailerOutcome GenerationRun::Run() {
+  // fontconfig and cairo may have words for standard error: kept from the
+  // screen, and told after it.
+  const bool pdf = IsPdfOutputName(files_.OutputFileName);
+  if (pdf) p_.platform.CatchLibraryMessages(true);
   RunSteps();
   barcodes_.End(p_, outcome_.completed, files_.OutputFileName);
+  if (pdf) p_.platform.CatchLibraryMessages(false);
   return outcome_;
 }
 

@@ -65,7 +65,10 @@ class BytePages final : public PageSink {
     return kOk;
   }
   Byte Flush() override { return output_.Flush(); }
-  Byte Finish() override { return output_.Flush(); }
+  Byte Finish() override {
+    if (const Byte code = output_.Flush(); code != kOk) return code;
+    return output_.Keep();
+  }
 
  private:
   MailerOutput& output_;

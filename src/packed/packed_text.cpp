@@ -67,7 +67,8 @@ void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>&
   RunFiles files;
   RunFilesLent lent(p, files);
   FileHandle& handle = files.BinaryOutputFile;
-  Byte code = platform.CreateFile(filename, CreateMode::Exclusive, handle);
+  // Provisional: the file takes its name only once it is whole.
+  Byte code = platform.CreateFile(filename, CreateMode::Provisional, handle);
   // The search found the name free; if it was taken since, it stays untouched.
   if (code == kFileExists) code = kWillNotOverwrite;
   if (code != kOk) handle = kNoFile;
@@ -85,7 +86,8 @@ void WriteDecodedFile(Program& p, const Text& filename, const std::vector<Byte>&
   ReportDiskError(p, code, filename);
   if (code != kOk) return;
 
-  code = platform.CloseFile(handle);
+  code = platform.KeepFile(handle);
+  if (code == kOk) code = platform.CloseFile(handle);
   handle = kNoFile;
   ReportDiskError(p, code, filename);
 }

@@ -2,7 +2,9 @@
 // without a page or a key, and one error line on standard error after a
 // failed unattended run.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -73,6 +75,32 @@ TEST(CommandLineTest, AFailedUnpackingNamesTheFileOnStandardError) {
   fs::remove_all(dir);
 }
 
+// A file-size limit stands in for a full disk: the file that did not fit
+// is not left under its name (nor beside it); those before it are whole.
+TEST(CommandLineTest, AnUnpackingThatRunsOutOfRoomLeavesNoPartOfAFile) {
+  char pattern[] = "/tmp/pt_unpack_XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  char wholePattern[] = "/tmp/pt_unpack_XXXXXX";
+  const fs::path whole = mkdtemp(wholePattern);
+  ASSERT_EQ(RunProgramBinary({"/MENU"}, "U QY", whole.string()).exitCode, 0);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 20000;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const RunResult r = RunProgramBinary({"/MENU"}, "U ", dir.string());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r.errors, "PRCLTN11.DOC: File too large (code 160)")) << r.errors;
+  EXPECT_FALSE(fs::exists(dir / "PRCLTN11.DOC"));
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_TRUE(ReadAll(e.path()) == ReadAll(whole / e.path().filename())) << e.path();
+  fs::remove_all(dir);
+  fs::remove_all(whole);
+}
+
 // Whatever a name holds, its line is one line that ends with the cause and
 // the code: a name too long for a DOS path, control bytes in a name.
 TEST(CommandLineTest, TheErrorLineIsOneWholeLineWhateverTheNameHolds) {
@@ -118,7 +146,7 @@ TEST(CommandLineTest, InATerminalTheErrorLineAndTheHelpStayOnTheNormalScreen) {
   {
     TmuxSession tmux("clear; " + ProgramPath() + " --help", dir.string());
     ASSERT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
-    EXPECT_TRUE(Has(tmux.Screen(), "Menu keys:")) << tmux.Screen();
+    EXPECT_TRUE(Has(tmux.Screen(), "Exit status: 0 on success")) << tmux.Screen();
     EXPECT_TRUE(Has(tmux.Screen(), "README.md")) << tmux.Screen();
   }
   fs::remove_all(dir);

@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/tmux_support.h"
 #include "mailer/mailer_pages.h"
@@ -292,7 +294,9 @@ TEST_F(GenerationFromTheShell, OutputToTheConsoleThatCannotBeWrittenIsAWriteErro
   }
 }
 
-TEST_F(GenerationFromTheShell, ADiskThatFillsEndsWithCode1AndKeepsWhatWasWritten) {
+// The output takes its name only when it is whole: a file-size limit leaves
+// nothing under it, nor anything beside it.
+TEST_F(GenerationFromTheShell, ADiskThatFillsEndsWithCode1AndLeavesNoPartOfTheOutput) {
   // A file-size limit stands in for a full disk.
   constexpr rlim_t kRoom = 20000;
   rlimit saved{};
@@ -308,9 +312,46 @@ TEST_F(GenerationFromTheShell, ADiskThatFillsEndsWithCode1AndKeepsWhatWasWritten
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Has(r, "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nMAILERS.OUT\r\n"));
   EXPECT_EQ(r.errors, "parceltron: MAILERS.OUT: File too large (code 160)\n");
-  const std::string kept = ReadAll(dir / "MAILERS.OUT");
-  EXPECT_EQ(kept.size(), kRoom);
-  EXPECT_TRUE(kept == kMailers.substr(0, kept.size()));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"LIST.ADR", "MAIL.TEM", "bin"}));
+}
+
+// Killed outright (nothing can clean up after SIGKILL), a run leaves no
+// part of its output under the name, so the next run is not refused.
+TEST_F(GenerationFromTheShell, ARunKilledOutrightLeavesTheNameFreeForTheNext) {
+  std::string many;
+  for (int i = 0; i < 2000; ++i) many += kAddresses;
+  WriteAll(dir / "LIST.ADR", many);
+  for (const char* output : {"out.txt", "out.pdf"}) {
+    SCOPED_TRACE(output);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      dup2(open("/dev/null", O_RDONLY), 0);
+      dup2(open("/dev/null", O_WRONLY), 1);
+      execl(ProgramPath().c_str(), "parceltron", "mail.tem", "list.adr", output, nullptr);
+      _exit(127);
+    }
+    // Killed once it writes, under a hidden name of its own.
+    const std::string hidden =
+        "." + std::string(output == std::string("out.txt") ? "OUT.TXT" : "OUT.PDF") + ".";
+    const bool writing = Eventually([&] {
+      for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(hidden) && fs::file_size(e.path()) > 0)
+          return true;
+      return false;
+    });
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(writing);
+    const std::string upper = hidden.substr(1, hidden.size() - 2);
+    EXPECT_FALSE(fs::exists(dir / upper));
+  }
+  WriteAll(dir / "LIST.ADR", kAddresses);
+  EXPECT_EQ(Run("out.txt").exitCode, 0);
+  EXPECT_TRUE(ReadAll(dir / "OUT.TXT") == kMailers);
 }
 
 }  // namespace

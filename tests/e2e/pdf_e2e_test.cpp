@@ -358,9 +358,14 @@ TEST_F(PdfFromTheShell, ARunStoppedByASignalLeavesNoPdf) {
     _exit(127);
   }
   close(keys[0]);
-  // The name is upper-cased. Stopped as soon as the PDF has been begun, long before its end.
-  const bool begun =
-      Eventually([&] { return fs::exists(dir / "OUT.PDF"); }, std::chrono::seconds(10));
+  // Stopped as soon as the PDF has been begun (under a hidden name of its
+  // own until it is whole), long before its end.
+  const auto hidden = [&] {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().starts_with(".OUT.PDF.")) return true;
+    return false;
+  };
+  const bool begun = Eventually(hidden, std::chrono::seconds(10));
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -368,6 +373,7 @@ TEST_F(PdfFromTheShell, ARunStoppedByASignalLeavesNoPdf) {
   ASSERT_TRUE(begun);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_FALSE(fs::exists(dir / "OUT.PDF"));
+  EXPECT_FALSE(hidden());
 }
 
 TEST_F(PdfFromTheShell, AFolderThatCannotBeWrittenGetsNoPdf) {

@@ -43,6 +43,18 @@ bool Gone(pid_t pid) {
   return status.empty() || status.find("State:\tZ") != std::string::npos;
 }
 
+// The foreground process group of pid's terminal (-1 when unknown).
+pid_t TerminalForegroundOf(pid_t pid) {
+  const std::string stat = Contents("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name = stat.rfind(')');
+  if (name == std::string::npos) return -1;
+  std::istringstream in(stat.substr(name + 1));
+  std::string state;
+  long parent, group, session, tty, foreground = -1;
+  in >> state >> parent >> group >> session >> tty >> foreground;
+  return static_cast<pid_t>(foreground);
+}
+
 bool WaitForFile(const std::string& path) {
   return Eventually([&] { return Exists(path); });
 }
@@ -295,8 +307,12 @@ TEST(RescueTmuxTest, AJobStartedInsideTheShellEndsWithTheProgram) {
     const std::vector<pid_t> shell = ChildrenOf(program);
     ASSERT_EQ(shell.size(), 1u);
     std::vector<pid_t> job;
-    ASSERT_TRUE(Eventually([&] { return !(job = ChildrenOf(shell.front())).empty(); }));
-    ASSERT_NE(getpgid(job.front()), getpgid(shell.front()));  // a group of its own
+    // A group of its own, which the shell gives it just after the fork.
+    ASSERT_TRUE(Eventually([&] {
+      return !(job = ChildrenOf(shell.front())).empty() &&
+             getpgid(job.front()) != getpgid(shell.front()) &&
+             TerminalForegroundOf(job.front()) == getpgid(job.front());
+    }));
     run.Signal(sig);
     ASSERT_TRUE(Eventually([&] { return Gone(program); }));
     EXPECT_TRUE(Eventually([&] { return Gone(job.front()); })) << "the job outlived the program";

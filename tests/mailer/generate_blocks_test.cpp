@@ -79,37 +79,47 @@ TEST(BlockOutput, TheConsoleStillShowsEachPageBeforeItsStatusRow) {
 struct FailureCase {
   const char* condition;
   std::function<void(HeadlessPlatform&)> arrange;
+  const char* output;
   const char* report;
-  size_t kept;  // the output is the first `kept` bytes of the whole
+  // The printer has the first `kept` bytes of the whole (printer text goes
+  // as it comes); a file that failed is not left at all.
+  size_t kept;
 };
 
-TEST(BlockOutput, EveryFailureIsReportedAndTheFileKeepsWhatWasWritten) {
-  const std::string writing = "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nMAILERS.OUT\r\n";
+TEST(BlockOutput, EveryFailureIsReportedAndNoFailedFileIsLeft) {
+  const std::string writing = "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nPRN\r\n";
   const std::vector<FailureCase> cases = {
       {"the first block fails", [](HeadlessPlatform& d) { d.FailWrite(1, kWriteProtected, 0); },
-       writing.c_str(), 0},
+       "PRN", writing.c_str(), 0},
       {"a later block is stored short", [](HeadlessPlatform& d) { d.FailWrite(2, kOk, 100); },
-       writing.c_str(), kBlock + 100},
+       "PRN", writing.c_str(), kBlock + 100},
       {"the last block, written before the close, fails",
-       [](HeadlessPlatform& d) { d.FailWrite(3, kWriteProtected, 0); }, writing.c_str(),
+       [](HeadlessPlatform& d) { d.FailWrite(3, kWriteProtected, 0); }, "PRN", writing.c_str(),
        2 * kBlock},
-      {"the disk fills", [](HeadlessPlatform& d) { d.SetFreeSpace('C', 12000); }, writing.c_str(),
-       12000},
-      {"the close fails", [](HeadlessPlatform& d) { d.FailNextClose(kDiskFullAtClose); },
-       "THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\nMAILERS.OUT",
-       kAll.size()},
       // What was gathered before the read failed is written before the report.
       {"the address file fails after the records", [](HeadlessPlatform& d) { d.FailRead(3, 154); },
-       "A DATA ERROR OCCURRED WHEN ACCESSING \r\nTHE FILE NAMED \r\nLIST.ADR", 1 + 4 * 4698},
+       "PRN", "A DATA ERROR OCCURRED WHEN ACCESSING \r\nTHE FILE NAMED \r\nLIST.ADR", 1 + 4 * 4698},
+      {"a block to a file fails", [](HeadlessPlatform& d) { d.FailWrite(2, kOk, 100); },
+       "MAILERS.OUT", "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nMAILERS.OUT\r\n", 0},
+      {"the disk fills", [](HeadlessPlatform& d) { d.SetFreeSpace('C', 12000); }, "MAILERS.OUT",
+       "AN ERROR OCCURRED WRITING THE FILE NAMED \r\nMAILERS.OUT\r\n", 0},
+      {"the close fails", [](HeadlessPlatform& d) { d.FailNextClose(kDiskFullAtClose); },
+       "MAILERS.OUT",
+       "THE DISK IN THE DEFAULT DRIVE BECAME FULL WHEN CLOSING THE FILE NAMED \r\nMAILERS.OUT", 0},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.condition);
-    BlockRun run("MAILERS.OUT", c.arrange);
+    BlockRun run(c.output, c.arrange);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.Shown(c.report)) << run.platform.StreamText();
     EXPECT_FALSE(run.Shown("OPERATION SUCCESSFUL"));
     EXPECT_EQ(run.platform.OpenFileCount(), 0);
-    EXPECT_TRUE(run.Output() == kAll.substr(0, c.kept)) << run.Output().size();
+    if (std::string(c.output) == "PRN") {
+      EXPECT_TRUE(run.platform.PrinterOutput() == kAll.substr(0, c.kept))
+          << run.platform.PrinterOutput().size();
+    } else {
+      EXPECT_FALSE(run.platform.Exists("C:\\MAILERS.OUT"));
+    }
   }
 }
 

@@ -142,13 +142,13 @@ struct FailureCase {
   std::function<void(HeadlessPlatform&, MailerFiles&)> arrange;
   Byte code;
   const char* reported;
-  // What the output holds after the report; null: it was never created.
+  // What the output holds after the report; null: there is none, since a
+  // run that fails leaves no part of what it wrote under the name.
   std::function<std::string()> output;
 };
 
 std::vector<FailureCase> FailureCases() {
   const auto none = nullptr;
-  const auto formFeed = [] { return std::string("\f"); };
   return {
       {"template and address file named alike",
        [](HeadlessPlatform&, MailerFiles& f) { f.AddressFileName = "MAIL.TEM"; }, 254, "MAIL.TEM",
@@ -173,10 +173,9 @@ std::vector<FailureCase> FailureCases() {
        [](HeadlessPlatform& d, MailerFiles&) { d.RemoveFile("C:\\LIST.ADR"); }, 2, "LIST.ADR",
        none},
       {"address file read fails at the start",
-       [](HeadlessPlatform& d, MailerFiles&) { d.FailRead(2, 154); }, 154, "LIST.ADR", formFeed},
+       [](HeadlessPlatform& d, MailerFiles&) { d.FailRead(2, 154); }, 154, "LIST.ADR", none},
       {"address file read fails after the records",
-       [](HeadlessPlatform& d, MailerFiles&) { d.FailRead(3, 154); }, 154, "LIST.ADR",
-       [] { return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress); }},
+       [](HeadlessPlatform& d, MailerFiles&) { d.FailRead(3, 154); }, 154, "LIST.ADR", none},
       {"output exists as a file",
        [](HeadlessPlatform& d, MailerFiles&) { d.AddFile("C:\\MAILERS.OUT", "KEEP"); }, 255,
        "MAILERS.OUT", [] { return std::string("KEEP"); }},
@@ -204,20 +203,15 @@ std::vector<FailureCase> FailureCases() {
        150, "A:MAILERS.OUT", none},
       {"output close fails",
        [](HeadlessPlatform& d, MailerFiles&) { d.FailNextClose(kDiskFullAtClose); }, 101,
-       "MAILERS.OUT",
-       [] {
-         return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress) +
-                Page(kTem, 5) + Page(kTem, 6);
-       }},
+       "MAILERS.OUT", none},
       {"form feed not written",
        [](HeadlessPlatform& d, MailerFiles&) { d.FailWrite(1, kWriteProtected, 0); }, 160,
-       "MAILERS.OUT", [] { return std::string(); }},
+       "MAILERS.OUT", none},
       {"record pages stored short",
        [](HeadlessPlatform& d, MailerFiles&) { d.FailWrite(2, kOk, 100); }, 160, "MAILERS.OUT",
-       [] { return "\f" + Pages(kTem, 1, 2, kLongAddress).substr(0, 100); }},
+       none},
       {"summary page not written", [](HeadlessPlatform& d, MailerFiles&) { d.FailWrite(4, 0, 0); },
-       160, "MAILERS.OUT",
-       [] { return "\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress); }},
+       160, "MAILERS.OUT", none},
       {"printer out of paper",
        [](HeadlessPlatform& d, MailerFiles& f) {
          d.SetPrinterOutOfPaper(true);
@@ -310,7 +304,7 @@ TEST(GenerationFailures, AnOutputThatAppearsAfterTheSearchIsNotOverwritten) {
   EXPECT_EQ(platform.FileContents("C:\\MAILERS.OUT"), "SOMEONE ELSE'S");
 }
 
-TEST(GenerationFailures, ADiskThatFillsKeepsWhatWasWritten) {
+TEST(GenerationFailures, ADiskThatFillsLeavesNoPartOfTheOutput) {
   HeadlessPlatform platform;
   Program p(platform);
   platform.AddFile("C:\\MAIL.TEM", kTem);
@@ -319,11 +313,8 @@ TEST(GenerationFailures, ADiskThatFillsKeepsWhatWasWritten) {
   platform.PushKeys(" ");
   EXPECT_EQ(GenerateUnattended(p, {"MAIL.TEM", "LIST.ADR", "MAILERS.OUT"}), 1);
   EXPECT_NE(platform.StreamText().find(Report(160, "MAILERS.OUT")), std::string::npos);
-  const std::string kept = platform.FileContents("C:\\MAILERS.OUT");
-  EXPECT_EQ(kept.size(), 12000u);
-  EXPECT_TRUE(
-      kept ==
-      ("\f" + Pages(kTem, 1, 2, kLongAddress) + Pages(kTem, 1, 2, kShortAddress)).substr(0, 12000));
+  EXPECT_FALSE(platform.Exists("C:\\MAILERS.OUT"));
+  EXPECT_EQ(platform.FreeSpace(3), 12000);
 }
 
 TEST(GenerationFailures, DevicesAreAcceptedThoughTheSearchFindsThem) {

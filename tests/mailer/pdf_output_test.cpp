@@ -125,9 +125,8 @@ TEST_F(PdfRun, AnExistingNameIsNeverOverwrittenNorTakenAway) {
   EXPECT_EQ(platform.FileContents("C:\\MAILERS.PDF"), "mine");
 }
 
-// Each fault once for a PDF, which is then gone, and once for a text
-// output, which keeps what was written.
-TEST_F(PdfRun, APdfThatCannotBeFinishedIsTakenAwayWhereTextIsKept) {
+// Each fault once for a PDF and once for a text output: neither is left.
+TEST_F(PdfRun, AnOutputThatCannotBeFinishedIsTakenAway) {
   const struct {
     const char* name;
     std::function<void(HeadlessPlatform&)> fault;
@@ -155,11 +154,9 @@ TEST_F(PdfRun, APdfThatCannotBeFinishedIsTakenAwayWhereTextIsKept) {
       fresh.PushKeys(" ");
       GenerateAtTheKeyboard(run, {"MAIL.TEM", "LIST.ADR", Text(output)});
       EXPECT_NE(fresh.StreamText().find(c.shown), std::string::npos);
-      EXPECT_EQ(fresh.Exists("C:\\" + output), output == "MAILERS.OUT");
+      EXPECT_FALSE(fresh.Exists("C:\\" + output));
       EXPECT_EQ(fresh.OpenFileCount(), 0);
-      if (output == "MAILERS.PDF") {
-        EXPECT_EQ(fresh.FreeSpace(3), freeBefore);
-      }
+      EXPECT_EQ(fresh.FreeSpace(3), freeBefore);
     }
   }
 }

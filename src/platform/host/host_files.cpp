@@ -116,6 +116,10 @@ struct HostFiles::Entry {
   bool provisional = false;
   bool kept = false;
   std::string provisionalPath;
+  // A provisional file's own name, which it takes at a clean close.
+  std::string placeAt;
+  std::string placeDirectory;
+  std::string placeName;
   bool timeSet = false;
   uint32_t dosTime = 0;
   PrinterJob printer;
@@ -203,6 +207,7 @@ Byte HostFiles::CreateFound(const Text& name, CreateMode mode, FileHandle& handl
     if ((st.st_mode & S_IWUSR) == 0) return kAccessDenied;  // read-only, even for root
     if (mode == CreateMode::Replace) return CreateReplacement(full, st, handle);
   }
+  if (provisional) return CreateProvisional(path, handle);
   // A file this run makes is known as its own, so a signal can take back a
   // half-written one; a file that was there is never removed.
   const bool making = !path.exists || exclusive;
@@ -212,12 +217,55 @@ Byte HostFiles::CreateFound(const Text& name, CreateMode mode, FileHandle& handl
   if (code != kOk) return code;
   if (making && !appeared) entry->removalSlot = RemoveOnSignal(full);
   if (!path.exists) names_.NoteMade(path.directory, path.name);
-  if (provisional) {
-    entry->provisional = true;
-    entry->provisionalPath = full;
-  }
   handle = Add(std::move(entry));
   return kOk;
+}
+
+// An output that is no use unless whole is written under a hidden name
+// beside its own and takes its name only at a clean close, so that nothing
+// that ends the run (a signal, a kill, a limit, a full disk) leaves a part
+// of it under that name for a rerun to refuse.
+Byte HostFiles::CreateProvisional(const HostPath& path, FileHandle& handle) {
+  auto entry = std::make_unique<Entry>();
+  entry->canRead = entry->canWrite = true;
+  static unsigned counter = 0;
+  // ".NAME.123-4" within the longest name the host allows.
+  const std::string leaf = "." + path.name.substr(0, 200) + ".";
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    const std::string temporary = JoinHostPath(
+        path.directory, leaf + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    entry->fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    error = entry->fd < 0 ? errno : 0;
+    if (entry->fd >= 0) entry->provisionalPath = temporary;
+  }
+  if (entry->fd < 0) return DosCodeOf(error);
+  entry->provisional = true;
+  entry->removalSlot = RemoveOnSignal(entry->provisionalPath);
+  entry->placeAt = path.Full();
+  entry->placeDirectory = path.directory;
+  entry->placeName = path.name;
+  handle = Add(std::move(entry));
+  return kOk;
+}
+
+Byte HostFiles::PlaceProvisional(Entry& e) {
+  const std::string temporary = std::move(e.provisionalPath);
+  e.provisionalPath.clear();
+  // Never over a file that appeared while it was written.
+  int result =
+      renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, e.placeAt.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && errno == EINVAL) {  // a file system without it
+    result = link(temporary.c_str(), e.placeAt.c_str());
+    if (result == 0) unlink(temporary.c_str());
+  }
+  if (result == 0) {
+    names_.NoteMade(e.placeDirectory, e.placeName);
+    return kOk;
+  }
+  const int error = errno;
+  unlink(temporary.c_str());
+  return error == EEXIST ? Byte{kWillNotOverwrite} : DosCodeOf(error);
 }
 
 Byte HostFiles::CreateReplacement(const std::string& full, const struct stat& st,
@@ -421,6 +469,10 @@ Byte HostFiles::Close(FileHandle handle) {
     unlink(e->provisionalPath.c_str());
     e->kept = true;  // nothing left for the destructor
     return discard || !closeFailed ? Byte{kOk} : Byte{kDiskFullAtClose};
+  }
+  if (e->provisional && !e->placeAt.empty()) {
+    e->kept = true;  // nothing left for the destructor
+    return closeFailed ? Byte{kDiskFullAtClose} : PlaceProvisional(*e);
   }
   if (e->temporaryPath.empty()) return closeFailed ? kDiskFullAtClose : kOk;
 

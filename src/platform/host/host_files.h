@@ -11,6 +11,7 @@
 namespace pt {
 
 class HostNames;
+struct HostPath;
 
 class HostFiles {
  public:
@@ -42,6 +43,8 @@ class HostFiles {
   Byte OpenFound(const Text& name, OpenMode mode, FileHandle& handle);
   // An existing regular file replaced: written beside it and renamed into
   // place at close, or in place when that would lose a link or its owner.
+  Byte CreateProvisional(const HostPath& path, FileHandle& handle);
+  Byte PlaceProvisional(Entry& e);
   Byte CreateReplacement(const std::string& full, const struct stat& st, FileHandle& handle);
   FileHandle Add(std::unique_ptr<Entry> entry);
   Entry* Find(FileHandle handle);
