@@ -130,6 +130,38 @@ TEST_F(BarcodeRun, TheTravellingPagesCarryTheBarsOfTheirRecordAtTheNominalSizes)
   EXPECT_EQ(platform.ErrorLines().find(told, at + 1), std::string::npos);
 }
 
+// The USPS's test cases that have a routing code, each made by a run from
+// its IDs and serial and read back from the page as bar heights.
+TEST_F(BarcodeRun, TheUspsTestCasesReadBackFromThePages) {
+  struct Case {
+    const char *barcodeId, *serviceType, *mailerId, *serial, *zip, *bars;
+  } cases[] = {
+      {"53", "379", "777234", "994544928", "51135-7594-61",
+       "DAFDTDAFFDFTDADTDDFTTFDTATATFFFDFTTFFFTFDDTDAAFATDFTFDFDTTTDTTFDA"},
+      {"53", "055", "494689", "272602879", "13765-5836-89",
+       "AFDADAFTAFDTDFTFTFDAAFDDTAFDFDTTFADATAATAAAADDDFAAAAATDADAFADFTTT"},
+      {"40", "120", "111574", "675115924", "62176609110",
+       "DDAFFFDAFTFDFFAAATTTDDFFTFADDFAFTTDAAAAAADFTTFDTAFDDTDDADATDAFAFF"},
+      {"82", "205", "455868", "913559972", "54765515722",
+       "TTTADTFFADAFDTTFDTAADATFFFADFFTDDFFFATDADAATAAADDATFTAADFADTADADD"},
+      {"01", "234", "567094", "987654321", "01234",
+       "DTTAFADDTTFTDTFTFDTDDADADAFADFATDDFTAAAFDTTADFAAATDFDTDFADDDTDFFT"},
+      {"01", "234", "567094", "987654321", "01234-5678",
+       "ADFTTAFDTTTTFATTADTAAATFTFTATDAAAFDDADATATDTDTTDFDTDATADADTDFFTFA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zip);
+    for (const char* made : {"C:\\CONFIG\\imb-serials", "C:\\OUT.PDF"})
+      if (platform.Exists(made)) platform.RemoveFile(made);
+    Settings(std::string("imb-barcode-id = ") + c.barcodeId +
+             "\nimb-service-type = " + c.serviceType + "\nimb-mailer-id = " + c.mailerId +
+             "\nimb-first-serial = " + c.serial + "\n");
+    ASSERT_TRUE(
+        Run("- C1 C2 C3 " + std::string(c.zip) + " TX AUSTIN 1_MAIN_ST\r\n", "OUT.PDF").completed);
+    EXPECT_EQ(LettersOf(BarsOf(Pages("OUT.PDF")[0])), c.bars);
+  }
+}
+
 TEST_F(BarcodeRun, SerialsRunOnAcrossRunsAndAFailedRunGivesThemBack) {
   Settings(kMailer);
   const std::string us = "* C1 C2 C3 10001 NY NEW_YORK 1_MAIN_ST\r\n";
