@@ -79,7 +79,7 @@ std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& nam
 class DelimitedConversion {
  public:
   DelimitedConversion(Program& p, const Text& inputName, const DirEntryInfo& entry, bool tabs)
-      : p_(p), inputName_(inputName), entry_(entry), tabs_(tabs), reader_(source_, tabs) {}
+      : p_(p), inputName_(inputName), entry_(entry), reader_(source_, tabs) {}
 
   Outcome Run() {
     return RunPass(p_, out_, [this] { return RunSteps(); });
@@ -294,7 +294,6 @@ class DelimitedConversion {
   Text menuRow_;
   Text inputName_;
   DirEntryInfo entry_;
-  bool tabs_;
   std::vector<Byte> inputBlock_ = std::vector<Byte>(kInputBlock);
   Utf8Source source_;
   DelimitedReader reader_;

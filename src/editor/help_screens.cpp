@@ -22,7 +22,7 @@ constexpr HelpScreen kEditHelp = {
     "    ^  ^E",
     "    |     ^W-home ^R-pgup ^T-top ^Y-shell    word word      bkspc enter| ^B-INS",
     "^S<-*->^D                                ^A<-left right->^F <---- <----| ^G-DEL",
-    "    |     ^Z-end  ^C-pgdn ^V-btm ESC-quit ^P-ASCII character",
+    "    |     ^Z-end  ^C-pgdn ^V-btm ESC-quit ^P-ASCII character  ^_-undo ^^-redo",
     "    v  ^X",
 };
 

@@ -42,12 +42,15 @@ next run of a sheet starts where the last ended. Settings file
 PDFs ask not to be scaled: with CUPS, lp -o print-scaling=none FILE.PDF.
 
 Menu keys:
-  E  the editor (^U and ^I in it show its keys; Esc leaves it)
+  E  the editor (^U and ^I in it show its keys; ^_ undoes a change and ^^
+     redoes it; Esc leaves it)
   U  unpack the manual PRCLTN11.DOC, the key card, a sample template and a
      sample address file into the current directory
-  C  convert an ASCII list (20 lines a record) into address files 1.ADR ...
+  C  convert an ASCII list (20 lines a record), or a CSV or TSV file with a
+     header row (columns found by their names), into address files 1.ADR ...
   D  convert a dBase III file into address files the same way
-  S  sort address files by postal code into sorted files 1.SRT ...
+  S  sort address files by postal code into sorted files 1.SRT ... (a split
+     record stays whole, whatever its mark)
   Q  quit
 
 Environment:
@@ -56,11 +59,18 @@ Environment:
   PAPERSIZE              a PDF's paper (else the paper setting, else US Letter)
   SHELL                  the shell ^Y runs for COMMAND.COM (default: /bin/sh)
   TERM, LANG             the terminal (80 x 25 or larger) and its locale
+  XDG_CONFIG_HOME        where parceltron/settings is (else ~/.config)
+
+When the terminal goes away, or the program fails, while the editor holds
+changes not saved, the text is written to PARCELTRON.SAV in the directory
+the program was started in.
 
 Exit status: 0 on success; 2 for a --labels or --calibrate line that cannot
 run; 1 after an error in a generation run or while unpacking (one line on
 standard error names the file, the cause and the DOS code), when input ended
 and was answered 16 times, or the terminal went away with unsaved changes.
+Standard error also names a template line that is not 79 characters and
+CR LF, a run that selects no record, and a CSV quote left open.
 
 Manual: man parceltron; the full manual is PRCLTN11.DOC (menu key U writes
 it); the read-me is README.md (share/doc/parceltron/ where installed).

@@ -276,8 +276,13 @@ void GenerationRun::FinishRun() {
 }
 
 MailerOutcome GenerationRun::Run() {
+  // fontconfig and cairo may have words for standard error: kept from the
+  // screen, and told after it.
+  const bool pdf = IsPdfOutputName(files_.OutputFileName);
+  if (pdf) p_.platform.CatchLibraryMessages(true);
   RunSteps();
   barcodes_.End(p_, outcome_.completed, files_.OutputFileName);
+  if (pdf) p_.platform.CatchLibraryMessages(false);
   return outcome_;
 }
 

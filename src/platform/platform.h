@@ -268,6 +268,10 @@ class Platform {
   // written at once.
   virtual void WriteErrorLine(std::string_view /*before*/, const Text& /*fileName*/ = Text(),
                               std::string_view /*after*/ = {}) {}
+  // While on and the full screen is up, what libraries write to standard
+  // error is kept from the screen; turned off, each line of it becomes an
+  // error line as above.
+  virtual void CatchLibraryMessages(bool /*on*/) {}
 
   // The host's words for the failure that gave code in the latest
   // operation, asked right after it.

@@ -146,7 +146,7 @@ TEST(CommandLineTest, InATerminalTheErrorLineAndTheHelpStayOnTheNormalScreen) {
   {
     TmuxSession tmux("clear; " + ProgramPath() + " --help", dir.string());
     ASSERT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
-    EXPECT_TRUE(Has(tmux.Screen(), "Menu keys:")) << tmux.Screen();
+    EXPECT_TRUE(Has(tmux.Screen(), "Exit status: 0 on success")) << tmux.Screen();
     EXPECT_TRUE(Has(tmux.Screen(), "README.md")) << tmux.Screen();
   }
   fs::remove_all(dir);

@@ -49,6 +49,8 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
 
   TmuxSession tmux(ProgramPath() + " /MENU", dir.string());
   ASSERT_TRUE(tmux.WaitFor("MAIN MENU")) << tmux.Screen();
+  EXPECT_EQ(tmux.Rows()[11],
+            "      C  Convert a $M$ list or a CSV, TSV or vCard file into address files");
   tmux.SendBytes("E");
   ASSERT_TRUE(tmux.WaitFor("CURSOR AT LINE     1 COLUMN   1 EDITOR IN INS MODE 60000 BYTES FREE"))
       << tmux.Screen();
@@ -72,6 +74,8 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   ASSERT_TRUE(tmux.WaitFor("^S<-*->^D")) << tmux.Screen();
   rows = tmux.Rows();
   EXPECT_EQ(rows[19], "    ^  ^E");
+  EXPECT_EQ(rows[22],
+            "    |     ^Z-end  ^C-pgdn ^V-btm ESC-quit ^P-ASCII character  ^_-undo ^^-redo");
   EXPECT_EQ(rows[24],
             "Press ^U for editor key assignments  Press ^I for other edit key assignments");
   EXPECT_EQ(tmux.Query("#{cursor_x},#{cursor_y}"), "5,14\n");
@@ -79,6 +83,8 @@ TEST(EditorTmuxTest, TypeSplitJoinHelpBrowseAndLeave) {
   // ^K^L: load a file chosen by browsing drive C: down to the test's folder.
   tmux.SendBytes(KeyScript(Ctrl('K'), Ctrl('L')));
   ASSERT_TRUE(tmux.WaitFor("Confirm file load from disk (Y)es/(N)o?")) << tmux.Screen();
+  // The text typed is not saved, and the question says so.
+  EXPECT_TRUE(tmux.WaitFor("{The edit text has changes that are not saved}")) << tmux.Screen();
   tmux.SendBytes("y");
   ASSERT_TRUE(tmux.WaitFor("Type complete filename or drive letter and colon")) << tmux.Screen();
   tmux.SendBytes("c:\r");

@@ -141,5 +141,32 @@ TEST_F(MailingRoadTest, LoadMarkCheckSaveGenerateAndLeave) {
   ASSERT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
 }
 
+// What fontconfig writes to standard error during a PDF run in a terminal
+// is kept from the full screen and told after it, as one of the program's
+// lines.
+TEST_F(MailingRoadTest, LibraryMessagesDuringAPdfRunComeAfterTheScreen) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  std::string tem;
+  for (int line = 0; line < 406; ++line) tem += std::string(79, '.') + "\r\n";
+  WriteAll(dir / "MAIL.TEM", tem);
+  WriteAll(dir / "LIST.ADR", std::string("*") + (kRecords[0] + 1) + "\r\n");
+  // The system's fonts, and an element fontconfig warns of.
+  WriteAll(dir / "warns.conf",
+           "<?xml version=\"1.0\"?>\n<fontconfig><include ignore_missing=\"yes\">/etc/fonts/"
+           "fonts.conf</include><bogus/></fontconfig>\n");
+  TmuxSession tmux("FONTCONFIG_FILE=" + (dir / "warns.conf").string() + " " + ProgramPath() +
+                       " MAIL.TEM LIST.ADR OUT.PDF",
+                   dir.string());
+  ASSERT_TRUE(tmux.WaitFor("OPERATION SUCCESSFUL")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("Fontconfig"), std::string::npos) << tmux.Screen();
+  tmux.SendBytes(" ");
+  ASSERT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
+  EXPECT_NE(tmux.JoinedScreen().find("parceltron: written while the screen was up: Fontconfig "
+                                     "warning: "),
+            std::string::npos)
+      << tmux.JoinedScreen();
+  EXPECT_TRUE(fs::exists(dir / "OUT.PDF"));
+}
+
 }  // namespace
 }  // namespace pt

@@ -81,7 +81,8 @@ TEST_F(CharacterEntryTest, HelpScreensStayInTheMessageAreaAndTheCursorGoesBack) 
             "    |     ^W-home ^R-pgup ^T-top ^Y-shell    word word      bkspc enter| ^B-INS");
   EXPECT_EQ(Row(22),
             "^S<-*->^D                                ^A<-left right->^F <---- <----| ^G-DEL");
-  EXPECT_EQ(Row(23), "    |     ^Z-end  ^C-pgdn ^V-btm ESC-quit ^P-ASCII character");
+  EXPECT_EQ(Row(23),
+            "    |     ^Z-end  ^C-pgdn ^V-btm ESC-quit ^P-ASCII character  ^_-undo ^^-redo");
   EXPECT_EQ(Row(24), "    v  ^X");
   EXPECT_EQ(Row(25), HelpLineText);
   EXPECT_EQ(CursorScreenColumn(), 3);

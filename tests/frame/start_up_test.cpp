@@ -25,6 +25,17 @@ class StartUpTest : public ProgramTest {
   }
 };
 
+// The usage names what the program adds to the program of 1992.
+TEST(CommandLineAnswerTest, TheUsageNamesTheAdditions) {
+  const std::string usage(CommandLineAnswer({Text("--help")}));
+  for (const char* addition : {"CSV or TSV file", ".PDF", "^_ undoes", "PARCELTRON_PRINT",
+                               "PARCELTRON.SAV", "Intelligent", "parceltron/settings"})
+    EXPECT_NE(usage.find(addition), std::string::npos) << addition;
+  size_t at = 0;
+  for (size_t end; (end = usage.find('\n', at)) != std::string::npos; at = end + 1)
+    EXPECT_LE(end - at, 79u) << usage.substr(at, end - at);
+}
+
 TEST(CommandLineAnswerTest, HelpAndVersionOnlyAsTheOnlyArgument) {
   struct Case {
     std::vector<const char*> args;

@@ -110,6 +110,21 @@ TEST_F(PackedTextsTest, ManualFitsTheBufferWithRoomToSpare) {
   EXPECT_LT(Decode(File("PRCLTN11.DOC")).size(), 60000u);
 }
 
+// What the program adds to the manual of 1992: its last chapter, of at
+// most 8,000 characters, and an undo where the manual had none.
+TEST_F(PackedTextsTest, TheManualEndsWithAChapterOfTheAdditions) {
+  const std::string manual = Decode(File("PRCLTN11.DOC"));
+  const size_t title = manual.rfind("\r\n14. ADDITIONS\r\n-------------\r\n");
+  ASSERT_NE(title, std::string::npos);
+  EXPECT_EQ(manual.find("\r\n15. "), std::string::npos) << "the last chapter";
+  const size_t end = manual.find("\r\n=====", title);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_LE(end - title, 8000u);
+  EXPECT_NE(manual.find("  14. Additions\r\n"), std::string::npos) << "in the contents";
+  EXPECT_NE(manual.find("  ^Q^D  DELETE THE CURSOR LINE. ^_ undoes it.\r\n"), std::string::npos);
+  EXPECT_EQ(manual.find("There is no undo"), std::string::npos);
+}
+
 TEST_F(PackedTextsTest, OptionScreensEndWithTheirQuestion) {
   for (const PackedText* t : {&AsciiIntroScreen, &DbaseIntroScreen, &SortIntroScreen}) {
     const std::string decoded = Decode(*t);

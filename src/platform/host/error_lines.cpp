@@ -1,5 +1,6 @@
 #include "platform/host/error_lines.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,13 +21,15 @@ char g_held[64 * 1024];
 volatile sig_atomic_t g_heldLength = 0;
 volatile sig_atomic_t g_linesNotKept = 0;
 volatile sig_atomic_t g_holding = 0;
+// Where the lines go: descriptor 2, or the copy of it kept aside.
+volatile sig_atomic_t g_errorFd = STDERR_FILENO;
 
 }  // namespace
 
 void WriteToStandardError(const char* bytes, size_t count) {
   size_t written = 0;
   while (written < count) {
-    const ssize_t n = write(STDERR_FILENO, bytes + written, count - written);
+    const ssize_t n = write(g_errorFd, bytes + written, count - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     written += static_cast<size_t>(n);
@@ -65,6 +68,22 @@ void WriteHeldErrorLines() {
   at += kRest.copy(line + at, kRest.size());
   g_linesNotKept = 0;
   WriteToStandardError(line, at);
+}
+
+bool SetStandardErrorAside() {
+  if (g_errorFd != STDERR_FILENO) return true;
+  const int fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) return false;
+  g_errorFd = fd;
+  return true;
+}
+
+void RestoreStandardError() {
+  if (g_errorFd == STDERR_FILENO) return;
+  const int fd = g_errorFd;
+  dup2(fd, STDERR_FILENO);
+  g_errorFd = STDERR_FILENO;
+  close(fd);
 }
 
 void HoldErrorLines(bool on) {

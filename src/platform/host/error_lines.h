@@ -15,5 +15,10 @@ void WriteErrorLineText(std::string_view line);
 void WriteHeldErrorLines();
 // Writes bytes whole to standard error; safe in a signal handler.
 void WriteToStandardError(const char* bytes, size_t count);
+// Keeps the program's standard error on a descriptor of its own while
+// descriptor 2 goes elsewhere (libraries' messages being caught), and gives
+// it back. False when it cannot be kept.
+bool SetStandardErrorAside();
+void RestoreStandardError();
 
 }  // namespace pt

@@ -11,6 +11,7 @@
 
 #include "platform/host/error_lines.h"
 #include "platform/host/host_platform_impl.h"
+#include "platform/host/library_messages.h"
 #include "platform/host/terminal_guard.h"
 #include "platform/host/terminal_loss.h"
 
@@ -75,10 +76,19 @@ bool HostPlatform::KeyMayBeWaiting() {
 
 HostPlatform::~HostPlatform() { Shutdown(); }
 
+void HostPlatform::CatchLibraryMessages(bool on) {
+  if (!on) {
+    EndCatchingLibraryMessages();
+  } else if (screenShown_) {
+    BeginCatchingLibraryMessages();
+  }
+}
+
 void HostPlatform::Shutdown() {
   // A request to end that waited for the rescue ends the rest as it would
   // have at once.
   if (DeferredEndingSignal() != 0) EndUnfinishedWork();
+  EndCatchingLibraryMessages();
   console_->Close();
   // Written where the user sees them, once the terminal is theirs again.
   HoldErrorLines(false);
