@@ -2,6 +2,7 @@
 // over, and that nothing is left open or taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -222,6 +223,34 @@ TEST(SortFailures, ASortThatStopsLeavesNoEmptySortedFile) {
     EXPECT_EQ(h.FileContents("C:\\OUT\\1.SRT"), one + "\r\n\r\n") << c.what;
     EXPECT_FALSE(h.Exists("C:\\OUT\\2.SRT")) << c.what;
   }
+}
+
+// A write the disk takes only part of leaves the sorted file ending at its
+// last whole record (with its empty line), and the report says so.
+TEST(SortFailures, AFailedWriteLeavesOnlyWholeRecordsInTheSortedFile) {
+  HeadlessPlatform h;
+  Program q(h);
+  h.AddDirectory("C:\\IN");
+  h.AddDirectory("C:\\OUT");
+  std::string records;
+  for (int i = 0; i < 400; ++i)
+    records += "  A B C " + std::to_string(10000 + i) + " CA RECORD NUMBER " + std::to_string(i) +
+               " WITH SOME WORDS TO FILL IT\r\n";
+  h.AddFile("C:\\IN\\1.ADR", records);
+  h.FailWrite(1, kOk, 5000);
+  h.PushKeys("YIN\r\rOUT\r\r");
+  h.PushKey(' ', 1 << 30);
+  h.PushKey('N', 1 << 30);
+  SortAddressFiles(q);
+  const std::string kept = h.FileContents("C:\\OUT\\1.SRT");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_LT(kept.size(), 5000u);
+  EXPECT_TRUE(kept.ends_with(" WITH SOME WORDS TO FILL IT\r\n\r\n"));
+  const size_t whole = static_cast<size_t>(std::count(kept.begin(), kept.end(), '\n')) / 2;
+  EXPECT_NE(h.StreamText().find("THE FILE WAS CUT BACK TO ITS LAST WHOLE RECORD (" +
+                                std::to_string(whole) + " RECORDS)"),
+            std::string::npos)
+      << h.StreamText();
 }
 
 // A file changed between reading and writing is reported as a failed read
