@@ -121,6 +121,17 @@ std::string ShowDiskErrorRows(Program& p, Byte code, const Text& filename) {
   // Taken before the closes the rows make, which are operations of their own.
   std::string errorLine = DiskErrorLine(p, code, filename);
   ShowFailureRows(p, MessageRows(code, filename, DriveName(filename)));
+  // A file of records that failed keeps only whole records, or goes.
+  if (p.runFiles != nullptr) {
+    TextWriter& output = p.runFiles->TextOutputFile;
+    if (output.Name() == filename && output.TakeCutBackToTell()) {
+      const uint32_t kept = output.WholeRecords();
+      Write(p, kept == 0 ? Text("THE FILE WAS REMOVED, AS IT HELD NO WHOLE RECORD")
+                         : Text("THE FILE WAS CUT BACK TO ITS LAST WHOLE RECORD (") +
+                               NumberText(kept) + Text(" RECORDS)"));
+      WriteLineEnd(p);
+    }
+  }
   return errorLine;
 }
 

@@ -93,6 +93,7 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
     code = run.files.TextOutputFile.WriteBytes(kLineEnd);
   }
   if (code == kOk) {
+    run.files.TextOutputFile.MarkWholeRecord();
     ++run.recordsInTarget;
     return true;
   }

@@ -1,6 +1,8 @@
 // The two converters run from the built program: a scripted run on standard
 // input, and a real terminal where a key stops a long conversion.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,6 +81,42 @@ TEST(ConvertE2eTest, ScriptedListAndDbaseRunsWriteTheirFiles) {
   EXPECT_NE(r.output.find("Edit out any \"garbage\" at end of file\r\nOUT\\2.ADR\r\n"),
             std::string::npos);
   EXPECT_EQ(r.output.find("User interrupt!"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// Under a file-size limit (a full disk as the system gives it) the address
+// file ends at its last whole record, and the report says so.
+TEST(ConvertE2eTest, AFileSizeLimitLeavesTheAddressFileEndingAtAWholeRecord) {
+  const fs::path dir = FreshDirectory("pt_convert_limit");
+  WriteAll(dir / "LIST.TXT", List(200));
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 5000;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const RunResult r =
+      RunProgramBinary({"/MENU"}, "CYlist.txt\r\rout\r\rC19\r\r\rY NQY", dir.string());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(r.exitCode, 0);
+  const std::string kept = ReadAll(dir / "out" / "1.ADR");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_LE(kept.size(), 5000u);
+  // "  CLUB LIST", an empty line, then whole records of one line each.
+  size_t records = 0;
+  std::istringstream lines(kept);
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_TRUE(line.ends_with("\r")) << line;
+    if (line.starts_with("  R")) {
+      ++records;
+      EXPECT_TRUE(line.ends_with("V19 R" + std::to_string(records) + "V20\r")) << line;
+    }
+  }
+  EXPECT_NE(r.output.find("THE FILE WAS CUT BACK TO ITS LAST WHOLE RECORD (" +
+                          std::to_string(records) + " RECORDS)"),
+            std::string::npos)
+      << r.output;
   fs::remove_all(dir);
 }
 
