@@ -87,9 +87,9 @@ struct Program {
   // edit text if it changed.
   LostTerminalRescue* rescue = nullptr;
 
-  // The editor's own state, made on its first use (Editor in
-  // editor/editor_state.h).
-  std::shared_ptr<EditorState> editorState;
+  // The state of the editor session at hand (EditorSession in
+  // editor/editor_state.h), while one runs.
+  EditorState* editor = nullptr;
 };
 
 // Lends a run's files to the program for as long as it lives.

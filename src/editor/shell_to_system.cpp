@@ -76,11 +76,6 @@ void RunCommandProcessor(Program& p) {
 
 }  // namespace
 
-void ForgetCommandProcessor(Program& p) {
-  // Before the editor's first use there is nothing to forget.
-  if (p.editorState) p.editorState->CommandProcessorName.clear();
-}
-
 void ShellToSystem(Program& p) {
   SavedPosition& position = EditorPosition(p);
   ShowMessage(p, Text(), SaveCursor | SelectMessageAreaOption | ClearBefore, position);

@@ -66,7 +66,6 @@ void RunGeneration(Program& p, const std::vector<Text>& arguments) {
   ReadCursorShape(p, p.SavedCursorShape[0], p.SavedCursorShape[1]);
   Text start;
   if (p.platform.GetCurrentDirectory(0, start) == kOk) p.StartDirectory = start;
-  ForgetCommandProcessor(p);
   p.SavedVideoMode = SaveVideoMode(p);
   if ((p.SavedVideoMode & 0xFF) != 7) RestoreVideoMode(p, 3);
   SelectFullScreenArea(p);

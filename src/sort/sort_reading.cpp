@@ -6,7 +6,7 @@ namespace pt {
 
 namespace {
 
-// The list is full: nothing of it is kept.
+// The machine has no memory for another record: nothing of the list is kept.
 void ShowListFull(SortRun& run) {
   run.keys.Discard();
   SavedPosition unused;
@@ -71,11 +71,6 @@ bool ReadAddressFiles(SortRun& run) {
     if (!Succeeded(p, input.ReadLine(line), name)) return false;
     ++run.LineCounter;
     if (line.empty()) continue;
-    // Room for the record is asked for before its next line is read.
-    if (!run.keys.HasRoom()) {
-      ShowListFull(run);
-      return false;
-    }
     node.sourceNumber = static_cast<Byte>(run.SourceNumber);
     node.lineNumber = run.LineCounter;
     node.key = SortKeyOf(line);
