@@ -25,8 +25,7 @@ std::string_view ExtensionOf(std::string_view name) {
 std::string_view BaseOf(std::string_view name) { return name.substr(0, name.rfind('.')); }
 
 bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return AsciiUpper(static_cast<Byte>(x)) == AsciiUpper(static_cast<Byte>(y));
          });
 }
@@ -36,9 +35,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
 Byte ExpandAddressNames(Platform& platform, const Text& pattern, std::vector<Text>& names) {
   names.clear();
   const std::string_view p = pattern.view();
-  const size_t lastPart = p.find_last_of("\\/:") == std::string_view::npos
-                              ? 0
-                              : p.find_last_of("\\/:") + 1;
+  const size_t lastPart =
+      p.find_last_of("\\/:") == std::string_view::npos ? 0 : p.find_last_of("\\/:") + 1;
   if (HasWildcards(p.substr(0, lastPart))) return kFileNotFound;
   const Text directory(p.substr(0, lastPart));
   const std::string_view extension = ExtensionOf(p.substr(lastPart));

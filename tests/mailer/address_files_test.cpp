@@ -71,7 +71,8 @@ TEST_F(WildcardRun, NamesThatMustNameOneFileAreRefused) {
       {"MAIL.TEM", "OUT\\*.XYZ", "A.OUT", "OUT\\*.XYZ: "},
       {"MAIL.TEM", "O*\\1.SRT", "A.OUT", "O*\\1.SRT: "},
       {"M*.TEM", "OUT\\*.SRT", "A.OUT", "M*.TEM: a name with * or ? names no single file (code 2)"},
-      {"MAIL.TEM", "OUT\\*.SRT", "A*.OUT", "A*.OUT: a name with * or ? names no single file (code 5)"},
+      {"MAIL.TEM", "OUT\\*.SRT", "A*.OUT",
+       "A*.OUT: a name with * or ? names no single file (code 5)"},
   };
   for (const Case& c : cases) {
     const MailerOutcome outcome = Run(c.addresses, c.output, c.tem);
