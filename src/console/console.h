@@ -124,8 +124,9 @@ const Text& AllKeysSet();
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed);
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed);
 // A file or directory name typed at a prompt: EnterLine with
-// FilenameKeysSet, and a "/" typed is taken and shown as "\".
-Text EnterNameLine(Program& p, Byte maxLength);
+// FilenameKeysSet (and * and ? where a name may stand for several files),
+// and a "/" typed is taken and shown as "\".
+Text EnterNameLine(Program& p, Byte maxLength, bool wildcards = false);
 // ASCII letters only: the program's names and keys keep accented letters as typed.
 Text UpperCase(const Text& t);
 inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }
@@ -146,11 +147,11 @@ struct FileChoice {
 
   bool Chosen() const { return outcome == BrowseOutcome::FileChosen; }
 };
-// Empty on entry: the user is asked.
-FileChoice EnterFilename(Program& p, Text& filename);
+// Empty on entry: the user is asked; wildcards: the name may hold * and ?.
+FileChoice EnterFilename(Program& p, Text& filename, bool wildcards = false);
 // Writes "For <purpose>..." as the dialog's heading, empties name and lets
 // the user name a file.
-FileChoice AskFileName(Program& p, Text& name, std::string_view purpose);
+FileChoice AskFileName(Program& p, Text& name, std::string_view purpose, bool wildcards = false);
 
 // --- Disk errors.
 void ReportDiskError(Program& p, Byte code, const Text& filename);

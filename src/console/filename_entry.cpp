@@ -140,12 +140,12 @@ std::optional<FileChoice> BrowseDirectory(Program& p, Text& filename) {
 
 }  // namespace
 
-FileChoice EnterFilename(Program& p, Text& filename) {
+FileChoice EnterFilename(Program& p, Text& filename, bool wildcards) {
   if (filename.empty()) {
     Write(p, "Type complete filename or drive letter and colon & press enter or bksp to fix");
     WriteLineEnd(p);
     for (;;) {
-      filename = UpperCase(EnterNameLine(p, kMaxTypedName));
+      filename = UpperCase(EnterNameLine(p, kMaxTypedName, wildcards));
       if (!filename.empty()) break;
       BlankRow(p);
       MoveUp(p, 1);
@@ -168,13 +168,13 @@ FileChoice EnterFilename(Program& p, Text& filename) {
   }
 }
 
-FileChoice AskFileName(Program& p, Text& name, std::string_view purpose) {
+FileChoice AskFileName(Program& p, Text& name, std::string_view purpose, bool wildcards) {
   name.clear();
   Write(p, "For ");
   Write(p, purpose);
   Write(p, "...");
   WriteLineEnd(p);
-  return EnterFilename(p, name);
+  return EnterFilename(p, name, wildcards);
 }
 
 }  // namespace pt

@@ -96,8 +96,9 @@ Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
   return EnterLineOf(p, maxLength, allowed, false);
 }
 
-Text EnterNameLine(Program& p, Byte maxLength) {
-  return EnterLineOf(p, maxLength, FilenameKeysSet(), true);
+Text EnterNameLine(Program& p, Byte maxLength, bool wildcards) {
+  static const Text withWildcards = FilenameKeysSet() + "*?";
+  return EnterLineOf(p, maxLength, wildcards ? withWildcards : FilenameKeysSet(), true);
 }
 
 }  // namespace pt

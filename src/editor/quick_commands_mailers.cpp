@@ -19,9 +19,9 @@ constexpr uint32_t kTextCopyBytes = BufferLimit;
 constexpr std::string_view kNoMemoryText =
     "NOT ENOUGH MEMORY TO SAVE THE EDIT TEXT--MAILERS NOT GENERATED";
 
-void AskGenerationName(Program& p, Text& name, std::string_view purpose) {
+void AskGenerationName(Program& p, Text& name, std::string_view purpose, bool wildcards = false) {
   ClearArea(p);
-  AskFileName(p, name, purpose);
+  AskFileName(p, name, purpose, wildcards);
 }
 
 // The label of the sheet the labels begin on: Enter takes the one the last
@@ -55,7 +55,8 @@ void GenerateMailersFromEditor(Program& p) {
   }
   MailerFiles& files = Editor(p).mailerFiles;
   AskGenerationName(p, files.TemplateFileName, ".TEM file");
-  AskGenerationName(p, files.AddressFileName, ".ADR file");
+  // The addresses may be several files: OUT\*.SRT.
+  AskGenerationName(p, files.AddressFileName, ".ADR file", true);
   AskGenerationName(p, files.OutputFileName, "output file");
   // Labels take the addresses alone: the template is not used.
   const bool labels = IsLabelsOutputName(files.OutputFileName);
