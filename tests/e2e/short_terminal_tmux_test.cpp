@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 struct Step {
   const char* keys;
-  const char* shows;  // what the screen shows once the keys are taken
+  const char* shows;         // what the screen shows once the keys are taken
   bool programShown = true;  // false while a child has the terminal
 };
 
@@ -109,22 +109,21 @@ TEST(ShortTerminalTmuxTest, TheMenuAndEachOptionsDialogShowTheirRows) {
 
 TEST(ShortTerminalTmuxTest, TheEditorsRowsFollowTheCursorToTheLastRowAndBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  ExpectPathShownAlike(
-      {{"E", "EDITOR IN INS MODE"},
-       // Typing on the last text row, and the status line that follows it.
-       {"first\rsecond line", "CURSOR AT LINE     2 COLUMN  12"},
-       {"\x15", "ESC-quit"},  // ^U: the help fills the message area
-       {" ", "CURSOR AT LINE     2 COLUMN  13"},
-       // ^Q^G's rows run down to the last row with the report.
-       {"\x11\x07", "Confirm \"generating\" mailers"},
-       {"Y", "For .TEM file..."},
-       {"NONE.TEM\r", "Is this string correct"},
-       {"Y", "For .ADR file..."},
-       {"LIST.ADR\rY", "For output file..."},
-       {"OUT.PRN\rY", "Press any key to continue..."},
-       {"k", "Press ^U for editor key assignments"},
-       {"!", "second line!"}},
-      true);
+  ExpectPathShownAlike({{"E", "EDITOR IN INS MODE"},
+                        // Typing on the last text row, and the status line that follows it.
+                        {"first\rsecond line", "CURSOR AT LINE     2 COLUMN  12"},
+                        {"\x15", "ESC-quit"},  // ^U: the help fills the message area
+                        {" ", "CURSOR AT LINE     2 COLUMN  13"},
+                        // ^Q^G's rows run down to the last row with the report.
+                        {"\x11\x07", "Confirm \"generating\" mailers"},
+                        {"Y", "For .TEM file..."},
+                        {"NONE.TEM\r", "Is this string correct"},
+                        {"Y", "For .ADR file..."},
+                        {"LIST.ADR\rY", "For output file..."},
+                        {"OUT.PRN\rY", "Press any key to continue..."},
+                        {"k", "Press ^U for editor key assignments"},
+                        {"!", "second line!"}},
+                       true);
 }
 
 TEST(ShortTerminalTmuxTest, TheEditorComesBackFromTheShellAsItWas) {
