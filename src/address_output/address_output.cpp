@@ -29,7 +29,9 @@ bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
   WriteLineEnd(p);
   Write(p, "{If disk swapping is desired, do it to the root directory of a different drive}");
   WriteLineEnd(p);
-  outputDirectory = UpperCase(EnterNameLine(p, 79));
+  const std::optional<Text> typed = EnterNameLine(p, 79);
+  if (!typed) return false;
+  outputDirectory = UpperCase(*typed);
   if (outputDirectory.empty() || outputDirectory.back() != '\\') outputDirectory += "\\";
   const Text pattern = outputDirectory + "*.*";
   DirSearch search;

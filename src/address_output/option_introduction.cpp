@@ -12,7 +12,10 @@ void RunFromIntroduction(Program& p, const PackedText& introduction,
     // A pass works in the folders it has found; every key it reads has them
     // found again.
     const FoundNamesKept kept(p.platform);
+    p.console.nameEntryCancelled = false;
     if (pass()) return;
+    // Esc at one of its names ends the option.
+    if (p.console.nameEntryCancelled) return;
   }
 }
 
