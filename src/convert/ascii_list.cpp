@@ -5,6 +5,10 @@
 
 namespace pt {
 
+// The list is read in blocks this large: the buffer's size shows in nothing
+// but the number of reads a long list takes.
+constexpr uint32_t kListReadBufferSize = 1 << 16;
+
 namespace {
 
 constexpr int kDateValue = 14;
@@ -31,7 +35,7 @@ class ListConversion {
     if (bool tabs; IsDelimitedFileName(inputName_, tabs))
       return ConvertDelimitedFile(p_, inputName_, entry, menuRow_);
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
-    if (!Succeeded(p_, input_.Open(p_.platform, inputName_, kConvertBufferSize), inputName_))
+    if (!Succeeded(p_, input_.Open(p_.platform, inputName_, kListReadBufferSize), inputName_))
       return Outcome::StartOver;
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
 
