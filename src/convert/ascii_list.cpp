@@ -52,6 +52,7 @@ class ListConversion {
     }
     if (!FindFirstRecord() || !ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    NoteConversionEnd(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);
     return Outcome::Done;
   }
@@ -72,11 +73,13 @@ class ListConversion {
     WriteLineEnd(p_);
     Write(p_, "Is this the first field of a record [cr]|(N)o/(Y)es?");
     WriteLineEnd(p_);
-    while (!input_.AtEnd()) {
+    for (uint32_t line = 1; !input_.AtEnd(); ++line) {
       if (!ReadValue(1)) return false;
       BlankRow(p_);
       Write(p_, record_[0]);
-      if (AskChoice(p_, Text(), Text("\rNnYy")) == 'Y') break;
+      if (IsScripted(p_) ? line == p_.optionRun->firstLine
+                         : AskChoice(p_, Text(), Text("\rNnYy")) == 'Y')
+        break;
       // A copied line is cut to fit a line of the address file.
       Text copied = record_[0];
       if (copied.size() > kLongestAddressFileLine - 2) {
