@@ -92,15 +92,13 @@ constexpr KnownName kKnownNames[] = {
 
 // The prefixes of an address group, as NormalName writes them.
 constexpr std::string_view kGroupPrefixes[] = {
-    "address1", "address2", "address3", "address4", "address5", "address6", "address7",
-    "address8", "address9", "business", "work",     "home",     "other",    "mailing",
-    "primary",  "postal"};
+    "address1", "address2", "address3", "address4", "address5", "address6", "address7", "address8",
+    "address9", "business", "work",     "home",     "other",    "mailing",  "primary",  "postal"};
 
 // The code page 437 letters from 0x80 to 0xA5 without their marks.
 constexpr std::string_view kLettersWithoutMarks[] = {
-    "c", "u", "e", "a", "a", "a", "a", "c", "e", "e", "e",  "i",  "i", "i", "a", "a",
-    "e", "ae", "ae", "o", "o", "o", "u", "u", "y", "o", "u", "", "", "", "", "",
-    "a", "i", "o", "u", "n", "n"};
+    "c", "u", "e", "a", "a", "a", "a", "c", "e", "e", "e", "i", "i", "i", "a", "a", "e", "ae", "ae",
+    "o", "o", "o", "u", "u", "y", "o", "u", "",  "",  "",  "",  "",  "a", "i", "o", "u", "n",  "n"};
 
 // Letters and digits in lower case, marks dropped, ß as ss; the name is
 // what ValueMaker made of the cell (code page 437).
@@ -165,9 +163,8 @@ std::vector<std::string_view> AddressGroupPrefixes() {
 
 void ColumnMapping::Finish() {
   const auto has = [&](int value, bool fullName) {
-    return std::any_of(mapped.begin(), mapped.end(), [&](const Column& c) {
-      return c.value == value && c.fullName == fullName;
-    });
+    return std::any_of(mapped.begin(), mapped.end(),
+                       [&](const Column& c) { return c.value == value && c.fullName == fullName; });
   };
   const bool givenAndFamily = has(9, false) && has(8, false);
   std::vector<Column> kept, dropped;
@@ -311,8 +308,7 @@ std::string_view Trimmed(std::string_view s) {
 }
 
 bool AllDigits(std::string_view s) {
-  return !s.empty() &&
-         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 struct StateName {

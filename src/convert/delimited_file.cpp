@@ -236,7 +236,9 @@ class DelimitedConversion {
       std::string row = "Address groups, first to last:";
       const char* sep = " ";
       for (const uint32_t g : groups) {
-        row += sep + (g == 0 ? std::string("(no prefix)") : AsciiUpper(mapping_.groups[g]));
+        std::string name = AsciiUpper(mapping_.groups[g]);
+        if (name.size() == 8 && name.compare(0, 7, "ADDRESS") == 0) name.insert(7, " ");
+        row += sep + (g == 0 ? std::string("(no prefix)") : name);
         sep = ", ";
       }
       if (row.size() > kScreenWidth) row = row.substr(0, kScreenWidth - 3) + "...";

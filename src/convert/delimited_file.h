@@ -18,7 +18,16 @@ namespace pt {
 // --- The text: decoded to UTF-8 block by block.
 // Utf8Mixed: UTF-8 with bytes outside its sequences, handed on as read for
 // ValueMaker to read those bytes as Windows-1252.
-enum class TextEncoding { Utf8, Utf8Marked, Utf8Mixed, Utf16Le, Utf16Be, Utf32Le, Utf32Be, Windows1252 };
+enum class TextEncoding {
+  Utf8,
+  Utf8Marked,
+  Utf8Mixed,
+  Utf16Le,
+  Utf16Be,
+  Utf32Le,
+  Utf32Be,
+  Windows1252
+};
 
 class Utf8Source {
  public:
@@ -234,7 +243,7 @@ class RecordSink final : public CellSink {
   ValueMaker& maker_;
   const ColumnMapping& mapping_;
   ListRecord& record_;
-  size_t next_ = 0;  // the next mapped column to come
+  size_t next_ = 0;                // the next mapped column to come
   std::vector<Text> groupValues_;  // five a group: values 2 to 6
   Text cell_;
 };

@@ -89,6 +89,13 @@ Byte Utf8Source::ReadBlock(uint32_t& done) {
 Byte Utf8Source::FindEncoding() {
   uint32_t done = 0;
   if (const Byte code = ReadBlock(done); code != kOk) return code;
+  // A short read is not the end: the longest mark takes four bytes.
+  for (uint32_t more = done; done < 4 && more > 0 && done < blockSize_; done += more) {
+    more = 0;
+    if (const Byte code = platform_->ReadFile(handle_, block_ + done, blockSize_ - done, more);
+        code != kOk)
+      return code;
+  }
   const std::string_view first(reinterpret_cast<const char*>(block_), done);
   if (first.substr(0, 3) == "\xEF\xBB\xBF") {
     encoding_ = TextEncoding::Utf8Marked;

@@ -85,8 +85,8 @@ void ValueMaker::Decode(std::string_view bytes) {
   if (!strayBytesAs1252_) {
     int32_t wideLength = 0;
     UErrorCode error = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &wideLength,
-                         bytes.data(), static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &error);
+    u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &wideLength, bytes.data(),
+                         static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &error);
     wide.resize(U_SUCCESS(error) ? static_cast<size_t>(wideLength) : 0);
     return;
   }
@@ -183,8 +183,8 @@ void ValueMaker::Capitalise(const UChar*& text, int32_t& length) {
   }
   u.upper.resize(static_cast<size_t>(length) * 3 + 1);
   UErrorCode error = U_ZERO_ERROR;
-  const int32_t upperLength = u_strToUpper(u.upper.data(), static_cast<int32_t>(u.upper.size()),
-                                           text, length, "", &error);
+  const int32_t upperLength =
+      u_strToUpper(u.upper.data(), static_cast<int32_t>(u.upper.size()), text, length, "", &error);
   if (U_FAILURE(error)) return;
   text = u.upper.data();
   length = upperLength;
