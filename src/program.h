@@ -39,6 +39,21 @@ struct SavedPosition {
 struct Program;
 struct EditorState;
 
+// A conversion or a sort while it runs. From the command line (scripted) it
+// carries the answers its questions get, so no screen is shown and no key
+// is waited for; from the menu it only notes the end. Either way its first
+// failure becomes one cause line for standard error.
+struct OptionRun {
+  bool scripted = false;
+  Text input, directory, target;  // the list, the address files' directory, the sort's target
+  Text century;                   // two digits, or kCenturyByYear
+  uint32_t firstLine = 1;         // the list line that is value 1 of the first record
+  std::string cause;              // the first failure's words, empty while none
+  bool done = false;              // a scripted run got to its end
+  // What a scripted run reports at its end.
+  uint32_t records = 0, files = 0, replaced = 0;
+};
+
 // What a terminal that goes away must not take with it: while one is set,
 // the end for a lost terminal has it write the work first.
 class LostTerminalRescue {
@@ -90,6 +105,9 @@ struct Program {
   // The state of the editor session at hand (EditorSession in
   // editor/editor_state.h), while one runs.
   EditorState* editor = nullptr;
+
+  // The conversion or sort at hand, while one runs.
+  OptionRun* optionRun = nullptr;
 };
 
 // Lends a run's files to the program for as long as it lives.

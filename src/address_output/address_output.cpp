@@ -8,7 +8,14 @@ namespace pt {
 
 namespace {
 
-void ShowNoMoreFileNumbers(Program& p) {
+void ShowNoMoreFileNumbers(Program& p, const AddressOutput& out) {
+  NoteOptionFailure(p, out.OutputDirectory.str() + ": every address file number from 1 to " +
+                           std::to_string(kLastFileNumber) + " is taken (code " +
+                           std::to_string(kWillNotOverwrite) + ")");
+  if (IsScripted(p)) {
+    CloseRunFiles(p);
+    return;
+  }
   ClearArea(p);
   Write(p, TitlePrefix);
   Write(p, "I CANNOT ");
@@ -29,7 +36,7 @@ bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
   WriteLineEnd(p);
   Write(p, "{If disk swapping is desired, do it to the root directory of a different drive}");
   WriteLineEnd(p);
-  outputDirectory = UpperCase(EnterNameLine(p, 79));
+  outputDirectory = UpperCase(IsScripted(p) ? p.optionRun->directory : EnterNameLine(p, 79));
   if (outputDirectory.empty() || outputDirectory.back() != '\\') outputDirectory += "\\";
   const Text pattern = outputDirectory + "*.*";
   DirSearch search;
@@ -44,18 +51,31 @@ bool EnsureFreeSpace(Program& p, const Text& targetDirectory,
   for (;;) {
     const int32_t free = p.platform.FreeSpaceOf(targetDirectory);
     if (free == -1) {
+      NoteOptionFailure(p, targetDirectory.str() + ": the drive cannot be read (code " +
+                               std::to_string(kInvalidDrive) + ")");
+      if (IsScripted(p)) return false;
       SavedPosition unused;
       ShowMessage(p, Text("DISK ACCESS ERROR"), ClearBefore | ShowText | WaitKey, unused);
       return false;
     }
     if (free >= MinimumFreeSpace) return true;
+    const std::string shortOfSpace = targetDirectory.str() + ": less than " +
+                                     std::to_string(MinimumFreeSpace) + " bytes free (code " +
+                                     std::to_string(kWriteFault) + ")";
+    if (IsScripted(p)) {
+      NoteOptionFailure(p, shortOfSpace);
+      return false;
+    }
     if (clearBeforePrompt) ClearArea(p);
     BlankRow(p);
     Write(p, TitlePrefix);
     Write(p, "INSUFFICIENT SPC ON ");
     Write(p, DriveName(targetDirectory));
     Write(p, " DRV. CHG DSK & [cr]|(C)ONT/(Q)UIT?");
-    if (AskChoice(p, Text(), Text("\rCcQq")) == 'Q') return false;
+    if (AskChoice(p, Text(), Text("\rCcQq")) == 'Q') {
+      NoteOptionFailure(p, shortOfSpace);
+      return false;
+    }
     if (progressText) {
       BlankRow(p);
       Write(p, *progressText);
@@ -87,13 +107,14 @@ bool OpenNextAddressFile(Program& p, AddressOutput& out) {
                                              kConvertBufferSize);
       if (code != kFileExists) {
         out.fileCreated = out.fileCreated || code == kOk;
+        out.recordsBeforeFile = out.recordsWritten;
         return Succeeded(p, code, name);
       }
     } else if (!Succeeded(p, code, name)) {
       return false;
     }
     if (out.FileCounter >= kLastFileNumber) {
-      ShowNoMoreFileNumbers(p);
+      ShowNoMoreFileNumbers(p, out);
       return false;
     }
     ++out.FileCounter;
@@ -111,18 +132,45 @@ void RemoveFileWithoutRecords(Program& p, AddressOutput& out) {
 
 bool SwitchAddressFile(Program& p, AddressOutput& out) {
   if (!Succeeded(p, out.files.TextOutputFile.Close(), out.FileName())) return false;
+  NoteFileClosed(p, out.FileName(), out.recordsWritten - out.recordsBeforeFile);
   if (!EnsureFreeSpace(p, out.OutputDirectory, Text(), false)) {
     CloseRunFiles(p);
     return false;
   }
   if (out.FileCounter >= kLastFileNumber) {
-    ShowNoMoreFileNumbers(p);
+    ShowNoMoreFileNumbers(p, out);
     return false;
   }
   ++out.FileCounter;
   if (!OpenNextAddressFile(p, out)) return false;
   out.BytesInFile = 0;
   return true;
+}
+
+void NoteFileClosed(Program& p, const Text& name, uint32_t records) {
+  if (!IsScripted(p)) return;
+  Text full = name;
+  if (name.IndexOf(':') != 1) {
+    Text directory;
+    if (p.platform.GetCurrentDirectory(0, directory) == kOk) {
+      if (directory.empty() || directory.back() != '\\') directory += "\\";
+      full = directory + name;
+    }
+  }
+  p.platform.WriteOutputLine(full.str() + " " + std::to_string(records) + " RECORDS");
+  p.optionRun->records += records;
+  ++p.optionRun->files;
+}
+
+void NoteRunTotals(Program& p, const std::optional<uint32_t>& valuesCut) {
+  if (!IsScripted(p)) return;
+  const OptionRun& run = *p.optionRun;
+  std::string line =
+      std::to_string(run.records) + " RECORDS IN " + std::to_string(run.files) + " FILES";
+  if (valuesCut)
+    line += ", " + std::to_string(*valuesCut) + " VALUES CUT, " + std::to_string(run.replaced) +
+            " CHARACTERS REPLACED BY ?";
+  p.platform.WriteOutputLine(line);
 }
 
 }  // namespace pt

@@ -43,6 +43,8 @@ struct AddressOutput {
   // was created.
   uint32_t recordsWritten = 0;
   bool fileCreated = false;
+  // recordsWritten when the open address file was begun.
+  uint32_t recordsBeforeFile = 0;
 
   // The run's input and its open address file (TextOutputFile).
   RunFiles files;
@@ -82,6 +84,13 @@ void RemoveFileWithoutRecords(Program& p, AddressOutput& out);
 // disk when the drive runs short. False means start over; the run's files
 // are closed then.
 bool SwitchAddressFile(Program& p, AddressOutput& out);
+
+// A scripted run's line for a file it has closed ("C:\OUT\1.ADR 212
+// RECORDS", the name in full), counted in its totals; nothing in the menu.
+void NoteFileClosed(Program& p, const Text& name, uint32_t records);
+// A scripted run's closing line of counts (valuesCut only for a
+// conversion).
+void NoteRunTotals(Program& p, const std::optional<uint32_t>& valuesCut);
 
 // True when the user has typed a key to stop a long operation: the waiting
 // keys are dropped, "User interrupt! " is shown and a key is waited for; the

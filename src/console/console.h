@@ -182,6 +182,13 @@ void AwaitKeyAfterReport(Program& p);
 [[noreturn]] void EndAfterReport(Program& p, std::string_view errorLine);
 void AwaitAfterReport(Program& p, std::string_view errorLine);
 
+// --- A conversion or a sort at hand (Program::optionRun).
+// Whether it runs from the command line, its questions answered from there.
+inline bool IsScripted(const Program& p) { return p.optionRun != nullptr && p.optionRun->scripted; }
+// Its first failure, words of the form "NAME: cause (code N)": one line on
+// standard error (held while the screen is up). Later ones add nothing.
+void NoteOptionFailure(Program& p, std::string_view words);
+
 // --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.
 [[noreturn]] void RestoreAndExit(Program& p, int code);

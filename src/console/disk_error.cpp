@@ -164,7 +164,18 @@ void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view err
   AwaitAfterReport(p, errorLine);
 }
 
+void NoteOptionFailure(Program& p, std::string_view words) {
+  if (p.optionRun == nullptr || !p.optionRun->cause.empty()) return;
+  p.optionRun->cause = words;
+  p.platform.WriteErrorLine(words);
+}
+
 void AwaitAfterReport(Program& p, std::string_view errorLine) {
+  if (p.optionRun != nullptr) {
+    NoteOptionFailure(p, errorLine);
+    // A script's run ends with its failure; nobody is there to press a key.
+    if (p.optionRun->scripted) return;
+  }
   if (p.InteractiveMode)
     AwaitKeyAfterReport(p);
   else

@@ -75,8 +75,9 @@ class DbaseConversion {
     Write(p_, PleaseWaitText);
     if (!ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    NoteConversionEnd(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);
-    ShowLastFile();
+    if (!IsScripted(p_)) ShowLastFile();
     return Outcome::Done;
   }
 

@@ -129,10 +129,12 @@ class DelimitedConversion {
     if (!ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
     // A header without data rows leaves no file of a blank line behind.
+    if (IsScripted(p_)) p_.optionRun->replaced = maker_.Replaced();
+    NoteConversionEnd(p_, out_);
     RemoveFileWithoutRecords(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);
     NoteOpenQuote();
-    ShowSummary();
+    if (!IsScripted(p_)) ShowSummary();
     return Outcome::Done;
   }
 
@@ -149,6 +151,10 @@ class DelimitedConversion {
       return;
     }
     CloseRunFiles(p_);
+    NoteOptionFailure(p_, inputName_.str() + ": a cell of more than " +
+                              std::to_string(kLongestCell) + " bytes (a quote not closed?) (code " +
+                              std::to_string(kDataError) + ")");
+    if (IsScripted(p_)) return;
     SavedPosition unused;
     ShowMessage(p_,
                 Text("A CELL OF MORE THAN ") + NumberText(static_cast<long>(kLongestCell)) +
@@ -171,6 +177,13 @@ class DelimitedConversion {
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return a.column < b.column; });
     const uint32_t total = static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
+    NoteOptionFailure(p_, inputName_.str() +
+                              ": no column of the header row names an address place (code " +
+                              std::to_string(kFileNotFound) + ")");
+    if (IsScripted(p_)) {
+      CloseConversionFiles(p_, inputName_, out_);
+      return false;
+    }
     ClearArea(p_);
     Write(p_, TitlePrefix);
     Write(p_, "NO COLUMN NAMES A STREET OR A CITY IN THE FILE NAMED ");
@@ -206,6 +219,7 @@ class DelimitedConversion {
   }
 
   bool ConfirmMapping() {
+    if (IsScripted(p_)) return true;
     ClearArea(p_);
     Write(p_, "Address place         Column of ");
     Write(p_, inputName_.view().substr(0, kScreenWidth - 32));

@@ -3,8 +3,8 @@
 // stand in their way.
 #include <array>
 
+#include "frame/command_runs.h"
 #include "frame/frame.h"
-#include "frame/label_runs.h"
 
 namespace pt {
 
@@ -95,11 +95,18 @@ std::string_view CommandLineAnswer(const std::vector<Text>& arguments) {
 namespace pt {
 
 std::string CommandLineUsageError(const std::vector<Text>& arguments) {
-  if (!IsLabelRun(arguments)) return {};
-  LabelRunArguments run;
+  if (CommandRunOf(arguments) == CommandRun::None) {
+    // One argument that looks like an option and is none.
+    if (arguments.size() != 1 || !arguments[0].view().starts_with("-") ||
+        !CommandLineAnswer(arguments).empty())
+      return {};
+    return "parceltron: \"" + arguments[0].str() + "\" is not an option\n" +
+           std::string(kUsage.substr(0, kUsage.find("\n\n") + 1));
+  }
+  CommandRunArguments run;
   std::string error;
-  if (ReadLabelRun(arguments, run, error)) return {};
-  return "parceltron: " + error + "\n" + std::string(kLabelRunUsage);
+  if (ReadCommandRun(arguments, run, error)) return {};
+  return "parceltron: " + error + "\n" + std::string(kCommandRunUsage);
 }
 
 }  // namespace pt

@@ -9,6 +9,12 @@ namespace {
 // The machine has no memory for another record: nothing of the list is kept.
 void ShowListFull(SortRun& run) {
   run.keys.Discard();
+  NoteOptionFailure(run.p, run.SourceName().str() + ": no memory for another record (code " +
+                               std::to_string(kNotEnoughMemory) + ")");
+  if (IsScripted(run.p)) {
+    CloseSortFiles(run, run.SourceName());
+    return;
+  }
   SavedPosition unused;
   ShowMessage(run.p, Text("I CANNOT COMPLETE SORT OPERATION"), ShowText | NewLine | WaitKey,
               unused);

@@ -52,4 +52,10 @@ void HostPlatform::WriteErrorLine(std::string_view before, const Text& fileName,
   WriteErrorLineText(ErrorLineText(words));
 }
 
+void HostPlatform::WriteOutputLine(std::string_view line) {
+  const std::string text = Cp437ToUtf8(line) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 }  // namespace pt
