@@ -56,14 +56,17 @@ std::string List(int records) {
   return s;
 }
 
-std::string Dbase(int records) {
+// A dBase III header of 21 fields of the widths given, the sixth a date.
+template <class Width>
+std::string DbaseHeader(int records, Width width) {
   std::string h(32 + 32 * 21 + 1, '\0');
+  unsigned record = 1;
   for (int k = 0; k < 21; ++k) {
     h[32 + 32 * k] = 'F';
     h[32 + 32 * k + 11] = k == 5 ? 'D' : 'C';
-    h[32 + 32 * k + 16] = static_cast<char>(k == 5 ? 8 : 1);
+    h[32 + 32 * k + 16] = static_cast<char>(width(k));
+    record += static_cast<unsigned>(width(k));
   }
-  const unsigned record = 1 + 20 * 1 + 8;
   h[4] = static_cast<char>(records & 0xFF);
   h[5] = static_cast<char>((records >> 8) & 0xFF);
   h[6] = static_cast<char>((records >> 16) & 0xFF);
@@ -72,7 +75,11 @@ std::string Dbase(int records) {
   h[10] = static_cast<char>(record & 0xFF);
   h[11] = static_cast<char>(record >> 8);
   h.back() = 13;
-  std::string s = h;
+  return h;
+}
+
+std::string Dbase(int records) {
+  std::string s = DbaseHeader(records, [](int k) { return k == 5 ? 8 : 1; });
   for (int r = 0; r < records; ++r) {
     s += ' ';
     for (int k = 0; k < 21; ++k) {
@@ -123,23 +130,7 @@ constexpr int kDbaseValueOfField[21] = {2, 3,  4,  5,  6,  14, 17, 18, 1,  7, 8,
 // company's of 200, the date's of 8.
 std::string RealDbase(int records) {
   auto width = [](int f) { return f == 5 ? 8 : kDbaseValueOfField[f] == 1 ? 200 : 20; };
-  std::string h(32 + 32 * 21 + 1, '\0');
-  unsigned record = 1;
-  for (int k = 0; k < 21; ++k) {
-    h[32 + 32 * k] = 'F';
-    h[32 + 32 * k + 11] = k == 5 ? 'D' : 'C';
-    h[32 + 32 * k + 16] = static_cast<char>(width(k));
-    record += static_cast<unsigned>(width(k));
-  }
-  h[4] = static_cast<char>(records & 0xFF);
-  h[5] = static_cast<char>((records >> 8) & 0xFF);
-  h[6] = static_cast<char>((records >> 16) & 0xFF);
-  h[8] = static_cast<char>(h.size() & 0xFF);
-  h[9] = static_cast<char>(h.size() >> 8);
-  h[10] = static_cast<char>(record & 0xFF);
-  h[11] = static_cast<char>(record >> 8);
-  h.back() = 13;
-  std::string s = h;
+  std::string s = DbaseHeader(records, width);
   for (int r = 1; r <= records; ++r) {
     s += ' ';
     for (int f = 0; f < 21; ++f) {
