@@ -138,7 +138,7 @@ TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
   EXPECT_EQ(r.exitCode, 0);
   const std::string file = ReadAll(dir / "out" / "1.ADR");
   EXPECT_EQ(file.substr(0, 2), "\r\n");
-  EXPECT_NE(file.find("\r\n  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x81LLER_&_S\x94HNE "),
+  EXPECT_NE(file.find("\r\n  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE "),
             std::string::npos);
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4);
   EXPECT_NE(r.output.find("Convert the rows with these columns (Y)es/(N)o?"), std::string::npos);
