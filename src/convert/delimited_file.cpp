@@ -295,9 +295,10 @@ class DelimitedConversion {
   // The closing notice, each row within the screen's 79 columns.
   void ShowSummary() {
     BlankRow(p_);
-    WriteWrappedRows(p_, records_.RecordsRow(reader_.OpenQuoteLine() == 0
-                                                 ? "NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN"
-                                                 : "NO RECORD WRITTEN"));
+    WriteWrappedRows(p_,
+                     records_.RecordsRow(reader_.OpenQuoteLine() == 0
+                                             ? "NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN"
+                                             : "NO RECORD WRITTEN"));
     if (reader_.OpenQuoteLine() != 0) WriteWrappedRows(p_, AsciiUpper(OpenQuoteWords()));
     records_.WriteCountRows();
     Write(p_, PressAnyKeyText);

@@ -23,7 +23,7 @@ struct Vcard {
   std::string version;
   std::string organization;  // ORG's first component
   std::string family, given, additional, formattedName;
-  std::vector<VcardAddress> addresses;  // in file order
+  std::vector<VcardAddress> addresses;                            // in file order
   std::vector<std::pair<std::string, std::string>> countryCodes;  // X-ABADR: group, code
   uint32_t strayBytes = 0;  // quoted-printable bytes without a charset read as Windows-1252
 };
