@@ -27,7 +27,8 @@ TEST_F(ScriptedConversionTest, TooLittleFreeSpaceIsCode160AndLeavesNoFile) {
   run.directory = Text("A:\\OUT");
   ConvertAsciiList(p);
   EXPECT_EQ(run.cause, "A:\\OUT\\: less than 30000 bytes free (code 160)");
-  EXPECT_EQ(platform.ErrorLines(), "parceltron: A:\\OUT\\: less than 30000 bytes free (code 160)\n");
+  EXPECT_EQ(platform.ErrorLines(),
+            "parceltron: A:\\OUT\\: less than 30000 bytes free (code 160)\n");
   EXPECT_FALSE(run.done);
   EXPECT_FALSE(platform.Exists("A:\\OUT\\1.ADR"));
   EXPECT_EQ(platform.OpenFileCount(), 0);
@@ -50,9 +51,12 @@ TEST_F(ScriptedConversionTest, AFileIsNamedInFull) {
     const char* name;
     const char* full;
   } cases[] = {
-      {"OUT\\1.ADR", "C:\\LISTS\\OUT\\1.ADR"},  {"./OUT/1.ADR", "C:\\LISTS\\OUT\\1.ADR"},
-      {"..\\1.ADR", "C:\\1.ADR"},                {"\\A\\\\B\\1.ADR", "C:\\A\\B\\1.ADR"},
-      {"C:OLD\\..\\1.ADR", "C:\\LISTS\\1.ADR"}, {"..\\..\\..", "C:\\"},
+      {"OUT\\1.ADR", "C:\\LISTS\\OUT\\1.ADR"},
+      {"./OUT/1.ADR", "C:\\LISTS\\OUT\\1.ADR"},
+      {"..\\1.ADR", "C:\\1.ADR"},
+      {"\\A\\\\B\\1.ADR", "C:\\A\\B\\1.ADR"},
+      {"C:OLD\\..\\1.ADR", "C:\\LISTS\\1.ADR"},
+      {"..\\..\\..", "C:\\"},
   };
   for (const auto& c : cases) EXPECT_EQ(FullDosName(p, Text(c.name)), c.full) << c.name;
 }
