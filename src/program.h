@@ -18,6 +18,9 @@ struct ConsoleState {
   int top = 1, bottom = kScreenRows;  // screen rows of the current area
   int column = 1, row = 1;            // cursor, screen coordinates
   bool snowSuppression = false;
+  // The last file or directory prompt was left with Esc: the option that
+  // asked ends.
+  bool nameEntryCancelled = false;
 };
 
 // The files of one run (a conversion, a sort, the unpacking, an editor

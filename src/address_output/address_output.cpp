@@ -36,7 +36,13 @@ bool EnterOutputDirectory(Program& p, Text& outputDirectory) {
   WriteLineEnd(p);
   Write(p, "{If disk swapping is desired, do it to the root directory of a different drive}");
   WriteLineEnd(p);
-  outputDirectory = UpperCase(IsScripted(p) ? p.optionRun->directory : EnterNameLine(p, 79));
+  if (IsScripted(p)) {
+    outputDirectory = UpperCase(p.optionRun->directory);
+  } else {
+    const std::optional<Text> typed = EnterNameLine(p, 79);
+    if (!typed) return false;
+    outputDirectory = UpperCase(*typed);
+  }
   if (outputDirectory.empty() || outputDirectory.back() != '\\') outputDirectory += "\\";
   const Text pattern = outputDirectory + "*.*";
   DirSearch search;

@@ -24,7 +24,8 @@ inline constexpr int kLongestAddressFileLine = 253;
 
 // Clears the screen, shows the option's introduction and asks Y or N; a Y
 // runs one pass, with found names kept (Platform::KeepFoundNames), and a
-// pass that returns false starts over from the introduction.
+// pass that returns false starts over from the introduction, unless Esc
+// left one of its names: then the option ends.
 void RunFromIntroduction(Program& p, const PackedText& introduction,
                          const std::function<bool()>& pass);
 
@@ -55,7 +56,8 @@ struct AddressOutput {
 
 // Asks for the directory of the address files and checks that it can be
 // searched. An empty answer is the root of the current drive; the result
-// always ends in a backslash. False when a search failure was reported.
+// always ends in a backslash. False when a search failure was reported, or
+// after Esc.
 bool EnterOutputDirectory(Program& p, Text& outputDirectory);
 
 // The start of a conversion's output: the directory asked for, the screen

@@ -20,9 +20,12 @@ void RunFromIntroduction(Program& p, const PackedText& introduction,
     // Each pass that fails leaves its one cause line.
     OptionRun run;
     p.optionRun = &run;
+    p.console.nameEntryCancelled = false;
     const bool done = pass();
     p.optionRun = nullptr;
     if (done) return;
+    // Esc at one of its names ends the option.
+    if (p.console.nameEntryCancelled) return;
   }
 }
 

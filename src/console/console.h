@@ -123,10 +123,16 @@ const Text& AllKeysSet();
 // "\r" first makes Enter stand for the set's second character.
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed);
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed);
-// A file or directory name typed at a prompt: EnterLine with
-// FilenameKeysSet (and * and ? where a name may stand for several files),
-// and a "/" typed is taken and shown as "\".
-Text EnterNameLine(Program& p, Byte maxLength, bool wildcards = false);
+// A file or directory name typed at a prompt, as Unix writes it: EnterLine
+// with FilenameKeysSet, a space and "~" (and * and ? where a name may stand
+// for several files); a "/" typed is taken and shown as "\". The answer
+// without spaces at either end, a leading "~" or "~\" standing for the
+// home directory; nothing (and nameEntryCancelled set) after Esc, at the
+// entry or at its confirmation.
+std::optional<Text> EnterNameLine(Program& p, Byte maxLength, bool wildcards = false);
+// name with a leading "~" alone or before "\" replaced by the home
+// directory; as it stands where there is none or the result would not fit.
+Text ExpandHome(Program& p, const Text& name);
 // ASCII letters only: the program's names and keys keep accented letters as typed.
 Text UpperCase(const Text& t);
 inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }
@@ -138,6 +144,9 @@ enum class BrowseOutcome : Byte {
   ListNoMemory = 253,
   RootEmpty = 254,
   BrowseFailed = 255,
+  // Esc at the name or in the list: the command or option ends, nothing
+  // done (nameEntryCancelled is set).
+  Cancelled = 251,
 };
 // The outcome, and the size of a file picked in the browser (0 for a typed
 // name).
@@ -146,6 +155,7 @@ struct FileChoice {
   int32_t size = 0;
 
   bool Chosen() const { return outcome == BrowseOutcome::FileChosen; }
+  bool Cancelled() const { return outcome == BrowseOutcome::Cancelled; }
 };
 // Empty on entry: the user is asked; wildcards: the name may hold * and ?.
 FileChoice EnterFilename(Program& p, Text& filename, bool wildcards = false);

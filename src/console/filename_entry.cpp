@@ -113,6 +113,11 @@ std::optional<FileChoice> BrowseDirectory(Program& p, Text& filename) {
     // A control code's character (a pasted ♣ or ↑) does not browse.
     const Byte key = read.IsCharacter() ? 0 : read.code;
     if (key == kCr) break;
+    if (key == kEsc) {
+      list.Discard();
+      p.console.nameEntryCancelled = true;
+      return FileChoice{BrowseOutcome::Cancelled, 0};
+    }
     if (key == Ctrl('E'))
       shown = list.Previous(shown);
     else if (key == Ctrl('X'))
@@ -145,7 +150,9 @@ FileChoice EnterFilename(Program& p, Text& filename, bool wildcards) {
     Write(p, "Type complete filename or drive letter and colon & press enter or bksp to fix");
     WriteLineEnd(p);
     for (;;) {
-      filename = UpperCase(EnterNameLine(p, kMaxTypedName, wildcards));
+      const std::optional<Text> typed = EnterNameLine(p, kMaxTypedName, wildcards);
+      if (!typed) return FileChoice{BrowseOutcome::Cancelled, 0};
+      filename = UpperCase(*typed);
       if (!filename.empty()) break;
       BlankRow(p);
       MoveUp(p, 1);
@@ -164,7 +171,10 @@ FileChoice EnterFilename(Program& p, Text& filename, bool wildcards) {
   WriteLineEnd(p);
 
   for (;;) {
-    if (const std::optional<FileChoice> choice = BrowseDirectory(p, filename)) return *choice;
+    if (const std::optional<FileChoice> choice = BrowseDirectory(p, filename)) {
+      if (choice->Cancelled()) filename.clear();
+      return *choice;
+    }
   }
 }
 

@@ -22,7 +22,13 @@ constexpr std::string_view kShellQuestion =
 bool ChooseCommandProcessor(Program& p, SavedPosition& position) {
   Text& name = Editor(p).CommandProcessorName;
   ClearArea(p);
-  if (!AskFileName(p, name, "command processor").Chosen()) {
+  const FileChoice choice = AskFileName(p, name, "command processor");
+  if (choice.Cancelled()) {
+    ShowMessage(p, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor,
+                position);
+    return false;
+  }
+  if (!choice.Chosen()) {
     ShowMessage(p, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError, position);
     name.clear();
     return false;

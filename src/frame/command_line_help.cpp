@@ -22,6 +22,10 @@ constexpr std::string_view kUsage =
                                    the addresses on a sheet of labels
        parceltron --calibrate [SHEET] OUTPUT.PDF
                                    a page to measure the printer with
+       parceltron --convert [--first-line N] [--century NN] INPUT DIRECTORY
+                                   menu key C or D without a question
+       parceltron --sort SOURCE TARGET
+                                   menu key S without a question
        parceltron --help | -h      this text
        parceltron --version | -V   the version
 
@@ -40,6 +44,16 @@ next run of a sheet starts where the last ended. Settings file
 (~/.config/parceltron/settings): paper, offset and scale of a PDF ("offset
 = 0,5mm 1mm"), labels (the sheet), form-feeds (yes: after each PRN page).
 PDFs ask not to be scaled: with CUPS, lp -o print-scaling=none FILE.PDF.
+
+Conversion and sort from a script: --convert takes a list (20 lines a
+record), a dBase III file (.DBF) or a CSV or TSV file (.CSV, .TSV; the
+columns found by their names) and writes address files 1.ADR ... into
+DIRECTORY; the first record of a list begins on line 1 (--first-line N:
+on line N, the lines before it kept as a heading), and a two-digit year
+gets the century NN (by default 19 for years 50 to 99, 20 below).
+--sort sorts the address files of SOURCE into sorted files 1.SRT ... in
+TARGET. Each shows no screen: a line for each file it closes
+("C:\OUT\1.ADR 212 RECORDS") and one with the totals go to standard output.
 
 Menu keys:
   E  the editor (^U and ^I in it show its keys; ^_ undoes a change and ^^
@@ -65,10 +79,15 @@ When the terminal goes away, or the program fails, while the editor holds
 changes not saved, the text is written to PARCELTRON.SAV in the directory
 the program was started in.
 
-Exit status: 0 on success; 2 for a --labels or --calibrate line that cannot
-run; 1 after an error in a generation run or while unpacking (one line on
-standard error names the file, the cause and the DOS code), when input ended
-and was answered 16 times, or the terminal went away with unsaved changes.
+Exit status: 0 on success; 2 for a --labels, --calibrate, --convert or
+--sort line that cannot run, or a lone unknown option (the usage then goes
+to standard error); 1 after an error in a generation run, a conversion or
+sort from the command line or while unpacking (one line on standard error
+names the file, the cause and the DOS code: 160 too little free space, 255
+every file number taken, 2 no .ADR file or a CSV header naming no address
+place), when input ended and was answered 16 times, or the terminal went
+away with unsaved changes. A conversion or sort in the menu that fails
+also leaves its cause line.
 Standard error also names a template line that is not 79 characters and
 CR LF, a run that selects no record, and a CSV quote left open.
 

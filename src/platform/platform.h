@@ -280,6 +280,11 @@ class Platform {
   // operation, asked right after it.
   virtual FailureWords FailureWordsFor(Byte /*code*/) { return {}; }
 
+  // --- The user's home directory as a DOS path ("C:\HOME\ANN"), which a
+  // typed "~" stands for; false when there is none (on the host: $HOME
+  // unset or empty, or a path longer than a text holds).
+  virtual bool HomeDirectory(Text& /*dosPath*/) { return false; }
+
   // --- The user's settings folder: the settings file and what runs
   // remember, one small file each. On the host $XDG_CONFIG_HOME/parceltron,
   // else ~/.config/parceltron; the test platform's is a folder a test names.

@@ -7,9 +7,16 @@ namespace pt {
 namespace {
 
 // Reads a directory name; empty means the root of the current drive, and the
-// name always ends in a backslash. False when it cannot be searched.
+// name always ends in a backslash. False when it cannot be searched, or
+// after Esc.
 bool EnterSortDirectory(SortRun& run, Text& directory, const Text& scripted) {
-  directory = UpperCase(IsScripted(run.p) ? scripted : EnterNameLine(run.p, 79));
+  if (IsScripted(run.p)) {
+    directory = UpperCase(scripted);
+  } else {
+    const std::optional<Text> typed = EnterNameLine(run.p, 79);
+    if (!typed) return false;
+    directory = UpperCase(*typed);
+  }
   if (directory.empty() || directory.back() != '\\') directory += "\\";
   const Text pattern = directory + "*.*";
   DirSearch search;

@@ -78,6 +78,7 @@ class HostPlatform : public Platform {
   void CatchLibraryMessages(bool on) override;
   FailureWords FailureWordsFor(Byte code) override;
   std::string SettingsFolder() override;
+  bool HomeDirectory(Text& dosPath) override;
   Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
                         std::string& why) override;
   Byte UpdateSettingsFile(std::string_view name, uint32_t maxBytes,
