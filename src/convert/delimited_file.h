@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "convert/conversion_steps.h"
@@ -90,7 +91,19 @@ class ValueMaker {
   void MakeFromUnicode(std::string_view cell, Text& value, bool capitals);
   void Decode(std::string_view bytes);
   void Capitalise(const char16_t*& text, int32_t& length);
+  void OpenUnicode();
+  void AppendCharacters(const char16_t* text, int32_t length, Text& value);
+  bool AppendLatinWord(std::string_view word, Text& value);
+  static constexpr char32_t kLatinBlocksEnd = 0x250;
   void AppendSpelling(char32_t cp, Text& value);
+
+  struct MadeWord {
+    std::string bytes;
+    uint32_t replaced, strays;
+  };
+  static constexpr size_t kLongestKeptWord = 64, kWordsKept = 8192;
+  std::unordered_map<std::string, MadeWord> madeWords_;
+  Text word_;
 
   uint32_t replaced_ = 0;
   bool strayBytesAs1252_ = false;
