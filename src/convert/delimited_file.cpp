@@ -177,8 +177,7 @@ class DelimitedConversion {
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return a.column < b.column; });
     const uint32_t total = static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
-    NoteOptionFailure(p_, inputName_.str() +
-                              ": no column of the header row names an address place (code " +
+    NoteOptionFailure(p_, inputName_.str() + ": no column names a street or a city (code " +
                               std::to_string(kFileNotFound) + ")");
     if (IsScripted(p_)) {
       CloseConversionFiles(p_, inputName_, out_);

@@ -740,3 +740,50 @@ TEST_F(DelimitedFileTest, SpreadsheetFormsGiveTheSameFile) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+// Address books' own exports (see the script beside them): each contact's
+// address comes from the group that holds one, names and places in capitals.
+TEST_F(DelimitedFileTest, AddressBookExportsGiveTheirAddresses) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> records;
+    const char* notice;
+  } cases[] = {
+      {"GOOGLE.CSV",
+       {"  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE M\x9ALLER ~ "
+        "J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 00907 PR SAN_JUAN ~ 1_CALLE_LUNA ~ PAPADOPOULOU ~ SOPHIA ~ ~ ~ ~ ~ ~ ~"},
+       "1 STATE NAMES GIVEN THEIR CODE"},
+      {"OUTLOOK.CSV",
+       {"  ~ ~ ~ 73301 TX AUSTIN DEPT._4 PO_BOX_9 ACME_TOOLS NU\xA5"
+        "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 62701 IL SPRINGFIELD ~ 3_MILL_LANE ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ ~ ~ ~"},
+       "{read as Windows-1252, cells parted by commas}"},
+      {"THUNDERBIRD.CSV",
+       {"  ~ ~ ~ 02108 MA BOSTON ~ 9_OAK_ROAD OEUVRE_GMBH KRAFT ~ ZOE ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 97301 OR SALEM APT_2 5_BIRCH_STREET ~ PETROV ~ IVAN ~ ~ ~ ~ ~ ~ ~"},
+       "1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"},
+      {"GERMAN.CSV",
+       {"  ~ ~ ~ 70173 ~ STUTTGART ~ HAUPTSTRASSE_5 B\x8E"
+        "CKEREI_GROSS WEISS ~ J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 4101 ~ PORTLAND ~ 12_ELM_STREET ~ LEE ~ ANN ~ ~ ~ ~ ~ ~ ~"},
+       "{read as Windows-1252, cells parted by semicolons}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = Fixture(c.name);
+    ASSERT_FALSE(bytes.empty());
+    Convert(c.name, bytes);
+    EXPECT_EQ(Records(), c.records);
+    EXPECT_TRUE(Shown("2 RECORDS WRITTEN"));
+    EXPECT_TRUE(Shown(c.notice));
+    RemoveOutput();
+    platform.ClearStreamText();
+  }
+}
+
+}  // namespace
+}  // namespace pt
