@@ -2,9 +2,13 @@
 // stream mode with real files in a temporary directory:
 //  1. 80,000 records of a list and of a dBase file, against a baseline that
 //     is the least a converter can be: plain POSIX calls reading the input
-//     in large blocks and writing each numbered file with one write, with no
-//     look-ups. Its files are checked byte for byte against the option's.
-//     The two are run alternately and the medians compared.
+//     in large blocks, the field encoding of each value, and each numbered
+//     file written with one write, with no look-ups and no free-space check.
+//     Its files are checked byte for byte against the option's. The two are
+//     run alternately and the medians compared. Twice: on values of 1 to 4
+//     letters, none empty; and on what real lists hold: 15 of 20 values
+//     empty, a tenth of the others with spaces, a date in every record, a
+//     hundredth of 100 to 200 characters.
 //  2. The list conversion against awk doing the same 20-line grouping.
 //  3. The heap a list conversion takes at its peak, at 1,000 and 80,000
 //     records: it must not grow with the input.
@@ -25,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "address_record/field_encoding.h"
 #include "bench_timing.h"
 #include "convert/convert.h"
 #include "heap_accounting.h"
@@ -36,6 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kRecords = 80000;
+// Real records are longer: as many as the 255 numbered files hold.
+constexpr int kRealRecords = 50000;
 
 std::string List(int records) {
   std::string s;
@@ -49,14 +56,17 @@ std::string List(int records) {
   return s;
 }
 
-std::string Dbase(int records) {
+// A dBase III header of 21 fields of the widths given, the sixth a date.
+template <class Width>
+std::string DbaseHeader(int records, Width width) {
   std::string h(32 + 32 * 21 + 1, '\0');
+  unsigned record = 1;
   for (int k = 0; k < 21; ++k) {
     h[32 + 32 * k] = 'F';
     h[32 + 32 * k + 11] = k == 5 ? 'D' : 'C';
-    h[32 + 32 * k + 16] = static_cast<char>(k == 5 ? 8 : 1);
+    h[32 + 32 * k + 16] = static_cast<char>(width(k));
+    record += static_cast<unsigned>(width(k));
   }
-  const unsigned record = 1 + 20 * 1 + 8;
   h[4] = static_cast<char>(records & 0xFF);
   h[5] = static_cast<char>((records >> 8) & 0xFF);
   h[6] = static_cast<char>((records >> 16) & 0xFF);
@@ -65,7 +75,11 @@ std::string Dbase(int records) {
   h[10] = static_cast<char>(record & 0xFF);
   h[11] = static_cast<char>(record >> 8);
   h.back() = 13;
-  std::string s = h;
+  return h;
+}
+
+std::string Dbase(int records) {
+  std::string s = DbaseHeader(records, [](int k) { return k == 5 ? 8 : 1; });
   for (int r = 0; r < records; ++r) {
     s += ' ';
     for (int k = 0; k < 21; ++k) {
@@ -73,6 +87,56 @@ std::string Dbase(int records) {
         s += "1989120" + std::to_string(r % 9 + 1);
       else
         s += static_cast<char>('A' + (r + k) % 26);
+    }
+  }
+  return s + '\x1a';
+}
+
+// A real list's value k (1 to 20) of record r: a company (value 1), a city
+// (4), a state (5), a postal code (6) and a date (14); the rest empty.
+std::string RealValue(int r, int k, bool dbaseDate) {
+  switch (k) {
+    case 1:
+      if (r % 20 == 7) return std::string(static_cast<size_t>(100 + r % 101), 'M');
+      return r % 4 == 0 ? "Acme Tools " + std::to_string(r % 97) : "Acme" + std::to_string(r % 89);
+    case 4: return r % 4 == 1 ? "New York" : "Portland";
+    case 5: return r % 2 ? "NY" : "me";
+    case 6: return std::to_string(10000 + r % 89999);
+    case 14: {
+      const int month = r % 12 + 1, day = r % 28 + 1;
+      char date[16];
+      if (dbaseDate)
+        std::snprintf(date, sizeof date, "1989%02d%02d", month, day);
+      else
+        std::snprintf(date, sizeof date, "%02d/%02d/89", month, day);
+      return date;
+    }
+    default: return "";
+  }
+}
+
+std::string RealList(int records) {
+  std::string s;
+  for (int r = 1; r <= records; ++r)
+    for (int k = 1; k <= 20; ++k) s += RealValue(r, k, false) + "\r\n";
+  return s;
+}
+
+// The list value each dBase field fills (0: none), as the option maps them.
+constexpr int kDbaseValueOfField[21] = {2, 3,  4,  5,  6,  14, 17, 18, 1,  7, 8,
+                                        9, 10, 11, 12, 13, 15, 0,  19, 20, 16};
+
+// A real dBase file: fields of 20 characters padded with spaces, the
+// company's of 200, the date's of 8.
+std::string RealDbase(int records) {
+  auto width = [](int f) { return f == 5 ? 8 : kDbaseValueOfField[f] == 1 ? 200 : 20; };
+  std::string s = DbaseHeader(records, width);
+  for (int r = 1; r <= records; ++r) {
+    s += ' ';
+    for (int f = 0; f < 21; ++f) {
+      std::string v = kDbaseValueOfField[f] == 0 ? "" : RealValue(r, kDbaseValueOfField[f], true);
+      v.resize(static_cast<size_t>(width(f)), ' ');
+      s += v;
     }
   }
   return s + '\x1a';
@@ -109,16 +173,20 @@ class MinimalConverter {
 
   void List(const fs::path& input) {
     Append("\r\n");  // the empty line after the lines before the first record
-    // The lines are copied: a record may run over the end of a block.
+    // The lines are copied, encoded: a record may run over a block's end.
     std::string lines[20];
     std::string_view values[20];
     size_t count = 0;
     ReadLines(input, [&](std::string_view line) {
-      lines[count].assign(line);
+      if (count == 13) {
+        char date[16];
+        lines[count].assign(ListDate(line, date));
+      } else {
+        lines[count].resize(std::max<size_t>(line.size(), 1));
+        lines[count].resize(Encoded(line, lines[count].data()));
+      }
       values[count] = lines[count];
       if (++count < 20) return;
-      char date[16];
-      values[13] = ListDate(values[13], date);
       Record(values, false);
       count = 0;
     });
@@ -128,16 +196,23 @@ class MinimalConverter {
   void Dbase(const fs::path& input) {
     const std::string bytes = ReadInBlocks(input);
     const size_t header = Word(bytes, 8), length = Word(bytes, 10);
-    // The list value each field fills (0: none), as the option maps them.
-    static constexpr int kMap[21] = {2, 3,  4,  5,  6,  14, 17, 18, 1,  7, 8,
-                                     9, 10, 11, 12, 13, 15, 0,  19, 20, 16};
+    size_t widths[21];
+    for (int f = 0; f < 21; ++f)
+      widths[f] = static_cast<uint8_t>(bytes[32 + 32 * static_cast<size_t>(f) + 16]);
     std::string_view values[20];
+    char encoded[20][256];
     for (size_t at = header + 1; at + length - 1 <= bytes.size(); at += length) {
       size_t field = at;
       for (int f = 0; f < 21; ++f) {
-        const size_t width = f == 5 ? 8 : 1;
-        if (kMap[f] != 0) values[kMap[f] - 1] = std::string_view(bytes).substr(field, width);
-        field += width;
+        const int value = kDbaseValueOfField[f];
+        if (value != 0 && f != 5) {
+          char* to = encoded[value - 1];
+          values[value - 1] =
+              std::string_view(to, Encoded(std::string_view(bytes).substr(field, widths[f]), to));
+        } else if (value != 0) {
+          values[value - 1] = std::string_view(bytes).substr(field, widths[f]);
+        }
+        field += widths[f];
       }
       const std::string_view d = values[13];
       char date[16];
@@ -156,6 +231,14 @@ class MinimalConverter {
   }
 
  private:
+  // The stored word of a value, as every converter writes it.
+  static size_t Encoded(std::string_view raw, char* to) {
+    if (raw.empty()) {
+      to[0] = EmptyFieldMark;
+      return 1;
+    }
+    return EncodeValueInto(raw, reinterpret_cast<Byte*>(to));
+  }
   static size_t Word(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | static_cast<size_t>(static_cast<uint8_t>(b[at + 1])) << 8;
   }
@@ -218,13 +301,20 @@ class MinimalConverter {
     static constexpr int kFirst[] = {17, 15, 18, 6, 5, 4, 3, 2, 1, 8, 7, 9};
     static constexpr int kListSecond[] = {10, 11, 12, 13, 14, 19, 20};
     static constexpr int kDbaseSecond[] = {10, 16, 11, 12, 13, 14, 19, 20};
-    Append("  ");
-    for (int k : kFirst) {
-      Append(v[k - 1]);
-      Append(" ");
-    }
     const int* second = dbase ? kDbaseSecond : kListSecond;
     const size_t count = dbase ? std::size(kDbaseSecond) : std::size(kListSecond);
+    // A record too long for one line of 253 characters is split after its
+    // twelfth field, its first line marked (none of these needs a cut).
+    size_t length = 2 + std::size(kFirst) + count - 1;
+    for (int k : kFirst) length += v[k - 1].size();
+    for (size_t i = 0; i < count; ++i) length += v[second[i] - 1].size();
+    const bool split = length > 253;
+    Append(split ? "* " : "  ");
+    for (size_t i = 0; i < std::size(kFirst); ++i) {
+      if (i > 0) Append(" ");
+      Append(v[kFirst[i] - 1]);
+    }
+    Append(split ? "\r\n  " : " ");
     for (size_t i = 0; i < count; ++i) {
       if (i > 0) Append(" ");
       Append(v[second[i] - 1]);
@@ -270,14 +360,24 @@ bool SameFiles(const fs::path& dir, const std::vector<OutputFile>& output) {
     (void)entry;
     ++count;
   }
-  if (count != output.size()) return false;
-  for (const OutputFile& file : output)
-    if (ReadAll(dir / "BASE" / file.name) != file.bytes) return false;
+  if (count != output.size()) {
+    std::printf("%zu files against the option's %zu\n", count, output.size());
+    return false;
+  }
+  for (const OutputFile& file : output) {
+    const std::string base = ReadAll(dir / "BASE" / file.name);
+    if (base == file.bytes) continue;
+    size_t at = 0;
+    while (at < base.size() && at < file.bytes.size() && base[at] == file.bytes[at]) ++at;
+    std::printf("%s differs at byte %zu: \"%s\" against the option's \"%s\"\n", file.name.c_str(),
+                at, base.substr(at, 40).c_str(), file.bytes.substr(at, 40).c_str());
+    return false;
+  }
   return true;
 }
 
 void Compare(const fs::path& dir, const char* what, const std::string& keys, const fs::path& input,
-             bool dbase, double target) {
+             bool dbase, double target, int records) {
   RunConverter(dir, keys, dbase);
   const std::vector<OutputFile> output = OutputOf(dir);
   RunBaseline(dir, input, dbase);
@@ -294,7 +394,7 @@ void Compare(const fs::path& dir, const char* what, const std::string& keys, con
   std::printf(
       "%s of %d records into %zu files: %.1f ms; minimal converter writing the same "
       "files: %.1f ms (medians of 7 alternating pairs)\n",
-      what, kRecords, output.size(), c * 1e3, b * 1e3);
+      what, records, output.size(), c * 1e3, b * 1e3);
   std::printf("ratio %s / minimal converter: %.2f (target at most %.1f)\n", what, c / b, target);
 }
 
@@ -335,10 +435,16 @@ int main() {
   const fs::path dir = fs::temp_directory_path() / ("pt_convert_bench" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::current_path(dir);
+  std::ofstream(dir / "LIST.TXT", std::ios::binary) << RealList(kRealRecords);
+  std::ofstream(dir / "IN.DBF", std::ios::binary) << RealDbase(kRealRecords);
+  Compare(dir, "list conversion (real values)", kListKeys, dir / "LIST.TXT", false, 1.3,
+          kRealRecords);
+  Compare(dir, "dBase conversion (real values)", kDbaseKeys, dir / "IN.DBF", true, 1.3,
+          kRealRecords);
   std::ofstream(dir / "LIST.TXT", std::ios::binary) << List(kRecords);
   std::ofstream(dir / "IN.DBF", std::ios::binary) << Dbase(kRecords);
-  Compare(dir, "list conversion", kListKeys, dir / "LIST.TXT", false, 1.5);
-  Compare(dir, "dBase conversion", kDbaseKeys, dir / "IN.DBF", true, 1.3);
+  Compare(dir, "list conversion (short values)", kListKeys, dir / "LIST.TXT", false, 1.3, kRecords);
+  Compare(dir, "dBase conversion (short values)", kDbaseKeys, dir / "IN.DBF", true, 1.3, kRecords);
   CompareWithAwk(dir);
   const long long small = PeakHeapOfListRun(dir, 1000), large = PeakHeapOfListRun(dir, kRecords);
   std::printf("peak heap of a list run: %lld bytes at 1,000 records, %lld at %d\n", small, large,

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "command_runs.h"
 
 namespace {
 
@@ -88,42 +89,6 @@ std::string GlabelsDocument(double fontSize) {
 )";
 }
 
-struct Outcome {
-  double seconds = 0;
-  long peakKilobytes = 0;
-};
-
-Outcome Time(const std::string& command, const fs::path& dir) {
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execl("/bin/sh", "sh", "-c", ("{ " + command + "; } </dev/null >/dev/null 2>&1").c_str(),
-          nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "'%s' ended with status %d\n", command.c_str(), status);
-    std::exit(2);
-  }
-  return {seconds, usage.ru_maxrss};
-}
-
-long Pages(const fs::path& pdf) {
-  const std::string command = "pdfinfo '" + pdf.string() + "'";
-  FILE* f = popen(command.c_str(), "r");
-  char line[256];
-  long pages = 0;
-  while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
-    if (std::sscanf(line, "Pages: %ld", &pages) == 1) break;
-  if (f != nullptr) pclose(f);
-  return pages;
-}
-
 bool Installed(const char* tool) {
   return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -162,17 +127,18 @@ int main(int argc, char** argv) {
   const std::string glabelsRun =
       std::string(display ? "" : "xvfb-run -a ") + "glabels-3-batch -o BASE.PDF LABELS.GLABELS";
   std::vector<double> ours, theirs, ratios;
-  Outcome large;
+  pt::CommandOutcome large;
   for (int pair = 0; pair < pairs; ++pair) {
     fs::remove(dir / "OUT.PDF");
-    large = Time(labelsRun, dir);
+    large = pt::TimeCommand(labelsRun, dir);
     fs::remove(dir / "BASE.PDF");
-    const Outcome b = Time(glabelsRun, dir);
+    const pt::CommandOutcome b = pt::TimeCommand(glabelsRun, dir);
     ours.push_back(large.seconds);
     theirs.push_back(b.seconds);
     ratios.push_back(b.seconds / large.seconds);
   }
-  const long pages = Pages(dir / "OUT.PDF"), basePages = Pages(dir / "BASE.PDF");
+  const long pages = pt::PdfPageCount(dir / "OUT.PDF"),
+             basePages = pt::PdfPageCount(dir / "BASE.PDF");
   std::printf(
       "%d records on Avery 5160, median of %d pair(s): parceltron --labels %.2f s (%ld "
       "pages); glabels-3-batch %.2f s (%ld pages)\n",
@@ -181,8 +147,8 @@ int main(int argc, char** argv) {
               Median(ratios));
 
   fs::remove(dir / "SMALL.PDF");
-  const Outcome small =
-      Time("echo | '" + program + "' --labels --first 1 5160 SMALL.ADR SMALL.PDF", dir);
+  const pt::CommandOutcome small =
+      pt::TimeCommand("echo | '" + program + "' --labels --first 1 5160 SMALL.ADR SMALL.PDF", dir);
   std::printf(
       "peak memory of a label run: %ld KB at %d records, %ld KB at %d records: ratio %.2f "
       "(target 1.00: flat)\n",

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "command_runs.h"
 
 namespace {
 
@@ -60,44 +61,6 @@ std::string AddressFile(int records) {
   return file;
 }
 
-struct Outcome {
-  double seconds = 0;
-  long peakKilobytes = 0;
-};
-
-// Runs a shell command line in dir (its output thrown away): the time until
-// it ended and the largest resident set of its processes.
-Outcome Time(const std::string& command, const fs::path& dir) {
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execl("/bin/sh", "sh", "-c", ("{ " + command + "; } </dev/null >/dev/null 2>&1").c_str(),
-          nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "'%s' ended with status %d\n", command.c_str(), status);
-    std::exit(2);
-  }
-  return {seconds, usage.ru_maxrss};
-}
-
-long Pages(const fs::path& pdf) {
-  const std::string command = "pdfinfo '" + pdf.string() + "'";
-  FILE* f = popen(command.c_str(), "r");
-  char line[256];
-  long pages = 0;
-  while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
-    if (std::sscanf(line, "Pages: %ld", &pages) == 1) break;
-  if (f != nullptr) pclose(f);
-  return pages;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,18 +88,19 @@ int main(int argc, char** argv) {
                                   "' MAIL.TEM LIST.ADR OUT.TXT && enscript -q -f Courier10 -o - "
                                   "OUT.TXT | ps2pdf - BASE.PDF";
   std::vector<double> pdf, baseline, ratios;
-  Outcome large;
+  pt::CommandOutcome large;
   for (int pair = 0; pair < pairs; ++pair) {
     fs::remove(dir / "OUT.PDF");
-    large = Time(pdfRun, dir);
+    large = pt::TimeCommand(pdfRun, dir);
     fs::remove(dir / "OUT.TXT");
     fs::remove(dir / "BASE.PDF");
-    const Outcome b = Time(baselineRun, dir);
+    const pt::CommandOutcome b = pt::TimeCommand(baselineRun, dir);
     pdf.push_back(large.seconds);
     baseline.push_back(b.seconds);
     ratios.push_back(b.seconds / large.seconds);
   }
-  const long pages = Pages(dir / "OUT.PDF"), basePages = Pages(dir / "BASE.PDF");
+  const long pages = pt::PdfPageCount(dir / "OUT.PDF"),
+             basePages = pt::PdfPageCount(dir / "BASE.PDF");
   const auto bytes = static_cast<double>(fs::file_size(dir / "OUT.PDF"));
   const auto baseBytes = static_cast<double>(fs::file_size(dir / "BASE.PDF"));
   std::printf(
@@ -148,11 +112,12 @@ int main(int argc, char** argv) {
               baseBytes / static_cast<double>(basePages));
 
   fs::remove(dir / "SMALL.PDF");
-  const Outcome small = Time("'" + program + "' MAIL.TEM SMALL.ADR SMALL.PDF", dir);
+  const pt::CommandOutcome small =
+      pt::TimeCommand("'" + program + "' MAIL.TEM SMALL.ADR SMALL.PDF", dir);
   std::printf(
       "peak memory of a PDF run: %ld KB at %ld pages, %ld KB at %ld pages: ratio %.2f "
       "(target 1.00: flat)\n",
-      small.peakKilobytes, Pages(dir / "SMALL.PDF"), large.peakKilobytes, pages,
+      small.peakKilobytes, pt::PdfPageCount(dir / "SMALL.PDF"), large.peakKilobytes, pages,
       static_cast<double>(large.peakKilobytes) / static_cast<double>(small.peakKilobytes));
 
   // Barcodes: the settings file with a mailer ID for the one run, none for
@@ -162,10 +127,10 @@ int main(int argc, char** argv) {
   for (int pair = 0; pair < pairs; ++pair) {
     std::ofstream(settings) << "imb-mailer-id = 567094\nimb-service-type = 270\n";
     fs::remove(dir / "OUT.PDF");
-    const Outcome bars = Time(pdfRun, dir);
+    const pt::CommandOutcome bars = pt::TimeCommand(pdfRun, dir);
     fs::remove(settings);
     fs::remove(dir / "OUT.PDF");
-    const Outcome plain = Time(pdfRun, dir);
+    const pt::CommandOutcome plain = pt::TimeCommand(pdfRun, dir);
     withBars.push_back(bars.seconds);
     withoutBars.push_back(plain.seconds);
     barRatios.push_back(bars.seconds / plain.seconds);

@@ -11,6 +11,9 @@
 //     plain copy of the same lines through the same platform into the same
 //     sorted files.
 //  3. How both grow from 1,000 to 5,120 records, and all records in one file.
+//  4. 100,000 one-line records, as many as the 255 sorted files hold, in 255
+//     address files: short lines, each postal code once, so that GNU sort's
+//     order of equal keys never comes into it.
 // Figures are medians of several alternating runs.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -51,11 +54,20 @@ std::string RecordLine(int i) {
   return line;
 }
 
+// A record line of 20 bytes: postal code i of a permutation of 0 to 99,999.
+std::string ShortRecordLine(int i) {
+  char line[32];
+  std::snprintf(line, sizeof line, "  X Y Z %05u CA N%d",
+                static_cast<unsigned>((static_cast<uint64_t>(i) * 99991) % 100000), i % 10);
+  return line;
+}
+
 // The records spread evenly over the files.
-std::vector<std::string> AddressFiles(int records, int files) {
+std::vector<std::string> AddressFiles(int records, int files, bool shortLines) {
   std::vector<std::string> out(static_cast<size_t>(files));
   for (int i = 0; i < records; ++i)
-    out[static_cast<size_t>(i * files / records)] += RecordLine(i) + "\r\n";
+    out[static_cast<size_t>(static_cast<int64_t>(i) * files / records)] +=
+        (shortLines ? ShortRecordLine(i) : RecordLine(i)) + "\r\n";
   return out;
 }
 
@@ -104,12 +116,12 @@ std::string SortedLines(const fs::path& dir) {
 }
 
 // The option on the host against GNU sort of the same lines, alternately.
-WholeRun MeasureWholeRun(int records, int files) {
+WholeRun MeasureWholeRun(int records, int files, bool shortLines) {
   char pattern[] = "/tmp/pt_sort_bench_XXXXXX";
   if (!mkdtemp(pattern)) return {0, 0};
   const fs::path dir = pattern;
   fs::create_directory(dir / "lists");
-  const std::vector<std::string> contents = AddressFiles(records, files);
+  const std::vector<std::string> contents = AddressFiles(records, files, shortLines);
   std::vector<std::string> gnuSort = {"sort",      "-s", "-b",        "-k4.1,4.5",
                                       "-k5.1,5.2", "-o", "../gnu.txt"};
   for (int f = 0; f < files; ++f) {
@@ -148,14 +160,14 @@ struct WritePhase {
 
 // The write phase against reading the same files in order and writing
 // their lines, each followed by an empty line, to one file.
-WritePhase MeasureWritePhase(int records, int files) {
+WritePhase MeasureWritePhase(int records, int files, bool shortLines) {
   char pattern[] = "/tmp/pt_sort_bench_XXXXXX";
   if (!mkdtemp(pattern)) return {0, 0, 0};
   const fs::path dir = pattern;
   const fs::path home = fs::current_path();
   fs::current_path(dir);
   fs::create_directory("LISTS");
-  const std::vector<std::string> contents = AddressFiles(records, files);
+  const std::vector<std::string> contents = AddressFiles(records, files, shortLines);
   for (int f = 0; f < files; ++f)
     std::ofstream("LISTS/" + std::to_string(f + 1) + ".ADR", std::ios::binary)
         << contents[static_cast<size_t>(f)];
@@ -230,17 +242,20 @@ int main() {
   using namespace pt;
   std::printf(
       "Sorting address files, medians of %d runs (target: option / GNU at most 1.3 at 5,120 "
-      "records in 25 files)\n\n",
+      "records in 25 files and at 100,000 in 255)\n\n",
       kRuns);
   std::printf("%8s %6s | %10s %10s %6s | %10s %10s %6s %10s\n", "records", "files", "option ms",
               "GNU ms", "ratio", "write ms", "copy ms", "ratio", "line reads");
-  const std::pair<int, int> sizes[] = {{1000, 0}, {2000, 0}, {3000, 0},
-                                       {4000, 0}, {5120, 0}, {5120, 1}};
-  for (const auto& [records, oneFile] : sizes) {
-    // Files of about 24,000 bytes, as the converters write them, or one.
-    const int files = oneFile ? 1 : std::max(1, records * kFiles / 5120);
-    const WholeRun whole = MeasureWholeRun(records, files);
-    const WritePhase phase = MeasureWritePhase(records, files);
+  struct Size {
+    int records, files;  // files 0: of about 24,000 bytes, as the converters write them
+    bool shortLines;
+  };
+  const Size sizes[] = {{1000, 0, false}, {2000, 0, false}, {3000, 0, false},   {4000, 0, false},
+                        {5120, 0, false}, {5120, 1, false}, {100000, 255, true}};
+  for (const auto& [records, fileCount, shortLines] : sizes) {
+    const int files = fileCount != 0 ? fileCount : std::max(1, records * kFiles / 5120);
+    const WholeRun whole = MeasureWholeRun(records, files, shortLines);
+    const WritePhase phase = MeasureWritePhase(records, files, shortLines);
     std::printf("%8d %6d | %10.2f %10.2f %6.2f | %10.2f %10.2f %6.2f %10u\n", records, files,
                 whole.option, whole.gnuSort, whole.option / whole.gnuSort, phase.write, phase.copy,
                 phase.write / phase.copy, phase.lineReads);

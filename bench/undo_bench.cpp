@@ -65,6 +65,8 @@ Figures Measure(int textBytes) {
   HeadlessPlatform platform;
   auto program = std::make_unique<Program>(platform);
   Program& p = *program;
+  EditorMemory memory;
+  EditorSession session(p, memory);
   OpenEditor(p);
   std::vector<double> with, without;
   for (int round = 0; round < kRounds; ++round) {

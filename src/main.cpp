@@ -1,9 +1,12 @@
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "frame/command_runs.h"
 #include "frame/frame.h"
 #include "platform/code_page_437.h"
 #include "platform/error_line.h"
@@ -26,7 +29,26 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     return 2;
   }
-  auto platform = pt::MakeHostPlatform();
+  const pt::CommandRun command = pt::CommandRunOf(arguments);
+  std::unique_ptr<pt::Platform> platform;
+  if (command == pt::CommandRun::Convert || command == pt::CommandRun::Sort) {
+    // A script's conversion or sort shows no screen: its dialogs speak to
+    // nobody, and standard output carries only its own lines.
+    const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nowhere < 0) {
+      const std::string line =
+          pt::ErrorLineText(std::string("/dev/null: ") + std::strerror(errno) + " (code 2)");
+      std::fwrite(line.data(), 1, line.size(), stderr);
+      return 1;
+    }
+    pt::HostOptions options;
+    options.inputFd = nowhere;
+    options.outputFd = nowhere;
+    options.fullScreen = false;
+    platform = pt::MakeHostPlatform(options);
+  } else {
+    platform = pt::MakeHostPlatform();
+  }
   auto program = std::make_unique<pt::Program>(*platform);
   pt::RunProgram(*program, arguments);
 }

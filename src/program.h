@@ -18,6 +18,9 @@ struct ConsoleState {
   int top = 1, bottom = kScreenRows;  // screen rows of the current area
   int column = 1, row = 1;            // cursor, screen coordinates
   bool snowSuppression = false;
+  // The last file or directory prompt was left with Esc: the option that
+  // asked ends.
+  bool nameEntryCancelled = false;
 };
 
 // The files of one run (a conversion, a sort, the unpacking, an editor
@@ -38,6 +41,21 @@ struct SavedPosition {
 
 struct Program;
 struct EditorState;
+
+// A conversion or a sort while it runs. From the command line (scripted) it
+// carries the answers its questions get, so no screen is shown and no key
+// is waited for; from the menu it only notes the end. Either way its first
+// failure becomes one cause line for standard error.
+struct OptionRun {
+  bool scripted = false;
+  Text input, directory, target;  // the list, the address files' directory, the sort's target
+  Text century;                   // two digits, or kCenturyByYear
+  uint32_t firstLine = 1;         // the list line that is value 1 of the first record
+  std::string cause;              // the first failure's words, empty while none
+  bool done = false;              // a scripted run got to its end
+  // What a scripted run reports at its end.
+  uint32_t records = 0, files = 0, replaced = 0;
+};
 
 // What a terminal that goes away must not take with it: while one is set,
 // the end for a lost terminal has it write the work first.
@@ -87,9 +105,12 @@ struct Program {
   // edit text if it changed.
   LostTerminalRescue* rescue = nullptr;
 
-  // The editor's own state, made on its first use (Editor in
-  // editor/editor_state.h).
-  std::shared_ptr<EditorState> editorState;
+  // The state of the editor session at hand (EditorSession in
+  // editor/editor_state.h), while one runs.
+  EditorState* editor = nullptr;
+
+  // The conversion or sort at hand, while one runs.
+  OptionRun* optionRun = nullptr;
 };
 
 // Lends a run's files to the program for as long as it lives.

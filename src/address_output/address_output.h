@@ -24,7 +24,8 @@ inline constexpr int kLongestAddressFileLine = 253;
 
 // Clears the screen, shows the option's introduction and asks Y or N; a Y
 // runs one pass, with found names kept (Platform::KeepFoundNames), and a
-// pass that returns false starts over from the introduction.
+// pass that returns false starts over from the introduction, unless Esc
+// left one of its names: then the option ends.
 void RunFromIntroduction(Program& p, const PackedText& introduction,
                          const std::function<bool()>& pass);
 
@@ -43,6 +44,8 @@ struct AddressOutput {
   // was created.
   uint32_t recordsWritten = 0;
   bool fileCreated = false;
+  // recordsWritten when the open address file was begun.
+  uint32_t recordsBeforeFile = 0;
 
   // The run's input and its open address file (TextOutputFile).
   RunFiles files;
@@ -53,7 +56,8 @@ struct AddressOutput {
 
 // Asks for the directory of the address files and checks that it can be
 // searched. An empty answer is the root of the current drive; the result
-// always ends in a backslash. False when a search failure was reported.
+// always ends in a backslash. False when a search failure was reported, or
+// after Esc.
 bool EnterOutputDirectory(Program& p, Text& outputDirectory);
 
 // The start of a conversion's output: the directory asked for, the screen
@@ -82,6 +86,16 @@ void RemoveFileWithoutRecords(Program& p, AddressOutput& out);
 // disk when the drive runs short. False means start over; the run's files
 // are closed then.
 bool SwitchAddressFile(Program& p, AddressOutput& out);
+
+// A name as DOS would spell it in full: drive, the path from the root,
+// "." and ".." taken ("OUT/1.ADR" in C:\LISTS is C:\LISTS\OUT\1.ADR).
+std::string FullDosName(Program& p, const Text& name);
+// A scripted run's line for a file it has closed ("C:\OUT\1.ADR 212
+// RECORDS", the name in full), counted in its totals; nothing in the menu.
+void NoteFileClosed(Program& p, const Text& name, uint32_t records);
+// A scripted run's closing line of counts (valuesCut only for a
+// conversion).
+void NoteRunTotals(Program& p, const std::optional<uint32_t>& valuesCut);
 
 // True when the user has typed a key to stop a long operation: the waiting
 // keys are dropped, "User interrupt! " is shown and a key is waited for; the

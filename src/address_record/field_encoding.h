@@ -88,8 +88,10 @@ inline void EncodeFieldInPlace(Text& value) {
       return;
     }
   }
+  // Most values of a real list are empty: the mark is put in place, no
+  // text is made for it.
   if (size == 0)
-    value = Text::OfChar(EmptyFieldMark);
+    value.push_back(static_cast<Byte>(EmptyFieldMark));
   else
     value.Truncate(static_cast<int>(EncodeValueInto(value.view(), &value[0])));
 }

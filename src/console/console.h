@@ -123,9 +123,16 @@ const Text& AllKeysSet();
 // "\r" first makes Enter stand for the set's second character.
 Byte AskChoice(Program& p, const Text& prompt, const Text& allowed);
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed);
-// A file or directory name typed at a prompt: EnterLine with
-// FilenameKeysSet, and a "/" typed is taken and shown as "\".
-Text EnterNameLine(Program& p, Byte maxLength);
+// A file or directory name typed at a prompt, as Unix writes it: EnterLine
+// with FilenameKeysSet, a space and "~" (and * and ? where a name may stand
+// for several files); a "/" typed is taken and shown as "\". The answer
+// without spaces at either end, a leading "~" or "~\" standing for the
+// home directory; nothing (and nameEntryCancelled set) after Esc, at the
+// entry or at its confirmation.
+std::optional<Text> EnterNameLine(Program& p, Byte maxLength, bool wildcards = false);
+// name with a leading "~" alone or before "\" replaced by the home
+// directory; as it stands where there is none or the result would not fit.
+Text ExpandHome(Program& p, const Text& name);
 // ASCII letters only: the program's names and keys keep accented letters as typed.
 Text UpperCase(const Text& t);
 inline Byte UpperCaseChar(Byte c) { return AsciiUpper(c); }
@@ -137,6 +144,9 @@ enum class BrowseOutcome : Byte {
   ListNoMemory = 253,
   RootEmpty = 254,
   BrowseFailed = 255,
+  // Esc at the name or in the list: the command or option ends, nothing
+  // done (nameEntryCancelled is set).
+  Cancelled = 251,
 };
 // The outcome, and the size of a file picked in the browser (0 for a typed
 // name).
@@ -145,12 +155,13 @@ struct FileChoice {
   int32_t size = 0;
 
   bool Chosen() const { return outcome == BrowseOutcome::FileChosen; }
+  bool Cancelled() const { return outcome == BrowseOutcome::Cancelled; }
 };
-// Empty on entry: the user is asked.
-FileChoice EnterFilename(Program& p, Text& filename);
+// Empty on entry: the user is asked; wildcards: the name may hold * and ?.
+FileChoice EnterFilename(Program& p, Text& filename, bool wildcards = false);
 // Writes "For <purpose>..." as the dialog's heading, empties name and lets
 // the user name a file.
-FileChoice AskFileName(Program& p, Text& name, std::string_view purpose);
+FileChoice AskFileName(Program& p, Text& name, std::string_view purpose, bool wildcards = false);
 
 // --- Disk errors.
 void ReportDiskError(Program& p, Byte code, const Text& filename);
@@ -180,6 +191,13 @@ std::string ShowDiskErrorRows(Program& p, Byte code, const Text& filename);
 void AwaitKeyAfterReport(Program& p);
 [[noreturn]] void EndAfterReport(Program& p, std::string_view errorLine);
 void AwaitAfterReport(Program& p, std::string_view errorLine);
+
+// --- A conversion or a sort at hand (Program::optionRun).
+// Whether it runs from the command line, its questions answered from there.
+inline bool IsScripted(const Program& p) { return p.optionRun != nullptr && p.optionRun->scripted; }
+// Its first failure, words of the form "NAME: cause (code N)": one line on
+// standard error (held while the screen is up). Later ones add nothing.
+void NoteOptionFailure(Program& p, std::string_view words);
 
 // --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.

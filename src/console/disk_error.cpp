@@ -121,6 +121,17 @@ std::string ShowDiskErrorRows(Program& p, Byte code, const Text& filename) {
   // Taken before the closes the rows make, which are operations of their own.
   std::string errorLine = DiskErrorLine(p, code, filename);
   ShowFailureRows(p, MessageRows(code, filename, DriveName(filename)));
+  // A file of records that failed keeps only whole records, or goes.
+  if (p.runFiles != nullptr) {
+    TextWriter& output = p.runFiles->TextOutputFile;
+    if (output.Name() == filename && output.TakeCutBackToTell()) {
+      const uint32_t kept = output.WholeRecords();
+      Write(p, kept == 0 ? Text("THE FILE WAS REMOVED, AS IT HELD NO WHOLE RECORD")
+                         : Text("THE FILE WAS CUT BACK TO ITS LAST WHOLE RECORD (") +
+                               NumberText(kept) + Text(" RECORDS)"));
+      WriteLineEnd(p);
+    }
+  }
   return errorLine;
 }
 
@@ -153,7 +164,18 @@ void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view err
   AwaitAfterReport(p, errorLine);
 }
 
+void NoteOptionFailure(Program& p, std::string_view words) {
+  if (p.optionRun == nullptr || !p.optionRun->cause.empty()) return;
+  p.optionRun->cause = words;
+  p.platform.WriteErrorLine(words);
+}
+
 void AwaitAfterReport(Program& p, std::string_view errorLine) {
+  if (p.optionRun != nullptr) {
+    NoteOptionFailure(p, errorLine);
+    // A script's run ends with its failure; nobody is there to press a key.
+    if (p.optionRun->scripted) return;
+  }
   if (p.InteractiveMode)
     AwaitKeyAfterReport(p);
   else

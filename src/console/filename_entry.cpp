@@ -113,6 +113,11 @@ std::optional<FileChoice> BrowseDirectory(Program& p, Text& filename) {
     // A control code's character (a pasted ♣ or ↑) does not browse.
     const Byte key = read.IsCharacter() ? 0 : read.code;
     if (key == kCr) break;
+    if (key == kEsc) {
+      list.Discard();
+      p.console.nameEntryCancelled = true;
+      return FileChoice{BrowseOutcome::Cancelled, 0};
+    }
     if (key == Ctrl('E'))
       shown = list.Previous(shown);
     else if (key == Ctrl('X'))
@@ -140,12 +145,14 @@ std::optional<FileChoice> BrowseDirectory(Program& p, Text& filename) {
 
 }  // namespace
 
-FileChoice EnterFilename(Program& p, Text& filename) {
+FileChoice EnterFilename(Program& p, Text& filename, bool wildcards) {
   if (filename.empty()) {
     Write(p, "Type complete filename or drive letter and colon & press enter or bksp to fix");
     WriteLineEnd(p);
     for (;;) {
-      filename = UpperCase(EnterNameLine(p, kMaxTypedName));
+      const std::optional<Text> typed = EnterNameLine(p, kMaxTypedName, wildcards);
+      if (!typed) return FileChoice{BrowseOutcome::Cancelled, 0};
+      filename = UpperCase(*typed);
       if (!filename.empty()) break;
       BlankRow(p);
       MoveUp(p, 1);
@@ -164,17 +171,20 @@ FileChoice EnterFilename(Program& p, Text& filename) {
   WriteLineEnd(p);
 
   for (;;) {
-    if (const std::optional<FileChoice> choice = BrowseDirectory(p, filename)) return *choice;
+    if (const std::optional<FileChoice> choice = BrowseDirectory(p, filename)) {
+      if (choice->Cancelled()) filename.clear();
+      return *choice;
+    }
   }
 }
 
-FileChoice AskFileName(Program& p, Text& name, std::string_view purpose) {
+FileChoice AskFileName(Program& p, Text& name, std::string_view purpose, bool wildcards) {
   name.clear();
   Write(p, "For ");
   Write(p, purpose);
   Write(p, "...");
   WriteLineEnd(p);
-  return EnterFilename(p, name);
+  return EnterFilename(p, name, wildcards);
 }
 
 }  // namespace pt

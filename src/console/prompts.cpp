@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "console/console.h"
 
 namespace pt {
@@ -50,14 +52,27 @@ Byte AskChoice(Program& p, const Text& prompt, const Text& allowed) {
 
 namespace {
 
-// slashIsBackslash: a "/" is taken and shown as "\", as DOS takes both in a
-// path, so a Unix path can be typed as it is.
-Text EnterLineOf(Program& p, Byte maxLength, const Text& allowed, bool slashIsBackslash) {
+// A file or directory name as Unix writes it: spaces and "~" besides the
+// filename keys, and "*" and "?" where a name may stand for several files.
+const Text& NameKeysSet(bool wildcards) {
+  static const Text set = FilenameKeysSet() + " ~";
+  static const Text withWildcards = set + "*?";
+  return wildcards ? withWildcards : set;
+}
+
+// How a line is entered: any text, or a name, where a "/" is taken and shown
+// as "\" (as DOS takes both in a path, so a Unix path can be typed as it
+// is) and Esc leaves the prompt (nothing).
+enum class LineKind { Text, Name };
+
+std::optional<Text> EnterLineOf(Program& p, Byte maxLength, const Text& allowed, LineKind kind) {
+  const bool name = kind == LineKind::Name;
   Text entry;
   for (;;) {
     const Key read = ReadKey(p);
     Byte key = read.code;
-    if (slashIsBackslash && key == '/') key = '\\';
+    if (name && key == kEsc && !read.IsCharacter()) return std::nullopt;
+    if (name && key == '/') key = '\\';
     if (key == 0 || !allowed.Contains(key)) continue;
     if (key == kBel || key == kLf) continue;
     // A control code's character is entered, not obeyed; a backspace or a
@@ -73,7 +88,9 @@ Text EnterLineOf(Program& p, Byte maxLength, const Text& allowed, bool slashIsBa
     if (key == kCr) {
       Byte column = 0, row = 0;
       GetCursorPosition(p, column, row);
-      const Byte answer = AskChoice(p, Text(kConfirmQuestion), Text("\rYyNn"));
+      const Byte answer =
+          AskChoice(p, Text(kConfirmQuestion), Text(name ? "\rYyNn\x1b" : "\rYyNn"));
+      if (answer == kEsc) return std::nullopt;
       if (answer == 'Y') return entry;
       entry.clear();
       WriteChar(p, kCr);
@@ -90,14 +107,38 @@ Text EnterLineOf(Program& p, Byte maxLength, const Text& allowed, bool slashIsBa
   }
 }
 
+Text WithoutOuterSpaces(const Text& t) {
+  int begin = 0, end = t.size();
+  while (begin < end && t[begin] == ' ') ++begin;
+  while (end > begin && t[end - 1] == ' ') --end;
+  return t.Sub(begin, end - begin);
+}
+
 }  // namespace
 
 Text EnterLine(Program& p, Byte maxLength, const Text& allowed) {
-  return EnterLineOf(p, maxLength, allowed, false);
+  return *EnterLineOf(p, maxLength, allowed, LineKind::Text);
 }
 
-Text EnterNameLine(Program& p, Byte maxLength) {
-  return EnterLineOf(p, maxLength, FilenameKeysSet(), true);
+Text ExpandHome(Program& p, const Text& name) {
+  const bool alone = name.size() == 1;
+  if (name.empty() || name[0] != '~' || (!alone && name[1] != '\\')) return name;
+  Text home;
+  if (!p.platform.HomeDirectory(home)) return name;
+  // "~\X" under a home of "C:\" is "C:\X".
+  const int restStart = !alone && !home.empty() && home.back() == '\\' ? 2 : 1;
+  const int restSize = name.size() - restStart;
+  // A name that would not fit is taken as it stands, never cut.
+  if (home.size() + restSize > home.max()) return name;
+  home += name.Sub(restStart, restSize);
+  return home;
+}
+
+std::optional<Text> EnterNameLine(Program& p, Byte maxLength, bool wildcards) {
+  std::optional<Text> entry = EnterLineOf(p, maxLength, NameKeysSet(wildcards), LineKind::Name);
+  p.console.nameEntryCancelled = !entry;
+  if (!entry) return std::nullopt;
+  return ExpandHome(p, WithoutOuterSpaces(*entry));
 }
 
 }  // namespace pt

@@ -5,6 +5,10 @@
 
 namespace pt {
 
+// The list is read in blocks this large: the buffer's size shows in nothing
+// but the number of reads a long list takes.
+constexpr uint32_t kListReadBufferSize = 1 << 16;
+
 namespace {
 
 constexpr int kDateValue = 14;
@@ -31,7 +35,7 @@ class ListConversion {
     if (bool tabs; IsDelimitedFileName(inputName_, tabs))
       return ConvertDelimitedFile(p_, inputName_, entry, menuRow_);
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
-    if (!Succeeded(p_, input_.Open(p_.platform, inputName_, kConvertBufferSize), inputName_))
+    if (!Succeeded(p_, input_.Open(p_.platform, inputName_, kListReadBufferSize), inputName_))
       return Outcome::StartOver;
     if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
 
@@ -48,6 +52,7 @@ class ListConversion {
     }
     if (!FindFirstRecord() || !ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    NoteConversionEnd(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);
     return Outcome::Done;
   }
@@ -68,11 +73,13 @@ class ListConversion {
     WriteLineEnd(p_);
     Write(p_, "Is this the first field of a record [cr]|(N)o/(Y)es?");
     WriteLineEnd(p_);
-    while (!input_.AtEnd()) {
+    for (uint32_t line = 1; !input_.AtEnd(); ++line) {
       if (!ReadValue(1)) return false;
       BlankRow(p_);
       Write(p_, record_[0]);
-      if (AskChoice(p_, Text(), Text("\rNnYy")) == 'Y') break;
+      if (IsScripted(p_) ? line == p_.optionRun->firstLine
+                         : AskChoice(p_, Text(), Text("\rNnYy")) == 'Y')
+        break;
       // A copied line is cut to fit a line of the address file.
       Text copied = record_[0];
       if (copied.size() > kLongestAddressFileLine - 2) {

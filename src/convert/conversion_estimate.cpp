@@ -8,6 +8,7 @@ EstimateFigures EstimateOf(uint32_t hundredths) {
 }
 
 Byte ShowConversionEstimate(Program& p, uint32_t hundredths, bool lineEndFirst) {
+  if (IsScripted(p)) return 'C';
   const EstimateFigures e = EstimateOf(hundredths);
   ClearArea(p);
   if (lineEndFirst) WriteLineEnd(p);

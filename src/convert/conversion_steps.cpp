@@ -3,6 +3,10 @@
 namespace pt {
 
 bool ChooseInputFile(Program& p, std::string_view kind, Text& name) {
+  if (IsScripted(p)) {
+    name = p.optionRun->input;
+    return true;
+  }
   ClearArea(p);
   return AskFileName(p, name, std::string(kind) + " $M$ file").Chosen();
 }
@@ -17,6 +21,7 @@ bool FindInputFile(Program& p, const Text& name, DirEntryInfo& entry) {
 }
 
 Text AskCenturyDigits(Program& p) {
+  if (IsScripted(p)) return p.optionRun->century;
   WriteLineEnd(p);
   WriteLineEnd(p);
   Write(p, "Type in first two digits of the year (e.g. 19 for the years 1900-1999)");
@@ -36,6 +41,15 @@ bool CloseConversionFiles(Program& p, const Text& inputName, AddressOutput& out)
   if (f.TextInputFile.IsOpen()) inputCode = f.TextInputFile.Close();
   if (!Succeeded(p, inputCode, inputName)) return false;
   return Succeeded(p, f.TextOutputFile.Close(), out.FileName());
+}
+
+void NoteConversionEnd(Program& p, AddressOutput& out) {
+  if (!IsScripted(p)) return;
+  if (out.recordsWritten == 0)
+    RemoveFileWithoutRecords(p, out);
+  else if (out.fileCreated)
+    NoteFileClosed(p, out.FileName(), out.recordsWritten - out.recordsBeforeFile);
+  NoteRunTotals(p, out.valuesCut);
 }
 
 void WriteWrappedRows(Program& p, std::string_view text) {

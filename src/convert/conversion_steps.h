@@ -32,6 +32,11 @@ Text AskCenturyDigits(Program& p);
 // reported with its file's name. False after a report.
 bool CloseConversionFiles(Program& p, const Text& inputName, AddressOutput& out);
 
+// The end of a scripted conversion whose files are closed: the last file's
+// line and the totals; a run without a record leaves no file. Nothing in
+// the menu.
+void NoteConversionEnd(Program& p, AddressOutput& out);
+
 // Writes text as rows of at most 79 characters, each with its line end: a
 // row breaks after the last space that fits, and a longer word (a long
 // path) at column 79, so that no word is torn where a space would do.

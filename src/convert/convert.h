@@ -85,8 +85,13 @@ EstimateFigures EstimateOf(uint32_t hundredths);
 Byte ShowConversionEstimate(Program& p, uint32_t hundredths, bool lineEndFirst = false);
 
 // --- The converters.
+// Century digits no one can type: a two-digit year from 50 on gets 19, a
+// lower one 20.
+inline constexpr std::string_view kCenturyByYear = "..";
+
 // Value 14 of a list record (already encoded), month/day/year, becomes
-// day-MON-year; a two-digit year gets centuryDigits in front. A value that is
+// day-MON-year; a two-digit year gets centuryDigits in front (or as
+// kCenturyByYear says). A value that is
 // not such a date is returned unchanged.
 Text ConvertListDate(const Text& value, const Text& centuryDigits);
 // The same in place: a value that is no such date stays as it is.

@@ -47,7 +47,10 @@ size_t ListDateInto(std::string_view v, std::string_view centuryDigits, Byte* to
   put("-");
   put(MonthNames[month - 1]);
   put("-");
-  if (year.size() == 2) put(centuryDigits);
+  if (year.size() == 2 && centuryDigits == kCenturyByYear)
+    put(year >= "50" ? "19" : "20");
+  else if (year.size() == 2)
+    put(centuryDigits);
   put(year);
   return n;
 }

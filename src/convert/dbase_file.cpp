@@ -20,6 +20,24 @@ constexpr uint32_t kEstimatePerRecord = 58;  // hundredths of a second
 static_assert(kDbaseHeaderReadSize <= kDbaseWorkBufferSize,
               "the header is read into the work area");
 
+// Whether bytes hold one below 32 or 127, eight bytes a step: a record is
+// looked at once, and only one that holds such a byte field by field.
+bool HoldsControl(const Byte* bytes, size_t count) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = kOnes * 0x80;
+  size_t at = 0;
+  for (; at + 8 <= count; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    const uint64_t below = (word - kOnes * ' ') & ~word & kHigh;
+    const uint64_t del = word ^ (kOnes * kDel);
+    const uint64_t isDel = (del - kOnes) & ~del & kHigh;
+    if ((below | isDel) != 0) return true;
+  }
+  for (; at < count; ++at)
+    if (bytes[at] < ' ' || bytes[at] == kDel) return true;
+  return false;
+}
+
 class DbaseConversion {
  public:
   explicit DbaseConversion(Program& p) : p_(p), work_(kDbaseWorkBufferSize) {}
@@ -57,8 +75,9 @@ class DbaseConversion {
     Write(p_, PleaseWaitText);
     if (!ConvertRecords()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
+    NoteConversionEnd(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);
-    ShowLastFile();
+    if (!IsScripted(p_)) ShowLastFile();
     return Outcome::Done;
   }
 
@@ -137,14 +156,13 @@ class DbaseConversion {
 
   // A field's NUL bytes are padding and go; every other control byte is a
   // space, as in a CSV cell: a byte 26 would end the address file for its
-  // readers, a CR or LF split the record line. Most fields hold none and
-  // are taken where they stand.
+  // readers, a CR or LF split the record line. Most records hold none and
+  // their fields are taken where they stand.
   std::string_view WithoutControls(std::string_view raw) {
     const auto isControl = [](char ch) {
       const Byte c = static_cast<Byte>(ch);
       return c < ' ' || c == kDel;
     };
-    if (std::none_of(raw.begin(), raw.end(), isControl)) return raw;
     size_t length = 0;
     for (const char ch : raw) {
       if (ch == '\0') continue;
@@ -156,9 +174,10 @@ class DbaseConversion {
   // Each value is encoded from the record straight into its place.
   void TakeFields(const Byte* fields) {
     line_.Clear();
+    const bool controls = HoldsControl(fields, header_.recordLength - uint32_t{header_.skipLength});
     for (const FieldPlace& place : places_) {
-      const std::string_view raw = WithoutControls(
-          std::string_view(reinterpret_cast<const char*>(fields) + place.offset, place.length));
+      std::string_view raw(reinterpret_cast<const char*>(fields) + place.offset, place.length);
+      if (controls) raw = WithoutControls(raw);
       Byte* to = line_.Next();
       // A converted date is its stored word already.
       size_t length = place.date ? ConvertDbaseDateInto(raw, to) : 0;

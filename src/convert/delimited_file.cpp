@@ -29,8 +29,11 @@ std::string_view EncodingLabel(TextEncoding e) {
   switch (e) {
     case TextEncoding::Utf8: return "UTF-8";
     case TextEncoding::Utf8Marked: return "UTF-8 (marked)";
+    case TextEncoding::Utf8Mixed: return "UTF-8, stray bytes as Windows-1252";
     case TextEncoding::Utf16Le: return "UTF-16 LE";
     case TextEncoding::Utf16Be: return "UTF-16 BE";
+    case TextEncoding::Utf32Le: return "UTF-32 LE";
+    case TextEncoding::Utf32Be: return "UTF-32 BE";
     case TextEncoding::Windows1252: return "Windows-1252";
   }
   return "";
@@ -105,7 +108,9 @@ class DelimitedConversion {
             source_.Open(p_.platform, out_.files.BinaryInputFile, inputBlock_.data(), kInputBlock),
             inputName_))
       return Outcome::StartOver;
+    maker_.ReadStrayBytesAs1252(source_.Encoding() == TextEncoding::Utf8Mixed);
     if (!ReadHeader()) return Outcome::StartOver;
+    if (maker_.StrayBytes() > 0) firstStrayRow_ = 1;
 
     const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
     if (ShowConversionEstimate(p_, size / kEstimateBytes * kEstimateHundredths) == 'Q')
@@ -124,10 +129,12 @@ class DelimitedConversion {
     if (!ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
     // A header without data rows leaves no file of a blank line behind.
+    if (IsScripted(p_)) p_.optionRun->replaced = maker_.Replaced();
+    NoteConversionEnd(p_, out_);
     RemoveFileWithoutRecords(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);
     NoteOpenQuote();
-    ShowSummary();
+    if (!IsScripted(p_)) ShowSummary();
     return Outcome::Done;
   }
 
@@ -144,6 +151,10 @@ class DelimitedConversion {
       return;
     }
     CloseRunFiles(p_);
+    NoteOptionFailure(p_, inputName_.str() + ": a cell of more than " +
+                              std::to_string(kLongestCell) + " bytes (a quote not closed?) (code " +
+                              std::to_string(kDataError) + ")");
+    if (IsScripted(p_)) return;
     SavedPosition unused;
     ShowMessage(p_,
                 Text("A CELL OF MORE THAN ") + NumberText(static_cast<long>(kLongestCell)) +
@@ -158,26 +169,48 @@ class DelimitedConversion {
       ReportReadFailure();
       return false;
     }
-    if (read == RowRead::Row && mapping_.MapsAnAddressPlace()) return true;
+    mapping_.Finish();
+    if (read == RowRead::Row && mapping_.MapsStreetOrCity()) return true;
     // Refused: every column found is named, as many as fit.
     std::vector<ColumnMapping::Column> names = mapping_.mapped;
     names.insert(names.end(), mapping_.unused.begin(), mapping_.unused.end());
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return a.column < b.column; });
     const uint32_t total = static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
+    NoteOptionFailure(p_, inputName_.str() + ": no column names a street or a city (code " +
+                              std::to_string(kFileNotFound) + ")");
+    if (IsScripted(p_)) {
+      CloseConversionFiles(p_, inputName_, out_);
+      return false;
+    }
     ClearArea(p_);
     Write(p_, TitlePrefix);
-    Write(p_, "NO COLUMN NAMES AN ADDRESS PLACE IN THE FILE NAMED ");
+    Write(p_, "NO COLUMN NAMES A STREET OR A CITY IN THE FILE NAMED ");
     WriteLineEnd(p_);
     Write(p_, inputName_);
     WriteLineEnd(p_);
     const std::vector<std::string> lines =
         total == 0 ? std::vector<std::string>{"NO COLUMNS FOUND"}
-                   : NameLines(names, total, 12, "COLUMNS FOUND: ", true);
+                   : NameLines(names, total, 8, "COLUMNS FOUND: ", true);
     for (const std::string& line : lines) {
       Write(p_, line);
       WriteLineEnd(p_);
     }
+    // The names it takes, as compared: letters and digits, in capitals.
+    std::string taken = "A STREET OR A CITY IS A COLUMN NAMED";
+    const char* sep = " ";
+    for (const std::string_view name : StreetAndCityNames()) {
+      taken += sep + AsciiUpper(name);
+      sep = ", ";
+    }
+    WriteWrappedRows(p_, taken);
+    std::string prefixes = "ALSO AFTER ONE OF";
+    sep = " ";
+    for (const std::string_view prefix : AddressGroupPrefixes()) {
+      prefixes += sep + AsciiUpper(prefix);
+      sep = ", ";
+    }
+    WriteWrappedRows(p_, prefixes);
     Write(p_, PressAnyKeyText);
     WaitAnyKey(p_);
     CloseConversionFiles(p_, inputName_, out_);
@@ -185,14 +218,16 @@ class DelimitedConversion {
   }
 
   bool ConfirmMapping() {
+    if (IsScripted(p_)) return true;
     ClearArea(p_);
     Write(p_, "Address place         Column of ");
     Write(p_, inputName_.view().substr(0, kScreenWidth - 32));
     WriteLineEnd(p_);
+    const uint32_t shownGroup = mapping_.ShownGroup();
     for (const MappedPlace& place : MappedPlaces) {
       std::string row(place.label);
       row.resize(kLabelWidth, ' ');
-      const ColumnMapping::Column* c = mapping_.ColumnOf(place.value);
+      const ColumnMapping::Column* c = mapping_.ColumnOf(place.value, shownGroup);
       if (c) {
         std::string name = "\"" + c->name.str() + "\"";
         if (name.size() > kScreenWidth - kLabelWidth) name.resize(kScreenWidth - kLabelWidth);
@@ -200,6 +235,26 @@ class DelimitedConversion {
       } else {
         row += "(no column)";
       }
+      Write(p_, row);
+      WriteLineEnd(p_);
+    }
+    // A row without an address in the first group takes the next one's.
+    std::vector<uint32_t> groups;
+    for (const ColumnMapping::Column& c : mapping_.mapped)
+      if (IsAddressGroupValue(c.value) &&
+          std::find(groups.begin(), groups.end(), c.group) == groups.end())
+        groups.push_back(c.group);
+    std::sort(groups.begin(), groups.end());
+    if (groups.size() > 1) {
+      std::string row = "Address groups, first to last:";
+      const char* sep = " ";
+      for (const uint32_t g : groups) {
+        std::string name = AsciiUpper(mapping_.groups[g]);
+        if (name.size() == 8 && name.compare(0, 7, "ADDRESS") == 0) name.insert(7, " ");
+        row += sep + (g == 0 ? std::string("(no prefix)") : name);
+        sep = ", ";
+      }
+      if (row.size() > kScreenWidth) row = row.substr(0, kScreenWidth - 3) + "...";
       Write(p_, row);
       WriteLineEnd(p_);
     }
@@ -226,6 +281,7 @@ class DelimitedConversion {
   }
 
   void FinishRecord() {
+    if (StateNameToCode(record_[4])) ++stateNames_;
     if (RestorePostalZero(record_[5], record_[4])) ++zerosRestored_;
     for (Text& value : record_) EncodeFieldInPlace(value);
     record_[kDateValue - 1] = ConvertListDate(record_[kDateValue - 1], centuryDigits_);
@@ -244,6 +300,9 @@ class DelimitedConversion {
         ReportReadFailure();
         return false;
       }
+      const long row = records_ + 2;  // the header is row 1
+      if (!sink.EndRow() && rowsWithoutAddress_++ == 0) firstRowWithoutAddress_ = row;
+      if (maker_.StrayBytes() > 0 && firstStrayRow_ == 0) firstStrayRow_ = row;
       FinishRecord();
       if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::List); code != kOk) {
         ReportDiskError(p_, code, out_.FileName());
@@ -272,6 +331,16 @@ class DelimitedConversion {
     WriteWrappedRows(p_, NumberText(maker_.Replaced()).str() + " CHARACTERS REPLACED BY ?, " +
                              NumberText(zerosRestored_).str() +
                              " POSTAL CODES GIVEN BACK THEIR LEADING ZERO");
+    if (stateNames_ > 0)
+      WriteWrappedRows(p_, NumberText(stateNames_).str() + " STATE NAMES GIVEN THEIR CODE");
+    if (rowsWithoutAddress_ > 0)
+      WriteWrappedRows(p_, NumberText(rowsWithoutAddress_).str() +
+                               " ROWS WITHOUT AN ADDRESS (FIRST: ROW " +
+                               NumberText(firstRowWithoutAddress_).str() + ")");
+    if (maker_.StrayBytes() > 0)
+      WriteWrappedRows(p_, NumberText(maker_.StrayBytes()).str() +
+                               " BYTES READ AS WINDOWS-1252 (FIRST: ROW " +
+                               NumberText(firstStrayRow_).str() + ")");
     Write(p_, PressAnyKeyText);
     WaitAnyKey(p_);
   }
@@ -306,6 +375,9 @@ class DelimitedConversion {
   ListRecord record_;
   long records_ = 0;
   uint32_t zerosRestored_ = 0;
+  uint32_t stateNames_ = 0;
+  long rowsWithoutAddress_ = 0, firstRowWithoutAddress_ = 0;
+  long firstStrayRow_ = 0;
 };
 
 }  // namespace

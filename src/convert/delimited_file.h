@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "convert/conversion_steps.h"
@@ -16,7 +17,18 @@ struct csv_parser;
 namespace pt {
 
 // --- The text: decoded to UTF-8 block by block.
-enum class TextEncoding { Utf8, Utf8Marked, Utf16Le, Utf16Be, Windows1252 };
+// Utf8Mixed: UTF-8 with bytes outside its sequences, handed on as read for
+// ValueMaker to read those bytes as Windows-1252.
+enum class TextEncoding {
+  Utf8,
+  Utf8Marked,
+  Utf8Mixed,
+  Utf16Le,
+  Utf16Be,
+  Utf32Le,
+  Utf32Be,
+  Windows1252
+};
 
 class Utf8Source {
  public:
@@ -27,8 +39,9 @@ class Utf8Source {
 
   // Reads the open file through block: a byte-order mark decides the
   // encoding; without one the whole file is read once to see whether it is
-  // valid UTF-8, else it is Windows-1252. Then the text starts again after
-  // the mark. A result code.
+  // valid UTF-8, UTF-8 with stray bytes (at least one valid multi-byte
+  // sequence), else Windows-1252. Then the text starts again after the
+  // mark. A result code.
   Byte Open(Platform& platform, FileHandle handle, Byte* block, uint32_t blockSize);
   TextEncoding Encoding() const { return encoding_; }
   // The next piece of the text as valid UTF-8 (an invalid sequence of a
@@ -54,8 +67,10 @@ class Utf8Source {
 
 // --- Cells into values.
 // A cell (UTF-8) becomes what a list line would hold: code page 437, line
-// breaks as one space, every control as a space, other characters by their
-// ASCII spelling or '?', at most 255 characters. Independent of the locale.
+// breaks as one space, every control as a space, at most 255 characters.
+// A value is in capitals: other scripts in Latin letters, upper-cased, then
+// the code page's letters as such, the rest by their ASCII spelling or '?'.
+// A header name is kept as typed. Independent of the locale.
 class ValueMaker {
  public:
   ValueMaker();
@@ -63,16 +78,36 @@ class ValueMaker {
   ValueMaker(const ValueMaker&) = delete;
   ValueMaker& operator=(const ValueMaker&) = delete;
 
-  void Make(std::string_view cell, Text& value);
+  void Make(std::string_view cell, Text& value, bool capitals = true);
   // The characters of the values made so far that became '?'.
   uint32_t Replaced() const { return replaced_; }
+  // A byte outside a valid UTF-8 sequence is read as Windows-1252 (and
+  // counted) rather than as U+FFFD.
+  void ReadStrayBytesAs1252(bool on) { strayBytesAs1252_ = on; }
+  uint32_t StrayBytes() const { return strayBytes_; }
 
  private:
   struct Unicode;
-  void MakeFromUnicode(std::string_view cell, Text& value);
+  void MakeFromUnicode(std::string_view cell, Text& value, bool capitals);
+  void Decode(std::string_view bytes);
+  void Capitalise(const char16_t*& text, int32_t& length);
+  void OpenUnicode();
+  void AppendCharacters(const char16_t* text, int32_t length, Text& value);
+  bool AppendLatinWord(std::string_view word, Text& value);
+  static constexpr char32_t kLatinBlocksEnd = 0x250;
   void AppendSpelling(char32_t cp, Text& value);
 
+  struct MadeWord {
+    std::string bytes;
+    uint32_t replaced, strays;
+  };
+  static constexpr size_t kLongestKeptWord = 64, kWordsKept = 8192;
+  std::unordered_map<std::string, MadeWord> madeWords_;
+  Text word_;
+
   uint32_t replaced_ = 0;
+  bool strayBytesAs1252_ = false;
+  uint32_t strayBytes_ = 0;
   std::unique_ptr<Unicode> unicode_;  // opened for the first cell beyond ASCII
 };
 
@@ -145,12 +180,23 @@ class DelimitedReader {
 struct MappedPlace {
   int value;  // of a ListRecord, 1-20
   std::string_view label;
-  std::array<std::string_view, 8> names;  // compared as letters and digits, lower case
 };
 extern const std::array<MappedPlace, 10> MappedPlaces;
 
-// The value a column of this header name feeds, or 0.
-int ValueOfColumnName(std::string_view name);
+// What a header name says: the value its column feeds (0: none), whether it
+// is a full name (fed to value 9 only without both given and family name),
+// and the address group it belongs to: the prefix before an address place
+// ("address 1", "business", "home", ...), empty for none.
+struct ColumnName {
+  int value = 0;
+  bool fullName = false;
+  std::string group;
+};
+// Compared as letters and digits in lower case, accents dropped, ß as ss.
+ColumnName ValueOfColumnName(std::string_view name);
+// The street and city names a header must have one of, for the refusal.
+std::vector<std::string_view> StreetAndCityNames();
+std::vector<std::string_view> AddressGroupPrefixes();
 
 // What the header row says: which column gives which value, and the names
 // of the columns, as many as are kept for the screen.
@@ -159,16 +205,31 @@ struct ColumnMapping {
     uint32_t column;
     int value;
     Text name;
+    uint32_t group = 0;  // 0: the address columns without a prefix
+    bool fullName = false;
   };
-  std::vector<Column> mapped;  // in column order, one for each value at most
+  // In column order: one column for each value, for the address places one
+  // in each group (street 2 may have several, joined).
+  std::vector<Column> mapped;
   uint32_t columnCount = 0;
   std::vector<Column> unused;  // the first of them (value 0)
   uint32_t unusedCount = 0;
-  bool MapsAnAddressPlace() const;  // a value from 1 to 9
+  std::vector<std::string> groups;  // by number; group 0 is ""
+
+  // After the header row: the full-name rule, one column a place.
+  void Finish();
+  bool MapsStreetOrCity() const;  // a street line or a city in some group
+  // The group whose columns the screen shows: the first with a street or a
+  // city.
+  uint32_t ShownGroup() const;
+  // The column of a value: for an address place, the shown group's.
   const Column* ColumnOf(int value) const;
+  const Column* ColumnOf(int value, uint32_t group) const;
 };
 
-// The header row as a sink: fills a ColumnMapping.
+inline bool IsAddressGroupValue(int value) { return value >= 2 && value <= 6; }
+
+// The header row as a sink: fills a ColumnMapping (Finish it after).
 class HeaderSink final : public CellSink {
  public:
   static constexpr size_t kNamesKept = 64;
@@ -184,21 +245,29 @@ class HeaderSink final : public CellSink {
 // A data row as a sink: the mapped cells into the values of a record.
 class RecordSink final : public CellSink {
  public:
-  RecordSink(ValueMaker& maker, const ColumnMapping& mapping, ListRecord& record)
-      : maker_(maker), mapping_(mapping), record_(record) {}
+  RecordSink(ValueMaker& maker, const ColumnMapping& mapping, ListRecord& record);
   void BeginRow() override;
   void Cell(uint32_t column, std::string_view bytes) override;
+  // After the row's cells: the first group with a street or a city gives
+  // the record its address; false when none has.
+  bool EndRow();
 
  private:
   ValueMaker& maker_;
   const ColumnMapping& mapping_;
   ListRecord& record_;
-  size_t next_ = 0;  // the next mapped column to come
+  size_t next_ = 0;                // the next mapped column to come
+  std::vector<Text> groupValues_;  // five a group: values 2 to 6
+  Text cell_;
 };
 
-// A postal code of four digits with a state code beside it lost its leading
-// zero in a spreadsheet: it gets it back (true).
+// A postal code of three or four digits (or ZIP+4) with a US state or
+// territory code beside it lost its leading zeros in a spreadsheet: it gets
+// them back (true).
 bool RestorePostalZero(Text& postalCode, const Text& state);
+// A US state or territory written out ("New York", any case) becomes its
+// code (true).
+bool StateNameToCode(Text& state);
 
 // --- The option.
 // A name ending in ".CSV" or ".TSV", in any case; tabs tells which.

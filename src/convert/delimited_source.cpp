@@ -27,40 +27,54 @@ struct Utf8Source::Converter {
 
 namespace {
 
-// Whether bytes, after the carry of an earlier block, are valid UTF-8; the
-// start of a character cut at the block's end is left in carry.
-bool ValidUtf8(std::string_view bytes, std::string& carry) {
-  if (!carry.empty()) {
-    while (!bytes.empty() && carry.size() < 4) {
-      carry += bytes[0];
-      bytes.remove_prefix(1);
+// What the bytes of an unmarked text say of UTF-8, block by block: whether
+// any byte lies outside a valid sequence, and whether a valid multi-byte
+// sequence was seen. The start of a character cut at a block's end waits
+// in carry.
+struct Utf8Scan {
+  bool invalid = false, multiByte = false;
+  std::string carry;
+
+  void Add(std::string_view bytes) {
+    if (!carry.empty()) {
+      std::string joined = carry;
+      joined.append(bytes.substr(0, 4 - carry.size()));
       char32_t cp;
-      const int used = DecodeUtf8(carry, cp);
-      if (used < 0) return false;
+      const int used = DecodeUtf8(joined, cp);
       if (used > 0) {
-        carry.clear();
-        break;
+        multiByte = true;
+        bytes.remove_prefix(static_cast<size_t>(used) - carry.size());
+      } else if (used < 0 || joined.size() >= 4) {
+        invalid = true;
+      } else {
+        carry = joined;
+        return;
+      }
+      carry.clear();
+    }
+    size_t at = 0;
+    while (at < bytes.size()) {
+      if (static_cast<Byte>(bytes[at]) < 0x80) {
+        ++at;
+        continue;
+      }
+      char32_t cp;
+      const int used = DecodeUtf8(bytes.substr(at), cp);
+      if (used < 0) {
+        invalid = true;
+        ++at;
+      } else if (used == 0) {
+        carry.assign(bytes.substr(at));
+        return;
+      } else {
+        multiByte = true;
+        at += static_cast<size_t>(used);
       }
     }
-    if (!carry.empty()) return bytes.empty() && carry.size() < 4;
   }
-  size_t at = 0;
-  while (at < bytes.size()) {
-    if (static_cast<Byte>(bytes[at]) < 0x80) {
-      ++at;
-      continue;
-    }
-    char32_t cp;
-    const int used = DecodeUtf8(bytes.substr(at), cp);
-    if (used < 0) return false;
-    if (used == 0) {
-      carry.assign(bytes.substr(at));
-      return true;
-    }
-    at += static_cast<size_t>(used);
-  }
-  return true;
-}
+  // Both known: reading on tells no more.
+  bool Decided() const { return invalid && multiByte; }
+};
 
 }  // namespace
 
@@ -75,10 +89,23 @@ Byte Utf8Source::ReadBlock(uint32_t& done) {
 Byte Utf8Source::FindEncoding() {
   uint32_t done = 0;
   if (const Byte code = ReadBlock(done); code != kOk) return code;
+  // A short read is not the end: the longest mark takes four bytes.
+  for (uint32_t more = done; done < 4 && more > 0 && done < blockSize_; done += more) {
+    more = 0;
+    if (const Byte code = platform_->ReadFile(handle_, block_ + done, blockSize_ - done, more);
+        code != kOk)
+      return code;
+  }
   const std::string_view first(reinterpret_cast<const char*>(block_), done);
   if (first.substr(0, 3) == "\xEF\xBB\xBF") {
     encoding_ = TextEncoding::Utf8Marked;
     markLength_ = 3;
+  } else if (first.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) {
+    encoding_ = TextEncoding::Utf32Le;
+    markLength_ = 4;
+  } else if (first.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+    encoding_ = TextEncoding::Utf32Be;
+    markLength_ = 4;
   } else if (first.substr(0, 2) == "\xFF\xFE") {
     encoding_ = TextEncoding::Utf16Le;
     markLength_ = 2;
@@ -88,19 +115,24 @@ Byte Utf8Source::FindEncoding() {
   } else {
     encoding_ = TextEncoding::Utf8;
   }
-  if (encoding_ == TextEncoding::Utf16Le || encoding_ == TextEncoding::Utf16Be) return kOk;
-  // UTF-8 stays as read only when every block of it is valid.
-  std::string carry;
-  bool valid = ValidUtf8(first.substr(markLength_), carry);
-  while (valid && done > 0) {
+  if (encoding_ != TextEncoding::Utf8 && encoding_ != TextEncoding::Utf8Marked) return kOk;
+  Utf8Scan scan;
+  scan.Add(first.substr(markLength_));
+  // A marked file is UTF-8 in any case: only whether it is valid matters.
+  const auto decided = [&] {
+    return encoding_ == TextEncoding::Utf8Marked ? scan.invalid : scan.Decided();
+  };
+  while (!decided() && done > 0) {
     if (const Byte code = ReadBlock(done); code != kOk) return code;
-    valid = ValidUtf8(std::string_view(reinterpret_cast<const char*>(block_), done), carry);
+    scan.Add(std::string_view(reinterpret_cast<const char*>(block_), done));
   }
-  valid = valid && carry.empty();
+  const bool valid = !scan.invalid && scan.carry.empty();
   // A marked file with invalid sequences stays marked: the converter
-  // replaces each of them.
-  if (!valid && encoding_ == TextEncoding::Utf8) encoding_ = TextEncoding::Windows1252;
-  rawUtf8_ = valid;
+  // replaces each of them. An unmarked one with valid multi-byte sequences
+  // is UTF-8 whose other bytes ValueMaker reads as Windows-1252.
+  if (!valid && encoding_ == TextEncoding::Utf8)
+    encoding_ = scan.multiByte ? TextEncoding::Utf8Mixed : TextEncoding::Windows1252;
+  rawUtf8_ = valid || encoding_ == TextEncoding::Utf8Mixed;
   return kOk;
 }
 
@@ -117,6 +149,8 @@ Byte Utf8Source::Open(Platform& platform, FileHandle handle, Byte* block, uint32
   if (!rawUtf8_) {
     const char* name = encoding_ == TextEncoding::Utf16Le       ? "UTF-16LE"
                        : encoding_ == TextEncoding::Utf16Be     ? "UTF-16BE"
+                       : encoding_ == TextEncoding::Utf32Le     ? "UTF-32LE"
+                       : encoding_ == TextEncoding::Utf32Be     ? "UTF-32BE"
                        : encoding_ == TextEncoding::Windows1252 ? "windows-1252"
                                                                 : "UTF-8";
     converter_ = std::make_unique<Converter>();

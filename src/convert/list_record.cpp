@@ -195,7 +195,10 @@ Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLay
   if (dbase) w.Put(kLineEnd);
   out.BytesInFile += w.Size();
   const Byte code = w.WriteTo(out.files.TextOutputFile);
-  if (code == kOk) ++out.recordsWritten;
+  if (code == kOk) {
+    out.files.TextOutputFile.MarkWholeRecord();
+    ++out.recordsWritten;
+  }
   return code;
 }
 
@@ -241,7 +244,10 @@ Byte OneLineRecord::Write(Program& p, AddressOutput& out) {
   out.BytesInFile += static_cast<uint32_t>(length);
   const Byte code = out.files.TextOutputFile.WriteBytes(
       std::string_view(reinterpret_cast<const char*>(bytes_.data()), length));
-  if (code == kOk) ++out.recordsWritten;
+  if (code == kOk) {
+    out.files.TextOutputFile.MarkWholeRecord();
+    ++out.recordsWritten;
+  }
   return code;
 }
 

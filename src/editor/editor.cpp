@@ -62,7 +62,8 @@ bool HandleEditorKey(Program& p, Key key) {
   return false;
 }
 
-void RunEditor(Program& p) {
+void RunEditor(Program& p, EditorMemory& memory) {
+  EditorSession session(p, memory);
   OpenEditor(p);
   while (!HandleEditorKey(p, ReadEditorKey(p))) {
   }

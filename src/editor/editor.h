@@ -1,12 +1,14 @@
 #pragma once
 // The full-screen text editor.
 #include "console/console.h"
+#include "editor/editor_state.h"
 
 namespace pt {
 
-// The editor's key loop; returns when the user has confirmed leaving. The
-// screen still shows the editor; the caller redraws its own.
-void RunEditor(Program& p);
+// An editor session: its key loop, on a state of its own and what memory
+// keeps from the sessions before; returns when the user has confirmed
+// leaving. The screen still shows the editor; the caller redraws its own.
+void RunEditor(Program& p, EditorMemory& memory);
 
 // The loop's parts, so that a caller can act between two keys.
 // Starts a run: an empty text on a freshly drawn editor screen.
@@ -16,8 +18,5 @@ void OpenEditor(Program& p);
 Key ReadEditorKey(Program& p);
 // Carries out the command of one key; true when the user confirmed leaving.
 bool HandleEditorKey(Program& p, Key key);
-
-// The start of a run: no command processor chosen for ^Y yet.
-void ForgetCommandProcessor(Program& p);
 
 }  // namespace pt

@@ -9,7 +9,24 @@
 
 namespace pt {
 
+// What the editor keeps from one session to the next, for the whole run of
+// the program.
+struct EditorMemory {
+  // ^Y's program, chosen at its first use (a new text does not forget it; a
+  // failed run of it does).
+  Text CommandProcessorName;
+  // ^Q^G's three names, offered again at its next use.
+  MailerFiles mailerFiles;
+};
+
+// One session's state, which RunEditor makes (EditorSession) and its
+// commands reach through Editor(p).
 struct EditorState {
+  explicit EditorState(EditorMemory& memory)
+      : CommandProcessorName(memory.CommandProcessorName), mailerFiles(memory.mailerFiles) {}
+  EditorState(const EditorState&) = delete;
+  EditorState& operator=(const EditorState&) = delete;
+
   EditText text;
   UndoHistory history;
   Text LineText;
@@ -35,19 +52,34 @@ struct EditorState {
   bool ReplaceAll = false;
   // Block and file transfer.
   Text TransferFileName;
-  // ^Y's program, chosen at its first use and kept for the whole run (a new
-  // text does not forget it; a failed run of it does).
-  Text CommandProcessorName;
-  // ^Q^G's three names, offered again at its next use.
-  MailerFiles mailerFiles;
+  // Kept in the editor's memory (EditorMemory).
+  Text& CommandProcessorName;
+  MailerFiles& mailerFiles;
   // The text as last started, loaded or saved, to tell whether it changed.
   uint64_t keptTextFingerprint = 0;
 };
 
-inline EditorState& Editor(Program& p) {
-  if (!p.editorState) p.editorState = std::make_shared<EditorState>();
-  return *p.editorState;
-}
+// An editor session: its state, made when it begins and reached through
+// Editor(p) until it ends.
+class EditorSession {
+ public:
+  EditorSession(Program& p, EditorMemory& memory)
+      : p_(p), previous_(p.editor), state_(std::make_unique<EditorState>(memory)) {
+    p.editor = state_.get();
+  }
+  ~EditorSession() { p_.editor = previous_; }
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
+  EditorState& State() { return *state_; }
+
+ private:
+  Program& p_;
+  EditorState* previous_;
+  std::unique_ptr<EditorState> state_;
+};
+
+// The state of the session at hand.
+inline EditorState& Editor(Program& p) { return *p.editor; }
 inline const EditorState& Editor(const Program& p) { return Editor(const_cast<Program&>(p)); }
 inline EditText& TextOf(Program& p) { return Editor(p).text; }
 inline const EditText& TextOf(const Program& p) { return Editor(p).text; }

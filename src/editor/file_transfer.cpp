@@ -14,12 +14,23 @@ Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found) {
   return p.platform.FindFirst(name, kAttrAll, search, found);
 }
 
-Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found) {
+bool EndedByEsc(Program& p, const FileChoice& choice) {
+  if (!choice.Cancelled()) return false;
+  ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
+  return true;
+}
+
+bool AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found, Byte& searchCode) {
   Text& name = Editor(p).TransferFileName;
+  const Text before = name;
   WriteLineEnd(p);
   // Whatever name the dialog leaves goes on to the search.
-  AskFileName(p, name, purpose);
-  return SearchFile(p, name, found);
+  if (EndedByEsc(p, AskFileName(p, name, purpose))) {
+    name = before;
+    return false;
+  }
+  searchCode = SearchFile(p, name, found);
+  return true;
 }
 
 namespace {
@@ -75,7 +86,7 @@ bool CloseTransferFile(Program& p, FileHandle& file, const Text& name) {
 bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose,
                     DirEntryInfo& found, Byte& searchCode) {
   if (!CommitLine(p) || !ConfirmInPrompt(p, question)) return false;
-  searchCode = AskTransferFile(p, purpose, found);
+  if (!AskTransferFile(p, purpose, found, searchCode)) return false;
   if (!IsDeviceName(Editor(p).TransferFileName)) return true;
   RefuseTransfer(p, kDeviceRefusedText);
   return false;

@@ -27,8 +27,12 @@ void RefuseTransfer(Program& p, std::string_view message);
 bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose,
                     DirEntryInfo& found, Byte& searchCode);
 // Asks for TransferFileName under "For <purpose>..." and searches for it
-// with every attribute: the search's code.
-Byte AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found);
+// with every attribute: the search's code. False after Esc: the name as it
+// was, and the command ended as N at its question ends it.
+bool AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found, Byte& searchCode);
+// Whether Esc left the file dialog: then the prompt is closed as N at a
+// command's question closes it.
+bool EndedByEsc(Program& p, const FileChoice& choice);
 Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found);
 // Free bytes of the name's drive; -1 for an invalid drive.
 int32_t FreeSpaceFor(Program& p, const Text& name);

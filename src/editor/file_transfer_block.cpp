@@ -87,7 +87,8 @@ void WriteBlockToDisk(Program& p) {
   const uint16_t blockLast = text.BlockLast();
   const uint32_t size = blockLast - text.BlockBegin().start + 1;
   DirEntryInfo found;
-  const Byte searchCode = AskTransferFile(p, "disk file to write block to", found);
+  Byte searchCode = kOk;
+  if (!AskTransferFile(p, "disk file to write block to", found, searchCode)) return;
   const Text& name = e.TransferFileName;
   const int32_t freeSpace = FreeSpaceFor(p, name);
   // A block can be printed or thrown away, not shown.

@@ -82,7 +82,7 @@ void SaveFile(Program& p) {
   if (!CommitLine(p)) return;
   ShowMessage(p, Text(), OpenPrompt, position);
   if (e.EditFileName.empty()) {
-    AskFileName(p, e.EditFileName, "filename to save file to");
+    if (EndedByEsc(p, AskFileName(p, e.EditFileName, "filename to save file to"))) return;
     e.EditFileName = UpperCase(e.EditFileName);
     e.editFileDirectory = DirectoryOfName(p, e.EditFileName);
   }

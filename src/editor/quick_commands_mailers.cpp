@@ -19,9 +19,10 @@ constexpr uint32_t kTextCopyBytes = BufferLimit;
 constexpr std::string_view kNoMemoryText =
     "NOT ENOUGH MEMORY TO SAVE THE EDIT TEXT--MAILERS NOT GENERATED";
 
-void AskGenerationName(Program& p, Text& name, std::string_view purpose) {
+// False after Esc.
+bool AskGenerationName(Program& p, Text& name, std::string_view purpose, bool wildcards = false) {
   ClearArea(p);
-  AskFileName(p, name, purpose);
+  return !AskFileName(p, name, purpose, wildcards).Cancelled();
 }
 
 // The label of the sheet the labels begin on: Enter takes the one the last
@@ -54,9 +55,16 @@ void GenerateMailersFromEditor(Program& p) {
     return;
   }
   MailerFiles& files = Editor(p).mailerFiles;
-  AskGenerationName(p, files.TemplateFileName, ".TEM file");
-  AskGenerationName(p, files.AddressFileName, ".ADR file");
-  AskGenerationName(p, files.OutputFileName, "output file");
+  const MailerFiles before = files;
+  // The addresses may be several files: OUT\*.SRT. Esc at a name ends the
+  // command as N does, the names as they were.
+  if (!AskGenerationName(p, files.TemplateFileName, ".TEM file") ||
+      !AskGenerationName(p, files.AddressFileName, ".ADR file", true) ||
+      !AskGenerationName(p, files.OutputFileName, "output file")) {
+    files = before;
+    ShowMessage(p, Text(), ClosePrompt, position);
+    return;
+  }
   // Labels take the addresses alone: the template is not used.
   const bool labels = IsLabelsOutputName(files.OutputFileName);
   const int first = labels ? AskFirstLabel(p) : 0;

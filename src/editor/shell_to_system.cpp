@@ -22,7 +22,13 @@ constexpr std::string_view kShellQuestion =
 bool ChooseCommandProcessor(Program& p, SavedPosition& position) {
   Text& name = Editor(p).CommandProcessorName;
   ClearArea(p);
-  if (!AskFileName(p, name, "command processor").Chosen()) {
+  const FileChoice choice = AskFileName(p, name, "command processor");
+  if (choice.Cancelled()) {
+    ShowMessage(p, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor,
+                position);
+    return false;
+  }
+  if (!choice.Chosen()) {
     ShowMessage(p, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError, position);
     name.clear();
     return false;
@@ -75,11 +81,6 @@ void RunCommandProcessor(Program& p) {
 }
 
 }  // namespace
-
-void ForgetCommandProcessor(Program& p) {
-  // Before the editor's first use there is nothing to forget.
-  if (p.editorState) p.editorState->CommandProcessorName.clear();
-}
 
 void ShellToSystem(Program& p) {
   SavedPosition& position = EditorPosition(p);

@@ -3,8 +3,8 @@
 // stand in their way.
 #include <array>
 
+#include "frame/command_runs.h"
 #include "frame/frame.h"
-#include "frame/label_runs.h"
 
 namespace pt {
 
@@ -22,6 +22,10 @@ constexpr std::string_view kUsage =
                                    the addresses on a sheet of labels
        parceltron --calibrate [SHEET] OUTPUT.PDF
                                    a page to measure the printer with
+       parceltron --convert [--first-line N] [--century NN] INPUT DIRECTORY
+                                   menu key C or D without a question
+       parceltron --sort SOURCE TARGET
+                                   menu key S without a question
        parceltron --help | -h      this text
        parceltron --version | -V   the version
 
@@ -41,6 +45,16 @@ next run of a sheet starts where the last ended. Settings file
 = 0,5mm 1mm"), labels (the sheet), form-feeds (yes: after each PRN page).
 PDFs ask not to be scaled: with CUPS, lp -o print-scaling=none FILE.PDF.
 
+Conversion and sort from a script: --convert takes a list (20 lines a
+record), a dBase III file (.DBF) or a CSV or TSV file (.CSV, .TSV; the
+columns found by their names) and writes address files 1.ADR ... into
+DIRECTORY; the first record of a list begins on line 1 (--first-line N:
+on line N, the lines before it kept as a heading), and a two-digit year
+gets the century NN (by default 19 for years 50 to 99, 20 below).
+--sort sorts the address files of SOURCE into sorted files 1.SRT ... in
+TARGET. Each shows no screen: a line for each file it closes
+("C:\OUT\1.ADR 212 RECORDS") and one with the totals go to standard output.
+
 Menu keys:
   E  the editor (^U and ^I in it show its keys; ^_ undoes a change and ^^
      redoes it; Esc leaves it)
@@ -58,17 +72,22 @@ Environment:
   PARCELTRON_PDF_OFFSET  "X,Y": moves a PDF's text X inches right, Y down
   PAPERSIZE              a PDF's paper (else the paper setting, else US Letter)
   SHELL                  the shell ^Y runs for COMMAND.COM (default: /bin/sh)
-  TERM, LANG             the terminal (80 x 25 or larger) and its locale
+  TERM, LANG             the terminal (80 x 24 or larger) and its locale
   XDG_CONFIG_HOME        where parceltron/settings is (else ~/.config)
 
 When the terminal goes away, or the program fails, while the editor holds
 changes not saved, the text is written to PARCELTRON.SAV in the directory
 the program was started in.
 
-Exit status: 0 on success; 2 for a --labels or --calibrate line that cannot
-run; 1 after an error in a generation run or while unpacking (one line on
-standard error names the file, the cause and the DOS code), when input ended
-and was answered 16 times, or the terminal went away with unsaved changes.
+Exit status: 0 on success; 2 for a --labels, --calibrate, --convert or
+--sort line that cannot run, or a lone unknown option (the usage then goes
+to standard error); 1 after an error in a generation run, a conversion or
+sort from the command line or while unpacking (one line on standard error
+names the file, the cause and the DOS code: 160 too little free space, 255
+every file number taken, 2 no .ADR file or a CSV header naming no address
+place), when input ended and was answered 16 times, or the terminal went
+away with unsaved changes. A conversion or sort in the menu that fails
+also leaves its cause line.
 Standard error also names a template line that is not 79 characters and
 CR LF, a run that selects no record, and a CSV quote left open.
 
@@ -95,11 +114,18 @@ std::string_view CommandLineAnswer(const std::vector<Text>& arguments) {
 namespace pt {
 
 std::string CommandLineUsageError(const std::vector<Text>& arguments) {
-  if (!IsLabelRun(arguments)) return {};
-  LabelRunArguments run;
+  if (CommandRunOf(arguments) == CommandRun::None) {
+    // One argument that looks like an option and is none.
+    if (arguments.size() != 1 || !arguments[0].view().starts_with("-") ||
+        !CommandLineAnswer(arguments).empty())
+      return {};
+    return "parceltron: \"" + arguments[0].str() + "\" is not an option\n" +
+           std::string(kUsage.substr(0, kUsage.find("\n\n") + 1));
+  }
+  CommandRunArguments run;
   std::string error;
-  if (ReadLabelRun(arguments, run, error)) return {};
-  return "parceltron: " + error + "\n" + std::string(kLabelRunUsage);
+  if (ReadCommandRun(arguments, run, error)) return {};
+  return "parceltron: " + error + "\n" + std::string(kCommandRunUsage);
 }
 
 }  // namespace pt

@@ -46,6 +46,8 @@ Byte WaitMenuKey(Program& p) {
 }  // namespace
 
 void RunMenu(Program& p) {
+  // No command processor chosen for ^Y yet, no names for ^Q^G.
+  EditorMemory editorMemory;
   Text notice;
   for (;;) {
     DrawMenu(p);
@@ -54,7 +56,7 @@ void RunMenu(Program& p) {
     const Byte key = WaitMenuKey(p);
     WriteLineEnd(p);
     switch (key) {
-      case 'E': RunEditor(p); break;
+      case 'E': RunEditor(p, editorMemory); break;
       case 'U': UnpackFiles(p); break;
       case 'C': notice = ConvertAsciiList(p); break;
       case 'D': notice = ConvertDbaseFile(p); break;

@@ -1,6 +1,6 @@
 #include "editor/editor.h"
+#include "frame/command_runs.h"
 #include "frame/frame.h"
-#include "frame/label_runs.h"
 #include "frame/runs.h"
 #include "mailer/mailer.h"
 
@@ -8,10 +8,16 @@ namespace pt {
 
 namespace {
 
-enum class RunKind { Introduction, Menu, Generation, Labels };
+enum class RunKind { Introduction, Menu, Generation, Labels, ScriptedOption };
 
 RunKind ChooseRun(const std::vector<Text>& arguments) {
-  if (IsLabelRun(arguments)) return RunKind::Labels;
+  switch (CommandRunOf(arguments)) {
+    case CommandRun::Labels:
+    case CommandRun::Calibrate: return RunKind::Labels;
+    case CommandRun::Convert:
+    case CommandRun::Sort: return RunKind::ScriptedOption;
+    case CommandRun::None: break;
+  }
   if (arguments.size() == 3) return RunKind::Generation;
   if (arguments.size() == 1 && arguments[0].view().starts_with("/MENU")) return RunKind::Menu;
   return RunKind::Introduction;
@@ -66,7 +72,6 @@ void RunGeneration(Program& p, const std::vector<Text>& arguments) {
   ReadCursorShape(p, p.SavedCursorShape[0], p.SavedCursorShape[1]);
   Text start;
   if (p.platform.GetCurrentDirectory(0, start) == kOk) p.StartDirectory = start;
-  ForgetCommandProcessor(p);
   p.SavedVideoMode = SaveVideoMode(p);
   if ((p.SavedVideoMode & 0xFF) != 7) RestoreVideoMode(p, 3);
   SelectFullScreenArea(p);
@@ -85,6 +90,7 @@ void RunGeneration(Program& p, const std::vector<Text>& arguments) {
   switch (ChooseRun(arguments)) {
     case RunKind::Generation: RunGeneration(p, arguments); break;
     case RunKind::Labels: RunLabels(p, rawArguments); break;
+    case RunKind::ScriptedOption: RunScriptedOption(p, rawArguments); break;
     case RunKind::Menu: RunMenu(p); break;
     case RunKind::Introduction: RunIntroduction(p); break;
   }

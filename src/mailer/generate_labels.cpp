@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "mailer/address_files.h"
 #include "mailer/generation_steps.h"
 #include "mailer/imb_run.h"
 #include "mailer/label_pages.h"
@@ -98,7 +99,7 @@ class LabelRun {
   const Text& outputName_;
   Text addressName_;
   MailerOutcome outcome_;
-  TextReader addressFile_;
+  AddressFileReader addressFile_;
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
   OutputBytes bytes_{output_};
@@ -155,7 +156,7 @@ bool LabelRun::WriteLabels(LabelPages& pages) {
   while (!addressFile_.AtEnd()) {
     if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
       if (!Succeeded(output_.Flush(), outputName_)) return false;
-      return Succeeded(code, addressName_);
+      return Succeeded(code, addressFile_.CurrentName());
     }
     ++outcome_.LinesRead;
     WriteStatus(p_, {"READ LINE #", Digits(outcome_.LinesRead)});
@@ -221,7 +222,8 @@ MailerOutcome LabelRun::Labels(const Text& addressName, const Text& sheetName, i
   }
   if (first == 0) first = RememberedFirstLabel(p_.platform, *sheet_);
   first = std::min(first, sheet_->Labels());  // the question and the command line check it
-  if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
+  if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize),
+                 addressFile_.CurrentName()))
     return outcome_;
   LabelPages pages(settings_, *sheet_, first, bytes_);
   if (!StartBarcodes(pages) || !CreateOutput() || !WriteLabels(pages)) return EndBarcodes();

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "mailer/address_files.h"
 #include "mailer/generation_steps.h"
 #include "mailer/imb_run.h"
 #include "mailer/mailer.h"
@@ -75,7 +76,7 @@ class GenerationRun {
   Program& p_;
   const MailerFiles& files_;
   MailerOutcome outcome_;
-  TextReader addressFile_;
+  AddressFileReader addressFile_;
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
   std::unique_ptr<PageSink> pages_;
@@ -185,14 +186,13 @@ Byte GenerationRun::WriteRecordPages(const Text& line, const AddressBlock& addre
 }
 
 bool GenerationRun::WriteRecords() {
-  const Text& addressName = files_.AddressFileName;
   const Text& outputName = files_.OutputFileName;
   Text line;
   while (!addressFile_.AtEnd()) {
     if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
       // The report closes the output: what was gathered for it goes first.
       if (!Succeeded(pages_->Flush(), outputName)) return false;
-      Fail(code, addressName);
+      Fail(code, addressFile_.CurrentName());
       return false;
     }
     ++outcome_.LinesRead;
@@ -230,7 +230,7 @@ bool GenerationRun::CloseFiles() {
   const Byte code = p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
   if (!Succeeded(code, files_.OutputFileName)) return false;
-  return Succeeded(addressFile_.Close(), files_.AddressFileName);
+  return Succeeded(addressFile_.Close(), addressFile_.CurrentName());
 }
 
 // form-feeds = yes: the printer gets a form feed after every page.
@@ -294,9 +294,20 @@ void GenerationRun::RunSteps() {
     Fail(kNamesNotDistinct, templateName);
     return;
   }
+  // Only the addresses may be several files.
+  if (HasWildcards(templateName.view()) || HasWildcards(outputName.view())) {
+    const bool isTemplate = HasWildcards(templateName.view());
+    const Text& name = isTemplate ? templateName : outputName;
+    const Byte code = isTemplate ? kFileNotFound : kAccessDenied;
+    ShowDiskErrorRows(p_, code, name);
+    outcome_.errorLine = name.str() + ": " + std::string(kNoSingleFileWords) + " (code " +
+                         std::to_string(code) + ")";
+    return;
+  }
   image_ = std::make_unique<TemplateImage>();
   if (!ReadTemplate()) return;
-  if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize), addressName))
+  if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize),
+                 addressFile_.CurrentName()))
     return;
   if (IsPdfOutputName(outputName)) {
     pages_ = PreparePdfOutput(p_, outputName, output_, outcome_.errorLine);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "address_record/address_record.h"
-#include "platform/text_file.h"
+#include "mailer/address_files.h"
 
 namespace pt {
 
@@ -23,7 +23,7 @@ bool IsSelected(const Text& line) { return !line.empty() && line[0] != ' '; }
 // generator reads it; a file that cannot be read counts what it gave (the
 // run reports the failure itself).
 uint64_t CountPieces(Program& p, const Text& addressName) {
-  TextReader reader;
+  AddressFileReader reader;
   if (reader.Open(p.platform, addressName, kAddressBufferSize) != kOk) return 0;
   uint64_t pieces = 0;
   Text line;

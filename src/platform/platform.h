@@ -268,6 +268,10 @@ class Platform {
   // written at once.
   virtual void WriteErrorLine(std::string_view /*before*/, const Text& /*fileName*/ = Text(),
                               std::string_view /*after*/ = {}) {}
+  // A line of a command-line run's own output (code page 437) on standard
+  // output, written at once; such a run shows no screen. False when it
+  // could not be written.
+  virtual bool WriteOutputLine(std::string_view /*line*/) { return true; }
   // While on and the full screen is up, what libraries write to standard
   // error is kept from the screen; turned off, each line of it becomes an
   // error line as above.
@@ -276,6 +280,11 @@ class Platform {
   // The host's words for the failure that gave code in the latest
   // operation, asked right after it.
   virtual FailureWords FailureWordsFor(Byte /*code*/) { return {}; }
+
+  // --- The user's home directory as a DOS path ("C:\HOME\ANN"), which a
+  // typed "~" stands for; false when there is none (on the host: $HOME
+  // unset or empty, or a path longer than a text holds).
+  virtual bool HomeDirectory(Text& /*dosPath*/) { return false; }
 
   // --- The user's settings folder: the settings file and what runs
   // remember, one small file each. On the host $XDG_CONFIG_HOME/parceltron,

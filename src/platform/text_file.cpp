@@ -134,11 +134,30 @@ Byte TextWriter::Create(Platform& platform, const Text& name, CreateMode mode,
   Close();
   platform_ = &platform;
   buffer_.Make(std::max<uint32_t>(bufferSize, 16));
-  used_ = 0;
+  used_ = stored_ = wholeEnd_ = wholeRecords_ = 0;
+  marks_.clear();
+  cutBack_ = told_ = false;
+  name_ = name;
   FileHandle h = kNoFile;
   const Byte code = platform.CreateFile(name, mode, h);
   if (code == kOk) handle_ = h;
   return code;
+}
+
+void TextWriter::CountStoredMarks() {
+  size_t stored = 0;
+  while (stored < marks_.size() && marks_[stored] <= stored_) wholeEnd_ = marks_[stored++];
+  wholeRecords_ += static_cast<uint32_t>(stored);
+  marks_.erase(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(stored));
+}
+
+void TextWriter::CutBackToWholeRecords() {
+  CountStoredMarks();
+  marks_.clear();
+  cutBack_ = true;
+  if (stored_ == wholeEnd_) return;
+  if (platform_->SeekFile(handle_, wholeEnd_) == kOk && platform_->TruncateFile(handle_) == kOk)
+    stored_ = wholeEnd_;
 }
 
 Byte TextWriter::Put(const Byte* bytes, uint32_t count) {
@@ -175,8 +194,14 @@ Byte TextWriter::Flush() {
   const Byte code = platform_->WriteFile(handle_, buffer_.data(), used_, done);
   const bool shortWrite = done != used_;
   used_ = 0;
-  if (code != kOk) return code;
-  return shortWrite ? kWriteFault : kOk;
+  stored_ += done;
+  if (code == kOk && !shortWrite) {
+    CountStoredMarks();
+    return kOk;
+  }
+  // A file of records keeps no part of one.
+  if (!marks_.empty() || wholeRecords_ > 0) CutBackToWholeRecords();
+  return code != kOk ? code : Byte{kWriteFault};
 }
 
 Byte TextWriter::Close() {
@@ -185,6 +210,7 @@ Byte TextWriter::Close() {
   const Byte closed = platform_->CloseFile(handle_);
   handle_ = kNoFile;
   buffer_.Free();
+  if (cutBack_ && wholeRecords_ == 0) platform_->DeleteFile(name_);
   if (flushed != kOk) return kDiskFullAtClose;
   return closed;
 }

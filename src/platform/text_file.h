@@ -132,13 +132,39 @@ class TextWriter {
   // Flushes and closes: a failed flush at close is 101.
   Byte Close();
 
+  // A file of records: each whole record is marked once it is put. A write
+  // that fails cuts the file back to the last record it holds whole, and
+  // its close removes a file left without one.
+  void MarkWholeRecord() { marks_.push_back(stored_ + used_); }
+  // After a failed write: the whole records the file keeps (0: it is, or
+  // its close will be, removed).
+  bool CutBack() const { return cutBack_; }
+  uint32_t WholeRecords() const { return wholeRecords_; }
+  const Text& Name() const { return name_; }
+  // True once after a cut back, for the report that tells of it.
+  bool TakeCutBackToTell() {
+    const bool tell = cutBack_ && !told_;
+    told_ = true;
+    return tell;
+  }
+
  private:
   Byte Put(const Byte* bytes, uint32_t count);
+  // The marks the file now holds whole; after a failure, the rest dropped.
+  void CountStoredMarks();
+  void CutBackToWholeRecords();
 
   Platform* platform_ = nullptr;
   FileHandle handle_ = kNoFile;
+  Text name_;
   FileBuffer buffer_;
   uint32_t used_ = 0;
+  uint32_t stored_ = 0;          // bytes the file holds
+  std::vector<uint32_t> marks_;  // ends of records put but not yet stored
+  uint32_t wholeEnd_ = 0;        // the end of the last record stored whole
+  uint32_t wholeRecords_ = 0;
+  bool cutBack_ = false;
+  bool told_ = false;
 };
 
 }  // namespace pt

@@ -1,7 +1,9 @@
 // The key of a record and the ordered list of keys.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "address_record/address_record.h"
 #include "platform/ascii.h"
@@ -43,6 +45,17 @@ uint64_t PackedKeyOf(const SortKey& key) {
   // The first byte on top; what lies beyond the length counts as zeros.
   const uint64_t kept = key.length == 0 ? 0 : ~uint64_t{0} << (64 - 8 * key.length);
   return (packed & kept) | key.length;
+}
+
+// A key whose bytes beyond its length are zeros, in one load: its bytes
+// and then its length, as PackedKeyOf gives them.
+static_assert(sizeof(SortKey) == 8 && offsetof(SortKey, length) == kSortKeyLength,
+              "a key's bytes and its length stand in one word");
+uint64_t LoadedKeyOf(const SortKey& key) {
+  uint64_t word = 0;
+  std::memcpy(&word, &key, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
 }
 
 }  // namespace
@@ -99,28 +112,29 @@ uint32_t LineCheckOf(std::string_view line, uint32_t check) {
 }
 
 bool KeyList::Insert(KeyNode node) {
-  if (!budget_.Take(kKeyNodeCharge)) return false;
-  // The list is kept as keys with a place among equals and ordered once,
-  // before writing; the place is what walking a linked list would give.
+  // The place among equals is what walking a linked list would give.
   const int32_t sequence = static_cast<int32_t>(nodes_.size()) + 1;
   const uint64_t key = PackedKeyOf(node.key);
+  // Kept with zeros beyond its length, so that ordering takes it in one load.
+  for (int i = node.key.length; i < kSortKeyLength; ++i) node.key.bytes[static_cast<size_t>(i)] = 0;
   if (nodes_.empty()) {
-    // Room for every record the pool can still hold, taken once.
-    nodes_.reserve(budget_.Free() / kKeyNodeCharge + 1);
     head_ = tail_ = key;
   } else {
     const bool afterEquals = head_ < key && tail_ <= key;
     node.order = afterEquals ? sequence : -sequence;
-    if (key < head_) head_ = key;
-    if (tail_ < key) tail_ = key;
   }
-  nodes_.push_back(node);
+  try {
+    nodes_.push_back(node);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (key < head_) head_ = key;
+  if (tail_ < key) tail_ = key;
   ordered_ = false;
   return true;
 }
 
 void KeyList::Discard() {
-  budget_.Give(static_cast<uint32_t>(nodes_.size()) * kKeyNodeCharge);
   nodes_.clear();
   nodes_.shrink_to_fit();
   ordered_ = true;
@@ -128,36 +142,12 @@ void KeyList::Discard() {
 
 const std::vector<KeyNode>& KeyList::InOrder() {
   if (!ordered_) {
-    // Each record as two words that order as (key, place among equals) do,
-    // so the sort compares integers instead of bytes.
-    struct Entry {
-      uint64_t key, placeAndIndex;
-      bool operator<(const Entry& o) const {
-        return key != o.key ? key < o.key : placeAndIndex < o.placeAndIndex;
-      }
-    };
-    std::vector<Entry> entries(nodes_.size());
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-      const uint32_t place = static_cast<uint32_t>(nodes_[i].order) ^ 0x80000000u;
-      entries[i] = {PackedKeyOf(nodes_[i].key), static_cast<uint64_t>(place) << 32 | i};
-    }
-    std::sort(entries.begin(), entries.end());
-    // The nodes moved into that order where they are, one cycle of the
-    // order at a time: node `from` of each entry goes to the entry's place.
-    auto from = [&](size_t i) { return static_cast<uint32_t>(entries[i].placeAndIndex); };
-    auto settle = [&](size_t i) { entries[i].placeAndIndex = i; };
-    for (size_t i = 0; i < entries.size(); ++i) {
-      if (from(i) == i) continue;
-      const KeyNode first = nodes_[i];
-      size_t at = i;
-      for (size_t next = from(at); next != i; next = from(at)) {
-        nodes_[at] = nodes_[next];
-        settle(at);
-        at = next;
-      }
-      nodes_[at] = first;
-      settle(at);
-    }
+    // In place, by the key's packed form and the place among equals: the
+    // nodes are the only memory a record takes.
+    std::sort(nodes_.begin(), nodes_.end(), [](const KeyNode& a, const KeyNode& b) {
+      const uint64_t ka = LoadedKeyOf(a.key), kb = LoadedKeyOf(b.key);
+      return ka != kb ? ka < kb : a.order < b.order;
+    });
     ordered_ = true;
   }
   return nodes_;

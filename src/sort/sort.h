@@ -10,9 +10,6 @@
 
 namespace pt {
 
-// What one record is charged to the memory pool, whatever a node really
-// takes; the pool of 81,920 bytes thus holds 5,120 records.
-inline constexpr uint32_t kKeyNodeCharge = 16;
 inline constexpr int kSortKeyLength = kPostalKeyLength + kStateKeyLength;
 
 // The first five characters of the postal code and the first two of the
@@ -51,18 +48,16 @@ uint32_t LineCheckOf(std::string_view line, uint32_t check = 0);
 
 // The records read so far, ordered as insertion into a sorted list orders
 // them: a record goes before those with an equal key, except that one whose
-// key equals the last (and exceeds the first) goes after them. Each record is
-// charged to the memory pool and given back when the list is discarded.
+// key equals the last (and exceeds the first) goes after them. It holds as
+// many records as the machine has memory for, in one node each (28 bytes),
+// ordered where they stand.
 class KeyList {
  public:
-  explicit KeyList(MemoryBudget& budget) : budget_(budget) {}
-  ~KeyList() { Discard(); }
+  KeyList() = default;
   KeyList(const KeyList&) = delete;
   KeyList& operator=(const KeyList&) = delete;
 
-  // Whether the pool has room for one more record.
-  bool HasRoom() const { return budget_.Free() >= kKeyNodeCharge; }
-  // False, with nothing added, when the pool has no room for one more.
+  // False, with nothing added, when the machine has no memory for one more.
   bool Insert(KeyNode node);
   void Discard();
   size_t size() const { return nodes_.size(); }
@@ -70,7 +65,6 @@ class KeyList {
   const std::vector<KeyNode>& InOrder();
 
  private:
-  MemoryBudget& budget_;
   std::vector<KeyNode> nodes_;
   uint64_t head_ = 0, tail_ = 0;  // the smallest and largest key so far, packed
   bool ordered_ = true;

@@ -6,9 +6,15 @@ namespace pt {
 
 namespace {
 
-// The list is full: nothing of it is kept.
+// The machine has no memory for another record: nothing of the list is kept.
 void ShowListFull(SortRun& run) {
   run.keys.Discard();
+  NoteOptionFailure(run.p, run.SourceName().str() + ": no memory for another record (code " +
+                               std::to_string(kNotEnoughMemory) + ")");
+  if (IsScripted(run.p)) {
+    CloseSortFiles(run, run.SourceName());
+    return;
+  }
   SavedPosition unused;
   ShowMessage(run.p, Text("I CANNOT COMPLETE SORT OPERATION"), ShowText | NewLine | WaitKey,
               unused);
@@ -71,11 +77,6 @@ bool ReadAddressFiles(SortRun& run) {
     if (!Succeeded(p, input.ReadLine(line), name)) return false;
     ++run.LineCounter;
     if (line.empty()) continue;
-    // Room for the record is asked for before its next line is read.
-    if (!run.keys.HasRoom()) {
-      ShowListFull(run);
-      return false;
-    }
     node.sourceNumber = static_cast<Byte>(run.SourceNumber);
     node.lineNumber = run.LineCounter;
     node.key = SortKeyOf(line);

@@ -19,7 +19,7 @@ inline constexpr uint32_t kWholeFileBufferLimit = 1u << 20;
 inline constexpr uint32_t kRecordWindowSize = 4096;
 
 struct SortRun {
-  explicit SortRun(Program& program) : p(program), keys(program.Memory) {}
+  explicit SortRun(Program& program) : p(program) {}
 
   Program& p;
   // The address file read (TextInputFile) and the sorted file written

@@ -7,9 +7,16 @@ namespace pt {
 namespace {
 
 // Reads a directory name; empty means the root of the current drive, and the
-// name always ends in a backslash. False when it cannot be searched.
-bool EnterSortDirectory(SortRun& run, Text& directory) {
-  directory = UpperCase(EnterNameLine(run.p, 79));
+// name always ends in a backslash. False when it cannot be searched, or
+// after Esc.
+bool EnterSortDirectory(SortRun& run, Text& directory, const Text& scripted) {
+  if (IsScripted(run.p)) {
+    directory = UpperCase(scripted);
+  } else {
+    const std::optional<Text> typed = EnterNameLine(run.p, 79);
+    if (!typed) return false;
+    directory = UpperCase(*typed);
+  }
   if (directory.empty() || directory.back() != '\\') directory += "\\";
   const Text pattern = directory + "*.*";
   DirSearch search;
@@ -38,7 +45,10 @@ bool OpenFirstAddressFile(SortRun& run) {
     }
     if (code != kNoMoreFiles) return false;
   }
-  ShowRowAndWait(run.p, "I RAN OUT OF .ADR FILES TO LOOK FOR  ", "");
+  NoteOptionFailure(run.p, run.SourceDirectory.str() + ": no address file 1.ADR to " +
+                               std::to_string(kLastFileNumber) + ".ADR (code " +
+                               std::to_string(kFileNotFound) + ")");
+  if (!IsScripted(run.p)) ShowRowAndWait(run.p, "I RAN OUT OF .ADR FILES TO LOOK FOR  ", "");
   return false;
 }
 
@@ -77,7 +87,10 @@ bool CreateNextSortedFile(SortRun& run) {
     run.recordsInTarget = 0;
     return Succeeded(run.p, created, run.TargetName());
   }
-  ShowRowAndWait(run.p, "I CANNOT ", "CREATE ANOTHER .SRT FILE  ");
+  NoteOptionFailure(run.p, run.TargetDirectory.str() + ": every sorted file number from 1 to " +
+                               std::to_string(kLastFileNumber) + " is taken (code " +
+                               std::to_string(kWillNotOverwrite) + ")");
+  if (!IsScripted(run.p)) ShowRowAndWait(run.p, "I CANNOT ", "CREATE ANOTHER .SRT FILE  ");
   CloseRunFiles(run.p);
   return false;
 }
@@ -92,14 +105,17 @@ bool SetUpSort(SortRun& run) {
   ClearArea(p);
   Write(p, "Type in valid directory for ASCII .ADR file(s) and press enter or bksp to fix");
   WriteLineEnd(p);
-  if (!EnterSortDirectory(run, run.SourceDirectory)) return false;
+  if (!EnterSortDirectory(run, run.SourceDirectory,
+                          IsScripted(p) ? p.optionRun->directory : Text()))
+    return false;
   BlankRow(p);
   WriteLineEnd(p);
   Write(p, "Type in valid directory for ASCII .SRT file(s) and press enter or bksp to fix");
   WriteLineEnd(p);
   Write(p, "{If disk swapping is desired, do it to the root directory of a differet drive}");
   WriteLineEnd(p);
-  if (!EnterSortDirectory(run, run.TargetDirectory)) return false;
+  if (!EnterSortDirectory(run, run.TargetDirectory, IsScripted(p) ? p.optionRun->target : Text()))
+    return false;
   if (!EnsureFreeSpace(p, run.TargetDirectory, std::nullopt, false)) return false;
   if (!OpenFirstAddressFile(run)) return false;
   run.TargetNumber = 1;

@@ -93,6 +93,7 @@ bool CopyRecord(SortRun& run, TextReader& reader, const KeyNode& node) {
     code = run.files.TextOutputFile.WriteBytes(kLineEnd);
   }
   if (code == kOk) {
+    run.files.TextOutputFile.MarkWholeRecord();
     ++run.recordsInTarget;
     return true;
   }
@@ -106,6 +107,7 @@ bool SwitchSortedFile(SortRun& run) {
   const Byte closed = run.files.TextOutputFile.Close();
   run.targetCreated = false;  // it holds records
   if (!Succeeded(p, closed, run.TargetName())) return false;
+  NoteFileClosed(p, run.TargetName(), run.recordsInTarget);
   if (!EnsureFreeSpace(p, run.TargetDirectory, Text("Writing .SRT file(s) "), false)) return false;
   ++run.TargetNumber;
   return CreateNextSortedFile(run);
@@ -152,6 +154,14 @@ bool SortOnce(SortRun& run) {
   }
   const bool closed = Succeeded(run.p, run.files.TextOutputFile.Close(), run.TargetName());
   run.keys.Discard();
+  if (closed && IsScripted(run.p)) {
+    // A script's sort of files without a record leaves no empty sorted file.
+    if (run.recordsInTarget == 0)
+      RemoveSortedFileWithoutRecords(run);
+    else
+      NoteFileClosed(run.p, run.TargetName(), run.recordsInTarget);
+    NoteRunTotals(run.p, std::nullopt);
+  }
   return closed;
 }
 

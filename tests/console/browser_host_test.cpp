@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,45 @@ int PositionInListing(Platform& platform, const std::string& dir, const std::str
   return -1;
 }
 
+// A browse from the root to the host entry fileName, as a user does it:
+// ^X to its row, then Enter.
+struct Browse {
+  std::unique_ptr<Platform> platform;
+  FileChoice choice;
+  Text name{"C:"};
+};
+Browse BrowseToEntry(const std::string& fileName) {
+  Browse b;
+  int keyPipe[2];
+  if (pipe(keyPipe) != 0) return b;
+  HostOptions options;
+  options.inputFd = keyPipe[0];
+  options.outputFd = open("/dev/null", O_WRONLY);
+  options.fullScreen = false;
+  b.platform = MakeHostPlatform(options);
+  const int position = PositionInListing(*b.platform, "C:\\", fileName);
+  EXPECT_GE(position, 0) << fileName;
+  const std::string keys = std::string(static_cast<size_t>(std::max(position, 0)), '\x18') + "\r";
+  EXPECT_EQ(write(keyPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  close(keyPipe[1]);
+  Program p(*b.platform);
+  SelectMessageArea(p);
+  b.choice = EnterFilename(p, b.name);
+  EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
+  return b;
+}
+
+// What a file holds, read through the platform by its DOS name.
+std::string ReadDos(Platform& platform, const Text& name) {
+  FileHandle handle = kNoFile;
+  if (platform.OpenFile(name, OpenMode::Read, handle) != kOk) return "(not opened)";
+  Byte contents[16] = {};
+  uint32_t done = 0;
+  platform.ReadFile(handle, contents, sizeof contents, done);
+  platform.CloseFile(handle);
+  return std::string(reinterpret_cast<char*>(contents), done);
+}
+
 TEST(BrowserOnHostTest, PicksALongNamedFileOutOfTheRealFileSystem) {
   OwnRoot root;
   ASSERT_FALSE(root.path().empty());
@@ -102,35 +142,12 @@ TEST(BrowserOnHostTest, PicksALongNamedFileOutOfTheRealFileSystem) {
   std::ofstream(root.path() / "Mailing list of 1991.adr") << "older";
   std::ofstream(root.path() / fileName) << "0123456";
   root.Run([&] {
-    int keyPipe[2];
-    ASSERT_EQ(pipe(keyPipe), 0);
-    HostOptions options;
-    options.inputFd = keyPipe[0];
-    options.outputFd = open("/dev/null", O_WRONLY);
-    options.fullScreen = false;
-    std::unique_ptr<Platform> platform = MakeHostPlatform(options);
-    const int position = PositionInListing(*platform, "C:\\", fileName);
-    ASSERT_GE(position, 0);
-    // ^X to the name's row, Enter.
-    const std::string keys = std::string(static_cast<size_t>(position), '\x18') + "\r";
-    ASSERT_EQ(write(keyPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    close(keyPipe[1]);
-
-    Program p(*platform);
-    SelectMessageArea(p);
-    Text name("C:");
-    const FileChoice choice = EnterFilename(p, name);
-    EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
-    EXPECT_EQ(name.str(), "C:\\" + Upper(fileName));
-    EXPECT_EQ(choice.size, 7);
-    EXPECT_EQ(p.Memory.Free(), p.Memory.Capacity());
-    FileHandle handle = kNoFile;
-    ASSERT_EQ(platform->OpenFile(name, OpenMode::Read, handle), kOk);
-    Byte contents[16] = {};
-    uint32_t done = 0;
-    EXPECT_EQ(platform->ReadFile(handle, contents, sizeof contents, done), kOk);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(contents), done), "0123456");
-    platform->CloseFile(handle);
+    Browse b = BrowseToEntry(fileName);
+    ASSERT_TRUE(b.platform);
+    EXPECT_EQ(b.choice.outcome, BrowseOutcome::FileChosen);
+    EXPECT_EQ(b.name.str(), "C:\\" + Upper(fileName));
+    EXPECT_EQ(b.choice.size, 7);
+    EXPECT_EQ(ReadDos(*b.platform, b.name), "0123456");
   });
 }
 
@@ -145,39 +162,22 @@ TEST(BrowserOnHostTest, ARowStandsForExactlyItsEntryThoughOthersLookTheSame) {
   for (const std::string& f : files) std::ofstream(root.path() / f) << f.substr(0, 6);
   root.Run([&] {
     for (const std::string& picked : {files[1], files[3]}) {
-      int keyPipe[2];
-      ASSERT_EQ(pipe(keyPipe), 0);
-      HostOptions options;
-      options.inputFd = keyPipe[0];
-      options.outputFd = open("/dev/null", O_WRONLY);
-      options.fullScreen = false;
-      std::unique_ptr<Platform> platform = MakeHostPlatform(options);
-      const int position = PositionInListing(*platform, "C:\\", picked);
-      ASSERT_GE(position, 0) << picked;
-      const std::string keys = std::string(static_cast<size_t>(position), '\x18') + "\r";
-      ASSERT_EQ(write(keyPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-      close(keyPipe[1]);
-      Program p(*platform);
-      SelectMessageArea(p);
-      Text name("C:");
-      ASSERT_EQ(EnterFilename(p, name).outcome, BrowseOutcome::FileChosen);
-
-      FileHandle handle = kNoFile;
-      ASSERT_EQ(platform->OpenFile(name, OpenMode::Read, handle), kOk);
-      Byte contents[16] = {};
-      uint32_t done = 0;
-      platform->ReadFile(handle, contents, sizeof contents, done);
-      platform->CloseFile(handle);
-      EXPECT_EQ(std::string(reinterpret_cast<char*>(contents), done), picked.substr(0, 6));
+      Browse b = BrowseToEntry(picked);
+      ASSERT_TRUE(b.platform);
+      ASSERT_EQ(b.choice.outcome, BrowseOutcome::FileChosen);
+      Platform& platform = *b.platform;
+      EXPECT_EQ(ReadDos(platform, b.name), picked.substr(0, 6));
       DirSearch search;
       DirEntryInfo found;
-      ASSERT_EQ(platform->FindFirst(name, kAttrAll, search, found), kOk);
+      ASSERT_EQ(platform.FindFirst(b.name, kAttrAll, search, found), kOk);
       ASSERT_EQ(found.hostName, picked);
-      EXPECT_EQ(platform->FindNext(search, found), kNoMoreFiles);
+      EXPECT_EQ(platform.FindNext(search, found), kNoMoreFiles);
 
-      ASSERT_EQ(platform->CreateFile(name, CreateMode::Replace, handle), kOk);
-      platform->WriteFile(handle, reinterpret_cast<const Byte*>("saved"), 5, done);
-      ASSERT_EQ(platform->CloseFile(handle), kOk);
+      FileHandle handle = kNoFile;
+      uint32_t done = 0;
+      ASSERT_EQ(platform.CreateFile(b.name, CreateMode::Replace, handle), kOk);
+      platform.WriteFile(handle, reinterpret_cast<const Byte*>("saved"), 5, done);
+      ASSERT_EQ(platform.CloseFile(handle), kOk);
       for (const std::string& f : files) {
         std::ifstream in("/" + f);
         std::string text;

@@ -79,6 +79,28 @@ TEST_F(FilenameEntryTest, EmptyEntryIsAskedAgainOnTheSameRow) {
   EXPECT_EQ(Row(24), "");
 }
 
+// An answer of spaces only is empty; "~" is the home directory, upper-cased
+// with the rest.
+TEST_F(FilenameEntryTest, SpacesAloneAreAskedAgainAndTheHomeIsExpanded) {
+  platform.SetHomeDirectory("C:\\SUB");
+  ASSERT_TRUE(Enter("   \r\r ~/my list.adr \r\r"));
+  EXPECT_EQ(name, "C:\\SUB\\MY LIST.ADR");
+  EXPECT_EQ(choice.outcome, BrowseOutcome::FileChosen);
+  EXPECT_EQ(Row(22), " ~\\my list.adr");
+}
+
+TEST_F(FilenameEntryTest, EscAtTheNameOrInTheListCancels) {
+  for (const std::string& keys :
+       {std::string("a.adr\x1b"), std::string("c:\r\r") + kCtrlX + "\x1b"}) {
+    ClearArea(p);
+    ASSERT_TRUE(Enter(keys)) << keys;
+    EXPECT_EQ(choice.outcome, BrowseOutcome::Cancelled) << keys;
+    EXPECT_TRUE(p.console.nameEntryCancelled) << keys;
+    EXPECT_EQ(name, "") << keys;
+    EXPECT_TRUE(AllMemoryGivenBack()) << keys;
+  }
+}
+
 TEST_F(FilenameEntryTest, NamesThatAreNotADriveAloneAreReturnedWithoutBrowsing) {
   for (const char* typed : {"1:", "c\\", ":c", "cc", "c:x", "c"}) {
     SCOPED_TRACE(typed);

@@ -36,12 +36,55 @@ TEST_F(PromptsTest, AskChoiceIgnoresCursorKeysAndDoesNotEcho) {
 TEST_F(PromptsTest, ASlashAtANamePromptIsTakenAndShownAsABackslash) {
   SelectMessageArea(p);
   platform.PushKeys("/tmp/a b*\r\r");
-  EXPECT_EQ(EnterNameLine(p, 79), "\\tmp\\ab");
-  EXPECT_EQ(Row(20), "\\tmp\\ab");
+  EXPECT_EQ(EnterNameLine(p, 79), "\\tmp\\a b");
+  EXPECT_EQ(Row(20), "\\tmp\\a b");
   ClearArea(p);
   platform.PushKeys("1/2\r\r");
   EXPECT_EQ(EnterLine(p, 79, AllKeysSet()), "1/2");
   EXPECT_EQ(Row(20), "1/2");
+}
+
+// Names as Unix writes them: spaces inside kept, at the ends dropped; a
+// leading "~" is the home directory, expanded once the answer is confirmed.
+TEST_F(PromptsTest, ANamePromptTakesSpacesAndTheHomeDirectory) {
+  struct Case {
+    const char* home;  // "" for none
+    std::string keys;
+    std::optional<std::string> expected;  // nothing: left with Esc
+    const char* shown;
+  } cases[] = {
+      {"", "  my list.adr \r\r", "my list.adr", "  my list.adr"},
+      {"", "   \r\r", "", ""},
+      {"C:\\HOME\\ANN", "~\r\r", "C:\\HOME\\ANN", "~"},
+      {"C:\\HOME\\ANN", " ~/mail/a b.adr\r\r", "C:\\HOME\\ANN\\mail\\a b.adr", " ~\\mail\\a b.adr"},
+      {"C:\\", "~/x\r\r", "C:\\x", "~\\x"},
+      {"C:\\HOME\\ANN", "~ann/x\r\r", "~ann\\x", "~ann\\x"},
+      {"C:\\HOME\\ANN", "a~/x\r\r", "a~\\x", "a~\\x"},
+      {"", "~/x\r\r", "~\\x", "~\\x"},  // no home: taken as it stands
+      {"C:\\HOME", "ab\x1b", std::nullopt, "ab"},
+      {"C:\\HOME", "ab\r\x1b", std::nullopt, "ab"},  // at the confirmation
+  };
+  for (const Case& c : cases) {
+    platform.SetHomeDirectory(c.home);
+    ClearArea(p);
+    SelectMessageArea(p);
+    platform.PushKeys(c.keys);
+    const std::optional<Text> entry = EnterNameLine(p, 79);
+    EXPECT_EQ(entry.has_value(), c.expected.has_value()) << c.keys;
+    if (entry && c.expected) {
+      EXPECT_EQ(*entry, Text(*c.expected)) << c.keys;
+    }
+    EXPECT_EQ(p.console.nameEntryCancelled, !c.expected) << c.keys;
+    EXPECT_EQ(Row(20), std::string(c.shown)) << c.keys;
+    EXPECT_EQ(platform.PendingKeys(), 0u) << c.keys;
+  }
+}
+
+// A name too long for a text once expanded is taken as typed, never cut.
+TEST_F(PromptsTest, AHomeThatWouldNotFitIsNotExpanded) {
+  platform.SetHomeDirectory("C:\\" + std::string(200, 'H'));
+  EXPECT_EQ(ExpandHome(p, Text("~\\" + std::string(60, 'x'))), Text("~\\" + std::string(60, 'x')));
+  EXPECT_EQ(ExpandHome(p, Text("~\\" + std::string(50, 'x'))).size(), 3 + 200 + 1 + 50);
 }
 
 TEST_F(PromptsTest, EnterLineStopsAtTheMaximumAndBackspaceFreesAPlace) {

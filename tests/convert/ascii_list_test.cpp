@@ -272,6 +272,48 @@ TEST_F(AsciiListTest, AFileWithoutARecordIsRemovedWhenThePassStartsOver) {
   }
 }
 
+// A write the disk takes only part of leaves no part of a record: the file
+// is cut back to its last whole record, or removed when it holds none, and
+// the report says which.
+TEST_F(AsciiListTest, AFailedWriteLeavesOnlyWholeRecords) {
+  struct Case {
+    const char* what;
+    int failingWrite;
+    const char* row;
+  } cases[] = {
+      {"the second block is stored short", 2, "THE FILE WAS CUT BACK TO ITS LAST WHOLE RECORD ("},
+      {"the first block is stored short", 1, "THE FILE WAS REMOVED, AS IT HELD NO WHOLE RECORD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.ClearStreamText();
+    platform.AddFile("C:\\LIST.TXT", ListOf(20 * 150));
+    platform.FailWrite(c.failingWrite, kOk, 100);
+    platform.PushKeys(ConversionKeys("LIST.TXT", "OUT") + "Y");
+    PushLateKeys(" N");
+    ConvertAsciiList(p);
+    // The file closes at its size limit: the second block is the close's.
+    EXPECT_TRUE(Shown("THE FILE NAMED \r\nOUT\\1.ADR\r\n"));
+    EXPECT_TRUE(Shown(std::string(c.row))) << platform.StreamText();
+    EXPECT_EQ(platform.OpenFileCount(), 0);
+    if (c.failingWrite == 1) {
+      EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+      continue;
+    }
+    // Every line a whole record, as many as the row says, in order.
+    const std::vector<std::string> lines = Lines(Out(1));
+    ASSERT_FALSE(lines.empty());
+    const std::string& s = platform.StreamText();
+    const size_t at = s.find(c.row) + std::string(c.row).size();
+    EXPECT_EQ(s.substr(at, s.find(' ', at) - at), std::to_string(lines.size() - 1));
+    EXPECT_EQ(lines.front(), "");
+    for (size_t i = 1; i < lines.size(); ++i)
+      EXPECT_TRUE(lines[i].starts_with("  R" + std::to_string(i) + "V17 ")) << lines[i];
+    EXPECT_TRUE(Out(1).ends_with("\r\n"));
+    platform.RemoveFile("C:\\OUT\\1.ADR");
+  }
+}
+
 // A close that fails at the end is a failure like any other: reported, and
 // the option starts over.
 TEST_F(AsciiListTest, FailedCloseAtTheEndStartsOver) {

@@ -73,10 +73,12 @@ class DelimitedFileTest : public ConvertTest {
     ColumnMapping mapping;
     HeaderSink header(maker, mapping);
     std::string words;
-    if (reader.NextRow(header, UINT32_MAX) == RowRead::Row)
+    const RowRead read = reader.NextRow(header, UINT32_MAX);
+    mapping.Finish();
+    if (read == RowRead::Row)
       for (const ColumnMapping::Column& c : mapping.mapped)
-        words +=
-            (words.empty() ? "" : " ") + std::to_string(c.value) + "@" + std::to_string(c.column);
+        words += (words.empty() ? "" : " ") + std::to_string(c.value) + "@" +
+                 std::to_string(c.column) + (c.group ? "/" + std::to_string(c.group) : "");
     platform.CloseFile(h);
     return words + " unused " + std::to_string(mapping.unusedCount);
   }
@@ -106,14 +108,151 @@ TEST_F(DelimitedFileTest, HeaderNamesChooseTheValues) {
   }
 }
 
+// Headers as the tools write them ("value@column/group"; the group's
+// number after the slash, none for the columns without a prefix).
+TEST_F(DelimitedFileTest, ExportHeadersChooseTheValues) {
+  struct Case {
+    const char* tool;
+    const char* header;
+    const char* mapping;
+  } cases[] = {
+      {"Google Contacts",
+       "First Name,Middle Name,Last Name,Nickname,Organization Name,Organization Title,"
+       "E-mail 1 - Value,Address 1 - Label,Address 1 - Formatted,Address 1 - Street,"
+       "Address 1 - City,Address 1 - PO Box,Address 1 - Region,Address 1 - Postal Code,"
+       "Address 1 - Country,Address 1 - Extended Address,Address 2 - Street,Address 2 - City",
+       "9@0 7@1 8@2 1@4 2@9/1 4@10/1 5@12/1 6@13/1 3@15/1 2@16/2 4@17/2 unused 7"},
+      {"Google Contacts, older form",
+       "Name,Given Name,Additional Name,Family Name,Initials,Organization 1 - Type,"
+       "Organization 1 - Name,Address 1 - Type,Address 1 - Street,Address 1 - City,"
+       "Address 1 - Region,Address 1 - Postal Code",
+       "9@1 7@2 8@3 1@6 2@8/1 4@9/1 5@10/1 6@11/1 unused 4"},
+      {"Outlook",
+       "Title,First Name,Middle Name,Last Name,Suffix,Company,Department,Job Title,"
+       "Business Street,Business Street 2,Business Street 3,Business City,Business State,"
+       "Business Postal Code,Business Country/Region,Home Street,Home City,Home State,"
+       "Home Postal Code",
+       "9@1 7@2 8@3 1@5 2@8/1 3@9/1 3@10/1 4@11/1 5@12/1 6@13/1 2@15/2 4@16/2 5@17/2 6@18/2 "
+       "unused 5"},
+      {"Thunderbird",
+       "First Name,Last Name,Display Name,Nickname,Primary Email,Home Address,Home Address 2,"
+       "Home City,Home State,Home ZipCode,Home Country,Work Address,Work City,Work ZipCode,"
+       "Organization",
+       "9@0 8@1 2@5/1 3@6/1 4@7/1 5@8/1 6@9/1 2@11/2 4@12/2 6@13/2 1@14 unused 4"},
+      {"LibreOffice Base", "FirstName,LastName,Address,City,StateOrProvince,PostalCode",
+       "9@0 8@1 2@2 4@3 5@4 6@5 unused 0"},
+      {"German spreadsheet", "Firma,Vorname,Nachname,Straße,PLZ,Ort,Land",
+       "1@0 9@1 8@2 2@3 6@4 4@5 unused 1"},
+      {"French", "Société,Prénom,Nom,Adresse,Code postal,Ville,Pays",
+       "1@0 9@1 8@2 2@3 6@4 4@5 unused 1"},
+      {"Spanish", "Empresa,Nombre,Apellidos,Dirección,Código postal,Ciudad,Provincia,País",
+       "1@0 9@1 8@2 2@3 6@4 4@5 5@6 unused 1"},
+      {"Italian", "Azienda,Nome,Cognome,Indirizzo,CAP,Città,Provincia,Paese",
+       "1@0 9@1 8@2 2@3 6@4 4@5 5@6 unused 1"},
+      // A name alone, "Business" and "Postal" stay what they are; columns
+      // without a prefix come first whatever their place.
+      {"whole names first", "Home Phone,Work ZipCode,Postal,Business,City,Home Street 2",
+       "6@1/1 6@2 1@3 4@4 3@5/2 unused 1"},
+      // A full name gives way to given and family names, else it is the
+      // first part as before.
+      {"full name", "Name,Given Name,Family Name,City", "9@1 8@2 4@3 unused 1"},
+      {"full name without a family name", "Full Name,First Name,City", "9@0 4@2 unused 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    EXPECT_EQ(MappingOf(std::string(c.header) + "\r\nx,y\r\n"), c.mapping);
+  }
+}
+
+// Each row takes its whole address from the first group with a street or
+// a city in it; a row with none is written and counted.
+TEST_F(DelimitedFileTest, EachRowTakesTheFirstGroupWithAnAddress) {
+  Convert("IN.CSV",
+          "First Name,Last Name,Business Street,Business City,Business State,"
+          "Business Postal Code,Home Street,Home Street 2,Home Street 3,Home City,Home State,"
+          "Home Postal Code\r\n"
+          "Ann,Lee,1 Main St,Boston,MA,2108,9 Elm St,Apt 2,Rear,Salem,MA,01970\r\n"
+          "Bob,Roe,,,,,9 Elm St,Apt 2,Rear,Salem,MA,1970\r\n"
+          "Cy,Poe,,,MA,02108,,,,,MA,01970\r\n"
+          "Di,Fox,,Boston,,,3 Oak St,,,Salem,MA,01970\r\n"
+          "Ed,Yu,,,,,,,,,,\r\n");
+  EXPECT_EQ(Records(), (std::vector<std::string>{
+                           "  ~ ~ ~ 02108 MA BOSTON ~ 1_MAIN_ST ~ LEE ~ ANN ~ ~ ~ ~ ~ ~ ~",
+                           "  ~ ~ ~ 01970 MA SALEM APT_2,_REAR 9_ELM_ST ~ ROE ~ BOB ~ ~ ~ ~ ~ ~ ~",
+                           "  ~ ~ ~ ~ ~ ~ ~ ~ ~ POE ~ CY ~ ~ ~ ~ ~ ~ ~",
+                           "  ~ ~ ~ ~ ~ BOSTON ~ ~ ~ FOX ~ DI ~ ~ ~ ~ ~ ~ ~",
+                           "  ~ ~ ~ ~ ~ ~ ~ ~ ~ YU ~ ED ~ ~ ~ ~ ~ ~ ~"}));
+  EXPECT_TRUE(
+      Shown("5 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
+            "0 CHARACTERS REPLACED BY ?, 2 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
+            "2 ROWS WITHOUT AN ADDRESS (FIRST: ROW 4)\r\n"));
+  // The screen shows the first group's columns and the groups in order.
+  EXPECT_TRUE(Shown("line 3                \"Business Street\"\r\n"));
+  EXPECT_TRUE(Shown("Address groups, first to last: BUSINESS, HOME\r\n"));
+}
+
+// Names as exports hold them to the bytes stored: capitals in every script.
+TEST_F(DelimitedFileTest, NamesToStoredBytes) {
+  struct Case {
+    const char* what;
+    std::string cell;  // UTF-8
+    std::string stored;
+  } cases[] = {
+      {"accents the code page has", "Jürgen Müller, José Núñez, Ærø, Çå, Öl, Émile",
+       "J\x9ARGEN_M\x9ALLER,_JOS\x90_NU\xA5"
+       "EZ,_\x92RO,_\x80\x8F,_\x99L,_\x90MILE"},
+      {"accents it lacks, ß", "Łódź Straße Øster Ÿvé", "LODZ_STRASSE_OSTER_YV\x90"},
+      {"Greek", "Αθήνα Ελευθερίου", "ATHENA_ELEUTHERIOU"},
+      {"Cyrillic", "Москва, Тверская", "MOSKVA,_TVERSKAA"},
+      {"no Turkish dotted I", "istanbul ıi", "ISTANBUL_II"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Convert("IN.CSV", "Name,City\r\n\"" + c.cell + "\",X\r\n");
+    EXPECT_EQ(Records(), std::vector<std::string>{NameAndCity(c.stored, "X")});
+    EXPECT_TRUE(Shown("0 CHARACTERS REPLACED BY ?"));
+    RemoveOutput();
+    platform.ClearStreamText();
+  }
+}
+
+// One Windows-1252 byte in a UTF-8 file spoils no other accent: it is read
+// as Windows-1252 and counted.
+TEST_F(DelimitedFileTest, AStrayByteInUtf8IsReadAsWindows1252) {
+  Convert("IN.CSV",
+          "Name,City\r\nJ\xC3\xBCrgen,K\xC3\xB6ln\r\nBob,Ville\r\n"
+          "Caf\xE9 \x80,\xC3\xA9\xE9\r\n");
+  EXPECT_EQ(Records(), (std::vector<std::string>{NameAndCity("J\x9ARGEN", "K\x99LN"),
+                                                 NameAndCity("BOB", "VILLE"),
+                                                 NameAndCity("CAF\x90_EUR", "\x90\x90")}));
+  EXPECT_TRUE(Shown("{read as UTF-8, stray bytes as Windows-1252, cells parted by commas}"));
+  EXPECT_TRUE(Shown("3 BYTES READ AS WINDOWS-1252 (FIRST: ROW 4)\r\n"));
+}
+
+// State names become codes, and a territory's ZIP code its zeros.
+TEST_F(DelimitedFileTest, StateNamesGetTheirCode) {
+  Convert("IN.CSV",
+          "City,State,Zip\r\nSan Juan,Puerto Rico,907\r\nAlbany,new york,12207-1234\r\n"
+          "Hag\xC3\xA5t\xC3\xB1"
+          "a,Guam,96910\r\nParis,Ile-de-France,75001\r\n");
+  EXPECT_EQ(Records(), (std::vector<std::string>{
+                           "  ~ ~ ~ 00907 PR SAN_JUAN ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~",
+                           "  ~ ~ ~ 12207-1234 NY ALBANY ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~",
+                           "  ~ ~ ~ 96910 GU HAG\x8FT\xA5"
+                           "A ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~",
+                           "  ~ ~ ~ 75001 ILE-DE-FRANCE PARIS ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~"}));
+  EXPECT_TRUE(
+      Shown("1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n3 STATE NAMES GIVEN THEIR CODE\r\n"));
+}
+
 TEST_F(DelimitedFileTest, EncodingsToStoredBytes) {
-  // Zoë Straße Ølsen € “q” in each form: ë and ß are in the code page, Ø,
-  // € and the quotes take their ASCII spelling.
+  // Zoë Straße Ølsen € “q” in each form, in capitals: Ë and Ø take their
+  // ASCII spelling, ß becomes SS, € and the quotes take theirs too.
   const std::string utf8 =
-      "Name\r\nZo\xC3\xAB Stra\xC3\x9F"
+      "Name,City\r\nZo\xC3\xAB Stra\xC3\x9F"
       "e \xC3\x98lsen \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D\r\n";
   auto utf16 = [&](bool little) {
-    std::u16string wide = u"Name\r\nZo\u00EB Stra\u00DFe \u00D8lsen \u20AC \u201Cq\u201D\r\n";
+    std::u16string wide = u"Name,City\r\nZo\u00EB Stra\u00DFe \u00D8lsen \u20AC \u201Cq\u201D\r\n";
     std::string s = little ? "\xFF\xFE" : "\xFE\xFF";
     for (char16_t c : wide) {
       const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
@@ -121,9 +260,15 @@ TEST_F(DelimitedFileTest, EncodingsToStoredBytes) {
     }
     return s;
   };
-  const std::string expected =
-      "ZO\x89_STRA\xE1"
-      "E_OLSEN_EUR_\"Q\"";
+  // A UTF-32 mark begins like UTF-16 LE's: it is read as UTF-32.
+  auto utf32 = [&](bool little) {
+    std::u32string wide = U"Name,City\r\nZo\u00EB Stra\u00DFe \u00D8lsen \u20AC \u201Cq\u201D\r\n";
+    std::string s = little ? std::string("\xFF\xFE\0\0", 4) : std::string("\0\0\xFE\xFF", 4);
+    for (char32_t c : wide)
+      for (int b = 0; b < 4; ++b) s += static_cast<char>(c >> (8 * (little ? b : 3 - b)));
+    return s;
+  };
+  const std::string expected = "ZOE_STRASSE_OLSEN_EUR_\"Q\"";
   struct Case {
     const char* what;
     std::string bytes;
@@ -135,8 +280,10 @@ TEST_F(DelimitedFileTest, EncodingsToStoredBytes) {
       {"UTF-16 LE", utf16(true), 0},
       {"UTF-16 LE in short reads", utf16(true), 5},
       {"UTF-16 BE", utf16(false), 0},
+      {"UTF-32 LE", utf32(true), 0},
+      {"UTF-32 BE in short reads", utf32(false), 3},
       {"Windows-1252",
-       "Name\r\nZo\xEB Stra\xDF"
+       "Name,City\r\nZo\xEB Stra\xDF"
        "e \xD8lsen \x80 \x93q\x94\r\n",
        0},
   };
@@ -163,21 +310,21 @@ TEST_F(DelimitedFileTest, CharactersBeyondTheCodePage) {
       // note and the Cyrillic letter have no spelling, the typed ? is no
       // replacement; a note is never stored as its byte 13.
       {"spellings",
-       "Name\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA \xC8\x98 \xC5\x92 e\xCC\x81 \xE2\x99\xAA \xD0\x94 "
+       "Name,City\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA \xC8\x98 \xC5\x92 e\xCC\x81 \xE2\x99\xAA "
+       "\xD0\x94 "
        "?\r\n",
-       "L\xA2"
-       "DZ_S_OE_\x82_?_?_?",
-       2},
+       "LODZ_S_OE_\x90_?_D_?", 1},
       {"invalid UTF-8 after a mark",
-       "\xEF\xBB\xBFName\r\nA\xFF"
+       "\xEF\xBB\xBFName,City\r\nA\xFF"
        "B\xC3\r\n",
        "A?B?", 2},
-      {"invalid UTF-8 without a mark is Windows-1252", "Name\r\nCaf\xE9 \x81\r\n", "CAF\x82", 0},
+      {"invalid UTF-8 without a mark is Windows-1252", "Name,City\r\nCaf\xE9 \x81\r\n", "CAF\x90",
+       0},
       {"controls",
-       std::string("Name\r\n\"A\0B\x1A"
+       std::string("Name,City\r\n\"A\0B\x1A"
                    "C\tD\x7F"
                    "E\"\r\n",
-                   20),
+                   25),
        "A_B_C_D_E", 0},
   };
   for (const Case& c : cases) {
@@ -309,7 +456,8 @@ TEST_F(DelimitedFileTest, LongValuesAreCutAsInAList) {
 }
 
 TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
-  const std::string csv = "Company,Name,Zip,Phone,E-mail,Notes\r\nACME,Ann,62701,1,2,3\r\n";
+  const std::string csv =
+      "Company,Name,City,Zip,Phone,E-mail,Notes\r\nACME,Ann,Springfield,62701,1,2,3\r\n";
   Convert("IN.CSV", csv, false, "N");
   EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));              // N leaves no file
   EXPECT_FALSE(Shown("Type in first two digits of the year"));  // no date column
@@ -328,18 +476,28 @@ TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
 
   // Y: the conversion, and the postal code given back its zero.
   platform.ClearStreamText();
-  Convert("IN.CSV", "Name,State,Zip\r\nA,me ,4101\r\nB,ON,4101\r\n");
-  EXPECT_EQ(Records(), (std::vector<std::string>{"  ~ ~ ~ 04101 ME ~ ~ ~ ~ ~ ~ A ~ ~ ~ ~ ~ ~ ~",
-                                                 "  ~ ~ ~ 4101 ON ~ ~ ~ ~ ~ ~ B ~ ~ ~ ~ ~ ~ ~"}));
+  Convert("IN.CSV", "Name,City,State,Zip\r\nA,X,me ,4101\r\nB,X,ON,4101\r\n");
+  EXPECT_EQ(Records(), (std::vector<std::string>{"  ~ ~ ~ 04101 ME X ~ ~ ~ ~ ~ A ~ ~ ~ ~ ~ ~ ~",
+                                                 "  ~ ~ ~ 4101 ON X ~ ~ ~ ~ ~ B ~ ~ ~ ~ ~ ~ ~"}));
   EXPECT_TRUE(Shown(", 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"));
 }
 
 TEST_F(DelimitedFileTest, PostalCodesThatGetTheirZero) {
   struct Case {
     const char *zip, *state, *stored;
-  } cases[] = {{"4101", "ME", "04101"},  {" 4101 ", " me", "04101"}, {"4101", "ON", "4101"},
-               {"41012", "ME", "41012"}, {"410A", "ME", "410A"},     {"4101", "", "4101"},
-               {"101", "MA", "101"}};
+  } cases[] = {{"4101", "ME", "04101"},
+               {" 4101 ", " me", "04101"},
+               {"4101", "ON", "4101"},
+               {"41012", "ME", "41012"},
+               {"410A", "ME", "410A"},
+               {"4101", "", "4101"},
+               {"101", "MA", "00101"},
+               {"907", "PR", "00907"},
+               {"907", "GU", "00907"},
+               {"4101-1234", "ME", "04101-1234"},
+               {"4101-12", "ME", "4101-12"},
+               {"12", "MA", "12"},
+               {"907", "", "907"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.zip) + "/" + c.state);
     Text zip(c.zip);
@@ -355,9 +513,14 @@ TEST_F(DelimitedFileTest, HeaderThatMapsNoAddressPlaceIsRefused) {
     std::string shown;
   } cases[] = {
       {"no address place", "Phone,E-mail,Date\r\n1,2,3\r\n",
-       "NO COLUMN NAMES AN ADDRESS PLACE IN THE FILE NAMED \r\nIN.CSV\r\n"
-       "COLUMNS FOUND: \"PHONE\", \"E-MAIL\", \"DATE\"\r\nPress any key to continue..."},
-      {"an empty file", "", "IN.CSV\r\nNO COLUMNS FOUND\r\nPress any key"},
+       "NO COLUMN NAMES A STREET OR A CITY IN THE FILE NAMED \r\nIN.CSV\r\n"
+       "COLUMNS FOUND: \"PHONE\", \"E-MAIL\", \"DATE\"\r\n"
+       "A STREET OR A CITY IS A COLUMN NAMED ADDRESS, ADDRESS1, "},
+      // Names only: refused like a header that maps nothing.
+      {"names only", "Company,Name,Given Name,Family Name,ZIP\r\nA,B,C,D,E\r\n",
+       "COLUMNS FOUND: \"COMPANY\", \"NAME\", \"GIVEN NAME\", \"FAMILY NAME\", \"ZIP\"\r\n"},
+      {"the group prefixes are listed", "Phone\r\n1\r\n", "ALSO AFTER ONE OF ADDRESS1, ADDRESS2, "},
+      {"an empty file", "", "IN.CSV\r\nNO COLUMNS FOUND\r\nA STREET OR A CITY IS"},
       {"a list of 20 lines", ListOf(20), "COLUMNS FOUND: \"R1V1\"\r\n"},
   };
   for (const Case& c : cases) {
@@ -377,7 +540,7 @@ TEST_F(DelimitedFileTest, HeaderThatMapsNoAddressPlaceIsRefused) {
 
 TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   // A quote that never closes: the cell stops growing at its limit.
-  std::string open = "Name\r\nA\r\n\"" + std::string(3 << 20, 'x');
+  std::string open = "Name,City\r\nA\r\n\"" + std::string(3 << 20, 'x');
   Convert("IN.CSV", open, false, "Y", " N");
   EXPECT_TRUE(
       Shown("A CELL OF MORE THAN 1048576 BYTES (A QUOTE NOT CLOSED?) IN THE FILE NAMED "
@@ -386,12 +549,12 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   RemoveOutput();
 
   // Rows of 10,000 cells: the mapped ones are taken, the count of the rest shown.
-  std::string wide = "Name";
+  std::string wide = "City";
   for (int c = 1; c < 10000; ++c) wide += ",C" + std::to_string(c);
   wide += "\r\nA";
   for (int c = 1; c < 10000; ++c) wide += ",x";
   Convert("IN.CSV", wide + "\r\n" + wide.substr(wide.find("\r\nA") + 2) + "\r\n");
-  EXPECT_EQ(Records(), (std::vector<std::string>{NameAndCity("A", "~"), NameAndCity("A", "~")}));
+  EXPECT_EQ(Records(), (std::vector<std::string>{NameAndCity("~", "A"), NameAndCity("~", "A")}));
   // The unused names fill six rows of the screen, then their count.
   const std::string& s = platform.StreamText();
   const size_t from = s.find("Columns not used: "), to = s.find("{read as", from);
@@ -426,7 +589,7 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   PushLateKeys(" N");
   ConvertAsciiList(p);
   EXPECT_EQ(platform.FileContents("C:\\BIN.CSV"), binary);
-  EXPECT_TRUE(Shown("NO COLUMN NAMES AN ADDRESS PLACE"));
+  EXPECT_TRUE(Shown("NO COLUMN NAMES A STREET OR A CITY"));
 
   // A failing read is reported as for any file.
   platform.ClearStreamText();
@@ -463,12 +626,12 @@ TEST_F(DelimitedFileTest, AQuoteLeftOpenIsReportedAndMakesNoRecord) {
 // read, one byte more is refused, also as the file's last cell.
 TEST_F(DelimitedFileTest, ACellOfTheLimitIsReadAndOneMoreIsRefused) {
   const std::string limit(kLongestCell, 'x');
-  Convert("IN.CSV", "Name\r\n\"" + limit + "\"\r\nB\r\n");
+  Convert("IN.CSV", "Name,City\r\n\"" + limit + "\"\r\nB\r\n");
   EXPECT_TRUE(Shown("2 RECORDS WRITTEN"));
   RemoveOutput();
   for (const std::string& last : {"\"" + limit + "x\"\r\nB\r\n", limit + "x"}) {
     platform.ClearStreamText();
-    Convert("IN.CSV", "Name\r\nA\r\n" + last, false, "Y", " N");
+    Convert("IN.CSV", "Name,City\r\nA\r\n" + last, false, "Y", " N");
     EXPECT_TRUE(Shown("A CELL OF MORE THAN 1048576 BYTES")) << last.size();
     RemoveOutput();
   }
@@ -481,7 +644,7 @@ TEST_F(DelimitedFileTest, TheClosingNoticeBreaksRowsAtSpaces) {
        {std::string("A_DIRECTORY_NAME_LONG_ENOUGH"), std::string(75, 'D')}) {
     platform.AddDirectory("C:\\" + dir);
     platform.ClearStreamText();
-    platform.AddFile("C:\\IN.CSV", "Name\r\nAnn\r\n");
+    platform.AddFile("C:\\IN.CSV", "Name,City\r\nAnn\r\n");
     platform.PushKeys("YIN.CSV\r\r" + dir + "\r\rCY");
     PushLateKeys(" ");
     ConvertAsciiList(p);
@@ -505,7 +668,7 @@ TEST_F(DelimitedFileTest, TheClosingNoticeBreaksRowsAtSpaces) {
 }
 
 TEST_F(DelimitedFileTest, KeyTypedDuringTheConversionStopsIt) {
-  std::string csv = "Name\r\n";
+  std::string csv = "Name,City\r\n";
   for (int r = 0; r < 5000; ++r) csv += "N" + std::to_string(r) + "\r\n";
   platform.AddFile("C:\\IN.CSV", csv);
   platform.PushKeys("YIN.CSV\r\rOUT\r\rCY");
@@ -553,14 +716,12 @@ std::string Fixture(const std::string& name) {
 TEST_F(DelimitedFileTest, SpreadsheetFormsGiveTheSameFile) {
   const std::string expected =
       "\r\n"
-      "  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x81LLER_&_S\x94HNE N\xA3\xA4"
-      "EZ ~ JOS\x82 ~ "
+      "  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE NU\xA5"
+      "EZ ~ JOS\x90 ~ "
       "~ ~ ~ 5-DEC-1989 ~ ~\r\n"
       "  ~ ~ ~ 62701 IL SPRINGFIELD ~ \"THE_MILL\"_MILL_LANE_3 ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ "
       "7-MAR-1991 ~ ~\r\n"
-      "  ~ ~ ~ 50667 ~ K\x94LN ~ HAUPTSTRA\xE1"
-      "E_5 OEUVRE_STRA\xE1"
-      "E_GMBH KRAFT ~ ZO\x89 ~ ~ ~ ~ ~ ~ "
+      "  ~ ~ ~ 50667 ~ K\x99LN ~ HAUPTSTRASSE_5 OEUVRE_STRASSE_GMBH KRAFT ~ ZOE ~ ~ ~ ~ ~ ~ "
       "~\r\n";
   for (const char* name :
        {"EXCEL.CSV", "EXCELUTF8.CSV", "EUROPE.CSV", "UNICODE.TSV", "SHEETS.CSV"}) {
@@ -572,6 +733,53 @@ TEST_F(DelimitedFileTest, SpreadsheetFormsGiveTheSameFile) {
     EXPECT_TRUE(
         Shown("3 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
               "0 CHARACTERS REPLACED BY ?, 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"));
+    RemoveOutput();
+    platform.ClearStreamText();
+  }
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+// Address books' own exports (see the script beside them): each contact's
+// address comes from the group that holds one, names and places in capitals.
+TEST_F(DelimitedFileTest, AddressBookExportsGiveTheirAddresses) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> records;
+    const char* notice;
+  } cases[] = {
+      {"GOOGLE.CSV",
+       {"  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE M\x9ALLER ~ "
+        "J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 00907 PR SAN_JUAN ~ 1_CALLE_LUNA ~ PAPADOPOULOU ~ SOPHIA ~ ~ ~ ~ ~ ~ ~"},
+       "1 STATE NAMES GIVEN THEIR CODE"},
+      {"OUTLOOK.CSV",
+       {"  ~ ~ ~ 73301 TX AUSTIN DEPT._4 PO_BOX_9 ACME_TOOLS NU\xA5"
+        "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 62701 IL SPRINGFIELD ~ 3_MILL_LANE ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ ~ ~ ~"},
+       "{read as Windows-1252, cells parted by commas}"},
+      {"THUNDERBIRD.CSV",
+       {"  ~ ~ ~ 02108 MA BOSTON ~ 9_OAK_ROAD OEUVRE_GMBH KRAFT ~ ZOE ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 97301 OR SALEM APT_2 5_BIRCH_STREET ~ PETROV ~ IVAN ~ ~ ~ ~ ~ ~ ~"},
+       "1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"},
+      {"GERMAN.CSV",
+       {"  ~ ~ ~ 70173 ~ STUTTGART ~ HAUPTSTRASSE_5 B\x8E"
+        "CKEREI_GROSS WEISS ~ J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 4101 ~ PORTLAND ~ 12_ELM_STREET ~ LEE ~ ANN ~ ~ ~ ~ ~ ~ ~"},
+       "{read as Windows-1252, cells parted by semicolons}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = Fixture(c.name);
+    ASSERT_FALSE(bytes.empty());
+    Convert(c.name, bytes);
+    EXPECT_EQ(Records(), c.records);
+    EXPECT_TRUE(Shown("2 RECORDS WRITTEN"));
+    EXPECT_TRUE(Shown(c.notice));
     RemoveOutput();
     platform.ClearStreamText();
   }

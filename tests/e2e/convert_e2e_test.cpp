@@ -1,6 +1,8 @@
 // The two converters run from the built program: a scripted run on standard
 // input, and a real terminal where a key stops a long conversion.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +84,42 @@ TEST(ConvertE2eTest, ScriptedListAndDbaseRunsWriteTheirFiles) {
   fs::remove_all(dir);
 }
 
+// Under a file-size limit (a full disk as the system gives it) the address
+// file ends at its last whole record, and the report says so.
+TEST(ConvertE2eTest, AFileSizeLimitLeavesTheAddressFileEndingAtAWholeRecord) {
+  const fs::path dir = FreshDirectory("pt_convert_limit");
+  WriteAll(dir / "LIST.TXT", List(200));
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 5000;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const RunResult r =
+      RunProgramBinary({"/MENU"}, "CYlist.txt\r\rout\r\rC19\r\r\rY NQY", dir.string());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(r.exitCode, 0);
+  const std::string kept = ReadAll(dir / "out" / "1.ADR");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_LE(kept.size(), 5000u);
+  // "  CLUB LIST", an empty line, then whole records of one line each.
+  size_t records = 0;
+  std::istringstream lines(kept);
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_TRUE(line.ends_with("\r")) << line;
+    if (line.starts_with("  R")) {
+      ++records;
+      EXPECT_TRUE(line.ends_with("V19 R" + std::to_string(records) + "V20\r")) << line;
+    }
+  }
+  EXPECT_NE(r.output.find("THE FILE WAS CUT BACK TO ITS LAST WHOLE RECORD (" +
+                          std::to_string(records) + " RECORDS)"),
+            std::string::npos)
+      << r.output;
+  fs::remove_all(dir);
+}
+
 // A spreadsheet's CSV through option C from a script: the same dialog, the
 // mapping answered Y, the closing notice passed with a key.
 TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
@@ -100,7 +138,7 @@ TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
   EXPECT_EQ(r.exitCode, 0);
   const std::string file = ReadAll(dir / "out" / "1.ADR");
   EXPECT_EQ(file.substr(0, 2), "\r\n");
-  EXPECT_NE(file.find("\r\n  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x81LLER_&_S\x94HNE "),
+  EXPECT_NE(file.find("\r\n  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE "),
             std::string::npos);
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4);
   EXPECT_NE(r.output.find("Convert the rows with these columns (Y)es/(N)o?"), std::string::npos);

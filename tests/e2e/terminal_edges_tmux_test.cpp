@@ -31,10 +31,10 @@ TEST(TerminalEdgesTest, TheTooSmallNoticeIsWrappedToTheWindowAndTheProgramComesB
   ASSERT_TRUE(tmux.WaitFor("the window larger.")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen(),
             "The terminal is 20\ncolumns by 10 rows.\nPARCELTRON needs at\nleast 80 columns by\n"
-            "25 rows: please make\nthe window larger.\n\n\n\n\n");
+            "24 rows: please make\nthe window larger.\n\n\n\n\n");
   tmux.Resize(20, 5);
   ASSERT_TRUE(
-      tmux.WaitFor("PARCELTRON needs at\nleast 80 columns by\n25 rows: please make\n"
+      tmux.WaitFor("PARCELTRON needs at\nleast 80 columns by\n24 rows: please make\n"
                    "the window larger."))
       << tmux.Screen();
   tmux.Resize(80, 25);

@@ -1,6 +1,7 @@
 #pragma once
 // Drives the built program in a real terminal: a detached tmux session of
-// 80 x 25, keys sent as hex bytes, the screen read back as text.
+// 80 x 25 (or as many rows as asked), keys sent as hex bytes, the screen
+// read back as text.
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,11 +31,13 @@ class TmuxSession {
  public:
   // command runs in the session's only pane; the session stays open after it
   // ends so its exit code can be read.
-  explicit TmuxSession(const std::string& command, const std::string& directory = ".") {
+  explicit TmuxSession(const std::string& command, const std::string& directory = ".",
+                       int rows = 25) {
     name_ = "pt" + std::to_string(getpid()) + "_" + std::to_string(counter()++);
     socket_ = "-L " + name_;
-    Shell("tmux " + socket_ + " -f /dev/null new-session -d -x 80 -y 25 -s " + name_ + " -c '" +
-          directory + "' \"" + command + "; echo EXITED:\\$?; sleep 600\"");
+    Shell("tmux " + socket_ + " -f /dev/null new-session -d -x 80 -y " + std::to_string(rows) +
+          " -s " + name_ + " -c '" + directory + "' \"" + command +
+          "; echo EXITED:\\$?; sleep 600\"");
     Shell("tmux " + socket_ + " set-option -t " + name_ + " status off");
   }
   // The pane's processes are killed outright before the terminal goes: a
@@ -72,12 +75,12 @@ class TmuxSession {
   std::string JoinedScreen() {
     return Shell("tmux " + socket_ + " capture-pane -p -J -t " + name_);
   }
-  // The screen's 25 rows, each without its trailing blanks.
-  std::vector<std::string> Rows() {
+  // The screen's 25 rows (or count), each without its trailing blanks.
+  std::vector<std::string> Rows(size_t count = 25) {
     std::vector<std::string> rows;
     std::istringstream in(Screen());
     for (std::string line; std::getline(in, line);) rows.push_back(line);
-    rows.resize(25);
+    rows.resize(count);
     return rows;
   }
   std::string Query(const std::string& format) {

@@ -109,9 +109,9 @@ TEST_F(CharacterEntryTest, AnsweringNoToLeavingReturnsToTheText) {
 TEST_F(CharacterEntryTest, RunEditorStartsEmptyEachTimeAndReturnsAfterYes) {
   SetText({"old text"});
   platform.PushKeys(KeyScript("new", kEsc, 'y'));
-  RunEditor(p);
-  EXPECT_EQ(Lines(), std::vector<std::string>{""}) << "nothing is stored on leaving";
-  EXPECT_EQ(e.LineText, "new");
+  RunEditor(p, memory);
+  // A session of its own: begun empty, the typed line left on the screen.
+  EXPECT_EQ(Row(15), "new");
 }
 
 }  // namespace

@@ -130,7 +130,9 @@ class EditorTest : public ::testing::Test {
   SearchHookPlatform platform;
   std::unique_ptr<Program> program = std::make_unique<Program>(platform);
   Program& p = *program;
-  EditorState& e = Editor(p);
+  EditorMemory memory;
+  EditorSession session{p, memory};
+  EditorState& e = session.State();
   bool left = false;  // the user confirmed leaving
 
   void SetUp() override { OpenEditor(p); }

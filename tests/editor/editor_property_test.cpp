@@ -264,6 +264,8 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
   HeadlessPlatform platform;
   auto program = std::make_unique<Program>(platform);
   Program& p = *program;
+  EditorMemory memory;
+  EditorSession session(p, memory);
   Random random(seed);
   OpenEditor(p);
   LoadStartingText(p, random);

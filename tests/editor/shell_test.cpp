@@ -60,20 +60,21 @@ TEST_F(ShellTest, FirstShellAsksForTheProcessorAndTheScreenComesBackExactly) {
   ExpectSound();
 }
 
-TEST_F(ShellTest, TheProcessorIsKeptForTheWholeRunUntilAStartForgetsIt) {
+TEST_F(ShellTest, TheProcessorIsKeptForTheWholeRun) {
   Shell("y" + Named(kProcessor) + "k");
   OpenEditor(p);  // the editor entered again: a new, empty text
   EXPECT_EQ(e.CommandProcessorName, kProcessor);
   Shell("yk");
   EXPECT_EQ(platform.ChildrenRun(), (std::vector<std::string>{kProcessor, kProcessor}));
 
-  ForgetCommandProcessor(p);
-  EXPECT_TRUE(e.CommandProcessorName.empty());
-  // A start before the editor's first use makes no editor state for it.
-  const auto other = std::make_unique<HeadlessPlatform>();
-  const auto fresh = std::make_unique<Program>(*other);
-  ForgetCommandProcessor(*fresh);
-  EXPECT_FALSE(fresh->editorState);
+  // A later session of the same run has it; a session of a new run has none.
+  {
+    EditorSession later(p, memory);
+    EXPECT_EQ(Editor(p).CommandProcessorName, kProcessor);
+  }
+  EditorMemory fresh;
+  EditorSession first(p, fresh);
+  EXPECT_TRUE(Editor(p).CommandProcessorName.empty());
 }
 
 TEST_F(ShellTest, AnswerNoLeavesEverythingAsItWas) {

@@ -19,6 +19,7 @@ constexpr const char* kSaved = "C:\\WORK\\PARCELTRON.SAV";
 struct EditorRun {
   HeadlessPlatform platform;
   Program p{platform};
+  EditorMemory memory;
   EditorRun() {
     platform.AddDirectory("C:\\WORK");
     p.StartDirectory = Text("C:\\WORK");
@@ -27,7 +28,7 @@ struct EditorRun {
   ExitRequest UntilLost(const std::string& keys, bool bySignal = true) {
     platform.PushKeys(keys);
     platform.LoseTerminalAfterKeys(bySignal);
-    if (const std::optional<ExitRequest> exit = EndOf([&] { RunEditor(p); })) return *exit;
+    if (const std::optional<ExitRequest> exit = EndOf([&] { RunEditor(p, memory); })) return *exit;
     ADD_FAILURE() << "the editor was left";
     return {};
   }
@@ -40,7 +41,7 @@ TEST(TextRescueTest, ChangedTextIsWrittenAsSaveWritesItForEachLoss) {
   EditorRun ks;  // what ^KS makes of the same keys
   ks.platform.PushKeys(kTyped + KeyScript(Ctrl('K'), Ctrl('S'), "C:\\KS.TXT\r\r"));
   ks.platform.LoseTerminalAfterKeys(true);
-  EXPECT_THROW(RunEditor(ks.p), ExitRequest);
+  EXPECT_THROW(RunEditor(ks.p, ks.memory), ExitRequest);
   const std::string expected = ks.platform.FileContents("C:\\KS.TXT");
   ASSERT_EQ(expected, "one\r\ntwo\r\n\x1a");
   EXPECT_FALSE(ks.platform.Exists(kSaved));  // saved: nothing to rescue
@@ -152,7 +153,7 @@ TEST(TextRescueTest, DuringAGenerationRunTheEditTextIsWrittenNotTheTemplate) {
   EditorRun ks;
   ks.platform.PushKeys(kTyped + KeyScript(Ctrl('K'), Ctrl('S'), "C:\\KS.TXT\r\r"));
   ks.platform.LoseTerminalAfterKeys(true);
-  EXPECT_THROW(RunEditor(ks.p), ExitRequest);
+  EXPECT_THROW(RunEditor(ks.p, ks.memory), ExitRequest);
 
   EditorRun run;
   run.platform.AddFile("C:\\MAIL.TEM", std::string(7 * 4698, '.'));
@@ -166,7 +167,7 @@ TEST(TextRescueTest, DuringAGenerationRunTheEditTextIsWrittenNotTheTemplate) {
 TEST(TextRescueTest, LeavingTheEditorEndsTheRescue) {
   EditorRun run;
   run.platform.PushKeys(KeyScript("typed", kEsc, "y"));
-  RunEditor(run.p);
+  RunEditor(run.p, run.memory);
   EXPECT_FALSE(run.platform.RescueWanted());
   EXPECT_EQ(run.p.rescue, nullptr);
 }

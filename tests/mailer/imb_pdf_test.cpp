@@ -30,6 +30,13 @@ std::vector<PdfRectangle> BarsOf(const std::vector<PdfRectangle>& page) {
   return bars;
 }
 
+// The top of the tallest bars.
+double TopOf(const std::vector<PdfRectangle>& bars) {
+  double top = 1e9;
+  for (const PdfRectangle& b : bars) top = std::min(top, b.top);
+  return top;
+}
+
 // Each bar's state from where it stands against the tallest bar's top and
 // bottom, its height held to the nominal one of that state.
 std::string LettersOf(const std::vector<PdfRectangle>& bars) {
@@ -98,10 +105,7 @@ TEST_F(BarcodeRun, TheTravellingPagesCarryTheBarsOfTheirRecordAtTheNominalSizes)
   // The first bar at the address's left edge (column 13), the bars' top
   // 1/16 inch below the row of its fifth and last line (page line 46).
   EXPECT_NEAR(first[0].left, kInch / 4 + 12 * 7.2, kTolerance);
-  const double top = std::min_element(first.begin(), first.end(), [](auto& a, auto& b) {
-                       return a.top < b.top;
-                     })->top;
-  EXPECT_NEAR(top, kInch / 4 + 46 * 12 + kInch / 16, kTolerance);
+  EXPECT_NEAR(TopOf(first), kInch / 4 + 46 * 12 + kInch / 16, kTolerance);
 
   EXPECT_TRUE(BarsOf(pages[1]).empty()) << "the copies on page 2 travel with nobody";
   const std::vector<PdfRectangle> third = BarsOf(pages[2]);
@@ -110,10 +114,7 @@ TEST_F(BarcodeRun, TheTravellingPagesCarryTheBarsOfTheirRecordAtTheNominalSizes)
   ASSERT_TRUE(EncodeImb("01234567094987654322", "012345678", expected));
   EXPECT_EQ(LettersOf(third), ImbBarLetters(expected));
   // Three lines: the bars stay inside the place (page line 11 to 15).
-  const double thirdTop = std::min_element(third.begin(), third.end(), [](auto& a, auto& b) {
-                            return a.top < b.top;
-                          })->top;
-  EXPECT_NEAR(thirdTop, kInch / 4 + 13 * 12 + kInch / 16, kTolerance);
+  EXPECT_NEAR(TopOf(third), kInch / 4 + 13 * 12 + kInch / 16, kTolerance);
   EXPECT_TRUE(BarsOf(pages[3]).empty()) << "no barcode for an address outside the US";
   EXPECT_TRUE(BarsOf(pages[4]).empty());
 

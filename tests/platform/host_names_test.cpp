@@ -1,5 +1,6 @@
 #include "platform/host/host_platform.h"
 #include "platform/host_test_support.h"
+#include "support/scoped_environment.h"
 
 namespace pt {
 namespace {
@@ -48,6 +49,38 @@ TEST_F(HostNamesTest, ACurrentDirectoryThatDoesNotFitIsNotCut) {
   ASSERT_EQ(chdir(HostPathOf(deep).c_str()), 0);
   Text path;
   EXPECT_EQ(P().GetCurrentDirectory(0, path), kPathNotFound);
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+// "~" is $HOME: the home as a DOS path that leads to exactly that directory,
+// even where another spelling of it exists; no home without an absolute one.
+TEST_F(HostNamesTest, TheHomeDirectoryIsADosPathToExactlyHome) {
+  WriteHostFile("Ann Home/LIST.ADR", "mine");
+  WriteHostFile("ann home/LIST.ADR", "theirs");
+  {
+    const ScopedEnv home("HOME", HostPathOf("Ann Home") + "/");
+    Text path;
+    ASSERT_TRUE(P().HomeDirectory(path));
+    EXPECT_EQ(path, DosPath("ANN HOME"));
+    FileHandle h = kNoFile;
+    ASSERT_EQ(P().OpenFile(path + "\\LIST.ADR", OpenMode::Read, h), kOk);
+    Byte buffer[8];
+    uint32_t done = 0;
+    EXPECT_EQ(P().ReadFile(h, buffer, sizeof buffer, done), kOk);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), done), "mine");
+    P().CloseFile(h);
+  }
+  for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+    const ScopedEnv home("HOME", value);
+    Text path("unchanged");
+    EXPECT_FALSE(P().HomeDirectory(path)) << (value ? value : "unset");
+    EXPECT_EQ(path, "unchanged");
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(TooSmallNotice, FitsEveryTerminalFrom20By5AndAlwaysNamesTheSizeNeeded) {
       for (const std::string& line : lines)
         EXPECT_LE(static_cast<int>(line.size()), columns) << columns << " x " << rows;
       EXPECT_NE(
-          Joined(lines).find("PARCELTRON needs at least 80 columns by 25 rows: please make the "
+          Joined(lines).find("PARCELTRON needs at least 80 columns by 24 rows: please make the "
                              "window larger."),
           std::string::npos)
           << columns << " x " << rows;
@@ -33,14 +33,14 @@ TEST(TooSmallNotice, BreaksBetweenWordsAndNamesTheTerminalsSizeWhereThereIsRoom)
   EXPECT_EQ(TooSmallNotice(20, 10),
             (std::vector<std::string>{"The terminal is 20", "columns by 10 rows.",
                                       "PARCELTRON needs at", "least 80 columns by",
-                                      "25 rows: please make", "the window larger."}));
+                                      "24 rows: please make", "the window larger."}));
   EXPECT_EQ(TooSmallNotice(20, 5),
             (std::vector<std::string>{"PARCELTRON needs at", "least 80 columns by",
-                                      "25 rows: please make", "the window larger."}));
+                                      "24 rows: please make", "the window larger."}));
   EXPECT_EQ(
       TooSmallNotice(79, 24),
       (std::vector<std::string>{"The terminal is 79 columns by 24 rows.",
-                                "PARCELTRON needs at least 80 columns by 25 rows: please make "
+                                "PARCELTRON needs at least 80 columns by 24 rows: please make "
                                 "the window larger."}));
 }
 

@@ -1,6 +1,8 @@
 // The key of a record line and the order the key list gives.
 #include <gtest/gtest.h>
 
+#include <list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,8 +69,7 @@ TEST(KeyList, OrdersKeysOfDifferentLengthsAsTheyCompare) {
   const std::vector<std::string> expected = {
       ""s,     "\0"s,     "A"s,     "A\0"s, "AB"s,
       "AB\0"s, "AB\x01"s, "A\xFF"s, "B"s,   "\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s};
-  MemoryBudget budget;
-  KeyList list(budget);
+  KeyList list;
   for (size_t i = 0; i < expected.size(); ++i) {
     const std::string& k = expected[(i * 7) % expected.size()];  // out of order
     KeyNode node;
@@ -92,8 +93,7 @@ TEST(KeyList, OrdersKeysOfDifferentLengthsAsTheyCompare) {
 // The order of records with their keys given by letters: each string is the
 // keys in reading order; the result lists reading positions in list order.
 std::vector<int> OrderOf(const std::string& keys) {
-  MemoryBudget budget;
-  KeyList list(budget);
+  KeyList list;
   for (size_t i = 0; i < keys.size(); ++i) {
     KeyNode node;
     node.key.bytes[0] = static_cast<Byte>(keys[i]);
@@ -124,19 +124,38 @@ TEST(KeyList, OrdersEqualKeysAsInsertionIntoASortedListDoes) {
   for (const Case& c : cases) EXPECT_EQ(OrderOf(c.keys), c.order) << c.what;
 }
 
-TEST(KeyList, TakesSixteenBytesARecordFromThePoolAndGivesThemBack) {
-  MemoryBudget budget;
-  {
-    KeyList list(budget);
-    for (int i = 0; i < 5120; ++i) ASSERT_TRUE(list.Insert(KeyNode{})) << i;
-    EXPECT_FALSE(list.Insert(KeyNode{})) << "the 5,121st record";
-    EXPECT_EQ(list.size(), 5120u);
-    EXPECT_EQ(budget.Free(), 0u);
-    list.Discard();
-    EXPECT_EQ(budget.Free(), budget.Capacity());
-    ASSERT_TRUE(list.Insert(KeyNode{}));
+// The list against the sorted linked list it stands for, node by node as
+// it was built, over 6,000 records (more than the old list could hold) of
+// few keys, so that ties between equal keys decide most places.
+TEST(KeyList, OrdersAnyNumberOfRecordsAsTheSortedLinkedListDid) {
+  std::mt19937 random(6000);
+  std::uniform_int_distribution<int> letter('a', 'f');
+  std::list<int> model;  // reading positions, in list order
+  std::vector<char> keys;
+  KeyList list;
+  for (int i = 0; i < 6000; ++i) {
+    // Runs that rise and fall, so that head, tail and middle all take records.
+    const char k =
+        i % 500 < 250 ? static_cast<char>(letter(random)) : static_cast<char>('a' + (i / 7) % 6);
+    keys.push_back(k);
+    KeyNode node;
+    node.key.bytes[0] = static_cast<Byte>(k);
+    node.key.length = 1;
+    node.lineNumber = static_cast<uint32_t>(i);
+    ASSERT_TRUE(list.Insert(node));
+    if (model.empty() || k <= keys[static_cast<size_t>(model.front())]) {
+      model.push_front(i);
+    } else if (k >= keys[static_cast<size_t>(model.back())]) {
+      model.push_back(i);
+    } else {
+      auto at = model.begin();
+      while (keys[static_cast<size_t>(*std::next(at))] < k) ++at;
+      model.insert(std::next(at), i);
+    }
   }
-  EXPECT_EQ(budget.Free(), budget.Capacity()) << "a list that ends gives its memory back";
+  std::vector<int> got;
+  for (const KeyNode& n : list.InOrder()) got.push_back(static_cast<int>(n.lineNumber));
+  EXPECT_EQ(got, std::vector<int>(model.begin(), model.end()));
 }
 
 }  // namespace

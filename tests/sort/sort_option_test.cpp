@@ -31,6 +31,19 @@ TEST_F(SortTest, SortsTheRunFromTheFirstFileFoundUpToTheFirstGap) {
   EXPECT_EQ(platform.OpenFileCount(), 0);
 }
 
+// Esc at either directory ends the option with no sorted file.
+TEST_F(SortTest, EscAtADirectoryEndsTheOption) {
+  SetUpDirectories();
+  platform.AddFile("C:\\IN\\1.ADR", Record(' ', "1", "CA", "X") + "\r\n");
+  for (const char* keys : {"Y\x1b", "YIN\r\rOUT\x1b", "YIN\r\rOUT\r\x1b"}) {
+    platform.PushKeys(keys);
+    EXPECT_NO_THROW(RunOption()) << keys;
+    EXPECT_EQ(platform.PendingKeys(), 0u) << keys;
+    EXPECT_FALSE(SortedExists(1)) << keys;
+    EXPECT_EQ(platform.OpenFileCount(), 0) << keys;
+  }
+}
+
 TEST_F(SortTest, ShowsThePromptsAndThenSortingPleaseWait) {
   SetUpDirectories();
   platform.AddFile("C:\\IN\\1.ADR", Record(' ', "1", "CA", "X") + "\r\n");

@@ -114,6 +114,8 @@ class HeadlessPlatform : public Platform {
   // made at the first write when missing; none (the default) reads as no
   // settings and refuses to remember.
   void SetSettingsFolder(const std::string& path);
+  // --- The home directory ("C:\\HOME"); none by default.
+  void SetHomeDirectory(const std::string& dosPath);
 
   // --- Platform.
   Byte* VideoMemory() override;
@@ -160,6 +162,7 @@ class HeadlessPlatform : public Platform {
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;
   std::string SettingsFolder() override;
+  bool HomeDirectory(Text& dosPath) override;
   Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
                         std::string& why) override;
   Byte UpdateSettingsFile(std::string_view name, uint32_t maxBytes,

@@ -40,6 +40,14 @@ void HeadlessPlatform::SetSettingsFolder(const std::string& path) { s_->settings
 
 std::string HeadlessPlatform::SettingsFolder() { return s_->settingsFolder; }
 
+void HeadlessPlatform::SetHomeDirectory(const std::string& dosPath) { s_->homeDirectory = dosPath; }
+
+bool HeadlessPlatform::HomeDirectory(Text& dosPath) {
+  if (s_->homeDirectory.empty()) return false;
+  dosPath = Text(s_->homeDirectory);
+  return true;
+}
+
 Byte HeadlessPlatform::ReadSettingsFile(std::string_view name, uint32_t maxBytes,
                                         std::string& contents, std::string& why) {
   if (s_->settingsFolder.empty()) {

@@ -127,6 +127,7 @@ struct HeadlessPlatform::State {
 
   // The settings folder's DOS path; empty: none.
   std::string settingsFolder;
+  std::string homeDirectory;
 
   headless::Drive* DriveAt(int index);
   // Resolves a DOS path: kOk, or kPathNotFound, invalidDriveCode or

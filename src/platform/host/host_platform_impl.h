@@ -74,9 +74,11 @@ class HostPlatform : public Platform {
   [[noreturn]] void ExitAfterTerminalLost() override;
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;
+  bool WriteOutputLine(std::string_view line) override;
   void CatchLibraryMessages(bool on) override;
   FailureWords FailureWordsFor(Byte code) override;
   std::string SettingsFolder() override;
+  bool HomeDirectory(Text& dosPath) override;
   Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
                         std::string& why) override;
   Byte UpdateSettingsFile(std::string_view name, uint32_t maxBytes,

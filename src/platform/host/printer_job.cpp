@@ -171,8 +171,17 @@ Byte PrinterJob::Start() {
     return PrinterFailure(kDriveNotReady, command_, "could not be started");
   // The command's own words ("request id is ...") would land on the screen.
   const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  // A request to end must cancel the job, never leave it to be submitted:
+  // one that comes while the command starts waits until it is known.
+  CatchEndingSignals();
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&ending, sig);
+  sigprocmask(SIG_BLOCK, &ending, &before);
   pid_t pid = -1;
   const int error = StartChild(spooler, arguments, data[0], quiet, quiet, pid);
+  if (error == 0) slot_ = Remember(pid);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (quiet >= 0) close(quiet);
   close(data[0]);
   if (error != 0) {
@@ -184,9 +193,6 @@ Byte PrinterJob::Start() {
   // Written only when it can take more, so that a command that stops
   // reading never holds the program past a request to end.
   fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
-  slot_ = Remember(pid);
-  // A request to end must cancel the job, never leave it to be submitted.
-  CatchEndingSignals();
   return kOk;
 }
 

@@ -161,9 +161,10 @@ void TerminalScreen::FitToTerminal() {
   struct winsize size;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resize_term(size.ws_row, size.ws_col);
-  tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
+  tooSmall_ = LINES < kFewestRows || COLS < kScreenColumns;
   noticeShown_ = false;
   shownValid_ = false;
+  shownTop_ = 0;
   cursorVisibility_ = -1;
   erase();
   clearok(curscr, TRUE);
@@ -192,7 +193,19 @@ void TerminalScreen::Show(const Byte* video, int column, int row, CursorLook loo
     ShowTooSmall();
     return;
   }
-  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+  // A terminal one row short shows the rows the cursor is among: the last
+  // 24 while it is on the last row, else the first 24. A change of window
+  // moves every row, written over what is there (no clearing), so it does
+  // not flicker.
+  const bool oneRowShort = LINES < kScreenRows;
+  const int cursorRow = std::clamp(row, 1, kScreenRows);
+  const int top = oneRowShort && cursorRow == kScreenRows ? 1 : 0;
+  const int shownRows = oneRowShort ? kFewestRows : kScreenRows;
+  if (top != shownTop_) {
+    shownValid_ = false;
+    shownTop_ = top;
+  }
+  for (int i = top * kScreenColumns; i < (top + shownRows) * kScreenColumns; ++i) {
     const Byte c = video[2 * i];
     const Byte a = video[2 * i + 1];
     if (shownValid_ && shown_[2 * i] == c && shown_[2 * i + 1] == a) continue;
@@ -203,12 +216,12 @@ void TerminalScreen::Show(const Byte* video, int column, int row, CursorLook loo
     wchar_t glyph[2] = {static_cast<wchar_t>(invisible ? U' ' : Cp437Glyph(c)), 0};
     cchar_t cell;
     setcchar(&cell, glyph, AttributesOf(a), 0, nullptr);
-    mvadd_wch(i / kScreenColumns, i % kScreenColumns, &cell);
+    mvadd_wch(i / kScreenColumns - top, i % kScreenColumns, &cell);
   }
   shownValid_ = true;
   const int visibility = look == CursorLook::Hidden ? 0 : look == CursorLook::Insert ? 2 : 1;
   if (visibility != cursorVisibility_) ShowCursorLook(visibility);
-  move(std::clamp(row, 1, kScreenRows) - 1, std::clamp(column, 1, kScreenColumns) - 1);
+  move(cursorRow - 1 - top, std::clamp(column, 1, kScreenColumns) - 1);
   refresh();
 }
 
@@ -256,7 +269,9 @@ void TerminalScreen::HandOver() {
     rows[row] = line;
     if (end > 0) lastRow = row + 1;
   }
-  for (int row = 0; row < lastRow; ++row) text += rows[row] + "\r\n";
+  // Only the rows the user saw: on a terminal one row short, more would
+  // push the first of them out.
+  for (int row = shownTop_; row < lastRow; ++row) text += rows[row] + "\r\n";
   for (size_t done = 0; done < text.size();) {
     const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
     if (n <= 0) break;

@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen presenter: the 80 x 25 video memory drawn through
-// ncursesw at the terminal's top-left, in the code page 437 glyphs.
+// ncursesw at the terminal's top-left, in the code page 437 glyphs. A
+// terminal of 24 rows shows 24 of the 25, following the cursor.
 #include <array>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ class TerminalScreen {
   std::unique_ptr<ScreenHandle> handle_;
   std::array<Byte, kVideoBytes> shown_{};
   bool shownValid_ = false;
+  int shownTop_ = 0;  // the index of the first screen row shown
   bool handedOver_ = false;
   bool tooSmall_ = false;
   bool noticeShown_ = false;

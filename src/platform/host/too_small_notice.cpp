@@ -35,7 +35,7 @@ std::vector<std::string> TooSmallNotice(int width, int height) {
   const std::string size = "The terminal is " + std::to_string(width) + " columns by " +
                            std::to_string(height) + " rows.";
   const std::string need = "PARCELTRON needs at least " + std::to_string(kScreenColumns) +
-                           " columns by " + std::to_string(kScreenRows) +
+                           " columns by " + std::to_string(kFewestRows) +
                            " rows: please make the window larger.";
   std::vector<std::string> lines;
   Wrap(size, width, lines);

@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace pt {
+
+// The fewest rows a terminal may have: one less than the screen's, which
+// then shows the rows around the cursor.
+inline constexpr int kFewestRows = kScreenRows - 1;
 
 // The notice's lines for a terminal of width x height, broken between words
 // to fit the width. What the program needs is always said; the terminal's
