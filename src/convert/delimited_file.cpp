@@ -238,6 +238,14 @@ class DelimitedConversion {
       Write(p_, row);
       WriteLineEnd(p_);
     }
+    if (const ColumnMapping::Column* selection = mapping_.ColumnOf(kSelectionValue)) {
+      std::string row = "selection marker      \"" + selection->name.str() + "\"";
+      if (const ColumnMapping::Column* disk = mapping_.ColumnOf(kDiskValue))
+        row += ", disk size \"" + disk->name.str() + "\"";
+      if (row.size() > kScreenWidth) row = row.substr(0, kScreenWidth - 3) + "...";
+      Write(p_, row);
+      WriteLineEnd(p_);
+    }
     // A row without an address in the first group takes the next one's.
     std::vector<uint32_t> groups;
     for (const ColumnMapping::Column& c : mapping_.mapped)
@@ -304,7 +312,15 @@ class DelimitedConversion {
       if (!sink.EndRow() && rowsWithoutAddress_++ == 0) firstRowWithoutAddress_ = row;
       if (maker_.StrayBytes() > 0 && firstStrayRow_ == 0) firstStrayRow_ = row;
       FinishRecord();
-      if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::List); code != kOk) {
+      // Without a selection column, column 1 is as it always was.
+      Byte marker = 0;
+      if (mapping_.ColumnOf(kSelectionValue)) {
+        bool known = true;
+        marker = SelectionMarker(sink.Selection().view(), sink.Disk().view(), known);
+        if (!known && unknownSelections_++ == 0) firstUnknownSelection_ = row;
+      }
+      if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::List, marker);
+          code != kOk) {
         ReportDiskError(p_, code, out_.FileName());
         return false;
       }
@@ -337,6 +353,10 @@ class DelimitedConversion {
       WriteWrappedRows(p_, NumberText(rowsWithoutAddress_).str() +
                                " ROWS WITHOUT AN ADDRESS (FIRST: ROW " +
                                NumberText(firstRowWithoutAddress_).str() + ")");
+    if (unknownSelections_ > 0)
+      WriteWrappedRows(p_, NumberText(unknownSelections_).str() +
+                               " SELECTION VALUES NOT KNOWN, NOT SELECTED (FIRST: ROW " +
+                               NumberText(firstUnknownSelection_).str() + ")");
     if (maker_.StrayBytes() > 0)
       WriteWrappedRows(p_, NumberText(maker_.StrayBytes()).str() +
                                " BYTES READ AS WINDOWS-1252 (FIRST: ROW " +
@@ -378,6 +398,7 @@ class DelimitedConversion {
   uint32_t stateNames_ = 0;
   long rowsWithoutAddress_ = 0, firstRowWithoutAddress_ = 0;
   long firstStrayRow_ = 0;
+  long unknownSelections_ = 0, firstUnknownSelection_ = 0;
 };
 
 }  // namespace

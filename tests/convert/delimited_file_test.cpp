@@ -787,3 +787,51 @@ TEST_F(DelimitedFileTest, AddressBookExportsGiveTheirAddresses) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+TEST(SelectionMarkerTest, ValuesToMarkers) {
+  struct Case {
+    const char *selection, *disk;
+    char marker;
+    bool known;
+  } cases[] = {
+      {"YES", "", '*', true},       {" y ", "", '*', true},    {"X", "", '*', true},
+      {"1", "", '*', true},         {"TRUE", "", '*', true},   {"-", "", '-', true},
+      {"+", "3.5", '~', true},      {"|", "", '|', true},      {"~", "", '~', true},
+      {"*", "", '*', true},         {"NO", "3.5", ' ', true},  {"", "", ' ', true},
+      {"0", "", ' ', true},         {"FALSE", "", ' ', true},  {"N", "", ' ', true},
+      {"MAYBE", "3.5", ' ', false}, {"2", "", ' ', false},     {"Y", "720K", '~', true},
+      {"Y", "1.44M", '~', true},    {"Y", "3\xAB", '~', true}, {"Y", "5.25", '|', true},
+      {"Y", "5\xAC", '|', true},    {"Y", "360K", '|', true},  {"Y", "1.2M", '|', true},
+      {"Y", "CD", '*', true},
+  };
+  for (const Case& c : cases) {
+    bool known = !c.known;
+    EXPECT_EQ(SelectionMarker(c.selection, c.disk, known), static_cast<Byte>(c.marker))
+        << c.selection << "/" << c.disk;
+    EXPECT_EQ(known, c.known) << c.selection;
+  }
+}
+
+// A selection column sets column 1 of every record, a split one's too.
+TEST_F(DelimitedFileTest, ASelectionColumnSetsTheMarkers) {
+  Convert("IN.CSV",
+          "Name,City,Mail,Media\r\nAnn,X,yes,3.5\"\r\nBob,X,Yes,5\xC2\xBC\r\nCy,X,no,3.5\r\n"
+          "Di,X,perhaps,\r\nEd," +
+              std::string(240, 'C') + ",,\r\nFy," + std::string(240, 'C') + ",+,\r\n");
+  const std::vector<std::string> records = Records();
+  ASSERT_EQ(records.size(), 8u);
+  EXPECT_EQ(records[0], "* ~ ~ ~ ~ ~ X ~ ~ ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~");  // 3.5" is no size
+  EXPECT_EQ(records[1][0], '|');
+  EXPECT_EQ(records[2][0], ' ');
+  EXPECT_EQ(records[3][0], ' ');
+  EXPECT_EQ(records[4][0], ' ');  // a split record not selected
+  EXPECT_EQ(records[6][0], '+');
+  EXPECT_TRUE(Shown("selection marker      \"Mail\", disk size \"Media\"\r\n"));
+  EXPECT_TRUE(Shown("1 SELECTION VALUES NOT KNOWN, NOT SELECTED (FIRST: ROW 5)\r\n"));
+}
+
+}  // namespace
+}  // namespace pt
