@@ -6,6 +6,10 @@
 //  2. The peak memory (maximum resident set) of label runs of 3,000 and
 //     30,000 records: it must stay flat as the sheets grow tenfold.
 // Usage: labels_bench [pairs, default 1] [directory for the files, default /tmp]
+//                     [records, default 30000]
+// glabels-3-batch takes time and memory that grow far faster than the
+// records: on the machine of the note, 2.6 s and 0.26 GB for 3,000, 101 s and
+// 2.5 GB for 10,000, and unfinished after 53 minutes and 17 GB for 30,000.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,7 +109,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path dir = pattern;
-  constexpr int kRecords = 30000, kSmall = 3000;
+  const int kRecords = argc > 3 ? std::max(10, std::atoi(argv[3])) : 30000;
+  const int kSmall = kRecords / 10;
   std::ofstream(dir / "LIST.ADR", std::ios::binary) << AddressFile(kRecords);
   std::ofstream(dir / "SMALL.ADR", std::ios::binary) << AddressFile(kSmall);
   std::ofstream(dir / "ADDRESSES.CSV", std::ios::binary) << CsvFile(kRecords);
@@ -135,9 +140,9 @@ int main(int argc, char** argv) {
   const long pages = pt::PdfPageCount(dir / "OUT.PDF"),
              basePages = pt::PdfPageCount(dir / "BASE.PDF");
   std::printf(
-      "30,000 records on Avery 5160, median of %d pair(s): parceltron --labels %.2f s (%ld "
+      "%d records on Avery 5160, median of %d pair(s): parceltron --labels %.2f s (%ld "
       "pages); glabels-3-batch %.2f s (%ld pages)\n",
-      pairs, Median(ours), pages, Median(theirs), basePages);
+      kRecords, pairs, Median(ours), pages, Median(theirs), basePages);
   std::printf("ratio glabels-3-batch / parceltron: %.1f (above 1: parceltron is faster)\n",
               Median(ratios));
 

@@ -2,6 +2,10 @@
 // the switch to the next file.
 #include "address_output/address_output.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/ascii.h"
 
 namespace pt {
@@ -153,17 +157,55 @@ bool SwitchAddressFile(Program& p, AddressOutput& out) {
   return true;
 }
 
+std::string FullDosName(Program& p, const Text& name) {
+  std::string rest(name.view());
+  std::replace(rest.begin(), rest.end(), '/', '\\');
+  Byte drive = static_cast<Byte>('A' + p.platform.CurrentDrive());
+  if (rest.size() >= 2 && rest[1] == ':') {
+    drive = UpperCaseChar(static_cast<Byte>(rest[0]));
+    rest.erase(0, 2);
+  }
+  std::string path;
+  if (rest.empty() || rest[0] != '\\') {
+    Text directory;
+    if (drive < 'A' || drive > 'Z' ||
+        p.platform.GetCurrentDirectory(static_cast<Byte>(drive - 'A' + 1), directory) != kOk)
+      return name.str();
+    path = std::string(directory.view().substr(std::min<size_t>(2, directory.size()))) + "\\";
+  }
+  path += rest;
+  // "." and ".." and doubled backslashes as the system takes them.
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= path.size();) {
+    size_t end = path.find('\\', at);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  std::string full = std::string(1, static_cast<char>(drive)) + ":";
+  for (const std::string& part : parts) full += "\\" + part;
+  return parts.empty() ? full + "\\" : full;
+}
+
+namespace {
+
+// A script that cannot read what the run did must not take it for a success.
+void WriteRunLine(Program& p, const std::string& line) {
+  if (!p.platform.WriteOutputLine(line))
+    NoteOptionFailure(p, "standard output: the run's lines could not be written (code " +
+                             std::to_string(kWriteFault) + ")");
+}
+
+}  // namespace
+
 void NoteFileClosed(Program& p, const Text& name, uint32_t records) {
   if (!IsScripted(p)) return;
-  Text full = name;
-  if (name.IndexOf(':') != 1) {
-    Text directory;
-    if (p.platform.GetCurrentDirectory(0, directory) == kOk) {
-      if (directory.empty() || directory.back() != '\\') directory += "\\";
-      full = directory + name;
-    }
-  }
-  p.platform.WriteOutputLine(full.str() + " " + std::to_string(records) + " RECORDS");
+  WriteRunLine(p, FullDosName(p, name) + " " + std::to_string(records) + " RECORDS");
   p.optionRun->records += records;
   ++p.optionRun->files;
 }
@@ -176,7 +218,7 @@ void NoteRunTotals(Program& p, const std::optional<uint32_t>& valuesCut) {
   if (valuesCut)
     line += ", " + std::to_string(*valuesCut) + " VALUES CUT, " + std::to_string(run.replaced) +
             " CHARACTERS REPLACED BY ?";
-  p.platform.WriteOutputLine(line);
+  WriteRunLine(p, line);
 }
 
 }  // namespace pt

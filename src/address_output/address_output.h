@@ -87,6 +87,9 @@ void RemoveFileWithoutRecords(Program& p, AddressOutput& out);
 // are closed then.
 bool SwitchAddressFile(Program& p, AddressOutput& out);
 
+// A name as DOS would spell it in full: drive, the path from the root,
+// "." and ".." taken ("OUT/1.ADR" in C:\LISTS is C:\LISTS\OUT\1.ADR).
+std::string FullDosName(Program& p, const Text& name);
 // A scripted run's line for a file it has closed ("C:\OUT\1.ADR 212
 // RECORDS", the name in full), counted in its totals; nothing in the menu.
 void NoteFileClosed(Program& p, const Text& name, uint32_t records);

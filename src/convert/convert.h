@@ -28,8 +28,10 @@ enum class RecordLayout { List, Dbase };
 // does not print (never into the sort key), then the carried values, each
 // from the line's last value backwards and no further than needed; each
 // value cut counts in valuesCut. Returns the first failing write's code, or
-// kOk.
-Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record, RecordLayout layout);
+// kOk. marker: column 1 of the record (0: a space, or "*" on a split
+// record's first line, as a converted record always has).
+Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record, RecordLayout layout,
+                     Byte marker = 0);
 // The same for values held elsewhere: each view's bytes are followed by
 // room enough that kValueRoom bytes can be read from its start (a text's
 // always are), so that the writer moves a short value in one piece.

@@ -87,6 +87,10 @@ constexpr KnownName kKnownNames[] = {
     {"codigopostal", 6}, {"cap", 6}, {"codicepostale", 6},
     // the date
     {"date", 14},
+    // the selection marker and the disk size
+    {"mail", kSelectionValue}, {"send", kSelectionValue}, {"print", kSelectionValue},
+    {"select", kSelectionValue}, {"selected", kSelectionValue}, {"marker", kSelectionValue},
+    {"disk", kDiskValue}, {"diskette", kDiskValue}, {"media", kDiskValue},
 };
 // clang-format on
 
@@ -245,6 +249,8 @@ RecordSink::RecordSink(ValueMaker& maker, const ColumnMapping& mapping, ListReco
 void RecordSink::BeginRow() {
   for (Text& value : record_) value.clear();
   for (Text& value : groupValues_) value.clear();
+  selection_.clear();
+  disk_.clear();
   next_ = 0;
 }
 
@@ -257,6 +263,10 @@ bool Blank(const Text& value) {
 void RecordSink::Cell(uint32_t column, std::string_view bytes) {
   if (next_ >= mapping_.mapped.size() || mapping_.mapped[next_].column != column) return;
   const ColumnMapping::Column& c = mapping_.mapped[next_++];
+  if (c.value == kSelectionValue || c.value == kDiskValue) {
+    maker_.Make(bytes, c.value == kSelectionValue ? selection_ : disk_);
+    return;
+  }
   if (!IsAddressGroupValue(c.value)) {
     maker_.Make(bytes, record_[c.value - 1]);
     return;
@@ -370,6 +380,32 @@ bool RestorePostalZero(Text& postalCode, const Text& state) {
   }
   postalCode = Text(std::string(5 - zip.size(), '0')) + code;
   return true;
+}
+
+}  // namespace pt
+
+namespace pt {
+
+Byte SelectionMarker(std::string_view selection, std::string_view disk, bool& known) {
+  known = true;
+  const auto words = [](std::string_view s, std::initializer_list<std::string_view> list) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  };
+  const std::string_view s = Trimmed(selection);
+  Byte marker = ' ';
+  if (s.size() == 1 && std::string_view("-+|~*").find(s[0]) != std::string_view::npos) {
+    marker = static_cast<Byte>(s[0]);
+  } else if (words(AsciiUpper(s), {"YES", "Y", "X", "1", "TRUE"})) {
+    marker = '*';
+  } else if (!words(AsciiUpper(s), {"NO", "N", "0", "FALSE", ""})) {
+    known = false;
+  }
+  if (marker == ' ') return marker;
+  // 3\xAB and 5\xAC: the code page's one half and one quarter.
+  const std::string d = AsciiUpper(Trimmed(disk));
+  if (words(d, {"3.5", "3\xAB", "720K", "1.44M"})) return '~';
+  if (words(d, {"5.25", "5\xAC", "360K", "1.2M"})) return '|';
+  return marker;
 }
 
 }  // namespace pt

@@ -170,8 +170,7 @@ class DelimitedConversion {
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return a.column < b.column; });
     const uint32_t total = static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
-    NoteOptionFailure(p_, inputName_.str() +
-                              ": no column of the header row names an address place (code " +
+    NoteOptionFailure(p_, inputName_.str() + ": no column names a street or a city (code " +
                               std::to_string(kFileNotFound) + ")");
     if (IsScripted(p_)) {
       CloseConversionFiles(p_, inputName_, out_);
@@ -232,6 +231,14 @@ class DelimitedConversion {
       Write(p_, row);
       WriteLineEnd(p_);
     }
+    if (const ColumnMapping::Column* selection = mapping_.ColumnOf(kSelectionValue)) {
+      std::string row = "selection marker      \"" + selection->name.str() + "\"";
+      if (const ColumnMapping::Column* disk = mapping_.ColumnOf(kDiskValue))
+        row += ", disk size \"" + disk->name.str() + "\"";
+      if (row.size() > kScreenWidth) row = row.substr(0, kScreenWidth - 3) + "...";
+      Write(p_, row);
+      WriteLineEnd(p_);
+    }
     // A row without an address in the first group takes the next one's.
     std::vector<uint32_t> groups;
     for (const ColumnMapping::Column& c : mapping_.mapped)
@@ -288,7 +295,15 @@ class DelimitedConversion {
         return false;
       }
       const long row = records_.Records() + 2;  // the header is row 1
-      if (!records_.Write(record_, row, sink.EndRow(), centuryDigits_)) return false;
+      const bool hasAddress = sink.EndRow();
+      // Without a selection column, column 1 is as it always was.
+      Byte marker = 0;
+      if (mapping_.ColumnOf(kSelectionValue)) {
+        bool known = true;
+        marker = SelectionMarker(sink.Selection().view(), sink.Disk().view(), known);
+        if (!known) records_.NoteUnknownSelection(row);
+      }
+      if (!records_.Write(record_, row, hasAddress, centuryDigits_, marker)) return false;
     }
   }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "convert/conversion_steps.h"
@@ -90,7 +91,19 @@ class ValueMaker {
   void MakeFromUnicode(std::string_view cell, Text& value, bool capitals);
   void Decode(std::string_view bytes);
   void Capitalise(const char16_t*& text, int32_t& length);
+  void OpenUnicode();
+  void AppendCharacters(const char16_t* text, int32_t length, Text& value);
+  bool AppendLatinWord(std::string_view word, Text& value);
+  static constexpr char32_t kLatinBlocksEnd = 0x250;
   void AppendSpelling(char32_t cp, Text& value);
+
+  struct MadeWord {
+    std::string bytes;
+    uint32_t replaced, strays;
+  };
+  static constexpr size_t kLongestKeptWord = 64, kWordsKept = 8192;
+  std::unordered_map<std::string, MadeWord> madeWords_;
+  Text word_;
 
   uint32_t replaced_ = 0;
   bool strayBytesAs1252_ = false;
@@ -215,6 +228,15 @@ struct ColumnMapping {
 };
 
 inline bool IsAddressGroupValue(int value) { return value >= 2 && value <= 6; }
+// Columns beyond a record's values: the selection marker and the disk size.
+inline constexpr int kSelectionValue = 21, kDiskValue = 22;
+
+// Column 1 of a record from a selection column's value and a disk column's
+// (both as made by ValueMaker): a marker character as it stands; yes, y, x,
+// 1, true "*"; no, n, 0, false or empty a space; else a space and known is
+// false. A selected record's marker becomes "~" for a 3.5-inch disk, "|"
+// for a 5.25-inch one.
+Byte SelectionMarker(std::string_view selection, std::string_view disk, bool& known);
 
 // The header row as a sink: fills a ColumnMapping (Finish it after).
 class HeaderSink final : public CellSink {
@@ -238,6 +260,8 @@ class RecordSink final : public CellSink {
   // After the row's cells: the first group with a street or a city gives
   // the record its address; false when none has.
   bool EndRow();
+  const Text& Selection() const { return selection_; }
+  const Text& Disk() const { return disk_; }
 
  private:
   ValueMaker& maker_;
@@ -245,7 +269,7 @@ class RecordSink final : public CellSink {
   ListRecord& record_;
   size_t next_ = 0;                // the next mapped column to come
   std::vector<Text> groupValues_;  // five a group: values 2 to 6
-  Text cell_;
+  Text cell_, selection_, disk_;
 };
 
 // A postal code of three or four digits (or ZIP+4) with a US state or

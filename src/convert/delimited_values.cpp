@@ -10,6 +10,8 @@
 #include <unicode/ustring.h>
 #include <unicode/utrans.h>
 
+#include <algorithm>
+
 #include "convert/delimited_file.h"
 #include "platform/ascii.h"
 #include "platform/code_page_437.h"
@@ -50,6 +52,8 @@ struct ValueMaker::Unicode {
   UTransliterator* toLatin = nullptr;  // opened for the first cell that needs it
   bool latinTried = false;
   std::vector<UChar> wide, normal, latin, upper, composed;
+  std::unordered_map<char32_t, std::string> spelt;        // as few as the characters met
+  std::array<std::string, kLatinBlocksEnd> latinLetters;  // AppendLatinWord's, as made
 
   ~Unicode() {
     if (spelling) utrans_close(spelling);
@@ -60,21 +64,116 @@ struct ValueMaker::Unicode {
 ValueMaker::ValueMaker() = default;
 ValueMaker::~ValueMaker() = default;
 
-void ValueMaker::Make(std::string_view cell, Text& value, bool capitals) {
-  value.clear();
-  for (size_t i = 0; i < cell.size(); ++i) {
-    const Byte c = static_cast<Byte>(cell[i]);
-    if (c >= 0x80) {
-      MakeFromUnicode(cell, value, capitals);
-      return;
-    }
-  }
+namespace {
+
+void AppendAscii(std::string_view cell, Text& value) {
   for (size_t i = 0; i < cell.size() && value.size() < Text::kMaxLength; ++i) {
     const Byte c = static_cast<Byte>(cell[i]);
     // A line break inside quotes, CR LF included, is one space.
     if (c == kCr && i + 1 < cell.size() && cell[i + 1] == '\n') ++i;
     value.push_back(c < 0x20 || c == kDel ? Byte{' '} : c);
   }
+}
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<Byte>(c) < 0x80; });
+}
+
+}  // namespace
+
+void ValueMaker::Make(std::string_view cell, Text& value, bool capitals) {
+  value.clear();
+  if (IsAscii(cell)) {
+    AppendAscii(cell, value);
+    return;
+  }
+  if (!capitals) {
+    MakeFromUnicode(cell, value, false);
+    return;
+  }
+  // Word by word: a word beyond ASCII is made once and its bytes kept, as
+  // names, streets and places come back row after row. The words are parted
+  // by spaces, which no step changes.
+  const std::string_view text = cell.substr(0, std::min(cell.size(), size_t{4096}));
+  for (size_t at = 0; at < text.size() && value.size() < Text::kMaxLength;) {
+    size_t end = text.find(' ', at);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    const std::string_view word = text.substr(at, end - at);
+    at = end;
+    if (IsAscii(word)) {
+      AppendAscii(word, value);
+      continue;
+    }
+    if (AppendLatinWord(word, value)) continue;
+    if (word.size() > kLongestKeptWord) {
+      word_.clear();
+      MakeFromUnicode(word, word_, true);
+      value.Append(word_);
+      continue;
+    }
+    const auto found = madeWords_.find(std::string(word));
+    if (found != madeWords_.end()) {
+      value.Append(std::string_view(found->second.bytes));
+      replaced_ += found->second.replaced;
+      strayBytes_ += found->second.strays;
+      continue;
+    }
+    const uint32_t replaced = replaced_, strays = strayBytes_;
+    word_.clear();
+    MakeFromUnicode(word, word_, true);
+    value.Append(word_);
+    // Kept within bounds, whatever the file's size.
+    if (madeWords_.size() >= kWordsKept) madeWords_.clear();
+    madeWords_.emplace(std::string(word),
+                       MadeWord{word_.str(), replaced_ - replaced, strayBytes_ - strays});
+  }
+}
+
+// A word of valid UTF-8 in the first Latin blocks (below U+0250, no
+// combining mark) is upper-cased and spelt character by character, each
+// character worked out once; false for any other word.
+bool ValueMaker::AppendLatinWord(std::string_view word, Text& value) {
+  for (size_t at = 0; at < word.size();) {
+    char32_t cp = static_cast<Byte>(word[at]);
+    int used = 1;
+    if (cp >= 0x80) used = DecodeUtf8(word.substr(at), cp);
+    if (used <= 0 || cp >= kLatinBlocksEnd) return false;
+    at += static_cast<size_t>(used);
+  }
+  if (!unicode_) OpenUnicode();
+  Unicode& u = *unicode_;
+  for (size_t at = 0; at < word.size() && value.size() < Text::kMaxLength;) {
+    char32_t cp = static_cast<Byte>(word[at]);
+    int used = 1;
+    if (cp >= 0x80) used = DecodeUtf8(word.substr(at), cp);
+    at += static_cast<size_t>(used);
+    if (cp == kCr && at < word.size() && word[at] == '\n') ++at;
+    if (cp < 0x80) {
+      value.push_back(cp < 0x20 || cp == kDel ? Byte{' '} : static_cast<Byte>(cp));
+      continue;
+    }
+    std::string& made = u.latinLetters[cp];
+    if (made.empty()) {
+      const uint32_t replaced = replaced_;
+      Text one;
+      const UChar c = static_cast<UChar>(cp);
+      const UChar* text = &c;
+      int32_t length = 1;
+      Capitalise(text, length);
+      AppendCharacters(text, length, one);
+      // A '?' is counted each time it is stored: kept as byte 0 first.
+      made = replaced_ != replaced ? std::string(1, '\0') : one.str();
+      replaced_ = replaced;
+    }
+    if (made[0] == '\0') {
+      value.push_back('?');
+      ++replaced_;
+    } else {
+      value.Append(std::string_view(made));
+    }
+  }
+  return true;
 }
 
 // The cell into unicode_->wide: invalid sequences as U+FFFD, or each of
@@ -112,16 +211,18 @@ void ValueMaker::Decode(std::string_view bytes) {
   wide.resize(n);
 }
 
+void ValueMaker::OpenUnicode() {
+  unicode_ = std::make_unique<Unicode>();
+  UErrorCode error = U_ZERO_ERROR;
+  unicode_->nfc = unorm2_getNFCInstance(&error);
+  UParseError where;
+  unicode_->spelling =
+      utrans_openU(u"PT-StoredSpelling", -1, UTRANS_FORWARD, kSpellingRules, -1, &where, &error);
+  if (U_FAILURE(error)) unicode_->nfc = nullptr, unicode_->spelling = nullptr;
+}
+
 void ValueMaker::MakeFromUnicode(std::string_view cell, Text& value, bool capitals) {
-  if (!unicode_) {
-    unicode_ = std::make_unique<Unicode>();
-    UErrorCode error = U_ZERO_ERROR;
-    unicode_->nfc = unorm2_getNFCInstance(&error);
-    UParseError where;
-    unicode_->spelling =
-        utrans_openU(u"PT-StoredSpelling", -1, UTRANS_FORWARD, kSpellingRules, -1, &where, &error);
-    if (U_FAILURE(error)) unicode_->nfc = nullptr, unicode_->spelling = nullptr;
-  }
+  if (!unicode_) OpenUnicode();
   Unicode& u = *unicode_;
   // Only the first 255 characters can be kept: the first 4096 bytes hold
   // them (four bytes a character at most) unless marks pile up on a letter.
@@ -140,6 +241,10 @@ void ValueMaker::MakeFromUnicode(std::string_view cell, Text& value, bool capita
     if (U_SUCCESS(error)) text = u.normal.data(), length = n;
   }
   if (capitals) Capitalise(text, length);
+  AppendCharacters(text, length, value);
+}
+
+void ValueMaker::AppendCharacters(const UChar* text, int32_t length, Text& value) {
   for (int32_t i = 0; i < length && value.size() < Text::kMaxLength;) {
     UChar32 cp;
     U16_NEXT(text, i, length, cp);
@@ -197,21 +302,28 @@ void ValueMaker::Capitalise(const UChar*& text, int32_t& length) {
 }
 
 void ValueMaker::AppendSpelling(char32_t cp, Text& value) {
-  UChar buffer[32];
-  int32_t length = 0;
-  U16_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(cp));
-  int32_t limit = length;
-  UErrorCode error = U_ZERO_ERROR;
-  if (unicode_->spelling && cp != 0xFFFD)
-    utrans_transUChars(unicode_->spelling, buffer, &length, 32, 0, &limit, &error);
-  bool spelt = U_SUCCESS(error) && cp != 0xFFFD;
-  for (int32_t i = 0; i < length && spelt; ++i) spelt = buffer[i] >= 0x20 && buffer[i] < 0x7F;
-  if (!spelt) {
+  // Each character is spelt once; "?" stands for none.
+  auto found = unicode_->spelt.find(cp);
+  if (found == unicode_->spelt.end()) {
+    UChar buffer[32];
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(cp));
+    int32_t limit = length;
+    UErrorCode error = U_ZERO_ERROR;
+    if (unicode_->spelling && cp != 0xFFFD)
+      utrans_transUChars(unicode_->spelling, buffer, &length, 32, 0, &limit, &error);
+    bool spelt = U_SUCCESS(error) && cp != 0xFFFD;
+    for (int32_t i = 0; i < length && spelt; ++i) spelt = buffer[i] >= 0x20 && buffer[i] < 0x7F;
+    std::string spelling = spelt ? std::string() : std::string("?");
+    for (int32_t i = 0; i < length && spelt; ++i) spelling += static_cast<char>(buffer[i]);
+    found = unicode_->spelt.emplace(cp, std::move(spelling)).first;
+  }
+  if (found->second == "?") {
     value.push_back('?');
     ++replaced_;
     return;
   }
-  for (int32_t i = 0; i < length; ++i) value.push_back(static_cast<Byte>(buffer[i]));
+  value.Append(std::string_view(found->second));
 }
 
 }  // namespace pt

@@ -30,14 +30,15 @@ void ImportedRecords::NoteStrayBytes(long number, uint32_t more) {
 }
 
 bool ImportedRecords::Write(ListRecord& record, long number, bool hasAddress,
-                            const Text& centuryDigits) {
+                            const Text& centuryDigits, Byte marker) {
   if (!hasAddress && withoutAddress_++ == 0) firstWithoutAddress_ = number;
   NoteStrayBytes(number);
   if (StateNameToCode(record[4])) ++stateNames_;
   if (RestorePostalZero(record[5], record[4])) ++zerosRestored_;
   for (Text& value : record) EncodeFieldInPlace(value);
   record[kDateValue - 1] = ConvertListDate(record[kDateValue - 1], centuryDigits);
-  if (const Byte code = WriteListRecord(p_, out_, record, RecordLayout::List); code != kOk) {
+  if (const Byte code = WriteListRecord(p_, out_, record, RecordLayout::List, marker);
+      code != kOk) {
     ReportDiskError(p_, code, out_.FileName());
     return false;
   }
@@ -63,6 +64,10 @@ void ImportedRecords::WriteCountRows() const {
     WriteWrappedRows(p_, NumberText(withoutAddress_).str() + " " + unit_ +
                              "S WITHOUT AN ADDRESS (FIRST: " + unit_ + " " +
                              NumberText(firstWithoutAddress_).str() + ")");
+  if (unknownSelections_ > 0)
+    WriteWrappedRows(p_, NumberText(unknownSelections_).str() +
+                             " SELECTION VALUES NOT KNOWN, NOT SELECTED (FIRST: " + unit_ + " " +
+                             NumberText(firstUnknownSelection_).str() + ")");
   if (StrayBytes() > 0)
     WriteWrappedRows(p_, NumberText(StrayBytes()).str() + " BYTES READ AS WINDOWS-1252 (FIRST: " +
                              unit_ + " " + NumberText(firstStray_).str() + ")");

@@ -23,7 +23,13 @@ class ImportedRecords {
   // Finishes the record's values (state names to codes, postal zeros, the
   // stored words, the date) and writes it; number: its row's or card's,
   // for the notice. False after a report.
-  bool Write(ListRecord& record, long number, bool hasAddress, const Text& centuryDigits);
+  // marker: column 1 of its line, 0 for the converters' own.
+  bool Write(ListRecord& record, long number, bool hasAddress, const Text& centuryDigits,
+             Byte marker = 0);
+  // A selection column's value that is no known one, in number.
+  void NoteUnknownSelection(long number) {
+    if (unknownSelections_++ == 0) firstUnknownSelection_ = number;
+  }
   // Bytes read as Windows-1252 so far, first seen in number when none were
   // before.
   void NoteStrayBytes(long number, uint32_t more = 0);
@@ -45,6 +51,7 @@ class ImportedRecords {
   long records_ = 0;
   uint32_t zerosRestored_ = 0, stateNames_ = 0, strayBytes_ = 0;
   long withoutAddress_ = 0, firstWithoutAddress_ = 0, firstStray_ = 0;
+  long unknownSelections_ = 0, firstUnknownSelection_ = 0;
 };
 
 }  // namespace pt

@@ -146,8 +146,8 @@ const ListRecordValues& ViewsOf(const ListRecord& record, ListRecordValues& view
 
 // The two lines of a record that does not fit on one, without their last
 // line end.
-void PutSplitRecord(RecordWriter& w, AddressOutput& out, const ListRecordValues& record,
-                    bool dbase) {
+void PutSplitRecord(RecordWriter& w, AddressOutput& out, const ListRecordValues& record, bool dbase,
+                    Byte marker) {
   const int* second = dbase ? kDbaseSecondLine.data() : kListSecondLine.data();
   const size_t secondCount = dbase ? kDbaseSecondLine.size() : kListSecondLine.size();
   RecordLine first(record, kFirstLineValues.data(), kFirstLineValues.size());
@@ -163,7 +163,8 @@ void PutSplitRecord(RecordWriter& w, AddressOutput& out, const ListRecordValues&
   out.valuesCut += static_cast<uint32_t>(first.CutToFit(kPostalCodeField - 1, 11, least.data()));
   out.valuesCut += static_cast<uint32_t>(first.CutToFit(0, kPostalCodeField - 2, ones.data()));
   out.valuesCut += static_cast<uint32_t>(rest.CutToFit(0, secondCount - 1, ones.data()));
-  w.Put("* ");
+  const char firstColumn[2] = {marker ? static_cast<char>(marker) : '*', ' '};
+  w.Put(std::string_view(firstColumn, 2));
   w.PutValues(first);
   w.Put(kLineEnd);
   w.Put("  ");
@@ -171,7 +172,8 @@ void PutSplitRecord(RecordWriter& w, AddressOutput& out, const ListRecordValues&
 }
 
 template <class Record>
-Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLayout layout) {
+Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLayout layout,
+                 Byte marker = 0) {
   const bool dbase = layout == RecordLayout::Dbase;
   const uint8_t* order = dbase ? kDbaseOneLine.data() : kListOneLine.data();
   const size_t count = dbase ? kDbaseOneLine.size() : kListOneLine.size();
@@ -181,7 +183,8 @@ Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLay
   for (size_t i = 0; i < count; ++i) oneLineLength += ValueOf(record, order[i]).size();
   RecordWriter w;
   if (oneLineLength <= kLongestAddressFileLine) {
-    w.Put("  ");
+    const char firstColumn[2] = {marker ? static_cast<char>(marker) : ' ', ' '};
+    w.Put(std::string_view(firstColumn, 2));
     for (size_t i = 0; i < count; ++i) {
       w.PutValue(ValueOf(record, order[i]));
       w.PutSpace();
@@ -189,7 +192,7 @@ Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLay
     w.TakeBackSpace();
   } else {
     ListRecordValues views;
-    PutSplitRecord(w, out, ViewsOf(record, views), dbase);
+    PutSplitRecord(w, out, ViewsOf(record, views), dbase, marker);
   }
   w.Put(kLineEnd);
   if (dbase) w.Put(kLineEnd);
@@ -209,9 +212,9 @@ Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecordValues& val
   return WriteRecord(p, out, values, layout);
 }
 
-Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record,
-                     RecordLayout layout) {
-  return WriteRecord(p, out, record, layout);
+Byte WriteListRecord(Program& p, AddressOutput& out, const ListRecord& record, RecordLayout layout,
+                     Byte marker) {
+  return WriteRecord(p, out, record, layout, marker);
 }
 
 OneLineRecord::OneLineRecord(RecordLayout layout) : layout_(layout) {

@@ -72,7 +72,7 @@ Environment:
   PARCELTRON_PDF_OFFSET  "X,Y": moves a PDF's text X inches right, Y down
   PAPERSIZE              a PDF's paper (else the paper setting, else US Letter)
   SHELL                  the shell ^Y runs for COMMAND.COM (default: /bin/sh)
-  TERM, LANG             the terminal (80 x 25 or larger) and its locale
+  TERM, LANG             the terminal (80 x 24 or larger) and its locale
   XDG_CONFIG_HOME        where parceltron/settings is (else ~/.config)
 
 When the terminal goes away, or the program fails, while the editor holds

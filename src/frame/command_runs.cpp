@@ -192,7 +192,6 @@ void RunScriptedOption(Program& p, const std::vector<Text>& arguments) {
   option.firstLine = run.firstLine;
   option.century = run.century.empty() ? Text(kCenturyByYear) : run.century;
   p.optionRun = &option;
-  p.InteractiveMode = false;
   p.EchoPackedText = false;
   if (run.command == CommandRun::Sort) {
     SortAddressFiles(p);

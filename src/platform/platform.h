@@ -269,8 +269,9 @@ class Platform {
   virtual void WriteErrorLine(std::string_view /*before*/, const Text& /*fileName*/ = Text(),
                               std::string_view /*after*/ = {}) {}
   // A line of a command-line run's own output (code page 437) on standard
-  // output, written at once; such a run shows no screen.
-  virtual void WriteOutputLine(std::string_view /*line*/) {}
+  // output, written at once; such a run shows no screen. False when it
+  // could not be written.
+  virtual bool WriteOutputLine(std::string_view /*line*/) { return true; }
   // While on and the full screen is up, what libraries write to standard
   // error is kept from the screen; turned off, each line of it becomes an
   // error line as above.

@@ -740,3 +740,98 @@ TEST_F(DelimitedFileTest, SpreadsheetFormsGiveTheSameFile) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+// Address books' own exports (see the script beside them): each contact's
+// address comes from the group that holds one, names and places in capitals.
+TEST_F(DelimitedFileTest, AddressBookExportsGiveTheirAddresses) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> records;
+    const char* notice;
+  } cases[] = {
+      {"GOOGLE.CSV",
+       {"  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE M\x9ALLER ~ "
+        "J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 00907 PR SAN_JUAN ~ 1_CALLE_LUNA ~ PAPADOPOULOU ~ SOPHIA ~ ~ ~ ~ ~ ~ ~"},
+       "1 STATE NAMES GIVEN THEIR CODE"},
+      {"OUTLOOK.CSV",
+       {"  ~ ~ ~ 73301 TX AUSTIN DEPT._4 PO_BOX_9 ACME_TOOLS NU\xA5"
+        "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 62701 IL SPRINGFIELD ~ 3_MILL_LANE ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ ~ ~ ~"},
+       "{read as Windows-1252, cells parted by commas}"},
+      {"THUNDERBIRD.CSV",
+       {"  ~ ~ ~ 02108 MA BOSTON ~ 9_OAK_ROAD OEUVRE_GMBH KRAFT ~ ZOE ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 97301 OR SALEM APT_2 5_BIRCH_STREET ~ PETROV ~ IVAN ~ ~ ~ ~ ~ ~ ~"},
+       "1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"},
+      {"GERMAN.CSV",
+       {"  ~ ~ ~ 70173 ~ STUTTGART ~ HAUPTSTRASSE_5 B\x8E"
+        "CKEREI_GROSS WEISS ~ J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
+        "  ~ ~ ~ 4101 ~ PORTLAND ~ 12_ELM_STREET ~ LEE ~ ANN ~ ~ ~ ~ ~ ~ ~"},
+       "{read as Windows-1252, cells parted by semicolons}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = Fixture(c.name);
+    ASSERT_FALSE(bytes.empty());
+    Convert(c.name, bytes);
+    EXPECT_EQ(Records(), c.records);
+    EXPECT_TRUE(Shown("2 RECORDS WRITTEN"));
+    EXPECT_TRUE(Shown(c.notice));
+    RemoveOutput();
+    platform.ClearStreamText();
+  }
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+TEST(SelectionMarkerTest, ValuesToMarkers) {
+  struct Case {
+    const char *selection, *disk;
+    char marker;
+    bool known;
+  } cases[] = {
+      {"YES", "", '*', true},       {" y ", "", '*', true},    {"X", "", '*', true},
+      {"1", "", '*', true},         {"TRUE", "", '*', true},   {"-", "", '-', true},
+      {"+", "3.5", '~', true},      {"|", "", '|', true},      {"~", "", '~', true},
+      {"*", "", '*', true},         {"NO", "3.5", ' ', true},  {"", "", ' ', true},
+      {"0", "", ' ', true},         {"FALSE", "", ' ', true},  {"N", "", ' ', true},
+      {"MAYBE", "3.5", ' ', false}, {"2", "", ' ', false},     {"Y", "720K", '~', true},
+      {"Y", "1.44M", '~', true},    {"Y", "3\xAB", '~', true}, {"Y", "5.25", '|', true},
+      {"Y", "5\xAC", '|', true},    {"Y", "360K", '|', true},  {"Y", "1.2M", '|', true},
+      {"Y", "CD", '*', true},
+  };
+  for (const Case& c : cases) {
+    bool known = !c.known;
+    EXPECT_EQ(SelectionMarker(c.selection, c.disk, known), static_cast<Byte>(c.marker))
+        << c.selection << "/" << c.disk;
+    EXPECT_EQ(known, c.known) << c.selection;
+  }
+}
+
+// A selection column sets column 1 of every record, a split one's too.
+TEST_F(DelimitedFileTest, ASelectionColumnSetsTheMarkers) {
+  Convert("IN.CSV",
+          "Name,City,Mail,Media\r\nAnn,X,yes,3.5\"\r\nBob,X,Yes,5\xC2\xBC\r\nCy,X,no,3.5\r\n"
+          "Di,X,perhaps,\r\nEd," +
+              std::string(240, 'C') + ",,\r\nFy," + std::string(240, 'C') + ",+,\r\n");
+  const std::vector<std::string> records = Records();
+  ASSERT_EQ(records.size(), 8u);
+  EXPECT_EQ(records[0], "* ~ ~ ~ ~ ~ X ~ ~ ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~");  // 3.5" is no size
+  EXPECT_EQ(records[1][0], '|');
+  EXPECT_EQ(records[2][0], ' ');
+  EXPECT_EQ(records[3][0], ' ');
+  EXPECT_EQ(records[4][0], ' ');  // a split record not selected
+  EXPECT_EQ(records[6][0], '+');
+  EXPECT_TRUE(Shown("selection marker      \"Mail\", disk size \"Media\"\r\n"));
+  EXPECT_TRUE(Shown("1 SELECTION VALUES NOT KNOWN, NOT SELECTED (FIRST: ROW 5)\r\n"));
+}
+
+}  // namespace
+}  // namespace pt

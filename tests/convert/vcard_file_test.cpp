@@ -1,10 +1,11 @@
+#include "convert/vcard_file.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "convert/vcard_file.h"
 #include "convert/vcard_reader.h"
 #include "convert_fixture.h"
 
@@ -17,7 +18,8 @@ std::string ValuesOf(const Vcard& card) {
   std::array<std::string, 20> values;
   std::string words = VcardRecordValues(card, values) ? "" : "no address";
   for (size_t i = 0; i < values.size(); ++i)
-    if (!values[i].empty()) words += (words.empty() ? "" : " | ") + std::to_string(i + 1) + "=" + values[i];
+    if (!values[i].empty())
+      words += (words.empty() ? "" : " | ") + std::to_string(i + 1) + "=" + values[i];
   return words;
 }
 
@@ -30,8 +32,10 @@ struct CardCase {
 TEST(VcardReaderTest, CardsToValues) {
   const std::vector<CardCase> cases = {
       {"2.1 quoted-printable with a charset, a soft break, a line break in the street",
-       "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=\r\n"
-       "=FCrgen\r\nADR;HOME;PREF;CHARSET=Windows-1252;QUOTED-PRINTABLE:;;K=F6nigstra=DFe 10=0D=0A=\r\n"
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J="
+       "\r\n"
+       "=FCrgen\r\nADR;HOME;PREF;CHARSET=Windows-1252;QUOTED-PRINTABLE:;;K=F6nigstra=DFe "
+       "10=0D=0A=\r\n"
        "Hinterhaus;Stuttgart;;70173;Deutschland\r\nEND:VCARD\r\n",
        "2=Königstraße 10 | 3=Hinterhaus | 4=Stuttgart | 6=70173 | 8=Müller | 9=Jürgen | "
        "20=Deutschland"},
@@ -51,11 +55,13 @@ TEST(VcardReaderTest, CardsToValues) {
        "2=12 Elm Street | 4=Portland"},
       {"4.0: PREF=1 before the first, a colon in a quoted LABEL, FN without N",
        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nADR;TYPE=home:;;1 Home Rd;Bangor;ME;04401;\r\n"
-       "ADR;PREF=1;LABEL=\"12 Elm St\\nPortland: ME\":P.O. Box 7;;12 Elm St;Portland;ME;04101;USA\r\n"
+       "ADR;PREF=1;LABEL=\"12 Elm St\\nPortland: ME\":P.O. Box 7;;12 Elm "
+       "St;Portland;ME;04101;USA\r\n"
        "END:VCARD\r\n",
        "2=12 Elm St | 3=P.O. Box 7 | 4=Portland | 5=ME | 6=04101 | 9=Ann Lee | 20=USA"},
       {"WORK before PREF, and only one with a street or a city",
-       "BEGIN:VCARD\r\nVERSION:3.0\r\nADR;TYPE=WORK:;;;;;;Canada\r\nADR;TYPE=HOME,PREF:;;1 Home Rd;Bangor\r\n"
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nADR;TYPE=WORK:;;;;;;Canada\r\nADR;TYPE=HOME,PREF:;;1 Home "
+       "Rd;Bangor\r\n"
        "ADR;TYPE=\"work,postal\":;;2 Work Rd;Ottawa;ON;K1A 0B6;\r\nEND:VCARD\r\n",
        "2=2 Work Rd | 4=Ottawa | 5=ON | 6=K1A 0B6"},
       {"Apple's itemN.ADR with its country code in X-ABADR, the other group's ignored",
@@ -64,7 +70,8 @@ TEST(VcardReaderTest, CardsToValues) {
        "item3.ADR:;;Rue 1;Paris;;75001;France\r\nEND:VCARD\r\n",
        "2=Hauptstraße 5 | 4=Köln | 6=50667 | 8=Kraft | 9=Zoë | 20=DE"},
       {"a card without an address, a nested card left out",
-       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Kim;Dana\r\nADR;HOME:;;;;ME;04101\r\nAGENT:\r\nBEGIN:VCARD\r\n"
+       "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Kim;Dana\r\nADR;HOME:;;;;ME;04101\r\nAGENT:\r\nBEGIN:"
+       "VCARD\r\n"
        "ADR:;;1 Spy Rd;Langley\r\nEND:VCARD\r\nEND:VCARD\r\n",
        "no address | 8=Kim | 9=Dana"},
   };
@@ -120,7 +127,10 @@ TEST_F(VcardFileTest, ExportsGiveTheRecordsOfAListWithTheSameValues) {
   const std::vector<Export> exports = {
       {"GOOGLE.VCF",
        {"M\x9ALLER & S\x99HNE", "1600 AMPHITHEATRE PARKWAY EXTENSION", "BUILDING 4, EAST WING",
-        "MOUNTAIN VIEW", "CA", "94043", "", "NU\xA5" "EZ", "JOS\x90", "UNITED STATES"},
+        "MOUNTAIN VIEW", "CA", "94043", "",
+        "NU\xA5"
+        "EZ",
+        "JOS\x90", "UNITED STATES"},
        "ANN"},
       {"APPLE.VCF",
        {"OEUVRE GMBH", "HAUPTSTRASSE 5", "HINTERHAUS", "K\x99LN", "", "50667", "", "KRAFT", "ZOE",
@@ -181,10 +191,12 @@ TEST_F(VcardFileTest, NoCardsStrayBytesAndTheNotice) {
           "ADR:;;4101 Elm;Bangor;ME;4401\r\nEND:VCARD\r\n");
   EXPECT_EQ(Out(1),
             "\r\n  ~ ~ ~ ~ ~ ~ ~ ~ ~ KIM ~ ~ ~ ~ ~ ~ ~ ~ ~\r\n"
-            "  ~ ~ ~ 04401 ME BANGOR ~ 4101_ELM ~ NU\xA5" "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ ~\r\n");
-  EXPECT_TRUE(Shown("0 CHARACTERS REPLACED BY ?, 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
-                    "1 CARDS WITHOUT AN ADDRESS (FIRST: CARD 1)\r\n"
-                    "2 BYTES READ AS WINDOWS-1252 (FIRST: CARD 2)\r\n"));
+            "  ~ ~ ~ 04401 ME BANGOR ~ 4101_ELM ~ NU\xA5"
+            "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ ~\r\n");
+  EXPECT_TRUE(
+      Shown("0 CHARACTERS REPLACED BY ?, 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
+            "1 CARDS WITHOUT AN ADDRESS (FIRST: CARD 1)\r\n"
+            "2 BYTES READ AS WINDOWS-1252 (FIRST: CARD 2)\r\n"));
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(ScriptRunTest, AFailureSaysItsCauseOnStandardErrorAndLeavesNoFile) {
       {{"--convert", "list.txt", "full"},
        "parceltron: FULL\\: every address file number from 1 to 255 is taken (code 255)\n"},
       {{"--convert", "nocolumn.csv", "empty"},
-       "parceltron: NOCOLUMN.CSV: no column of the header row names an address place (code 2)\n"},
+       "parceltron: NOCOLUMN.CSV: no column names a street or a city (code 2)\n"},
       {{"--sort", "nodir", "empty"},
        "parceltron: NODIR\\*.*: No such file or directory (code 3)\n"},
       {{"--sort", "empty", "out"},

@@ -159,7 +159,7 @@ TEST_F(SortBinaryTest, AKeyTypedInATerminalWhileItReadsStopsTheSort) {
   for (int i = 0; i < 2000; ++i)
     list += "  X Y Z " + std::to_string(10000 + (i * 7919) % 90000) + " NY CITY NAME\r\n";
   WriteAll(dir / "lists" / "1.ADR", list);
-  TmuxSession tmux(ProgramPath() + " /MENU", dir.string());
+  TmuxSession tmux(ProgramPath() + " /MENU 2>errors.txt", dir.string());
   ASSERT_TRUE(tmux.WaitFor("PARCELTRON")) << tmux.Screen();
   tmux.SendBytes("s");
   ASSERT_TRUE(tmux.WaitFor("(Y)es/(N)o?")) << tmux.Screen();
@@ -175,6 +175,9 @@ TEST_F(SortBinaryTest, AKeyTypedInATerminalWhileItReadsStopsTheSort) {
   ASSERT_TRUE(tmux.WaitFor("Sort address files now (Y)es/(N)o?")) << tmux.Screen();
   tmux.SendBytes("nqy");
   ASSERT_TRUE(tmux.WaitFor("EXITED:0")) << tmux.Screen();
+  // The interrupted pass leaves its one line once the terminal is back.
+  EXPECT_EQ(ReadAll(dir / "errors.txt"),
+            "parceltron: standard input: stopped by a key typed while the run went on (code 31)\n");
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class HostPlatform : public Platform {
   [[noreturn]] void ExitAfterTerminalLost() override;
   void WriteErrorLine(std::string_view before, const Text& fileName,
                       std::string_view after) override;
-  void WriteOutputLine(std::string_view line) override;
+  bool WriteOutputLine(std::string_view line) override;
   void CatchLibraryMessages(bool on) override;
   FailureWords FailureWordsFor(Byte code) override;
   std::string SettingsFolder() override;

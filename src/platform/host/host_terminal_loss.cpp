@@ -52,10 +52,10 @@ void HostPlatform::WriteErrorLine(std::string_view before, const Text& fileName,
   WriteErrorLineText(ErrorLineText(words));
 }
 
-void HostPlatform::WriteOutputLine(std::string_view line) {
+bool HostPlatform::WriteOutputLine(std::string_view line) {
   const std::string text = Cp437ToUtf8(line) + "\n";
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written;
 }
 
 }  // namespace pt
