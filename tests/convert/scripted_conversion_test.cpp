@@ -44,6 +44,20 @@ TEST_F(ScriptedConversionTest, TooLittleFreeSpaceIsCode160AndLeavesNoFile) {
   EXPECT_EQ(run.files, 1u);
 }
 
+TEST_F(ScriptedConversionTest, AReadThatFailsBeforeTheFirstRecordLeavesNoFile) {
+  platform.AddDirectory("C:\\OUT");
+  platform.AddFile("C:\\LIST.TXT", ListOf(60));
+  run.input = Text("LIST.TXT");
+  run.directory = Text("OUT");
+  platform.FailRead(1, kReadFault);
+  ConvertAsciiList(p);
+  EXPECT_FALSE(run.done);
+  EXPECT_TRUE(run.cause.starts_with("LIST.TXT: ")) << run.cause;
+  EXPECT_TRUE(run.cause.ends_with(" (code 161)")) << run.cause;
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+  EXPECT_EQ(platform.OpenFileCount(), 0);
+}
+
 TEST_F(ScriptedConversionTest, AFileIsNamedInFull) {
   platform.AddDirectory("C:\\LISTS\\OLD");
   ASSERT_EQ(platform.ChangeDirectory(Text("\\LISTS")), kOk);
