@@ -85,7 +85,8 @@ bool ParseProperty(std::string_view line, Property& property) {
     }
     const std::string_view value = parts[i].substr(equals + 1);
     if (key == "TYPE") {
-      for (const std::string_view type : SplitOutsideQuotes(Unquoted(value), ','))
+      const std::string types = Unquoted(value);
+      for (const std::string_view type : SplitOutsideQuotes(types, ','))
         property.types.push_back(std::string(Trim(type)));
     } else if (key == "ENCODING") {
       property.encoding = Unquoted(value);
