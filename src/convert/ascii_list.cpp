@@ -1,6 +1,7 @@
 // Menu key C: an ASCII list of 20 lines a record into numbered address files.
 #include "convert/conversion_steps.h"
 #include "convert/delimited_file.h"
+#include "convert/vcard_file.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -34,6 +35,7 @@ class ListConversion {
     // A CSV or TSV name is a delimited file with a header row, whatever it holds.
     if (bool tabs; IsDelimitedFileName(inputName_, tabs))
       return ConvertDelimitedFile(p_, inputName_, entry, menuRow_);
+    if (IsVcardFileName(inputName_)) return ConvertVcardFile(p_, inputName_, entry, menuRow_);
     if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
     if (!Succeeded(p_, input_.Open(p_.platform, inputName_, kListReadBufferSize), inputName_))
       return Outcome::StartOver;

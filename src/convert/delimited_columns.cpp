@@ -71,7 +71,7 @@ constexpr KnownName kKnownNames[] = {
     // line 4
     {"address2", 3}, {"address3", 3}, {"addressline2", 3}, {"addressline3", 3},
     {"street2", 3}, {"street3", 3}, {"addr2", 3}, {"suite", 3}, {"apartment", 3},
-    {"apt", 3}, {"extendedaddress", 3},
+    {"apt", 3}, {"extendedaddress", 3}, {"pobox", kPoBoxValue},
     {"strasse2", 3}, {"adresszusatz", 3}, {"zusatz", 3}, {"adresse2", 3},
     {"complementdadresse", 3}, {"direccion2", 3}, {"indirizzo2", 3},
     // line 5
@@ -243,8 +243,15 @@ void HeaderSink::Cell(uint32_t column, std::string_view bytes) {
   if (mapping_.unused.size() < kNamesKept) mapping_.unused.push_back({column, 0, name});
 }
 
+namespace {
+constexpr size_t kGroupSlots = 6;  // values 2 to 6 and the PO box
+}  // namespace
+
 RecordSink::RecordSink(ValueMaker& maker, const ColumnMapping& mapping, ListRecord& record)
-    : maker_(maker), mapping_(mapping), record_(record), groupValues_(mapping.groups.size() * 5) {}
+    : maker_(maker),
+      mapping_(mapping),
+      record_(record),
+      groupValues_(mapping.groups.size() * kGroupSlots) {}
 
 void RecordSink::BeginRow() {
   for (Text& value : record_) value.clear();
@@ -271,7 +278,8 @@ void RecordSink::Cell(uint32_t column, std::string_view bytes) {
     maker_.Make(bytes, record_[c.value - 1]);
     return;
   }
-  Text& value = groupValues_[c.group * 5 + static_cast<size_t>(c.value - 2)];
+  Text& value = groupValues_[c.group * kGroupSlots +
+                             (c.value == kPoBoxValue ? 5 : static_cast<size_t>(c.value - 2))];
   if (value.empty()) {
     maker_.Make(bytes, value);
     return;
@@ -289,9 +297,19 @@ void RecordSink::Cell(uint32_t column, std::string_view bytes) {
 
 bool RecordSink::EndRow() {
   for (size_t g = 0; g < mapping_.groups.size(); ++g) {
-    const Text* values = &groupValues_[g * 5];
+    const Text* values = &groupValues_[g * kGroupSlots];
     if (Blank(values[0]) && Blank(values[1]) && Blank(values[2])) continue;
     for (int v = 0; v < 5; ++v) record_[1 + v] = values[v];
+    // After the other street lines, as an address book prints it.
+    if (!Blank(values[5])) {
+      Text& line4 = record_[2];
+      if (!Blank(line4))
+        line4.Append(std::string_view(", "));
+      else
+        line4.clear();
+      line4.Append(std::string_view("PO BOX "));
+      line4.Append(values[5]);
+    }
     return true;
   }
   return false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "convert/imported_records.h"
 #include "platform/ascii.h"
 
 namespace pt {
@@ -110,7 +111,7 @@ class DelimitedConversion {
       return Outcome::StartOver;
     maker_.ReadStrayBytesAs1252(source_.Encoding() == TextEncoding::Utf8Mixed);
     if (!ReadHeader()) return Outcome::StartOver;
-    if (maker_.StrayBytes() > 0) firstStrayRow_ = 1;
+    records_.NoteStrayBytes(1);
 
     const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
     if (ShowConversionEstimate(p_, size / kEstimateBytes * kEstimateHundredths) == 'Q')
@@ -118,15 +119,7 @@ class DelimitedConversion {
     if (mapping_.ColumnOf(kDateValue)) centuryDigits_ = AskCenturyDigits(p_);
     if (!ConfirmMapping()) return CloseInputAndStartOver();
 
-    if (!OpenNextAddressFile(p_, out_)) return Outcome::StartOver;
-    firstFile_ = out_.FileName();
-    // As after a list whose first line is its first record.
-    if (!Succeeded(p_, out_.files.TextOutputFile.Write(Text(kLineEnd)), out_.FileName()))
-      return Outcome::StartOver;
-    out_.BytesInFile += 2;
-    WriteLineEnd(p_);
-    Write(p_, PleaseWaitText);
-    if (!ConvertRows()) return Outcome::StartOver;
+    if (!records_.Begin() || !ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
     // A header without data rows leaves no file of a blank line behind.
     if (IsScripted(p_)) p_.optionRun->replaced = maker_.Replaced();
@@ -288,13 +281,6 @@ class DelimitedConversion {
     return AskChoice(p_, Text(), Text("YyNn")) == 'Y';
   }
 
-  void FinishRecord() {
-    if (StateNameToCode(record_[4])) ++stateNames_;
-    if (RestorePostalZero(record_[5], record_[4])) ++zerosRestored_;
-    for (Text& value : record_) EncodeFieldInPlace(value);
-    record_[kDateValue - 1] = ConvertListDate(record_[kDateValue - 1], centuryDigits_);
-  }
-
   bool ConvertRows() {
     RecordSink sink(maker_, mapping_, record_);
     for (;;) {
@@ -308,59 +294,28 @@ class DelimitedConversion {
         ReportReadFailure();
         return false;
       }
-      const long row = records_ + 2;  // the header is row 1
-      if (!sink.EndRow() && rowsWithoutAddress_++ == 0) firstRowWithoutAddress_ = row;
-      if (maker_.StrayBytes() > 0 && firstStrayRow_ == 0) firstStrayRow_ = row;
-      FinishRecord();
+      const long row = records_.Records() + 2;  // the header is row 1
+      const bool hasAddress = sink.EndRow();
       // Without a selection column, column 1 is as it always was.
       Byte marker = 0;
       if (mapping_.ColumnOf(kSelectionValue)) {
         bool known = true;
         marker = SelectionMarker(sink.Selection().view(), sink.Disk().view(), known);
-        if (!known && unknownSelections_++ == 0) firstUnknownSelection_ = row;
+        if (!known) records_.NoteUnknownSelection(row);
       }
-      if (const Byte code = WriteListRecord(p_, out_, record_, RecordLayout::List, marker);
-          code != kOk) {
-        ReportDiskError(p_, code, out_.FileName());
-        return false;
-      }
-      ++records_;
-      if (out_.BytesInFile > FileSizeLimit && !SwitchAddressFile(p_, out_)) return false;
+      if (!records_.Write(record_, row, hasAddress, centuryDigits_, marker)) return false;
     }
   }
 
   // The closing notice, each row within the screen's 79 columns.
   void ShowSummary() {
     BlankRow(p_);
-    std::string records(TitlePrefix);
-    if (records_ == 0 && reader_.OpenQuoteLine() == 0) {
-      records += "NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN";
-    } else if (records_ == 0) {
-      records += "NO RECORD WRITTEN";
-    } else {
-      records += NumberText(records_).str();
-      records += records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ";
-      records += firstFile_.str() + ", LAST FILE " + out_.FileName().str();
-    }
-    WriteWrappedRows(p_, records);
+    WriteWrappedRows(p_,
+                     records_.RecordsRow(reader_.OpenQuoteLine() == 0
+                                             ? "NO DATA ROW BELOW THE HEADER ROW: NO RECORD WRITTEN"
+                                             : "NO RECORD WRITTEN"));
     if (reader_.OpenQuoteLine() != 0) WriteWrappedRows(p_, AsciiUpper(OpenQuoteWords()));
-    WriteWrappedRows(p_, NumberText(maker_.Replaced()).str() + " CHARACTERS REPLACED BY ?, " +
-                             NumberText(zerosRestored_).str() +
-                             " POSTAL CODES GIVEN BACK THEIR LEADING ZERO");
-    if (stateNames_ > 0)
-      WriteWrappedRows(p_, NumberText(stateNames_).str() + " STATE NAMES GIVEN THEIR CODE");
-    if (rowsWithoutAddress_ > 0)
-      WriteWrappedRows(p_, NumberText(rowsWithoutAddress_).str() +
-                               " ROWS WITHOUT AN ADDRESS (FIRST: ROW " +
-                               NumberText(firstRowWithoutAddress_).str() + ")");
-    if (unknownSelections_ > 0)
-      WriteWrappedRows(p_, NumberText(unknownSelections_).str() +
-                               " SELECTION VALUES NOT KNOWN, NOT SELECTED (FIRST: ROW " +
-                               NumberText(firstUnknownSelection_).str() + ")");
-    if (maker_.StrayBytes() > 0)
-      WriteWrappedRows(p_, NumberText(maker_.StrayBytes()).str() +
-                               " BYTES READ AS WINDOWS-1252 (FIRST: ROW " +
-                               NumberText(firstStrayRow_).str() + ")");
+    records_.WriteCountRows();
     Write(p_, PressAnyKeyText);
     WaitAnyKey(p_);
   }
@@ -391,14 +346,8 @@ class DelimitedConversion {
   AddressOutput out_;
   RunFilesLent lent_{p_, out_.files};
   Text centuryDigits_ = Text::WithMax(2);
-  Text firstFile_;
   ListRecord record_;
-  long records_ = 0;
-  uint32_t zerosRestored_ = 0;
-  uint32_t stateNames_ = 0;
-  long rowsWithoutAddress_ = 0, firstRowWithoutAddress_ = 0;
-  long firstStrayRow_ = 0;
-  long unknownSelections_ = 0, firstUnknownSelection_ = 0;
+  ImportedRecords records_{p_, out_, maker_, "ROW"};
 };
 
 }  // namespace

@@ -227,9 +227,12 @@ struct ColumnMapping {
   const Column* ColumnOf(int value, uint32_t group) const;
 };
 
-inline bool IsAddressGroupValue(int value) { return value >= 2 && value <= 6; }
-// Columns beyond a record's values: the selection marker and the disk size.
-inline constexpr int kSelectionValue = 21, kDiskValue = 22;
+// Columns beyond a record's values: the selection marker, the disk size,
+// and a PO box number (joined to line 4 as "PO BOX n").
+inline constexpr int kSelectionValue = 21, kDiskValue = 22, kPoBoxValue = 23;
+inline bool IsAddressGroupValue(int value) {
+  return (value >= 2 && value <= 6) || value == kPoBoxValue;
+}
 
 // Column 1 of a record from a selection column's value and a disk column's
 // (both as made by ValueMaker): a marker character as it stands; yes, y, x,
@@ -268,7 +271,7 @@ class RecordSink final : public CellSink {
   const ColumnMapping& mapping_;
   ListRecord& record_;
   size_t next_ = 0;                // the next mapped column to come
-  std::vector<Text> groupValues_;  // five a group: values 2 to 6
+  std::vector<Text> groupValues_;  // six a group: values 2 to 6, the PO box
   Text cell_, selection_, disk_;
 };
 

@@ -46,8 +46,9 @@ next run of a sheet starts where the last ended. Settings file
 PDFs ask not to be scaled: with CUPS, lp -o print-scaling=none FILE.PDF.
 
 Conversion and sort from a script: --convert takes a list (20 lines a
-record), a dBase III file (.DBF) or a CSV or TSV file (.CSV, .TSV; the
-columns found by their names) and writes address files 1.ADR ... into
+record), a dBase III file (.DBF), a CSV or TSV file (.CSV, .TSV; the
+columns found by their names) or a vCard file (.VCF, a record a card) and
+writes address files 1.ADR ... into
 DIRECTORY; the first record of a list begins on line 1 (--first-line N:
 on line N, the lines before it kept as a heading), and a two-digit year
 gets the century NN (by default 19 for years 50 to 99, 20 below).
@@ -61,7 +62,8 @@ Menu keys:
   U  unpack the manual PRCLTN11.DOC, the key card, a sample template and a
      sample address file into the current directory
   C  convert an ASCII list (20 lines a record), or a CSV or TSV file with a
-     header row (columns found by their names), into address files 1.ADR ...
+     header row (columns found by their names), into address files 1.ADR ...;
+     a vCard file (.VCF: Google, Apple, Outlook) gives a record a card
   D  convert a dBase III file into address files the same way
   S  sort address files by postal code into sorted files 1.SRT ... (a split
      record stays whole, whatever its mark)

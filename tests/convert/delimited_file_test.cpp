@@ -121,7 +121,7 @@ TEST_F(DelimitedFileTest, ExportHeadersChooseTheValues) {
        "E-mail 1 - Value,Address 1 - Label,Address 1 - Formatted,Address 1 - Street,"
        "Address 1 - City,Address 1 - PO Box,Address 1 - Region,Address 1 - Postal Code,"
        "Address 1 - Country,Address 1 - Extended Address,Address 2 - Street,Address 2 - City",
-       "9@0 7@1 8@2 1@4 2@9/1 4@10/1 5@12/1 6@13/1 3@15/1 2@16/2 4@17/2 unused 7"},
+       "9@0 7@1 8@2 1@4 2@9/1 4@10/1 23@11/1 5@12/1 6@13/1 3@15/1 2@16/2 4@17/2 unused 6"},
       {"Google Contacts, older form",
        "Name,Given Name,Additional Name,Family Name,Initials,Organization 1 - Type,"
        "Organization 1 - Name,Address 1 - Type,Address 1 - Street,Address 1 - City,"
@@ -189,6 +189,16 @@ TEST_F(DelimitedFileTest, EachRowTakesTheFirstGroupWithAnAddress) {
   // The screen shows the first group's columns and the groups in order.
   EXPECT_TRUE(Shown("line 3                \"Business Street\"\r\n"));
   EXPECT_TRUE(Shown("Address groups, first to last: BUSINESS, HOME\r\n"));
+}
+
+// Google's PO Box column joins line 4 after the other street lines.
+TEST_F(DelimitedFileTest, APoBoxFollowsTheStreetLines) {
+  Convert("IN.CSV",
+          "Name,Address 1 - Street,Address 1 - City,Address 1 - PO Box,"
+          "Address 1 - Extended Address\r\nAnn,1 Elm,Ville,9,Suite 4\r\nBob,,Ville,12,\r\n");
+  EXPECT_EQ(Records(), (std::vector<std::string>{
+                           "  ~ ~ ~ ~ ~ VILLE SUITE_4,_PO_BOX_9 1_ELM ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~",
+                           "  ~ ~ ~ ~ ~ VILLE PO_BOX_12 ~ ~ ~ ~ BOB ~ ~ ~ ~ ~ ~ ~"}));
 }
 
 // Names as exports hold them to the bytes stored: capitals in every script.

@@ -1,0 +1,76 @@
+// The record writing and the notice that option C's spreadsheet rows and
+// vCard cards share.
+#include "convert/imported_records.h"
+
+#include "convert/conversion_steps.h"
+#include "convert/delimited_file.h"
+
+namespace pt {
+
+namespace {
+constexpr int kDateValue = 14;
+}
+
+bool ImportedRecords::Begin() {
+  if (!OpenNextAddressFile(p_, out_)) return false;
+  firstFile_ = out_.FileName();
+  if (!Succeeded(p_, out_.files.TextOutputFile.Write(Text(kLineEnd)), out_.FileName()))
+    return false;
+  out_.BytesInFile += 2;
+  WriteLineEnd(p_);
+  pt::Write(p_, PleaseWaitText);
+  return true;
+}
+
+uint32_t ImportedRecords::StrayBytes() const { return maker_.StrayBytes() + strayBytes_; }
+
+void ImportedRecords::NoteStrayBytes(long number, uint32_t more) {
+  strayBytes_ += more;
+  if (StrayBytes() > 0 && firstStray_ == 0) firstStray_ = number;
+}
+
+bool ImportedRecords::Write(ListRecord& record, long number, bool hasAddress,
+                            const Text& centuryDigits, Byte marker) {
+  if (!hasAddress && withoutAddress_++ == 0) firstWithoutAddress_ = number;
+  NoteStrayBytes(number);
+  if (StateNameToCode(record[4])) ++stateNames_;
+  if (RestorePostalZero(record[5], record[4])) ++zerosRestored_;
+  for (Text& value : record) EncodeFieldInPlace(value);
+  record[kDateValue - 1] = ConvertListDate(record[kDateValue - 1], centuryDigits);
+  if (const Byte code = WriteListRecord(p_, out_, record, RecordLayout::List, marker);
+      code != kOk) {
+    ReportDiskError(p_, code, out_.FileName());
+    return false;
+  }
+  ++records_;
+  return out_.BytesInFile <= FileSizeLimit || SwitchAddressFile(p_, out_);
+}
+
+std::string ImportedRecords::RecordsRow(std::string_view none) const {
+  std::string row(TitlePrefix);
+  if (records_ == 0) return row.append(none);
+  row += NumberText(records_).str();
+  row += records_ == 1 ? " RECORD WRITTEN, FIRST FILE " : " RECORDS WRITTEN, FIRST FILE ";
+  return row + firstFile_.str() + ", LAST FILE " + out_.FileName().str();
+}
+
+void ImportedRecords::WriteCountRows() const {
+  WriteWrappedRows(p_, NumberText(maker_.Replaced()).str() + " CHARACTERS REPLACED BY ?, " +
+                           NumberText(zerosRestored_).str() +
+                           " POSTAL CODES GIVEN BACK THEIR LEADING ZERO");
+  if (stateNames_ > 0)
+    WriteWrappedRows(p_, NumberText(stateNames_).str() + " STATE NAMES GIVEN THEIR CODE");
+  if (withoutAddress_ > 0)
+    WriteWrappedRows(p_, NumberText(withoutAddress_).str() + " " + unit_ +
+                             "S WITHOUT AN ADDRESS (FIRST: " + unit_ + " " +
+                             NumberText(firstWithoutAddress_).str() + ")");
+  if (unknownSelections_ > 0)
+    WriteWrappedRows(p_, NumberText(unknownSelections_).str() +
+                             " SELECTION VALUES NOT KNOWN, NOT SELECTED (FIRST: " + unit_ + " " +
+                             NumberText(firstUnknownSelection_).str() + ")");
+  if (StrayBytes() > 0)
+    WriteWrappedRows(p_, NumberText(StrayBytes()).str() + " BYTES READ AS WINDOWS-1252 (FIRST: " +
+                             unit_ + " " + NumberText(firstStray_).str() + ")");
+}
+
+}  // namespace pt

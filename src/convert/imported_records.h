@@ -1,0 +1,57 @@
+#pragma once
+// Records made from a spreadsheet's rows or a vCard file's cards, written as
+// option C writes a list's, and the rows of counts the closing notice gives
+// for them. The rows and the cards share one notice.
+#include <string>
+#include <string_view>
+
+#include "convert/convert.h"
+
+namespace pt {
+
+class ValueMaker;
+
+class ImportedRecords {
+ public:
+  // unit: what a record comes from, in capitals ("ROW", "CARD").
+  ImportedRecords(Program& p, AddressOutput& out, const ValueMaker& maker, std::string_view unit)
+      : p_(p), out_(out), maker_(maker), unit_(unit) {}
+
+  // The first address file, the line end a list whose first line is its
+  // first record leaves, and the wait. False after a report.
+  bool Begin();
+  // Finishes the record's values (state names to codes, postal zeros, the
+  // stored words, the date) and writes it; number: its row's or card's,
+  // for the notice. False after a report.
+  // marker: column 1 of its line, 0 for the converters' own.
+  bool Write(ListRecord& record, long number, bool hasAddress, const Text& centuryDigits,
+             Byte marker = 0);
+  // A selection column's value that is no known one, in number.
+  void NoteUnknownSelection(long number) {
+    if (unknownSelections_++ == 0) firstUnknownSelection_ = number;
+  }
+  // Bytes read as Windows-1252 so far, first seen in number when none were
+  // before.
+  void NoteStrayBytes(long number, uint32_t more = 0);
+
+  long Records() const { return records_; }
+  // "n RECORDS WRITTEN, FIRST FILE ..., LAST FILE ...", or none.
+  std::string RecordsRow(std::string_view none) const;
+  // The counts' rows of the notice, each within the screen.
+  void WriteCountRows() const;
+
+ private:
+  uint32_t StrayBytes() const;
+
+  Program& p_;
+  AddressOutput& out_;
+  const ValueMaker& maker_;
+  std::string unit_;
+  Text firstFile_;
+  long records_ = 0;
+  uint32_t zerosRestored_ = 0, stateNames_ = 0, strayBytes_ = 0;
+  long withoutAddress_ = 0, firstWithoutAddress_ = 0, firstStray_ = 0;
+  long unknownSelections_ = 0, firstUnknownSelection_ = 0;
+};
+
+}  // namespace pt
