@@ -127,9 +127,9 @@ bool LabelRun::StartBarcodes(const LabelPages& pages) {
   }
   if (!barcodes_.Active()) return true;
   if (!pages.TakeBarcodes(barcodes_.WantsDigits())) {
-    p_.platform.WriteErrorLine("", outputName_,
-                               ": the labels of sheet " + std::string(sheet_->part) +
-                                   " are too small for the barcode; printed without it");
+    p_.platform.WriteErrorLine(outputName_.str() + ": the labels of sheet " +
+                               std::string(sheet_->part) +
+                               " are too small for the barcode; printed without it");
     barcodes_.Drop();
     return true;
   }

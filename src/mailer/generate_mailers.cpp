@@ -156,11 +156,11 @@ std::optional<PageBarcode> GenerationRun::BarcodeFor(const Text& line, const Add
   if (barcode && !toldTextUnderBarcode_ &&
       TemplateTextUnder(*image_, PlacePage(position), *barcode)) {
     toldTextUnderBarcode_ = true;
-    p_.platform.WriteErrorLine("", files_.TemplateFileName,
+    p_.platform.WriteErrorLine(files_.TemplateFileName.str() +
                                ": the template has text where the barcode goes below the "
                                "address on page " +
-                                   std::to_string(PlacePage(position)) +
-                                   "; the barcode is printed over it");
+                               std::to_string(PlacePage(position)) +
+                               "; the barcode is printed over it");
   }
   return barcode;
 }

@@ -119,6 +119,8 @@ bool ImbRun::Reserve(Program& p, const Text& addressName, std::string& errorLine
 
 std::optional<PageBarcode> ImbRun::For(const Text& recordLine, const AddressBlock& address,
                                        int placeLine) {
+  // A record outside the US is no piece of the mailing: not counted.
+  if (!TakesImb(GetField(recordLine, kStateCodeField))) return std::nullopt;
   std::string routing;
   if (!RecordTakesImb(recordLine, routing) || next_ >= reserved_.end) {
     ++without_;
@@ -168,9 +170,8 @@ void ImbRun::End(Program& p, bool completed, const Text& outputName) {
                                  std::to_string(routing11_))));
   WriteLineEnd(p);
   if (barcodes_ > 0)
-    p.platform.WriteErrorLine("", outputName,
-                              ": barcode serials " + std::to_string(reserved_.first) + " to " +
-                                  std::to_string(next_ - 1));
+    p.platform.WriteErrorLine(outputName.str() + ": barcode serials " +
+                              std::to_string(reserved_.first) + " to " + std::to_string(next_ - 1));
 }
 
 }  // namespace pt

@@ -32,8 +32,8 @@ class ImbRun {
   void Drop() { settings_ = ImbSettings(); }
 
   // The barcode of a record's page whose address place begins on page line
-  // placeLine: none for a record outside the US or without a routing code
-  // (counted), or when no serial is left.
+  // placeLine: none for a record outside the US (not counted), or one
+  // without a routing code or a serial left (counted).
   std::optional<PageBarcode> For(const Text& recordLine, const AddressBlock& address,
                                  int placeLine);
 

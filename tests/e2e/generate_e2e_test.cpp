@@ -268,7 +268,8 @@ TEST_F(GenerationFromTheShell, ARunEndedWhilePrintingCancelsTheJob) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
-    EXPECT_TRUE(Eventually([&] { return fs::exists(dir / "lp.end"); }));
+    // The stand-in's shell makes the file, then writes its word: wait for the word.
+    EXPECT_TRUE(Eventually([&] { return !ReadAll(dir / "lp.end").empty(); }));
     EXPECT_EQ(ReadAll(dir / "lp.end"), "cancelled\n");
   }
 }

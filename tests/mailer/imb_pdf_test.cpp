@@ -118,14 +118,15 @@ TEST_F(BarcodeRun, TheTravellingPagesCarryTheBarsOfTheirRecordAtTheNominalSizes)
   EXPECT_TRUE(BarsOf(pages[3]).empty()) << "no barcode for an address outside the US";
   EXPECT_TRUE(BarsOf(pages[4]).empty());
 
-  EXPECT_TRUE(Shown("PARCELTRON 1.1 - 2 BARCODES, 1 WITHOUT; SERIALS 987654321 TO 987654322"))
+  EXPECT_TRUE(Shown("PARCELTRON 1.1 - 2 BARCODES, 0 WITHOUT; SERIALS 987654321 TO 987654322"))
       << platform.StreamText();
-  EXPECT_NE(platform.ErrorLines().find("OUT.PDF: barcode serials 987654321 to 987654322\n"),
-            std::string::npos)
+  EXPECT_NE(
+      platform.ErrorLines().find("parceltron: OUT.PDF: barcode serials 987654321 to 987654322\n"),
+      std::string::npos)
       << platform.ErrorLines();
   // The five-line address puts the bars over the template's own text below
   // the place: said once.
-  const std::string told = "MAIL.TEM: the template has text where the barcode goes";
+  const std::string told = "parceltron: MAIL.TEM: the template has text where the barcode goes";
   const size_t at = platform.ErrorLines().find(told);
   EXPECT_NE(at, std::string::npos) << platform.ErrorLines();
   EXPECT_EQ(platform.ErrorLines().find(told, at + 1), std::string::npos);
@@ -225,12 +226,13 @@ TEST_F(BarcodeRun, LabelsWithRoomForItCarryTheBarcodeAndSmallerOnesDoNot) {
   EXPECT_LT(bars.back().left, first.left + sheet.labelWidth - sheet.margin);
   EXPECT_GT(top, first.top + sheet.margin);
   EXPECT_LT(bottom, first.top + sheet.labelHeight - sheet.margin);
-  EXPECT_TRUE(Shown("1 BARCODES, 1 WITHOUT; SERIALS 0 TO 0")) << platform.StreamText();
+  EXPECT_TRUE(Shown("1 BARCODES, 0 WITHOUT; SERIALS 0 TO 0")) << platform.StreamText();
 
   ASSERT_TRUE(GenerateLabels(p, {"", "LIST.ADR", "SMALL.PDF"}, Text("5160"), 1).completed);
   EXPECT_TRUE(BarsOf(Pages("SMALL.PDF")[0]).empty());
-  EXPECT_NE(platform.ErrorLines().find("SMALL.PDF: the labels of sheet 5160 are too small for the "
-                                       "barcode; printed without it\n"),
+  EXPECT_NE(platform.ErrorLines().find(
+                "parceltron: SMALL.PDF: the labels of sheet 5160 are too small for the "
+                "barcode; printed without it\n"),
             std::string::npos)
       << platform.ErrorLines();
   EXPECT_EQ(platform.FileContents("C:\\CONFIG\\imb-serials"), "567094 = 1\n");
