@@ -213,7 +213,17 @@ bool StartsWithPoBox(std::string_view box) {
   for (const char c : box)
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
       letters.push_back(static_cast<char>(AsciiUpper(static_cast<Byte>(c))));
-  return letters.starts_with("POBOX") || letters.starts_with("POSTOFFICEBOX");
+  for (const std::string_view word :
+       {"POBOX", "POSTOFFICEBOX", "POSTFACH", "CASEPOSTALE", "APARTADO", "CASELLAPOSTALE"})
+    if (letters.starts_with(word)) return true;
+  return false;
+}
+
+// The PO box line: as written when it says what it is, else "PO BOX n".
+std::string PoBoxLine(const std::string& box) {
+  if (StartsWithPoBox(box)) return box;
+  const bool saysBox = box.size() >= 3 && AsciiUpper(std::string_view(box).substr(0, 3)) == "BOX";
+  return (saysBox ? "PO " : "PO BOX ") + box;
 }
 
 }  // namespace
@@ -328,8 +338,7 @@ bool VcardRecordValues(const Vcard& card, std::array<std::string, 20>& values) {
   if (!chosen) return false;
   std::vector<std::string> lines = chosen->streetLines;
   if (!chosen->extended.empty()) lines.push_back(chosen->extended);
-  if (!chosen->poBox.empty())
-    lines.push_back(StartsWithPoBox(chosen->poBox) ? chosen->poBox : "PO BOX " + chosen->poBox);
+  if (!chosen->poBox.empty()) lines.push_back(PoBoxLine(chosen->poBox));
   // Without a street the next line moves up, so the address has no gap.
   if (!lines.empty()) {
     values[1] = lines[0];

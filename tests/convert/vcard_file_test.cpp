@@ -47,9 +47,10 @@ TEST(VcardReaderTest, CardsToValues) {
        "2=12 Elm Street, Rear | 4=Portland | 5=ME | 6=04101 | 8=Núñez | 9=José"},
       {"3.0 folded lines, escapes, street lines and the extended address and PO box on line 4",
        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:O'Neil;Anne\\, Marie;B.,C.;;\r\nORG:Acme\\; Tools;Sales\r\n"
-       "ADR;TYPE=HOME:9;Suite 4;12 Elm Str\r\n eet\\nBack door,Gate 2;Portl\r\n\tand;ME;04101;\r\n"
+       "ADR;TYPE=HOME:Box 9;Suite 4;12 Elm Str\r\n eet\\nBack door,Gate "
+       "2;Portl\r\n\tand;ME;04101;\r\n"
        "END:VCARD\r\n",
-       "1=Acme; Tools | 2=12 Elm Street | 3=Back door, Gate 2, Suite 4, PO BOX 9 | 4=Portland "
+       "1=Acme; Tools | 2=12 Elm Street | 3=Back door, Gate 2, Suite 4, PO Box 9 | 4=Portland "
        "| 5=ME | 6=04101 | 7=B. C. | 8=O'Neil | 9=Anne, Marie"},
       {"a 2.1 fold keeps its blank",
        "BEGIN:VCARD\r\nVERSION:2.1\r\nADR:;;12 Elm\r\n Street;Portland\r\nEND:VCARD\r\n",
@@ -63,8 +64,8 @@ TEST(VcardReaderTest, CardsToValues) {
       {"WORK before PREF, and only one with a street or a city",
        "BEGIN:VCARD\r\nVERSION:3.0\r\nADR;TYPE=WORK:;;;;;;Canada\r\nADR;TYPE=HOME,PREF:;;1 Home "
        "Rd;Bangor\r\n"
-       "ADR;TYPE=\"work,postal\":;;2 Work Rd;Ottawa;ON;K1A 0B6;\r\nEND:VCARD\r\n",
-       "2=2 Work Rd | 4=Ottawa | 5=ON | 6=K1A 0B6"},
+       "ADR;TYPE=\"work,postal\":12;;2 Work Rd;Ottawa;ON;K1A 0B6;\r\nEND:VCARD\r\n",
+       "2=2 Work Rd | 3=PO BOX 12 | 4=Ottawa | 5=ON | 6=K1A 0B6"},
       {"Apple's itemN.ADR with its country code in X-ABADR, the other group's ignored",
        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kraft;Zoë;;;\r\nitem1.X-ABADR:fr\r\n"
        "item2.ADR;type=HOME;type=pref:;;Hauptstraße 5;Köln;;50667;\r\nitem2.X-ABADR:de\r\n"
