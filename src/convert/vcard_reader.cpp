@@ -72,8 +72,8 @@ void VcardReader::PhysicalLine(std::string_view line, std::vector<Vcard>& cards)
   }
   // A soft line break of quoted-printable text, unless a writer left one
   // before the card's end.
-  if (haveLogical_ && logicalQuoted_ && !logical_.empty() && logical_.back() == '=' &&
-      !Is(line, "END:VCARD")) {
+  if (haveLogical_ && logicalQuoted_ && softBreak_ && !Is(line, "END:VCARD")) {
+    softBreak_ = !line.empty() && line.back() == '=';
     if (logicalWanted_ && logical_.size() < kLongestLine) {
       logical_.pop_back();
       logical_.append(line);
@@ -85,6 +85,7 @@ void VcardReader::PhysicalLine(std::string_view line, std::vector<Vcard>& cards)
   haveLogical_ = true;
   logicalWanted_ = IsWanted(name) || name == "BEGIN" || name == "END";
   logicalQuoted_ = IsQuotedPrintable(line);
+  softBreak_ = !line.empty() && line.back() == '=';
   logical_.clear();
   if (logicalWanted_) logical_.assign(line);
 }

@@ -47,7 +47,8 @@ class VcardReader {
   bool afterCr_ = false;
   std::string logical_;  // folds kept as '\n' and the fold's blank
   bool logicalWanted_ = false, logicalQuoted_ = false, haveLogical_ = false;
-  int depth_ = 0;  // BEGIN:VCARD nesting (2.1's AGENT holds a card)
+  bool softBreak_ = false;  // the last line read of a quoted value ended in '='
+  int depth_ = 0;           // BEGIN:VCARD nesting (2.1's AGENT holds a card)
   std::vector<std::string> cardLines_;
   size_t cardBytes_ = 0;
 };

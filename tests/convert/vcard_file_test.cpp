@@ -36,7 +36,8 @@ TEST(VcardReaderTest, CardsToValues) {
        "\r\n"
        "=FCrgen\r\nADR;HOME;PREF;CHARSET=Windows-1252;QUOTED-PRINTABLE:;;K=F6nigstra=DFe "
        "10=0D=0A=\r\n"
-       "Hinterhaus;Stuttgart;;70173;Deutschland\r\nEND:VCARD\r\n",
+       "Hinterhaus;Stuttgart;;70173;Deutschland\r\n"
+       "LABEL;QUOTED-PRINTABLE:Postfach 1=0D=0A=\r\nADR;WORK:;;Postfach 1;Ulm\r\nEND:VCARD\r\n",
        "2=Königstraße 10 | 3=Hinterhaus | 4=Stuttgart | 6=70173 | 8=Müller | 9=Jürgen | "
        "20=Deutschland"},
       {"2.1 quoted-printable without a charset: UTF-8, the other bytes Windows-1252; 2.1 "

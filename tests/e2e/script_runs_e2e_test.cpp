@@ -175,5 +175,17 @@ TEST_F(ScriptRunTest, AUsageErrorOrAnUnknownOptionPrintsTheUsageAndExits2) {
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
+// A name ending in .vcf is read as vCards, a record a card, whatever its case.
+TEST_F(ScriptRunTest, AVcardFileGivesARecordACard) {
+  fs::copy_file(fs::path(PT_SOURCE_DIR) / "tests/fixtures/vcard/APPLE.VCF", dir / "cards.Vcf");
+  const RunResult r = Run({"--convert", "cards.Vcf", "out"});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  const std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 2u) << r.output;
+  ExpectFileLine(lines[0], "OUT\\1.ADR", 2);
+  EXPECT_NE(ReadAll(dir / "out" / "1.ADR").find(" 50667 ~ K\x99LN HINTERHAUS HAUPTSTRASSE_5 "),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace pt
