@@ -147,13 +147,15 @@ std::optional<PageBarcode> ImbRun::For(const Text& recordLine, const AddressBloc
 
 void ImbRun::End(Program& p, bool completed, const Text& outputName) {
   if (!Active()) return;
-  // What was reserved and not used goes back, when no run took serials after it.
-  if (next_ < reserved_.end) {
+  // What was reserved and not used goes back, when no run took serials after
+  // it; a failed run's pages are gone, so all of its serials go back.
+  const uint64_t used = completed ? next_ : reserved_.first;
+  if (used < reserved_.end) {
     std::string why;
     UpdateRemembered(
         p.platform, kImbSerialsFile,
         [&](std::string& contents) {
-          return GiveBackImbSerials(contents, settings_, reserved_, next_);
+          return GiveBackImbSerials(contents, settings_, reserved_, used);
         },
         why);
   }

@@ -39,7 +39,7 @@ class ImbRun {
 
   // The end of a run: a completed one keeps its serials and writes its
   // closing rows and its line for standard error (outputName); one that
-  // failed gives back the serials it did not use.
+  // failed gives back all its serials (its pages are not kept).
   void End(Program& p, bool completed, const Text& outputName);
 
  private:

@@ -178,6 +178,11 @@ TEST_F(BarcodeRun, SerialsRunOnAcrossRunsAndAFailedRunGivesThemBack) {
   ASSERT_TRUE(Run(us, "D.PDF").completed);
   EXPECT_TRUE(Shown("1 BARCODES, 0 WITHOUT; SERIALS 2 TO 2")) << platform.StreamText();
   EXPECT_EQ(platform.FileContents("C:\\CONFIG\\imb-serials"), "567094 = 3\n");
+  // One that fails after its first page gives back every serial it took.
+  platform.FailWrite(2);
+  EXPECT_EQ(Run(us + us, "E.PDF").errorLine,
+            "E.PDF: write error, or not enough space on the disk (code 160)");
+  EXPECT_EQ(platform.FileContents("C:\\CONFIG\\imb-serials"), "567094 = 3\n");
 }
 
 TEST_F(BarcodeRun, ARecordWithoutAUsableZipGetsNoneAndIsCounted) {
