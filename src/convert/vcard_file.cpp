@@ -68,11 +68,15 @@ class VcardConversion {
 
   bool ConvertCards() {
     std::vector<Vcard> cards;
+    // A key is looked for before each card and each piece of the text (a
+    // card's photo may take many).
+    const auto interrupted = [this] {
+      if (!UserInterrupted(p_)) return false;
+      CloseConversionFiles(p_, inputName_, out_);
+      return true;
+    };
     for (bool ended = false; !ended;) {
-      if (UserInterrupted(p_)) {
-        CloseConversionFiles(p_, inputName_, out_);
-        return false;
-      }
+      if (interrupted()) return false;
       std::string_view piece;
       if (const Byte code = source_.Next(piece); code != kOk) {
         ReportDiskError(p_, code, inputName_);
@@ -86,7 +90,7 @@ class VcardConversion {
         reader_.Add(piece, cards);
       }
       for (const Vcard& card : cards)
-        if (!WriteCard(card)) return false;
+        if (interrupted() || !WriteCard(card)) return false;
     }
     return true;
   }

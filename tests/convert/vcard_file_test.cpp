@@ -201,5 +201,21 @@ TEST_F(VcardFileTest, NoCardsStrayBytesAndTheNotice) {
             "2 BYTES READ AS WINDOWS-1252 (FIRST: CARD 2)\r\n"));
 }
 
+TEST_F(VcardFileTest, KeyTypedDuringTheConversionStopsIt) {
+  std::string cards;
+  for (int r = 0; r < 5000; ++r)
+    cards += "BEGIN:VCARD\r\nFN:N" + std::to_string(r) + "\r\nEND:VCARD\r\n";
+  platform.AddFile("C:\\IN.VCF", cards);
+  platform.PushKeys("YIN.VCF\r\rOUT\r\rC");
+  platform.PushKey(' ', 300);
+  PushLateKeys(" N");
+  ConvertAsciiList(p);
+  EXPECT_TRUE(Shown(" please wait...User interrupt! Press any key to continue..."));
+  const std::string written = Out(1);
+  EXPECT_GT(std::count(written.begin(), written.end(), '\n'), 1);
+  EXPECT_LT(std::count(written.begin(), written.end(), '\n'), 1000);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+}
+
 }  // namespace
 }  // namespace pt
