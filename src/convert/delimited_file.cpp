@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "convert/imported_records.h"
 #include "platform/ascii.h"
@@ -94,22 +95,10 @@ class DelimitedConversion {
 
  private:
   Outcome RunSteps() {
-    if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
-    // Only read: a read-only file converts like any other and stays as it is.
-    if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, out_.files.BinaryInputFile),
-                   inputName_))
+    std::optional<BudgetCharge> slots;
+    if (!OpenImportedText(p_, inputName_, out_, slots, source_, inputBlock_.data(), kInputBlock,
+                          maker_))
       return Outcome::StartOver;
-    BudgetCharge slots(p_.Memory, kRecordSlotsSize);
-    if (!slots) {
-      ReportDiskError(p_, kNotEnoughMemory, inputName_);
-      return Outcome::StartOver;
-    }
-    if (!Succeeded(
-            p_,
-            source_.Open(p_.platform, out_.files.BinaryInputFile, inputBlock_.data(), kInputBlock),
-            inputName_))
-      return Outcome::StartOver;
-    maker_.ReadStrayBytesAs1252(source_.Encoding() == TextEncoding::Utf8Mixed);
     if (!ReadHeader()) return Outcome::StartOver;
     records_.NoteStrayBytes(1);
 

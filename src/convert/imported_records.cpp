@@ -7,6 +7,26 @@
 
 namespace pt {
 
+bool OpenImportedText(Program& p, const Text& inputName, AddressOutput& out,
+                      std::optional<BudgetCharge>& slots, Utf8Source& source, Byte* block,
+                      uint32_t blockSize, ValueMaker& maker) {
+  if (!BeginAddressOutput(p, out, true)) return false;
+  // Only read: a read-only file converts like any other and stays as it is.
+  if (!Succeeded(p, p.platform.OpenFile(inputName, OpenMode::Read, out.files.BinaryInputFile),
+                 inputName))
+    return false;
+  slots.emplace(p.Memory, kRecordSlotsSize);
+  if (!*slots) {
+    ReportDiskError(p, kNotEnoughMemory, inputName);
+    return false;
+  }
+  if (!Succeeded(p, source.Open(p.platform, out.files.BinaryInputFile, block, blockSize),
+                 inputName))
+    return false;
+  maker.ReadStrayBytesAs1252(source.Encoding() == TextEncoding::Utf8Mixed);
+  return true;
+}
+
 namespace {
 constexpr int kDateValue = 14;
 }

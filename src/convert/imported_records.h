@@ -2,6 +2,7 @@
 // Records made from a spreadsheet's rows or a vCard file's cards, written as
 // option C writes a list's, and the rows of counts the closing notice gives
 // for them. The rows and the cards share one notice.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,17 @@
 
 namespace pt {
 
+class Utf8Source;
 class ValueMaker;
+
+// The start of a conversion of a text file of records (a spreadsheet's, or
+// vCards): the address output begun, the file opened for reading only, the
+// record slots charged to the pool (slots holds them until the run ends),
+// the text's encoding found and the stray bytes read as Windows-1252 where
+// the text is mixed. False when the option starts over, the failure shown.
+bool OpenImportedText(Program& p, const Text& inputName, AddressOutput& out,
+                      std::optional<BudgetCharge>& slots, Utf8Source& source, Byte* block,
+                      uint32_t blockSize, ValueMaker& maker);
 
 class ImportedRecords {
  public:

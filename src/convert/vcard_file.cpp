@@ -3,6 +3,8 @@
 // spreadsheet's rows. The text is decoded as a spreadsheet's is.
 #include "convert/vcard_file.h"
 
+#include <optional>
+
 #include "convert/delimited_file.h"
 #include "convert/imported_records.h"
 #include "convert/vcard_reader.h"
@@ -27,21 +29,10 @@ class VcardConversion {
 
  private:
   Outcome RunSteps() {
-    if (!BeginAddressOutput(p_, out_, true)) return Outcome::StartOver;
-    if (!Succeeded(p_, p_.platform.OpenFile(inputName_, OpenMode::Read, out_.files.BinaryInputFile),
-                   inputName_))
+    std::optional<BudgetCharge> slots;
+    if (!OpenImportedText(p_, inputName_, out_, slots, source_, inputBlock_.data(), kInputBlock,
+                          maker_))
       return Outcome::StartOver;
-    BudgetCharge slots(p_.Memory, kRecordSlotsSize);
-    if (!slots) {
-      ReportDiskError(p_, kNotEnoughMemory, inputName_);
-      return Outcome::StartOver;
-    }
-    if (!Succeeded(
-            p_,
-            source_.Open(p_.platform, out_.files.BinaryInputFile, inputBlock_.data(), kInputBlock),
-            inputName_))
-      return Outcome::StartOver;
-    maker_.ReadStrayBytesAs1252(source_.Encoding() == TextEncoding::Utf8Mixed);
     const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
     if (ShowConversionEstimate(p_, size / kEstimateBytes * kEstimateHundredths) == 'Q') {
       CloseConversionFiles(p_, inputName_, out_);
