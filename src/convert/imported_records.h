@@ -13,7 +13,7 @@ class ValueMaker;
 
 class ImportedRecords {
  public:
-  // unit: what a record comes from, in capitals ("ROW", "CARD").
+  // unit: what a record comes from, in capitals ("ROW": a CSV row or a card).
   ImportedRecords(Program& p, AddressOutput& out, const ValueMaker& maker, std::string_view unit)
       : p_(p), out_(out), maker_(maker), unit_(unit) {}
 

@@ -116,7 +116,7 @@ class VcardConversion {
   const Text centuryDigits_ = Text::WithMax(2);  // a card has no date
   std::array<std::string, 20> values_;
   ListRecord record_;
-  ImportedRecords records_{p_, out_, maker_, "CARD"};
+  ImportedRecords records_{p_, out_, maker_, "ROW"};  // a card is a row, as a CSV file counts them
   long cards_ = 0;
 };
 

@@ -172,7 +172,7 @@ TEST_F(VcardFileTest, ExportsGiveTheRecordsOfAListWithTheSameValues) {
     EXPECT_TRUE(
         Shown("2 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
               "0 CHARACTERS REPLACED BY ?, 0 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
-              "1 CARDS WITHOUT AN ADDRESS (FIRST: CARD 2)\r\n"
+              "1 ROWS WITHOUT AN ADDRESS (FIRST: ROW 2)\r\n"
               "Press any key to continue..."));
     platform.RemoveFile("C:\\OUT\\1.ADR");
     platform.ClearStreamText();
@@ -197,8 +197,8 @@ TEST_F(VcardFileTest, NoCardsStrayBytesAndTheNotice) {
             "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ ~\r\n");
   EXPECT_TRUE(
       Shown("0 CHARACTERS REPLACED BY ?, 1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
-            "1 CARDS WITHOUT AN ADDRESS (FIRST: CARD 1)\r\n"
-            "2 BYTES READ AS WINDOWS-1252 (FIRST: CARD 2)\r\n"));
+            "1 ROWS WITHOUT AN ADDRESS (FIRST: ROW 1)\r\n"
+            "2 BYTES READ AS WINDOWS-1252 (FIRST: ROW 2)\r\n"));
 }
 
 TEST_F(VcardFileTest, KeyTypedDuringTheConversionStopsIt) {
