@@ -148,8 +148,10 @@ std::optional<PageBarcode> ImbRun::For(const Text& recordLine, const AddressBloc
 void ImbRun::End(Program& p, bool completed, const Text& outputName) {
   if (!Active()) return;
   // What was reserved and not used goes back, when no run took serials after
-  // it; a failed run's pages are gone, so all of its serials go back.
-  const uint64_t used = completed ? next_ : reserved_.first;
+  // it. A failed run's file is gone, so all of its serials go back; pages
+  // already sent to the printer may still be mailed, so theirs stay used.
+  const bool printed = DeviceOf(outputName) == Device::Prn;
+  const uint64_t used = completed || printed ? next_ : reserved_.first;
   if (used < reserved_.end) {
     std::string why;
     UpdateRemembered(

@@ -183,6 +183,10 @@ TEST_F(BarcodeRun, SerialsRunOnAcrossRunsAndAFailedRunGivesThemBack) {
   EXPECT_EQ(Run(us + us, "E.PDF").errorLine,
             "E.PDF: write error, or not enough space on the disk (code 160)");
   EXPECT_EQ(platform.FileContents("C:\\CONFIG\\imb-serials"), "567094 = 3\n");
+  // The printer may have had the first page: its serial stays used.
+  platform.FailWrite(2);
+  EXPECT_FALSE(Run(us + us, "PRN.PDF").completed);
+  EXPECT_EQ(platform.FileContents("C:\\CONFIG\\imb-serials"), "567094 = 4\n");
 }
 
 TEST_F(BarcodeRun, ARecordWithoutAUsableZipGetsNoneAndIsCounted) {
