@@ -23,10 +23,12 @@ void DrawImb(PdfDocument& pdf, const PageBarcode& barcode, double left, double t
     const bool descends = bar == ImbBar::Descender || bar == ImbBar::Full;
     const double barTop = ascends ? 0 : kHalfPart;
     const double barBottom = descends ? kImbFullBarHeight : kHalfPart + kImbTrackerHeight;
+    // Filled one by one: cairo then writes each bar as one rectangle, "re",
+    // where a path of all of them takes four points a bar.
     cairo_rectangle(cr, left + i * kImbBarPitch * kInch, top + barTop * kInch, kImbBarWidth * kInch,
                     (barBottom - barTop) * kInch);
+    cairo_fill(cr);
   }
-  cairo_fill(cr);
   if (barcode.digits.empty()) return;
   const double advance = kDigitsSize * pdf.Advance();
   const double baseline = top + (kImbFullBarHeight + kImbQuietZoneDown) * kInch + 0.8 * kDigitsSize;

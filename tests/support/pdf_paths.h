@@ -1,7 +1,8 @@
 #pragma once
 // The filled rectangles of a PDF's pages as cairo writes them: each page's
 // content stream (deflated) draws in the page's own top-down points after
-// its first transform, a rectangle as a closed path of four corners.
+// its first transform, a rectangle as "x y w h re" or as a closed path of
+// four corners.
 #include <zlib.h>
 
 #include <algorithm>
@@ -50,6 +51,10 @@ inline std::vector<std::vector<PdfRectangle>> PdfPageRectangles(const std::strin
       if ((token == "m" || token == "l") && numbers.size() >= 2) {
         xs.push_back(numbers[numbers.size() - 2]);
         ys.push_back(numbers.back());
+      }
+      if (token == "re" && numbers.size() >= 4) {
+        const double* n = numbers.data() + numbers.size() - 4;
+        rectangles.push_back({n[0], n[1], n[2], n[3]});
       }
       if (token == "h" && xs.size() == 4) {
         const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
