@@ -68,6 +68,11 @@ class Utf8Source {
 // --- Cells into values.
 // A cell (UTF-8) becomes what a list line would hold: code page 437, line
 // breaks as one space, every control as a space, at most 255 characters.
+// The next character of bytes from at, read as UTF-8, where a byte outside
+// a valid sequence is its Windows-1252 character (stray then true); at moves
+// past it. How a text without a mark that is not all UTF-8 is read.
+char32_t NextMixedCharacter(std::string_view bytes, size_t& at, bool& stray);
+
 // A value is in capitals: other scripts in Latin letters, upper-cased, then
 // the code page's letters as such, the rest by their ASCII spelling or '?'.
 // A header name is kept as typed. Independent of the locale.

@@ -191,24 +191,33 @@ void ValueMaker::Decode(std::string_view bytes) {
   }
   size_t n = 0;
   for (size_t at = 0; at < bytes.size();) {
-    const Byte b = static_cast<Byte>(bytes[at]);
-    char32_t cp = b;
-    int used = 1;
-    if (b >= 0x80) {
-      used = DecodeUtf8(bytes.substr(at), cp);
-      if (used <= 0) {
-        used = 1;
-        cp = b < 0xA0 ? kWindows1252High[b - 0x80] : b;
-        ++strayBytes_;
-      }
-    }
+    bool stray = false;
+    const char32_t cp = NextMixedCharacter(bytes, at, stray);
+    if (stray) ++strayBytes_;
     if (n + 2 >= wide.size()) wide.resize(wide.size() * 2 + 2);
     int32_t put = static_cast<int32_t>(n);
     U16_APPEND_UNSAFE(wide.data(), put, static_cast<UChar32>(cp));
     n = static_cast<size_t>(put);
-    at += static_cast<size_t>(used);
   }
   wide.resize(n);
+}
+
+char32_t NextMixedCharacter(std::string_view bytes, size_t& at, bool& stray) {
+  const Byte b = static_cast<Byte>(bytes[at]);
+  char32_t cp = b;
+  stray = false;
+  if (b < 0x80) {
+    ++at;
+    return cp;
+  }
+  const int used = DecodeUtf8(bytes.substr(at), cp);
+  if (used > 0) {
+    at += static_cast<size_t>(used);
+    return cp;
+  }
+  ++at;
+  stray = true;
+  return b < 0xA0 ? char32_t{kWindows1252High[b - 0x80]} : char32_t{b};
 }
 
 void ValueMaker::OpenUnicode() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "convert/delimited_file.h"
 #include "convert/vcard_reader.h"
 #include "platform/ascii.h"
 #include "platform/code_page_437.h"
@@ -198,16 +199,6 @@ std::string Component(const std::vector<std::vector<std::string>>& components, s
   return n < components.size() ? Joined(Lines(components[n]), separator) : std::string();
 }
 
-char32_t Windows1252Char(Byte b) {
-  UChar wide[2] = {0xFFFD, 0};
-  UErrorCode error = U_ZERO_ERROR;
-  const char byte = static_cast<char>(b);
-  UConverter* converter = ucnv_open("windows-1252", &error);
-  if (U_SUCCESS(error)) ucnv_toUChars(converter, wide, 2, &byte, 1, &error);
-  if (converter) ucnv_close(converter);
-  return U_SUCCESS(error) ? wide[0] : 0xFFFD;
-}
-
 bool StartsWithPoBox(std::string_view box) {
   std::string letters;
   for (const char c : box)
@@ -253,22 +244,9 @@ std::string DecodeCharset(std::string_view bytes, std::string_view charset, uint
   // sequences Windows-1252.
   std::string out;
   for (size_t at = 0; at < bytes.size();) {
-    const Byte b = static_cast<Byte>(bytes[at]);
-    char32_t cp = b;
-    int used = 1;
-    if (b >= 0x80) {
-      used = DecodeUtf8(bytes.substr(at), cp);
-      if (used > 0) {
-        out.append(bytes.substr(at, static_cast<size_t>(used)));
-        at += static_cast<size_t>(used);
-        continue;
-      }
-      used = 1;
-      cp = Windows1252Char(b);
-      ++strayBytes;
-    }
-    AppendUtf8(out, cp);
-    at += static_cast<size_t>(used);
+    bool stray = false;
+    AppendUtf8(out, NextMixedCharacter(bytes, at, stray));
+    if (stray) ++strayBytes;
   }
   return out;
 }
