@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mailer/mailer_pages.h"
+#include "support/command_output.h"
 #include "support/host_files.h"
 #include "support/run_binary.h"
 
@@ -58,16 +59,6 @@ const Sheet& SheetOf(const std::string& part) {
   for (const Sheet& s : sheets)
     if (s.part == part) return s;
   std::abort();
-}
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    pclose(f);
-  }
-  return out;
 }
 
 double Attribute(const std::string& tag, const std::string& name) {

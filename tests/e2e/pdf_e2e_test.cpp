@@ -20,6 +20,7 @@
 
 #include "mailer/mailer_pages.h"
 #include "platform/code_page_437.h"
+#include "support/command_output.h"
 #include "support/eventually.h"
 #include "support/host_files.h"
 #include "support/run_binary.h"
@@ -44,16 +45,6 @@ std::string TemplateWithDrawing() {
 
 const std::string kAddresses =
     "* " + kLongRecord + "\r\n- " + kShortRecord + "\r\n~ " + kLongRecord + "\r\n";
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    pclose(f);
-  }
-  return out;
-}
 
 using Grid = std::vector<std::u32string>;  // one page: its rows
 

@@ -8,20 +8,11 @@
 
 #include "host_test_support.h"
 #include "platform/host/file_attributes.h"
+#include "support/command_output.h"
 #include "support/standard_error_capture.h"
 
 namespace pt {
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buffer[256];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
-    pclose(f);
-  }
-  return out;
-}
 
 class HostReplaceAttributesTest : public HostDirectoryTest {
  protected:
@@ -35,7 +26,7 @@ class HostReplaceAttributesTest : public HostDirectoryTest {
            setxattr(path.c_str(), "user.note", "kept", 4, 0) == 0;
   }
   std::string AccessList(const std::string& relative) {
-    return Output("getfacl -c " + HostPathOf(relative) + " 2>/dev/null");
+    return Capture("getfacl -c " + HostPathOf(relative) + " 2>/dev/null");
   }
 };
 
