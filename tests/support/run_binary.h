@@ -6,11 +6,13 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,19 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
                                   const std::string& directory = ".",
                                   const std::vector<std::string>& env = {},
                                   Runner runner = Runner::TestUser) {
+  // The user nobody may not reach the build tree (a clone in a folder only
+  // root may enter): it runs a copy of the program in its own folder.
+  std::string path = ProgramPath();
+  const bool unprivileged = runner == Runner::UnprivilegedUser && geteuid() == 0;
+  if (unprivileged) {
+    const std::string copy = directory + "/.parceltron";
+    std::error_code failed;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing,
+                               failed);
+    if (failed || chown(copy.c_str(), kNobody, kNobody) != 0 || chmod(copy.c_str(), 0755) != 0)
+      return {};
+    path = copy;
+  }
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t pid = fork();
@@ -52,9 +67,8 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
     close(in[1]);
     close(out[0]);
     close(err[0]);
-    if (runner == Runner::UnprivilegedUser && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-         setresuid(kNobody, kNobody, kNobody) != 0))
+    if (unprivileged && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                         setresuid(kNobody, kNobody, kNobody) != 0))
       _exit(125);
     // The user's own home, as a login gives one: nobody reads root's.
     if (runner == Runner::UnprivilegedUser) {
@@ -63,7 +77,6 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
     }
     if (chdir(directory.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    const std::string path = ProgramPath();
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
