@@ -25,57 +25,52 @@ bool KeepCursorOnLine(EditorState& e) {
 
 }  // namespace
 
-void ClearText(Program& p) {
-  EditorState& e = Editor(p);
-  e.text.Clear();
-  e.EditFileName.clear();
-  e.LineText.clear();
-  e.lineLengthKept = 0;
-  e.WorkText.clear();
-  e.FindText.clear();
-  e.ReplaceText.clear();
-  ResetEditState(p);
+void ClearText(EditorSession& s) {
+  s.text.Clear();
+  s.EditFileName.clear();
+  s.LineText.clear();
+  s.lineLengthKept = 0;
+  s.WorkText.clear();
+  s.FindText.clear();
+  s.ReplaceText.clear();
+  ResetEditState(s);
 }
 
-void ResetEditState(Program& p) {
-  EditorState& e = Editor(p);
-  ResetColumn(p);
-  e.text.ResetMarks();
-  e.InsertMode = true;
-  e.LineChanged = false;
+void ResetEditState(EditorSession& s) {
+  ResetColumn(s);
+  s.text.ResetMarks();
+  s.InsertMode = true;
+  s.LineChanged = false;
 }
 
-void ResetColumn(Program& p) {
-  Editor(p).CursorColumn = 1;
-  Editor(p).FirstShownColumn = 1;
+void ResetColumn(EditorSession& s) {
+  s.CursorColumn = 1;
+  s.FirstShownColumn = 1;
 }
 
-void FetchCursorLine(Program& p) {
-  EditorState& e = Editor(p);
-  e.LineText = e.text.LineAt(e.text.Cursor().start);
-  KeepLineLength(e);
+void FetchCursorLine(EditorSession& s) {
+  s.LineText = s.text.LineAt(s.text.Cursor().start);
+  KeepLineLength(s);
 }
 
-void TrimLineText(Program& p) {
-  EditorState& e = Editor(p);
-  Text& t = e.LineText;
+void TrimLineText(EditorSession& s) {
+  Text& t = s.LineText;
   int n = t.size();
-  while (n > e.lineLengthKept && t[n - 1] == ' ') --n;
+  while (n > s.lineLengthKept && t[n - 1] == ' ') --n;
   t.Truncate(n);
 }
 
-CommitResult StoreLineText(Program& p) {
-  EditorState& e = Editor(p);
-  if (!e.LineChanged) return {};
-  TrimLineText(p);
-  e.LineChanged = false;
-  EditText& t = e.text;
+CommitResult StoreLineText(EditorSession& s) {
+  if (!s.LineChanged) return {};
+  TrimLineText(s);
+  s.LineChanged = false;
+  EditText& t = s.text;
   const uint16_t start = t.Cursor().start;
   // The whole line must fit in the free bytes, not only its growth.
-  if (e.LineText.size() > t.Free()) return {false, KeepCursorOnLine(e)};
-  t.Replace(start, t.LineEndAt(start) - start, e.LineText.data(),
-            static_cast<uint32_t>(e.LineText.size()));
-  return {true, KeepCursorOnLine(e)};
+  if (s.LineText.size() > t.Free()) return {false, KeepCursorOnLine(s)};
+  t.Replace(start, t.LineEndAt(start) - start, s.LineText.data(),
+            static_cast<uint32_t>(s.LineText.size()));
+  return {true, KeepCursorOnLine(s)};
 }
 
 void BringCursorColumnIntoView(EditorState& e) {
@@ -83,13 +78,13 @@ void BringCursorColumnIntoView(EditorState& e) {
       e.CursorColumn > kShownColumns ? e.CursorColumn - (kShownColumns - 1) : 1);
 }
 
-Byte CharAt(const Program& p, int column) {
-  const Text& t = Editor(p).LineText;
+Byte CharAt(const EditorSession& s, int column) {
+  const Text& t = s.LineText;
   return column >= 1 && column <= t.size() ? t[column - 1] : Byte(' ');
 }
 
-void DeleteCurrentLine(Program& p) {
-  EditText& t = TextOf(p);
+void DeleteCurrentLine(EditorSession& s) {
+  EditText& t = s.text;
   const uint16_t start = t.Cursor().start;
   uint16_t next = start;
   t.NextLine(next);

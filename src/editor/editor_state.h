@@ -19,8 +19,7 @@ struct EditorMemory {
   MailerFiles mailerFiles;
 };
 
-// One session's state, which RunEditor makes (EditorSession) and its
-// commands reach through Editor(p).
+// One session's state: the text and all that the editor keeps around it.
 struct EditorState {
   explicit EditorState(EditorMemory& memory)
       : CommandProcessorName(memory.CommandProcessorName), mailerFiles(memory.mailerFiles) {}
@@ -59,51 +58,34 @@ struct EditorState {
   uint64_t keptTextFingerprint = 0;
 };
 
-// An editor session: its state, made when it begins and reached through
-// Editor(p) until it ends.
-class EditorSession {
- public:
-  EditorSession(Program& p, EditorMemory& memory)
-      : p_(p), previous_(p.editor), state_(std::make_unique<EditorState>(memory)) {
-    p.editor = state_.get();
-  }
-  ~EditorSession() { p_.editor = previous_; }
-  EditorSession(const EditorSession&) = delete;
-  EditorSession& operator=(const EditorSession&) = delete;
-  EditorState& State() { return *state_; }
-
- private:
-  Program& p_;
-  EditorState* previous_;
-  std::unique_ptr<EditorState> state_;
+// An editor session, which RunEditor makes and hands to every command: its
+// state, and the program it runs in for the console, the platform and the
+// memory budget.
+struct EditorSession : EditorState {
+  EditorSession(Program& p, EditorMemory& memory) : EditorState(memory), program(p) {}
+  Program& program;
 };
-
-// The state of the session at hand.
-inline EditorState& Editor(Program& p) { return *p.editor; }
-inline const EditorState& Editor(const Program& p) { return Editor(const_cast<Program&>(p)); }
-inline EditText& TextOf(Program& p) { return Editor(p).text; }
-inline const EditText& TextOf(const Program& p) { return Editor(p).text; }
 
 // The empty text: one empty line; every text, find and replace field
 // emptied and the state reset.
-void ClearText(Program& p);
-void ResetEditState(Program& p);
-void ResetColumn(Program& p);
+void ClearText(EditorSession& s);
+void ResetEditState(EditorSession& s);
+void ResetColumn(EditorSession& s);
 // LineText afresh from the stored cursor line.
-void FetchCursorLine(Program& p);
+void FetchCursorLine(EditorSession& s);
 
 // Removes the trailing spaces of LineText beyond lineLengthKept.
-void TrimLineText(Program& p);
+void TrimLineText(EditorSession& s);
 // LineText is now the cursor line as a command made it: its length is kept.
 inline void KeepLineLength(EditorState& e) { e.lineLengthKept = e.LineText.size(); }
 // The character at position column of LineText; past its end a space.
-Byte CharAt(const Program& p, int column);
+Byte CharAt(const EditorSession& s, int column);
 // FirstShownColumn for a cursor column that may lie right of the window:
 // the cursor then stands in its last column.
 void BringCursorColumnIntoView(EditorState& e);
 // Removes the stored cursor line (the last line becomes empty instead); the
 // cursor and LineText stay.
-void DeleteCurrentLine(Program& p);
+void DeleteCurrentLine(EditorSession& s);
 
 struct CommitResult {
   bool stored = true;        // false: the line does not fit in the free bytes
@@ -112,6 +94,6 @@ struct CommitResult {
 // Writes LineText back over the cursor line when LineChanged is set; either
 // way LineChanged ends cleared. The cursor column never stays past the end
 // of a line the trim shortened (FirstShownColumn follows it).
-CommitResult StoreLineText(Program& p);
+CommitResult StoreLineText(EditorSession& s);
 
 }  // namespace pt

@@ -35,7 +35,7 @@ TEST_P(BlockCopy, CopyGoesInAtTheCursorLineAndIsMarked) {
   EXPECT_EQ(e.text.BlockBegin().lineNo, c.newFirst);
   EXPECT_EQ(e.text.BlockEnd().lineNo, c.newLast);
   EXPECT_EQ(e.text.BlockBegin().start, e.text.Cursor().start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
   // The cursor stays at its line start, which now holds the copy's first line.
   EXPECT_EQ(e.text.Cursor().lineNo, c.cursor);
   EXPECT_EQ(e.LineText.str(), c.expected[c.cursor - 1]);
@@ -135,8 +135,8 @@ TEST_P(BlockMove, BlockLandsAtTheCursorAndStaysMarked) {
   EXPECT_EQ(e.text.Cursor().start, e.text.BlockBegin().start);
   EXPECT_EQ(e.text.BlockBegin().lineNo, c.newFirst);
   EXPECT_EQ(e.text.BlockEnd().lineNo, c.newLast);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start).str(), c.expected[c.newFirst - 1]);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start).str(), c.expected[c.newFirst - 1]);
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
   EXPECT_EQ(e.LineText.str(), c.expected[c.cursorAfter - 1]);
   EXPECT_EQ(e.CursorColumn, 1);
   // The window is redrawn with the cursor line under its predecessors.

@@ -34,9 +34,8 @@ TEST_P(BlockMarking, MarkersEndOnTheExpectedLinesInOrder) {
   ASSERT_NE(e.text.BlockBegin().start, 0);
   ASSERT_NE(e.text.BlockEnd().start, 0);
   EXPECT_LE(e.text.BlockBegin().start, e.text.BlockEnd().start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start).str(),
-            "L" + std::to_string(GetParam().begin));
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), "L" + std::to_string(GetParam().end));
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start).str(), "L" + std::to_string(GetParam().begin));
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start).str(), "L" + std::to_string(GetParam().end));
   EXPECT_EQ(e.text.BlockBegin().lineNo, GetParam().begin);
   EXPECT_EQ(e.text.BlockEnd().lineNo, GetParam().end);
   EXPECT_EQ(StatusRow().substr(68),

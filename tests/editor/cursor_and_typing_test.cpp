@@ -15,7 +15,7 @@ TEST_F(CursorAndTypingTest, TypedCharactersGoIntoTheLineAndAreStoredWhenLeavingI
   EXPECT_EQ(e.LineText, "Hello\x0c\x0e\x0f\xe1");
   EXPECT_EQ(Row(15), "Hello\x0c\x0e\x0f\xe1");
   EXPECT_EQ(CursorScreenColumn(), 10);
-  EXPECT_EQ(TextOf(p).LineAt(1), "") << "typing changes only the working copy";
+  EXPECT_EQ(e.text.LineAt(1), "") << "typing changes only the working copy";
   Press("\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Hello\x0c\x0e\x0f\xe1", ""}));
 }
@@ -207,7 +207,7 @@ TEST_F(CursorAndTypingTest, RefusedCommitKeepsTheCursorOnTheLine) {
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"),
             std::string::npos);
   EXPECT_EQ(e.text.Cursor().lineNo, 1);
-  EXPECT_EQ(TextOf(p).LineAt(1), "abc");
+  EXPECT_EQ(e.text.LineAt(1), "abc");
   EXPECT_EQ(Row(15), "defghabc");
   Press(Ctrl('X'));  // leaving unchanged gives the change up
   EXPECT_EQ(e.text.Cursor().lineNo, 2);

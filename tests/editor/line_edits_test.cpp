@@ -145,9 +145,9 @@ TEST_F(LineEditsTest, SplitMovesMarkersBehindItOneLineOn) {
   e.text.SetBlockEnd({12, 3});
   e.CursorColumn = 4;
   Press("\r");
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "x");
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start), "x");
   EXPECT_EQ(e.text.BlockBegin().lineNo, 3);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start), "y");
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start), "y");
   EXPECT_EQ(e.text.BlockEnd().lineNo, 4);
 }
 

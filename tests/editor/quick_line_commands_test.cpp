@@ -58,10 +58,10 @@ TEST_F(QuickLineTest, InsertLinePutsTheCursorOnANewEmptyLineBelow) {
   EXPECT_EQ(Lines(), expected);
   EXPECT_EQ(e.text.Cursor().lineNo, 16);
   EXPECT_EQ(e.LineText, "");
-  EXPECT_EQ(TextOf(p).LineAt(e.text.Top()), "L3");
+  EXPECT_EQ(e.text.LineAt(e.text.Top()), "L3");
   EXPECT_EQ(e.text.BlockBegin().lineNo, 17);
   EXPECT_EQ(e.text.BlockEnd().lineNo, 18);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "L16");
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start), "L16");
   EXPECT_EQ(CursorRowText(), "");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L15");
   EXPECT_EQ(platform.RowTrimmed(2), "L3");

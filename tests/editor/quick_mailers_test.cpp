@@ -27,7 +27,7 @@ class QuickMailersTest : public EditorTest {
     Write(p, e.EditFileName);
     SelectEditArea(p);
     e.CursorColumn = 4;
-    PlaceCursor(p);
+    PlaceCursor(e);
   }
 };
 

@@ -38,7 +38,7 @@ class FileLoadAndSave : public EditorTest {
     EXPECT_EQ(e.text.Cursor().lineNo, 3);
     EXPECT_EQ(e.LineText, "old three");
     EXPECT_EQ(e.text.BlockBegin().lineNo, 1);
-    EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start), "old two");
+    EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start), "old two");
     EXPECT_EQ(e.EditFileName, "");
   }
 };
@@ -86,7 +86,7 @@ TEST_F(FileLoadTest, TheLoadQuestionSaysWhenTheTextHasChanges) {
   };
   for (const Case& c : cases) {
     SetText({"one", "two"});
-    KeepTextAsUnchanged(p);
+    KeepTextAsUnchanged(e);
     Press(c.keys);
     platform.ClearStreamText();
     Block(KeyScript(Ctrl('L'), 'n'));
