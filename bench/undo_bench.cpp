@@ -35,7 +35,7 @@ void SetUpText(EditorSession& s, int textBytes) {
                  static_cast<uint32_t>(body.size()));
   ResetEditState(s);
   s.text.SetCursor(s.text.FindLine(static_cast<uint32_t>(lines / 2 + 1)));
-  s.LineText = s.text.LineAt(s.text.Cursor().start);
+  s.text.SetLineText(s.text.LineAt(s.text.Cursor().start));
   PutCursorLineOnCursorRow(s);
   RedrawWindow(s);
   ShowStatus(s);

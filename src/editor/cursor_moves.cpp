@@ -22,10 +22,11 @@ void RedrawAndShow(EditorSession& s) {
 // A space typed at the end of the line and then left behind is dropped,
 // where the line grew past its kept length.
 void DropSpaceUnderCursorAtEnd(EditorSession& s) {
-  Text& t = s.LineText;
-  if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' && t.size() > s.lineLengthKept) {
-    t.Truncate(t.size() - 1);
-    s.LineChanged = true;
+  const Text& t = s.text.LineText();
+  if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' &&
+      t.size() > s.text.LineLengthKept()) {
+    s.text.TruncateLineText(t.size() - 1);
+    s.text.SetLineChanged(true);
   }
 }
 
@@ -41,13 +42,13 @@ void CursorLeft(EditorSession& s) {
 
 void CursorRight(EditorSession& s) {
   const uint8_t before = s.FirstShownColumn;
-  const int length = s.LineText.size();
+  const int length = s.text.LineText().size();
   if ((s.CursorColumn == 1 && length == 0) ||
       (s.CursorColumn >= length && s.CursorColumn < MaxLineLength)) {
-    s.LineText.push_back(' ');
-    s.LineChanged = true;
+    s.text.AppendToLineText(Text::OfChar(' '));
+    s.text.SetLineChanged(true);
   }
-  if (s.CursorColumn < s.LineText.size() && s.CursorColumn < MaxLineLength) ++s.CursorColumn;
+  if (s.CursorColumn < s.text.LineText().size() && s.CursorColumn < MaxLineLength) ++s.CursorColumn;
   if (s.CursorColumn - s.FirstShownColumn > kShownColumns - 1) ++s.FirstShownColumn;
   ShowMove(s, before);
 }
@@ -58,31 +59,31 @@ void StartOfLine(EditorSession& s) {
 }
 
 void EndOfLine(EditorSession& s) {
-  TrimLineText(s);
-  s.LineChanged = true;
+  s.text.TrimLineText();
+  s.text.SetLineChanged(true);
   // After the last character that is not a space; the spaces of the kept
   // length stay.
-  int end = s.LineText.size();
-  while (end > 0 && s.LineText[end - 1] == ' ') --end;
+  int end = s.text.LineText().size();
+  while (end > 0 && s.text.LineText()[end - 1] == ' ') --end;
   s.CursorColumn = static_cast<uint8_t>(end + 1);
   BringCursorColumnIntoView(s);
   RedrawAndShow(s);
 }
 
 void WordLeft(EditorSession& s) {
-  if (s.LineText.empty()) return;
+  if (s.text.LineText().empty()) return;
   auto space = [&] { return CharAt(s, s.CursorColumn) == ' '; };
   if (!space())
     while (s.CursorColumn > 1 && !space()) --s.CursorColumn;
   while (s.CursorColumn > 1 && space()) --s.CursorColumn;
   while (s.CursorColumn > 1 && !space()) --s.CursorColumn;
-  if (s.CursorColumn < s.LineText.size() && space()) ++s.CursorColumn;
+  if (s.CursorColumn < s.text.LineText().size() && space()) ++s.CursorColumn;
   if (s.CursorColumn < s.FirstShownColumn) s.FirstShownColumn = s.CursorColumn;
   RedrawAndShow(s);
 }
 
 void WordRight(EditorSession& s) {
-  const int length = s.LineText.size();
+  const int length = s.text.LineText().size();
   if (length == 0) return;
   auto space = [&] { return CharAt(s, s.CursorColumn) == ' '; };
   if (space()) {

@@ -62,7 +62,7 @@ void RedrawCursorRow(EditorSession& s) {
   Byte column = 1, row = 1;
   GetCursorPosition(s.program, column, row);
   BlankRow(s.program);
-  Write(s.program, s.LineText.Sub(s.FirstShownColumn - 1, kShownColumns));
+  Write(s.program, s.text.LineText().Sub(s.FirstShownColumn - 1, kShownColumns));
   GotoXY(s.program, column, row);
 }
 
@@ -107,7 +107,7 @@ void ScrollWindowUp(EditorSession& s) {
   Write(s.program, FirstShown(text.LineAt(left)));
   WriteLineEnd(s.program);
   FetchCursorLine(s);
-  Write(s.program, FirstShown(s.LineText));
+  Write(s.program, FirstShown(s.text.LineText()));
   WriteChar(s.program, kCr);
 }
 

@@ -17,60 +17,47 @@ bool HoldsLineEnd(const Text& t) {
 // Trailing spaces that a commit removes can leave the cursor past the end;
 // true when the cursor was moved back to the line.
 bool KeepCursorOnLine(EditorState& e) {
-  if (HoldsLineEnd(e.LineText) || e.CursorColumn <= e.LineText.size() + 1) return false;
-  e.CursorColumn = static_cast<uint8_t>(e.LineText.size() + 1);
+  const Text& line = e.text.LineText();
+  if (HoldsLineEnd(line) || e.CursorColumn <= line.size() + 1) return false;
+  e.CursorColumn = static_cast<uint8_t>(line.size() + 1);
   if (e.FirstShownColumn > e.CursorColumn) BringCursorColumnIntoView(e);
   return true;
 }
 
 }  // namespace
 
-void ClearText(EditorSession& s) {
-  s.text.Clear();
-  s.EditFileName.clear();
-  s.LineText.clear();
-  s.lineLengthKept = 0;
-  s.WorkText.clear();
-  s.FindText.clear();
-  s.ReplaceText.clear();
-  ResetEditState(s);
+void ClearText(EditorState& e) {
+  e.text.Clear();
+  e.EditFileName.clear();
+  e.text.SetLineText(Text());
+  e.text.SetLineLengthKept(0);
+  e.WorkText.clear();
+  e.FindText.clear();
+  e.ReplaceText.clear();
+  ResetEditState(e);
 }
 
-void ResetEditState(EditorSession& s) {
-  ResetColumn(s);
-  s.text.ResetMarks();
-  s.InsertMode = true;
-  s.LineChanged = false;
+void ResetEditState(EditorState& e) {
+  ResetColumn(e);
+  e.text.ResetMarks();
+  e.InsertMode = true;
+  e.text.SetLineChanged(false);
 }
 
-void ResetColumn(EditorSession& s) {
-  s.CursorColumn = 1;
-  s.FirstShownColumn = 1;
+void ResetColumn(EditorState& e) {
+  e.CursorColumn = 1;
+  e.FirstShownColumn = 1;
 }
 
-void FetchCursorLine(EditorSession& s) {
-  s.LineText = s.text.LineAt(s.text.Cursor().start);
-  KeepLineLength(s);
-}
+void FetchCursorLine(EditorState& e) { e.text.FetchLineText(); }
 
-void TrimLineText(EditorSession& s) {
-  Text& t = s.LineText;
-  int n = t.size();
-  while (n > s.lineLengthKept && t[n - 1] == ' ') --n;
-  t.Truncate(n);
-}
-
-CommitResult StoreLineText(EditorSession& s) {
-  if (!s.LineChanged) return {};
-  TrimLineText(s);
-  s.LineChanged = false;
-  EditText& t = s.text;
-  const uint16_t start = t.Cursor().start;
-  // The whole line must fit in the free bytes, not only its growth.
-  if (s.LineText.size() > t.Free()) return {false, KeepCursorOnLine(s)};
-  t.Replace(start, t.LineEndAt(start) - start, s.LineText.data(),
-            static_cast<uint32_t>(s.LineText.size()));
-  return {true, KeepCursorOnLine(s)};
+CommitResult StoreLineText(EditorState& e) {
+  EditText& t = e.text;
+  if (!t.LineChanged()) return {};
+  t.TrimLineText();
+  t.SetLineChanged(false);
+  const bool stored = t.StoreLineText();
+  return {stored, KeepCursorOnLine(e)};
 }
 
 void BringCursorColumnIntoView(EditorState& e) {
@@ -78,13 +65,8 @@ void BringCursorColumnIntoView(EditorState& e) {
       e.CursorColumn > kShownColumns ? e.CursorColumn - (kShownColumns - 1) : 1);
 }
 
-Byte CharAt(const EditorSession& s, int column) {
-  const Text& t = s.LineText;
-  return column >= 1 && column <= t.size() ? t[column - 1] : Byte(' ');
-}
-
-void DeleteCurrentLine(EditorSession& s) {
-  EditText& t = s.text;
+void DeleteCurrentLine(EditorState& e) {
+  EditText& t = e.text;
   const uint16_t start = t.Cursor().start;
   uint16_t next = start;
   t.NextLine(next);

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's state: the text, the cursor line's working copy LineText and
-// the columns, the names and the find and replace texts. Nothing here writes
+// The editor's state: the text with its cursor line's working copy, the
+// columns, the names and the find and replace texts. Nothing here writes
 // on the screen; what the screen must show is returned.
 #include "editor/edit_text.h"
 #include "editor/undo_history.h"
@@ -28,12 +28,6 @@ struct EditorState {
 
   EditText text;
   UndoHistory history;
-  Text LineText;
-  bool LineChanged = false;
-  // The cursor line's length when the cursor came to it (or when a split,
-  // join, ^QI, undo or redo made it): trimming its trailing spaces never
-  // goes below it, so a line edited in overwrite mode keeps its length.
-  int lineLengthKept = 0;
   bool InsertMode = true;
   uint8_t CursorColumn = 1;
   uint8_t FirstShownColumn = 1;
@@ -68,24 +62,20 @@ struct EditorSession : EditorState {
 
 // The empty text: one empty line; every text, find and replace field
 // emptied and the state reset.
-void ClearText(EditorSession& s);
-void ResetEditState(EditorSession& s);
-void ResetColumn(EditorSession& s);
+void ClearText(EditorState& e);
+void ResetEditState(EditorState& e);
+void ResetColumn(EditorState& e);
 // LineText afresh from the stored cursor line.
-void FetchCursorLine(EditorSession& s);
+void FetchCursorLine(EditorState& e);
 
-// Removes the trailing spaces of LineText beyond lineLengthKept.
-void TrimLineText(EditorSession& s);
-// LineText is now the cursor line as a command made it: its length is kept.
-inline void KeepLineLength(EditorState& e) { e.lineLengthKept = e.LineText.size(); }
 // The character at position column of LineText; past its end a space.
-Byte CharAt(const EditorSession& s, int column);
+inline Byte CharAt(const EditorState& e, int column) { return e.text.LineTextCharAt(column); }
 // FirstShownColumn for a cursor column that may lie right of the window:
 // the cursor then stands in its last column.
 void BringCursorColumnIntoView(EditorState& e);
 // Removes the stored cursor line (the last line becomes empty instead); the
 // cursor and LineText stay.
-void DeleteCurrentLine(EditorSession& s);
+void DeleteCurrentLine(EditorState& e);
 
 struct CommitResult {
   bool stored = true;        // false: the line does not fit in the free bytes
@@ -94,6 +84,6 @@ struct CommitResult {
 // Writes LineText back over the cursor line when LineChanged is set; either
 // way LineChanged ends cleared. The cursor column never stays past the end
 // of a line the trim shortened (FirstShownColumn follows it).
-CommitResult StoreLineText(EditorSession& s);
+CommitResult StoreLineText(EditorState& e);
 
 }  // namespace pt

@@ -16,8 +16,8 @@ void ShowLoadedText(EditorSession& s, const Text& name, bool withLine) {
   ResetEditState(s);
   s.EditFileName = name;
   s.editFileDirectory = DirectoryOfName(s, name);
-  s.LineText = s.text.LineAt(1);
-  KeepLineLength(s);
+  s.text.SetLineText(s.text.LineAt(1));
+  s.text.KeepLineLength();
   KeepTextAsUnchanged(s);
   s.history.Start(s);  // a loaded text has a history of its own
   SelectMessageArea(s.program);
@@ -29,7 +29,7 @@ void ShowLoadedText(EditorSession& s, const Text& name, bool withLine) {
   ClearArea(s.program);
   GotoXY(s.program, 1, CursorRow);
   if (withLine) {
-    Write(s.program, s.LineText.Sub(0, kShownColumns));
+    Write(s.program, s.text.LineText().Sub(0, kShownColumns));
     WriteChar(s.program, kCr);
   }
   ShowStatus(s);

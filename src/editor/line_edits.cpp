@@ -24,12 +24,12 @@ void JoinNextLine(EditorSession& s) {
   text.NextLine(next);
   if (next == text.Cursor().start) return;
   s.WorkText = text.LineAt(next);
-  if (s.LineText.size() + s.WorkText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(s, s.LineText + s.WorkText, next - text.Cursor().start)) return;
-  s.LineText += s.WorkText;
-  KeepLineLength(s);
+  if (s.text.LineText().size() + s.WorkText.size() >= MaxLineLength + 1) return;
+  if (!JoinFits(s, s.text.LineText() + s.WorkText, next - text.Cursor().start)) return;
+  s.text.AppendToLineText(s.WorkText);
+  s.text.KeepLineLength();
   DeleteCurrentLine(s);
-  s.LineChanged = true;
+  s.text.SetLineChanged(true);
   CommitLine(s);
   RedrawCursorRow(s);
   ShowStatus(s);
@@ -41,16 +41,16 @@ void JoinPreviousLine(EditorSession& s) {
   uint16_t previous = text.Cursor().start;
   text.PreviousLine(previous);
   s.WorkText = text.LineAt(previous);
-  if (s.WorkText.size() + s.LineText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(s, s.WorkText + s.LineText, text.Cursor().start - previous)) return;
-  s.LineText = s.WorkText + s.LineText;
-  KeepLineLength(s);
+  if (s.WorkText.size() + s.text.LineText().size() >= MaxLineLength + 1) return;
+  if (!JoinFits(s, s.WorkText + s.text.LineText(), text.Cursor().start - previous)) return;
+  s.text.SetLineText(s.WorkText + s.text.LineText());
+  s.text.KeepLineLength();
   text.SetCursor({previous, static_cast<uint16_t>(text.Cursor().lineNo - 1)});
   text.StepTopUp();
   DeleteCurrentLine(s);
   CommitLine(s);
   // The join point, or the end when the commit trimmed spaces there.
-  s.CursorColumn = static_cast<uint8_t>(std::min(s.WorkText.size(), s.LineText.size()) + 1);
+  s.CursorColumn = static_cast<uint8_t>(std::min(s.WorkText.size(), s.text.LineText().size()) + 1);
   BringCursorColumnIntoView(s);
   ScrollWindowDown(s);
   RedrawCursorRow(s);
@@ -61,9 +61,9 @@ void JoinPreviousLine(EditorSession& s) {
 }  // namespace
 
 void DeleteAtCursor(EditorSession& s) {
-  if (s.CursorColumn <= s.LineText.size()) {
-    s.LineChanged = true;
-    s.LineText.Erase(s.CursorColumn - 1, 1);
+  if (s.CursorColumn <= s.text.LineText().size()) {
+    s.text.SetLineChanged(true);
+    s.text.EraseFromLineText(s.CursorColumn - 1, 1);
     RedrawCursorRow(s);
     return;
   }
@@ -71,17 +71,18 @@ void DeleteAtCursor(EditorSession& s) {
 }
 
 void DeleteLeft(EditorSession& s) {
-  s.LineChanged = true;
+  s.text.SetLineChanged(true);
   if (!s.InsertMode) {
     const uint8_t before = s.FirstShownColumn;
-    Text& t = s.LineText;
+    const Text& t = s.text.LineText();
     // A space at the end goes only where the line grew past its kept length.
-    if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' && t.size() > s.lineLengthKept)
-      t.Truncate(t.size() - 1);
+    if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' &&
+        t.size() > s.text.LineLengthKept())
+      s.text.TruncateLineText(t.size() - 1);
     const bool moved = s.CursorColumn > 1;
     if (moved) {
       --s.CursorColumn;
-      t[s.CursorColumn - 1] = ' ';
+      s.text.SetLineTextChar(s.CursorColumn - 1, ' ');
     }
     if (s.FirstShownColumn > 1 && s.FirstShownColumn > s.CursorColumn) --s.FirstShownColumn;
     if (s.FirstShownColumn != before) {
@@ -95,7 +96,7 @@ void DeleteLeft(EditorSession& s) {
     return;
   }
   if (s.CursorColumn > 1) {
-    s.LineText.Erase(s.CursorColumn - 2, 1);
+    s.text.EraseFromLineText(s.CursorColumn - 2, 1);
     --s.CursorColumn;
     if (s.CursorColumn < s.FirstShownColumn) s.FirstShownColumn = s.CursorColumn;
     RedrawCursorRow(s);
@@ -107,44 +108,44 @@ void DeleteLeft(EditorSession& s) {
 }
 
 void SplitLine(EditorSession& s) {
-  s.LineChanged = true;
+  s.text.SetLineChanged(true);
   if (!s.InsertMode) {
     if (CommitLine(s)) MoveToNextLine(s);
     return;
   }
-  s.WorkText = s.LineText;
+  s.WorkText = s.text.LineText();
   const uint8_t savedColumn = s.CursorColumn;
-  Text& t = s.LineText;
-  TrimLineText(s);
+  const Text& t = s.text.LineText();
+  s.text.TrimLineText();
   if (s.CursorColumn > t.size() + 1) s.CursorColumn = static_cast<uint8_t>(t.size() + 1);
   while (!t.empty() && s.CursorColumn <= t.size() && CharAt(s, s.CursorColumn) == ' ')
-    t.Erase(s.CursorColumn - 1, 1);
+    s.text.EraseFromLineText(s.CursorColumn - 1, 1);
   if (s.CursorColumn > 1 && s.CursorColumn <= t.size()) {
     while (s.CursorColumn > 1 && CharAt(s, s.CursorColumn - 1) == ' ') {
-      t.Erase(s.CursorColumn - 2, 1);
+      s.text.EraseFromLineText(s.CursorColumn - 2, 1);
       --s.CursorColumn;
     }
   }
   auto refuse = [&](const char* message) {
-    s.LineText = s.WorkText;
+    s.text.SetLineText(s.WorkText);
     s.CursorColumn = savedColumn;
     ShowEditorError(s, message);
   };
   if (t.size() + 2 > BufferLimit - s.text.End())
     return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
   if (s.text.CursorInBlock()) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
-  t.Insert(s.CursorColumn - 1, Text(kLineEnd));
-  s.LineChanged = true;
+  s.text.InsertIntoLineText(s.CursorColumn - 1, Text(kLineEnd));
+  s.text.SetLineChanged(true);
   // The two lines keep what they hold: nothing is trimmed from the second.
-  const int keptBefore = s.lineLengthKept;
-  KeepLineLength(s);
+  const int keptBefore = s.text.LineLengthKept();
+  s.text.KeepLineLength();
   if (!CommitLine(s)) {
-    s.lineLengthKept = keptBefore;
-    s.LineText = s.WorkText;
+    s.text.SetLineLengthKept(keptBefore);
+    s.text.SetLineText(s.WorkText);
     s.CursorColumn = savedColumn;
     return;
   }
-  t.Truncate(t.IndexOf(kCr));
+  s.text.TruncateLineText(t.IndexOf(kCr));
   MoveToNextLine(s);
 }
 

@@ -8,7 +8,7 @@ namespace pt {
 
 void DeleteLine(EditorSession& s) {
   // Pending changes of the line go with it.
-  s.LineChanged = false;
+  s.text.SetLineChanged(false);
   DeleteCurrentLine(s);
   ResetColumn(s);
   FetchCursorLine(s);
@@ -23,10 +23,10 @@ void InsertBlankLine(EditorSession& s) {
   if (s.text.CursorInBlock())
     return ShowEditorError(s, "NO LINE INSERTING ALLOWED IF CURSOR IN MARKED BLOCK");
   // The line end goes at the very end, so no trailing space is trimmed.
-  s.LineText += kLineEnd;
-  s.LineChanged = true;
+  s.text.AppendToLineText(kLineEnd);
+  s.text.SetLineChanged(true);
   const bool stored = CommitLine(s);
-  s.LineText.Truncate(s.LineText.size() - 2);
+  s.text.TruncateLineText(s.text.LineText().size() - 2);
   if (stored) MoveToNextLine(s);
 }
 
@@ -61,9 +61,9 @@ void ShowAddressBlock(EditorSession& s) {
   if (!CommitLine(s)) return;
   ShowMessage(s.program, Text(), OpenPrompt, EditorPosition(s));
   ClearArea(s.program);
-  if (!s.LineText.empty()) {
+  if (!s.text.LineText().empty()) {
     // An unselected record still shows the address it would print.
-    Text record = s.LineText;
+    Text record = s.text.LineText();
     if (record[0] == ' ') record = Text("*") + record;
     for (const Text& line : AssembleAddress(record)) {
       if (line.empty()) continue;

@@ -95,8 +95,10 @@ bool ReplaceInCursorLine(EditorSession& s) {
       }
     }
     if (s.ReplaceAll || answer == 'Y') {
-      s.LineChanged = true;
-      ReplaceAt(s.LineText, at, findLength, s.ReplaceText);
+      s.text.SetLineChanged(true);
+      s.text.EraseFromLineText(at, findLength);
+      s.text.InsertIntoLineText(at, s.ReplaceText);
+      s.text.TruncateLineText(MaxLineLength);
       ReplaceAt(s.WorkText, at, findLength, s.ReplaceText);
       // The inserted text is not searched again.
       Blot(s.WorkText, at, replaceLength);
@@ -140,7 +142,7 @@ void FindAndReplace(EditorSession& s) {
   // From the start of the cursor line to the end of the text, no wrap.
   for (;;) {
     FetchCursorLine(s);
-    s.WorkText = s.LineText;
+    s.WorkText = s.text.LineText();
     const bool goesOn = ReplaceInCursorLine(s);
     if (!CommitLine(s) || !goesOn || !s.text.StepCursorDown()) break;
   }

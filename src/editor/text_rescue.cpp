@@ -1,5 +1,6 @@
 #include "editor/text_rescue.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -12,35 +13,12 @@ constexpr std::string_view kRescueName = "PARCELTRON.SAV";
 // PARCELTRON.SAV.1 to .999 after it.
 constexpr int kMaxRescueSuffix = 999;
 
-using Pieces = ByteRun[CrashRescue::kPieces];
-
-// The bytes ^KS would write now, in pieces: the stored text with the cursor
-// line's uncommitted copy in place of its line, trailing spaces dropped as
-// a commit drops them (only beyond the length the line keeps). Only reads
-// memory, so a crash's handler may ask.
-void PiecesAsSaved(const EditorSession& s, Pieces& pieces) {
-  const Byte* text = s.text.Data(0);
-  const uint16_t end = s.text.End();
-  pieces[1] = pieces[2] = ByteRun{};
-  if (!s.LineChanged) {
-    pieces[0] = {text + 1, end};
-    return;
-  }
-  const Byte* line = reinterpret_cast<const Byte*>(s.LineText.view().data());
-  uint32_t length = static_cast<uint32_t>(s.LineText.size());
-  while (length > static_cast<uint32_t>(s.lineLengthKept) && line[length - 1] == ' ') --length;
-  const uint16_t start = s.text.Cursor().start;
-  const uint16_t lineEnd = s.text.LineEndAt(start);
-  pieces[0] = {text + 1, static_cast<uint32_t>(start - 1)};
-  pieces[1] = {line, length};
-  pieces[2] = {text + lineEnd, static_cast<uint32_t>(end - lineEnd + 1)};
-}
+using Pieces = EditText::SavedPieces;
+static_assert(std::tuple_size_v<Pieces> == CrashRescue::kPieces);
 
 std::string TextAsSaved(const EditorSession& s) {
-  Pieces pieces;
-  PiecesAsSaved(s, pieces);
   std::string saved;
-  for (const ByteRun& piece : pieces)
+  for (const ByteRun& piece : s.text.AsSaved())
     saved.append(reinterpret_cast<const char*>(piece.bytes), piece.count);
   return saved;
 }
@@ -129,8 +107,9 @@ class EditTextRescue final : public LostTerminalRescue, public CrashRescue {
   }
   bool Pieces(ByteRun (&pieces)[kPieces]) const override {
     if (session_ == nullptr) return false;
-    PiecesAsSaved(*session_, pieces);
-    return Fingerprint(pieces) != session_->keptTextFingerprint;
+    const EditText::SavedPieces saved = session_->text.AsSaved();
+    std::copy(saved.begin(), saved.end(), pieces);
+    return Fingerprint(saved) != session_->keptTextFingerprint;
   }
   void For(EditorSession* session) { session_ = session; }
 

@@ -4,7 +4,7 @@
 namespace pt {
 
 bool TypingIsRefused(const EditorSession& s) {
-  const int length = s.LineText.size();
+  const int length = s.text.LineText().size();
   const bool lengthens = s.InsertMode || s.CursorColumn > length;
   return lengthens && length >= MaxLineLength;
 }
@@ -15,9 +15,9 @@ void TypeCharacter(EditorSession& s, Byte c, uint16_t refusalOptions) {
     return;
   }
   const int screenColumn = s.CursorColumn - s.FirstShownColumn + 1;
-  s.LineChanged = true;
-  if (!s.InsertMode) s.LineText.Erase(s.CursorColumn - 1, 1);
-  s.LineText.Insert(s.CursorColumn - 1, Text::OfChar(c));
+  s.text.SetLineChanged(true);
+  if (!s.InsertMode) s.text.EraseFromLineText(s.CursorColumn - 1, 1);
+  s.text.InsertIntoLineText(s.CursorColumn - 1, Text::OfChar(c));
   ++s.CursorColumn;
   if (s.CursorColumn - s.FirstShownColumn > kShownColumns - 1) ++s.FirstShownColumn;
   if (!s.InsertMode && screenColumn < kShownColumns) {

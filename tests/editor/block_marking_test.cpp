@@ -81,7 +81,7 @@ TEST_F(BlockMarkingTest, JumpsPutTheMarkerLineOnTheCursorRowUnderItsPredecessors
   GoToLine(25);
   Quick(Ctrl('B'));
   EXPECT_EQ(e.text.Cursor().lineNo, 3);
-  EXPECT_EQ(e.LineText, "L3");
+  EXPECT_EQ(e.text.LineText(), "L3");
   EXPECT_EQ(CursorRowText(), "L3");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L2");
   EXPECT_EQ(platform.RowTrimmed(2), "");  // nothing above line 1
@@ -101,8 +101,8 @@ TEST_F(BlockMarkingTest, JumpStoresTheEditedCursorLineFirst) {
   SetText(NumberedLines(10));
   MarkBlock(2, 3);
   GoToLine(8);
-  e.LineText = "L8 edited";
-  e.LineChanged = true;
+  e.text.SetLineText("L8 edited");
+  e.text.SetLineChanged(true);
   Quick(Ctrl('B'));
   EXPECT_EQ(Lines()[7], "L8 edited");
   EXPECT_EQ(e.text.Cursor().lineNo, 2);

@@ -40,8 +40,8 @@ TEST_F(TextModelTest, LineMovesStopAtTheFirstAndLastLine) {
 
 TEST_F(TextModelTest, UnchangedLineCommitsEvenWithNoFreeBytes) {
   SetTextLeavingFree({"abc"}, 0);
-  e.LineText = "something much longer";
-  e.LineChanged = false;
+  e.text.SetLineText("something much longer");
+  e.text.SetLineChanged(false);
   EXPECT_TRUE(CommitLine(e));
   EXPECT_EQ(e.text.LineAt(1), "abc");
   EXPECT_EQ(BufferLimit - e.text.End(), 0);
@@ -49,15 +49,15 @@ TEST_F(TextModelTest, UnchangedLineCommitsEvenWithNoFreeBytes) {
 
 TEST_F(TextModelTest, CommitOfAShorterLineIsRefusedWhenTheWholeLineExceedsTheFreeBytes) {
   SetTextLeavingFree({std::string(50, 'x'), "next"}, 30);
-  e.LineText = Text(std::string(40, 'y'));
-  e.LineChanged = true;
+  e.text.SetLineText(Text(std::string(40, 'y')));
+  e.text.SetLineChanged(true);
   platform.PushKeys(" ");
   EXPECT_FALSE(CommitLine(e));
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"),
             std::string::npos);
   EXPECT_EQ(e.text.LineAt(1).str(), std::string(50, 'x'));
-  EXPECT_EQ(e.LineText.str(), std::string(40, 'y'));
-  EXPECT_FALSE(e.LineChanged);
+  EXPECT_EQ(e.text.LineText().str(), std::string(40, 'y'));
+  EXPECT_FALSE(e.text.LineChanged());
   EXPECT_EQ(BufferLimit - e.text.End(), 30);
   EXPECT_EQ(Row(20), HelpLineText);
 }
@@ -66,12 +66,12 @@ TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
   SetText({"ab", "cd", "ef"});
   e.text.SetBlockBegin({1, 1});  // at the cursor line: stays
   e.text.SetBlockEnd({5, 2});    // the line after: moves with the growth
-  e.LineText = "abcd   ";
-  e.LineChanged = true;
+  e.text.SetLineText("abcd   ");
+  e.text.SetLineChanged(true);
   EXPECT_TRUE(CommitLine(e));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcd", "cd", "ef"}));
-  EXPECT_EQ(e.LineText, "abcd");
-  EXPECT_FALSE(e.LineChanged);
+  EXPECT_EQ(e.text.LineText(), "abcd");
+  EXPECT_FALSE(e.text.LineChanged());
   EXPECT_EQ(e.text.End(), 15);
   EXPECT_EQ(e.text[15], 26);
   EXPECT_EQ(e.text.BlockBegin().start, 1);
@@ -82,8 +82,8 @@ TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
 TEST_F(TextModelTest, CommittingALineWithALineEndStoresTwoLinesAndCountsMarkersOn) {
   SetText({"abcdef", "next"});
   e.text.MarkBlock({9, 2}, {9, 2});
-  e.LineText = "abc\r\ndef";
-  e.LineChanged = true;
+  e.text.SetLineText("abc\r\ndef");
+  e.text.SetLineChanged(true);
   EXPECT_TRUE(CommitLine(e));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def", "next"}));
   EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start), "next");
@@ -93,8 +93,8 @@ TEST_F(TextModelTest, CommittingALineWithALineEndStoresTwoLinesAndCountsMarkersO
 
 TEST_F(TextModelTest, ShorterLineMovesTheRestDown) {
   SetText({"abcdef", "next"});
-  e.LineText = "ab";
-  e.LineChanged = true;
+  e.text.SetLineText("ab");
+  e.text.SetLineChanged(true);
   EXPECT_TRUE(CommitLine(e));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"ab", "next"}));
   EXPECT_EQ(e.text.End(), 11);

@@ -65,8 +65,8 @@ inline void SetTextLines(EditorSession& e, const Lines_& lines) {
   e.text.Replace(1, 2, reinterpret_cast<const Byte*>(body.data()),
                  static_cast<uint32_t>(body.size()));
   ResetEditState(e);
-  e.LineText = e.text.LineAt(1);
-  KeepLineLength(e);
+  e.text.SetLineText(e.text.LineAt(1));
+  e.text.KeepLineLength();
   RedrawWindow(e);
   ShowStatus(e);
   e.history.Start(e);
@@ -157,8 +157,8 @@ class EditorTest : public ::testing::Test {
     ResetColumn(e);
     PutCursorLineOnCursorRow(e);
     RedrawWindow(e);
-    e.LineText = e.text.LineAt(e.text.Cursor().start);
-    e.LineChanged = false;
+    e.text.SetLineText(e.text.LineAt(e.text.Cursor().start));
+    e.text.SetLineChanged(false);
     ShowStatus(e);
     e.history.Start(e);
   }
@@ -171,7 +171,7 @@ class EditorTest : public ::testing::Test {
     GoToLine(last);
     e.text.SetBlockEnd(e.text.Cursor());
     e.text.SetCursor({keepStart, keepNo});
-    e.LineText = e.text.LineAt(e.text.Cursor().start);
+    e.text.SetLineText(e.text.LineAt(e.text.Cursor().start));
     e.history.Start(e);
   }
 

@@ -207,13 +207,14 @@ std::string Violation(const EditorSession& e, const HeadlessPlatform& platform, 
     return "BlockBegin after BlockEnd";
 
   const Text stored = e.text.LineAt(e.text.Cursor().start);
-  if (e.text.Cursor().start != watch.lineStart || e.LineChanged) watch.staleLine = false;
+  if (e.text.Cursor().start != watch.lineStart || e.text.LineChanged()) watch.staleLine = false;
   watch.lineStart = e.text.Cursor().start;
-  if (!e.LineChanged && !(e.LineText == stored) && !watch.staleLine)
+  if (!e.text.LineChanged() && !(e.text.LineText() == stored) && !watch.staleLine)
     return "LineText differs from the stored line while LineChanged is false";
-  if (e.LineText.size() > MaxLineLength) return "LineText longer than 253";
-  if (e.LineText.Contains(13) || e.LineText.Contains(10)) return "a line end left in LineText";
-  if (e.CursorColumn < 1 || e.CursorColumn > e.LineText.size() + 1)
+  if (e.text.LineText().size() > MaxLineLength) return "LineText longer than 253";
+  if (e.text.LineText().Contains(13) || e.text.LineText().Contains(10))
+    return "a line end left in LineText";
+  if (e.CursorColumn < 1 || e.CursorColumn > e.text.LineText().size() + 1)
     return "CursorColumn off the line";
   const int screenColumn = e.CursorColumn - e.FirstShownColumn + 1;
   if (e.FirstShownColumn < 1 || screenColumn < 1 || screenColumn > 79)
@@ -226,8 +227,8 @@ std::string Violation(const EditorSession& e, const HeadlessPlatform& platform, 
     const int line = cursorLine - (14 - row);
     std::string want(80, ' ');
     if (row == 14)
-      want = Padded(
-          e.LineText.view().substr(std::min<int>(e.FirstShownColumn - 1, e.LineText.size())));
+      want = Padded(e.text.LineText().view().substr(
+          std::min<int>(e.FirstShownColumn - 1, e.text.LineText().size())));
     else if (row > 14 - shown)
       want = Padded(e.text.LineAt(starts[line - 1]).view());
     if (platform.Row(row + 1) != want) {
@@ -282,8 +283,9 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
       if (HandleEditorKey(e, read)) break;
       if (std::getenv("PT_EDITOR_TRACE"))
         std::printf("key %d: line %d, column %d, shown from %d, LineText %d chars%s%s\n", key,
-                    e.text.Cursor().lineNo, e.CursorColumn, e.FirstShownColumn, e.LineText.size(),
-                    e.InsertMode ? "" : ", overwrite", e.LineChanged ? ", changed" : "");
+                    e.text.Cursor().lineNo, e.CursorColumn, e.FirstShownColumn,
+                    e.text.LineText().size(), e.InsertMode ? "" : ", overwrite",
+                    e.text.LineChanged() ? ", changed" : "");
       if (platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER") != std::string::npos)
         watch.staleLine = true;
       const std::string broken = Violation(e, platform, watch);

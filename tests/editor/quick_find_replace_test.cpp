@@ -213,7 +213,7 @@ TEST_F(FindAndReplaceTest, FailedCommitStopsTheRunAndTheScreenShowsTheLineAsHeld
   Quick(FindKeys("a", "bb") + "y" + "k");  // k answers the commit's message
   EXPECT_EQ(Lines()[0], "a");
   EXPECT_EQ(e.text.Cursor().lineNo, 1);
-  EXPECT_EQ(e.LineText, "bb");
+  EXPECT_EQ(e.text.LineText(), "bb");
   EXPECT_EQ(CursorRowText(), "bb");
   EXPECT_EQ(MessageRow(1), "1 change(s) made if no error occured");
   ExpectSound();

@@ -45,7 +45,7 @@ TEST_P(BlockRead, FileLinesGoInAtTheCursorLineAndBecomeTheBlock) {
   EXPECT_EQ(e.text.BlockBegin().start, e.text.Cursor().start);
   EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start).str(), c.expected[c.blockLast - 1]);
   EXPECT_EQ(e.text.Cursor().lineNo, c.cursor);
-  EXPECT_EQ(e.LineText.str(), c.expected[c.cursor - 1]);
+  EXPECT_EQ(e.text.LineText().str(), c.expected[c.cursor - 1]);
   EXPECT_EQ(CursorRowText(), c.expected[c.cursor - 1].substr(0, 79));
   EXPECT_EQ(platform.CursorColumn(), 1);
   EXPECT_EQ(MessageRow(), HelpLineText);
