@@ -32,6 +32,10 @@ constexpr int kDateValue = 14;
 }
 
 bool ImportedRecords::Begin() {
+  if (out_.memory != nullptr) {
+    out_.memory->append(kLineEnd);
+    return true;
+  }
   if (!OpenNextAddressFile(p_, out_)) return false;
   firstFile_ = out_.FileName();
   if (!Succeeded(p_, out_.files.TextOutputFile.Write(Text(kLineEnd)), out_.FileName()))
@@ -63,7 +67,10 @@ bool ImportedRecords::Write(ListRecord& record, long number, bool hasAddress,
     return false;
   }
   ++records_;
-  return out_.BytesInFile <= FileSizeLimit || SwitchAddressFile(p_, out_);
+  // In memory the files' limits do not apply: their lines run on as the
+  // joined files' do.
+  return out_.memory != nullptr || out_.BytesInFile <= FileSizeLimit ||
+         SwitchAddressFile(p_, out_);
 }
 
 std::string ImportedRecords::RecordsRow(std::string_view none) const {

@@ -29,7 +29,8 @@ class ImportedRecords {
       : p_(p), out_(out), maker_(maker), unit_(unit) {}
 
   // The first address file, the line end a list whose first line is its
-  // first record leaves, and the wait. False after a report.
+  // first record leaves, and the wait; in memory only the line end. False
+  // after a report.
   bool Begin();
   // Finishes the record's values (state names to codes, postal zeros, the
   // stored words, the date) and writes it; number: its row's or card's,
