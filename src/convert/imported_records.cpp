@@ -69,8 +69,7 @@ bool ImportedRecords::Write(ListRecord& record, long number, bool hasAddress,
   ++records_;
   // In memory the files' limits do not apply: their lines run on as the
   // joined files' do.
-  return out_.memory != nullptr || out_.BytesInFile <= FileSizeLimit ||
-         SwitchAddressFile(p_, out_);
+  return out_.memory != nullptr || out_.BytesInFile <= FileSizeLimit || SwitchAddressFile(p_, out_);
 }
 
 std::string ImportedRecords::RecordsRow(std::string_view none) const {

@@ -191,7 +191,7 @@ bool LabelRun::CloseFiles() {
   const Byte code = p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
   if (!Succeeded(code, outputName_)) return false;
-  addressFile_->Close();
+  if (addressFile_) addressFile_->Close();
   return true;
 }
 

@@ -323,8 +323,8 @@ void GenerationRun::RunSteps() {
   if (IsPdfOutputName(outputName)) {
     pages_ = PreparePdfOutput(p_, outputName, output_, outcome_.errorLine);
     // A run to nowhere takes no serials.
-    if (!pages_ || (DeviceOf(outputName) != Device::Nul &&
-                    !barcodes_.Begin(p_, files_, outcome_.errorLine))) {
+    if (!pages_ ||
+        (DeviceOf(outputName) != Device::Nul && !barcodes_.Begin(p_, files_, outcome_.errorLine))) {
       CloseAfterFailure();
       return;
     }
