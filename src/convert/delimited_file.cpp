@@ -100,6 +100,7 @@ class DelimitedConversion {
                           maker_))
       return Outcome::StartOver;
     if (!ReadHeader()) return Outcome::StartOver;
+    if (MapsCountry() && !records_.LayOutCountries()) return Outcome::StartOver;
     records_.NoteStrayBytes(1);
 
     const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
@@ -118,6 +119,11 @@ class DelimitedConversion {
     NoteOpenQuote();
     if (!IsScripted(p_)) ShowSummary();
     return Outcome::Done;
+  }
+
+  bool MapsCountry() const {
+    return std::any_of(mapping_.mapped.begin(), mapping_.mapped.end(),
+                       [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
   }
 
   Outcome CloseInputAndStartOver() {

@@ -41,8 +41,8 @@ class ScriptRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  RunResult Run(const std::vector<std::string>& args) {
-    return RunProgramBinary(args, "", dir.string());
+  RunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    return RunProgramBinary(args, "", dir.string(), env);
   }
   fs::path dir;
 };
@@ -176,15 +176,29 @@ TEST_F(ScriptRunTest, AUsageErrorOrAnUnknownOptionPrintsTheUsageAndExits2) {
 }
 
 // A name ending in .vcf is read as vCards, a record a card, whatever its case.
+// Its German card is laid out as Germany's, for a user in the US (no
+// settings, a locale without a territory) and in Germany.
 TEST_F(ScriptRunTest, AVcardFileGivesARecordACard) {
   fs::copy_file(fs::path(PT_SOURCE_DIR) / "tests/fixtures/vcard/APPLE.VCF", dir / "cards.Vcf");
-  const RunResult r = Run({"--convert", "cards.Vcf", "out"});
-  EXPECT_EQ(r.exitCode, 0) << r.errors;
-  const std::vector<std::string> lines = Lines(r.output);
-  ASSERT_EQ(lines.size(), 2u) << r.output;
-  ExpectFileLine(lines[0], "OUT\\1.ADR", 2);
-  EXPECT_NE(ReadAll(dir / "out" / "1.ADR").find(" 50667 ~ K\x99LN HINTERHAUS HAUPTSTRASSE_5 "),
-            std::string::npos);
+  const std::string settings = "XDG_CONFIG_HOME=" + (dir / "config").string();
+  const struct {
+    const char* locale;
+    const char* record;
+  } users[] = {
+      {"LANG=C.UTF-8", " ~ ~ GERMANY 50667_K\x99LN HAUPTSTRASSE_5,_HINTERHAUS OEUVRE_GMBH "},
+      {"LANG=de_DE.UTF-8", " ~ ~ 50667_K\x99LN HINTERHAUS HAUPTSTRASSE_5 OEUVRE_GMBH "},
+  };
+  for (const auto& user : users) {
+    fs::remove_all(dir / "out");
+    fs::create_directory(dir / "out");
+    const RunResult r = Run({"--convert", "cards.Vcf", "out"}, {settings, "LC_ALL=", user.locale});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    const std::vector<std::string> lines = Lines(r.output);
+    ASSERT_EQ(lines.size(), 2u) << r.output;
+    ExpectFileLine(lines[0], "OUT\\1.ADR", 2);
+    EXPECT_NE(ReadAll(dir / "out" / "1.ADR").find(user.record), std::string::npos)
+        << user.locale << ReadAll(dir / "out" / "1.ADR");
+  }
 }
 
 }  // namespace
