@@ -26,30 +26,29 @@ constexpr int kRounds = 15;
 
 // Lines of 58 letters and CR LF filling about textBytes bytes, with the
 // cursor on an empty line in the middle and a fresh history.
-void SetUpText(Program& p, int textBytes) {
+void SetUpText(EditorSession& s, int textBytes) {
   const int lines = textBytes / 60;
   std::string body;
   for (int i = 0; i < lines; ++i) body += i == lines / 2 ? "\r\n" : std::string(58, 'x') + "\r\n";
-  EditorState& e = Editor(p);
-  e.text.Clear();
-  e.text.Replace(1, 2, reinterpret_cast<const Byte*>(body.data()),
+  s.text.Clear();
+  s.text.Replace(1, 2, reinterpret_cast<const Byte*>(body.data()),
                  static_cast<uint32_t>(body.size()));
-  ResetEditState(p);
-  e.text.SetCursor(e.text.FindLine(static_cast<uint32_t>(lines / 2 + 1)));
-  e.LineText = e.text.LineAt(e.text.Cursor().start);
-  PutCursorLineOnCursorRow(p);
-  RedrawWindow(p);
-  ShowStatus(p);
-  e.history.Start(e);
+  ResetEditState(s);
+  s.text.SetCursor(s.text.FindLine(static_cast<uint32_t>(lines / 2 + 1)));
+  s.text.SetLineText(s.text.LineAt(s.text.Cursor().start));
+  PutCursorLineOnCursorRow(s);
+  RedrawWindow(s);
+  ShowStatus(s);
+  s.history.Start(s);
 }
 
 // Microseconds per key of one round of runs; the text is set up again
 // before each run, outside the time.
 template <class TypeKey>
-double MicrosecondsPerKey(Program& p, int textBytes, TypeKey typeKey) {
+double MicrosecondsPerKey(EditorSession& s, int textBytes, TypeKey typeKey) {
   Clock::duration total{};
   for (int run = 0; run < kRunsPerRound; ++run) {
-    SetUpText(p, textBytes);
+    SetUpText(s, textBytes);
     const auto t0 = Clock::now();
     for (int i = 0; i < kRunLength; ++i) typeKey(static_cast<Byte>('a' + i % 26));
     total += Clock::now() - t0;
@@ -66,21 +65,22 @@ Figures Measure(int textBytes) {
   auto program = std::make_unique<Program>(platform);
   Program& p = *program;
   EditorMemory memory;
-  EditorSession session(p, memory);
-  OpenEditor(p);
+  const auto session = std::make_unique<EditorSession>(p, memory);
+  EditorSession& s = *session;
+  OpenEditor(s);
   std::vector<double> with, without;
   for (int round = 0; round < kRounds; ++round) {
-    with.push_back(MicrosecondsPerKey(p, textBytes, [&](Byte c) {
-      HandleEditorKey(p, Key{c, 0});
+    with.push_back(MicrosecondsPerKey(s, textBytes, [&](Byte c) {
+      HandleEditorKey(s, Key{c, 0});
     }));
     without.push_back(
-        MicrosecondsPerKey(p, textBytes, [&](Byte c) { TypeCharacter(p, c, EditorError); }));
+        MicrosecondsPerKey(s, textBytes, [&](Byte c) { TypeCharacter(s, c, EditorError); }));
   }
   // The check must have seen the runs: one step each.
-  SetUpText(p, textBytes);
-  for (int i = 0; i < kRunLength; ++i) HandleEditorKey(p, Key{'a', 0});
-  if (Editor(p).history.UndoSteps() != 1) {
-    std::fprintf(stderr, "the typed run is %zu steps\n", Editor(p).history.UndoSteps());
+  SetUpText(s, textBytes);
+  for (int i = 0; i < kRunLength; ++i) HandleEditorKey(s, Key{'a', 0});
+  if (s.history.UndoSteps() != 1) {
+    std::fprintf(stderr, "the typed run is %zu steps\n", s.history.UndoSteps());
     std::exit(1);
   }
   return {Median(with), Median(without)};

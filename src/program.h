@@ -40,7 +40,6 @@ struct SavedPosition {
 };
 
 struct Program;
-struct EditorState;
 
 // A conversion or a sort while it runs. From the command line (scripted) it
 // carries the answers its questions get, so no screen is shown and no key
@@ -104,10 +103,6 @@ struct Program {
   // Set while the editor runs: for a terminal that went away, writes the
   // edit text if it changed.
   LostTerminalRescue* rescue = nullptr;
-
-  // The state of the editor session at hand (EditorSession in
-  // editor/editor_state.h), while one runs.
-  EditorState* editor = nullptr;
 
   // The conversion or sort at hand, while one runs.
   OptionRun* optionRun = nullptr;

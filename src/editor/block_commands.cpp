@@ -7,8 +7,8 @@ namespace {
 
 // A marker set on the far side of its partner takes the partner's place and
 // the partner moves to the cursor, so the begin never lies after the end.
-void SetBlockMark(Program& p, bool settingEnd) {
-  EditText& t = Editor(p).text;
+void SetBlockMark(EditorSession& s, bool settingEnd) {
+  EditText& t = s.text;
   const Mark other = settingEnd ? t.BlockBegin() : t.BlockEnd();
   const Mark cursor = t.Cursor();
   const bool farSide = settingEnd ? other.start > cursor.start : other.start < cursor.start;
@@ -22,33 +22,33 @@ void SetBlockMark(Program& p, bool settingEnd) {
     t.SetBlockEnd(cursor);
   else
     t.SetBlockBegin(cursor);
-  ShowStatus(p);
+  ShowStatus(s);
 }
 
 }  // namespace
 
-void SetBlockBegin(Program& p) { SetBlockMark(p, false); }
+void SetBlockBegin(EditorSession& s) { SetBlockMark(s, false); }
 
-void SetBlockEnd(Program& p) { SetBlockMark(p, true); }
+void SetBlockEnd(EditorSession& s) { SetBlockMark(s, true); }
 
-void UnmarkBlock(Program& p) {
-  Editor(p).text.UnmarkBlock();
-  ShowStatus(p);
+void UnmarkBlock(EditorSession& s) {
+  s.text.UnmarkBlock();
+  ShowStatus(s);
 }
 
 namespace {
 
-void GoToMarker(Program& p, bool toEnd) {
-  if (!CommitLine(p)) return;
-  EditText& text = TextOf(p);
+void GoToMarker(EditorSession& s, bool toEnd) {
+  if (!CommitLine(s)) return;
+  EditText& text = s.text;
   if (!text.BlockMarked()) return;
   text.SetCursor(toEnd ? text.BlockEnd() : text.BlockBegin());
-  ShowJumpTarget(p);
+  ShowJumpTarget(s);
 }
 
 }  // namespace
 
-void GoToBlockBegin(Program& p) { GoToMarker(p, false); }
-void GoToBlockEnd(Program& p) { GoToMarker(p, true); }
+void GoToBlockBegin(EditorSession& s) { GoToMarker(s, false); }
+void GoToBlockEnd(EditorSession& s) { GoToMarker(s, true); }
 
 }  // namespace pt

@@ -5,18 +5,18 @@
 
 namespace pt {
 
-void SetBlockBegin(Program& p);
-void SetBlockEnd(Program& p);
-void UnmarkBlock(Program& p);
-void CopyBlock(Program& p);
-void MoveBlock(Program& p);
-void DeleteBlock(Program& p);
-void GoToBlockBegin(Program& p);
-void GoToBlockEnd(Program& p);
+void SetBlockBegin(EditorSession& s);
+void SetBlockEnd(EditorSession& s);
+void UnmarkBlock(EditorSession& s);
+void CopyBlock(EditorSession& s);
+void MoveBlock(EditorSession& s);
+void DeleteBlock(EditorSession& s);
+void GoToBlockBegin(EditorSession& s);
+void GoToBlockEnd(EditorSession& s);
 
-void ReadBlockFromDisk(Program& p);
-void WriteBlockToDisk(Program& p);
-void LoadFile(Program& p);
-void SaveFile(Program& p);
+void ReadBlockFromDisk(EditorSession& s);
+void WriteBlockToDisk(EditorSession& s);
+void LoadFile(EditorSession& s);
+void SaveFile(EditorSession& s);
 
 }  // namespace pt

@@ -3,39 +3,37 @@
 
 namespace pt {
 
-void CopyBlock(Program& p) {
-  EditorState& e = Editor(p);
-  EditText& t = e.text;
-  if (!CommitLine(p)) return;
-  if (!t.BlockMarked()) return ShowEditorError(p, kBlockNotMarkedText);
+void CopyBlock(EditorSession& s) {
+  EditText& t = s.text;
+  if (!CommitLine(s)) return;
+  if (!t.BlockMarked()) return ShowEditorError(s, kBlockNotMarkedText);
   // On the block's first line the copy goes in front of the block.
   if (t.BlockBegin().start < t.Cursor().start && t.Cursor().start <= t.BlockEnd().start)
-    return ShowEditorError(p, "CURSOR IN MARKED BLOCK");
+    return ShowEditorError(s, "CURSOR IN MARKED BLOCK");
   const uint16_t size = static_cast<uint16_t>(t.BlockLast() - t.BlockBegin().start + 1);
   const uint16_t endOffset = static_cast<uint16_t>(t.BlockEnd().start - t.BlockBegin().start);
   const uint16_t endLines = static_cast<uint16_t>(t.BlockEnd().lineNo - t.BlockBegin().lineNo);
   if (!t.CopyRange(t.BlockBegin().start, size, t.Cursor().start))
-    return ShowEditorError(p, "INSUFFICIENT ROOM TO COPY BLOCK");
+    return ShowEditorError(s, "INSUFFICIENT ROOM TO COPY BLOCK");
   // The copy is the block now.
   t.MarkBlock(t.Cursor(), {static_cast<uint16_t>(t.Cursor().start + endOffset),
                            static_cast<uint16_t>(t.Cursor().lineNo + endLines)});
 
-  ResetColumn(p);
-  FetchCursorLine(p);
-  ShowMessage(p, Text(),
+  ResetColumn(s);
+  FetchCursorLine(s);
+  ShowMessage(s.program, Text(),
               SelectMessageAreaOption | ClearBefore | ShowHelpLine | SelectEditAreaOption,
-              EditorPosition(p));
-  GotoXY(p, 1, CursorRow);
-  RedrawCursorRow(p);
-  ShowStatus(p);
+              EditorPosition(s));
+  GotoXY(s.program, 1, CursorRow);
+  RedrawCursorRow(s);
+  ShowStatus(s);
 }
 
-void MoveBlock(Program& p) {
-  EditorState& e = Editor(p);
-  EditText& t = e.text;
-  if (!CommitLine(p)) return;
-  if (!t.BlockMarked()) return ShowEditorError(p, kBlockNotMarkedText);
-  if (t.CursorInBlock()) return ShowEditorError(p, "CURSOR IN MARKED BLOCK");
+void MoveBlock(EditorSession& s) {
+  EditText& t = s.text;
+  if (!CommitLine(s)) return;
+  if (!t.BlockMarked()) return ShowEditorError(s, kBlockNotMarkedText);
+  if (t.CursorInBlock()) return ShowEditorError(s, "CURSOR IN MARKED BLOCK");
 
   const uint16_t blockLast = t.BlockLast();
   const uint16_t cursorLineLast = t.LineLast(t.Cursor().start);
@@ -44,8 +42,8 @@ void MoveBlock(Program& p) {
   // the memory for it is taken as for a copy of that stretch.
   const uint16_t first = blockAbove ? t.BlockBegin().start : t.Cursor().start;
   const uint16_t last = blockAbove ? cursorLineLast : blockLast;
-  BudgetCharge scratch(p.Memory, last - first + 1u);
-  if (!scratch) return ShowEditorError(p, "NOT ENOUGH MEMORY TO MOVE BLOCK");
+  BudgetCharge scratch(s.program.Memory, last - first + 1u);
+  if (!scratch) return ShowEditorError(s, "NOT ENOUGH MEMORY TO MOVE BLOCK");
 
   const uint32_t blockSize = blockLast - t.BlockBegin().start + 1;
   if (blockAbove) {
@@ -58,17 +56,16 @@ void MoveBlock(Program& p) {
     t.SetCursor(t.BlockBegin());
   }
 
-  ShowJumpTarget(p);
+  ShowJumpTarget(s);
 }
 
-void DeleteBlock(Program& p) {
-  EditorState& e = Editor(p);
-  EditText& t = e.text;
-  SavedPosition& position = EditorPosition(p);
-  if (!CommitLine(p)) return;
-  if (!ConfirmInPrompt(p, "Confirm block delete (Y)es/(N)o?")) return;
+void DeleteBlock(EditorSession& s) {
+  EditText& t = s.text;
+  SavedPosition& position = EditorPosition(s);
+  if (!CommitLine(s)) return;
+  if (!ConfirmInPrompt(s, "Confirm block delete (Y)es/(N)o?")) return;
   if (!t.BlockMarked()) {
-    ShowMessage(p, kBlockNotMarkedText, PromptError, position);
+    ShowMessage(s.program, kBlockNotMarkedText, PromptError, position);
     return;
   }
   const uint16_t blockLast = t.BlockLast();
@@ -77,8 +74,8 @@ void DeleteBlock(Program& p) {
   // The block reached the end: the text keeps an empty last line.
   if (t.Cursor().start == t.End()) t.EndWithEmptyLine(t.Cursor().start);
   t.UnmarkBlock();
-  ShowMessage(p, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption, position);
-  ShowJumpTarget(p);
+  ShowMessage(s.program, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption, position);
+  ShowJumpTarget(s);
 }
 
 }  // namespace pt

@@ -13,27 +13,28 @@ namespace {
 
 constexpr int kAsciiTablePages = 8;
 
-void ShowAsciiTablePage(Program& p, int page) {
-  ClearArea(p);
+void ShowAsciiTablePage(EditorSession& s, int page) {
+  ClearArea(s.program);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 8; ++c) {
       const int code = page * 32 + c * 4 + r;
-      WriteChar(p, IsExcludedCode(code) ? Byte(' ') : static_cast<Byte>(code));
-      Write(p, PaddedNumber(code, 4));
-      Write(p, "     ");
+      WriteChar(s.program, IsExcludedCode(code) ? Byte(' ') : static_cast<Byte>(code));
+      Write(s.program, PaddedNumber(code, 4));
+      Write(s.program, "     ");
     }
   }
-  Write(p, PressAnyKeyText);
-  WaitAnyKey(p);
+  Write(s.program, PressAnyKeyText);
+  WaitAnyKey(s.program);
 }
 
 // Asks until the entry is a code that can be typed; there is no way out.
-Byte AskCharacterCode(Program& p) {
+Byte AskCharacterCode(EditorSession& s) {
   for (;;) {
-    ClearArea(p);
-    Write(p, "Type in ASCII code [1-6,9,11,12,14-255], use bksp to del num(s) & press enter.");
-    WriteLineEnd(p);
-    const Text entry = EnterDigits(p, 3);
+    ClearArea(s.program);
+    Write(s.program,
+          "Type in ASCII code [1-6,9,11,12,14-255], use bksp to del num(s) & press enter.");
+    WriteLineEnd(s.program);
+    const Text entry = EnterDigits(s, 3);
     if (entry.empty()) continue;
     if (entry.size() == 3 && entry.view() > std::string_view("255")) continue;
     const long code = DigitsValue(entry);
@@ -43,18 +44,18 @@ Byte AskCharacterCode(Program& p) {
 
 }  // namespace
 
-void EnterCharacterByCode(Program& p) {
-  ShowMessage(p, Text(), OpenPrompt, EditorPosition(p));
-  if (AskChoice(p, Text("View ASCII table [cr]|(Y)es/(N)o?"), Text("\rYyNn")) == 'Y')
-    for (int page = 0; page < kAsciiTablePages; ++page) ShowAsciiTablePage(p, page);
-  ClearArea(p);
-  const Byte code = AskCharacterCode(p);
-  if (TypingIsRefused(p)) {
-    ShowMessage(p, kLineFullText, PromptError, EditorPosition(p));
+void EnterCharacterByCode(EditorSession& s) {
+  ShowMessage(s.program, Text(), OpenPrompt, EditorPosition(s));
+  if (AskChoice(s.program, Text("View ASCII table [cr]|(Y)es/(N)o?"), Text("\rYyNn")) == 'Y')
+    for (int page = 0; page < kAsciiTablePages; ++page) ShowAsciiTablePage(s, page);
+  ClearArea(s.program);
+  const Byte code = AskCharacterCode(s);
+  if (TypingIsRefused(s)) {
+    ShowMessage(s.program, kLineFullText, PromptError, EditorPosition(s));
     return;
   }
-  ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
-  TypeCharacter(p, code, PromptError);
+  ShowMessage(s.program, Text(), ClosePrompt, EditorPosition(s));
+  TypeCharacter(s, code, PromptError);
 }
 
 }  // namespace pt

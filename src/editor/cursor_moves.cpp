@@ -7,98 +7,93 @@ namespace {
 
 // Shows the cursor line from FirstShownColumn when that changed, then the
 // cursor and the status line.
-void ShowMove(Program& p, uint8_t firstShownBefore) {
-  if (Editor(p).FirstShownColumn != firstShownBefore) RedrawCursorRow(p);
-  PlaceCursor(p);
-  ShowStatus(p);
+void ShowMove(EditorSession& s, uint8_t firstShownBefore) {
+  if (s.FirstShownColumn != firstShownBefore) RedrawCursorRow(s);
+  PlaceCursor(s);
+  ShowStatus(s);
 }
 
-void RedrawAndShow(Program& p) {
-  RedrawCursorRow(p);
-  PlaceCursor(p);
-  ShowStatus(p);
+void RedrawAndShow(EditorSession& s) {
+  RedrawCursorRow(s);
+  PlaceCursor(s);
+  ShowStatus(s);
 }
 
 // A space typed at the end of the line and then left behind is dropped,
 // where the line grew past its kept length.
-void DropSpaceUnderCursorAtEnd(Program& p) {
-  EditorState& e = Editor(p);
-  Text& t = e.LineText;
-  if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ' && t.size() > e.lineLengthKept) {
-    t.Truncate(t.size() - 1);
-    e.LineChanged = true;
+void DropSpaceUnderCursorAtEnd(EditorSession& s) {
+  const Text& t = s.text.LineText();
+  if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' &&
+      t.size() > s.text.LineLengthKept()) {
+    s.text.TruncateLineText(t.size() - 1);
+    s.text.SetLineChanged(true);
   }
 }
 
 }  // namespace
 
-void CursorLeft(Program& p) {
-  EditorState& e = Editor(p);
-  const uint8_t before = e.FirstShownColumn;
-  DropSpaceUnderCursorAtEnd(p);
-  if (e.CursorColumn > 1) --e.CursorColumn;
-  if (e.FirstShownColumn > 1 && e.FirstShownColumn > e.CursorColumn) --e.FirstShownColumn;
-  ShowMove(p, before);
+void CursorLeft(EditorSession& s) {
+  const uint8_t before = s.FirstShownColumn;
+  DropSpaceUnderCursorAtEnd(s);
+  if (s.CursorColumn > 1) --s.CursorColumn;
+  if (s.FirstShownColumn > 1 && s.FirstShownColumn > s.CursorColumn) --s.FirstShownColumn;
+  ShowMove(s, before);
 }
 
-void CursorRight(Program& p) {
-  EditorState& e = Editor(p);
-  const uint8_t before = e.FirstShownColumn;
-  const int length = e.LineText.size();
-  if ((e.CursorColumn == 1 && length == 0) ||
-      (e.CursorColumn >= length && e.CursorColumn < MaxLineLength)) {
-    e.LineText.push_back(' ');
-    e.LineChanged = true;
+void CursorRight(EditorSession& s) {
+  const uint8_t before = s.FirstShownColumn;
+  const int length = s.text.LineText().size();
+  if ((s.CursorColumn == 1 && length == 0) ||
+      (s.CursorColumn >= length && s.CursorColumn < MaxLineLength)) {
+    s.text.AppendToLineText(Text::OfChar(' '));
+    s.text.SetLineChanged(true);
   }
-  if (e.CursorColumn < e.LineText.size() && e.CursorColumn < MaxLineLength) ++e.CursorColumn;
-  if (e.CursorColumn - e.FirstShownColumn > kShownColumns - 1) ++e.FirstShownColumn;
-  ShowMove(p, before);
+  if (s.CursorColumn < s.text.LineText().size() && s.CursorColumn < MaxLineLength) ++s.CursorColumn;
+  if (s.CursorColumn - s.FirstShownColumn > kShownColumns - 1) ++s.FirstShownColumn;
+  ShowMove(s, before);
 }
 
-void StartOfLine(Program& p) {
-  ResetColumn(p);
-  RedrawAndShow(p);
+void StartOfLine(EditorSession& s) {
+  ResetColumn(s);
+  RedrawAndShow(s);
 }
 
-void EndOfLine(Program& p) {
-  EditorState& e = Editor(p);
-  TrimLineText(p);
-  e.LineChanged = true;
+void EndOfLine(EditorSession& s) {
+  s.text.TrimLineText();
+  s.text.SetLineChanged(true);
   // After the last character that is not a space; the spaces of the kept
   // length stay.
-  int end = e.LineText.size();
-  while (end > 0 && e.LineText[end - 1] == ' ') --end;
-  e.CursorColumn = static_cast<uint8_t>(end + 1);
-  BringCursorColumnIntoView(e);
-  RedrawAndShow(p);
+  int end = s.text.LineText().size();
+  while (end > 0 && s.text.LineText()[end - 1] == ' ') --end;
+  s.CursorColumn = static_cast<uint8_t>(end + 1);
+  BringCursorColumnIntoView(s);
+  RedrawAndShow(s);
 }
 
-void WordLeft(Program& p) {
-  EditorState& e = Editor(p);
-  if (e.LineText.empty()) return;
-  auto space = [&] { return CharAt(p, e.CursorColumn) == ' '; };
+void WordLeft(EditorSession& s) {
+  if (s.text.LineText().empty()) return;
+  auto space = [&] { return CharAt(s, s.CursorColumn) == ' '; };
   if (!space())
-    while (e.CursorColumn > 1 && !space()) --e.CursorColumn;
-  while (e.CursorColumn > 1 && space()) --e.CursorColumn;
-  while (e.CursorColumn > 1 && !space()) --e.CursorColumn;
-  if (e.CursorColumn < e.LineText.size() && space()) ++e.CursorColumn;
-  if (e.CursorColumn < e.FirstShownColumn) e.FirstShownColumn = e.CursorColumn;
-  RedrawAndShow(p);
+    while (s.CursorColumn > 1 && !space()) --s.CursorColumn;
+  while (s.CursorColumn > 1 && space()) --s.CursorColumn;
+  while (s.CursorColumn > 1 && !space()) --s.CursorColumn;
+  if (s.CursorColumn < s.text.LineText().size() && space()) ++s.CursorColumn;
+  if (s.CursorColumn < s.FirstShownColumn) s.FirstShownColumn = s.CursorColumn;
+  RedrawAndShow(s);
 }
 
-void WordRight(Program& p) {
-  EditorState& e = Editor(p);
-  const int length = e.LineText.size();
+void WordRight(EditorSession& s) {
+  const int length = s.text.LineText().size();
   if (length == 0) return;
-  auto space = [&] { return CharAt(p, e.CursorColumn) == ' '; };
+  auto space = [&] { return CharAt(s, s.CursorColumn) == ' '; };
   if (space()) {
-    while (e.CursorColumn < length && space()) ++e.CursorColumn;
+    while (s.CursorColumn < length && space()) ++s.CursorColumn;
   } else {
-    while (e.CursorColumn < length && !space()) ++e.CursorColumn;
-    while (e.CursorColumn < length && space()) ++e.CursorColumn;
+    while (s.CursorColumn < length && !space()) ++s.CursorColumn;
+    while (s.CursorColumn < length && space()) ++s.CursorColumn;
   }
-  if (e.CursorColumn - e.FirstShownColumn > kShownColumns - 1) BringCursorColumnIntoView(e);
-  RedrawAndShow(p);
+  if (s.CursorColumn - s.FirstShownColumn > kShownColumns - 1) BringCursorColumnIntoView(s);
+  RedrawAndShow(s);
 }
 
 }  // namespace pt

@@ -15,35 +15,34 @@ std::string TitleBar(std::string_view name) {
 
 }  // namespace
 
-void StartEditor(Program& p) {
-  ClearText(p);
-  SelectFullScreenArea(p);
-  ClearArea(p);
-  Write(p, TitleBar("_EDIT__"));
-  GotoXY(p, 1, kScreenLayout.statusTitleRow);
-  Write(p, TitleBar("STATUS_"));
-  GotoXY(p, 1, kScreenLayout.outputTitleRow);
-  Write(p, TitleBar("OUTPUT_"));
-  GotoXY(p, 1, kScreenLayout.message.top);
-  Write(p, HelpLineText);
-  ShowStatus(p);
-  SelectEditArea(p);
-  SetEditCursorShape(p);
-  GotoXY(p, 1, CursorRow);
+void StartEditor(EditorSession& s) {
+  ClearText(s);
+  SelectFullScreenArea(s.program);
+  ClearArea(s.program);
+  Write(s.program, TitleBar("_EDIT__"));
+  GotoXY(s.program, 1, kScreenLayout.statusTitleRow);
+  Write(s.program, TitleBar("STATUS_"));
+  GotoXY(s.program, 1, kScreenLayout.outputTitleRow);
+  Write(s.program, TitleBar("OUTPUT_"));
+  GotoXY(s.program, 1, kScreenLayout.message.top);
+  Write(s.program, HelpLineText);
+  ShowStatus(s);
+  SelectEditArea(s.program);
+  SetEditCursorShape(s);
+  GotoXY(s.program, 1, CursorRow);
 }
 
-void ShowStatus(Program& p) {
-  const EditorState& e = Editor(p);
+void ShowStatus(EditorSession& s) {
   Byte column = 1, row = 1;
-  GetCursorPosition(p, column, row);
-  SelectStatusArea(p);
+  GetCursorPosition(s.program, column, row);
+  SelectStatusArea(s.program);
   Text line("\rCURSOR AT LINE");
-  const EditText& text = e.text;
+  const EditText& text = s.text;
   line += PaddedNumber(text.Cursor().lineNo, 6);
   line += " COLUMN";
-  line += PaddedNumber(e.CursorColumn, 4);
+  line += PaddedNumber(s.CursorColumn, 4);
   line += " EDITOR IN ";
-  line += e.InsertMode ? "INS" : "OVR";
+  line += s.InsertMode ? "INS" : "OVR";
   line += " MODE";
   line += PaddedNumber(text.Free(), 6);
   line += " BYTES FREE ";
@@ -54,80 +53,77 @@ void ShowStatus(Program& p) {
   } else {
     line += "           ";
   }
-  Write(p, line);
-  SelectEditArea(p);
-  GotoXY(p, column, row);
+  Write(s.program, line);
+  SelectEditArea(s.program);
+  GotoXY(s.program, column, row);
 }
 
-void RedrawCursorRow(Program& p) {
+void RedrawCursorRow(EditorSession& s) {
   Byte column = 1, row = 1;
-  GetCursorPosition(p, column, row);
-  BlankRow(p);
-  const EditorState& e = Editor(p);
-  Write(p, e.LineText.Sub(e.FirstShownColumn - 1, kShownColumns));
-  GotoXY(p, column, row);
+  GetCursorPosition(s.program, column, row);
+  BlankRow(s.program);
+  Write(s.program, s.text.LineText().Sub(s.FirstShownColumn - 1, kShownColumns));
+  GotoXY(s.program, column, row);
 }
 
-void RedrawWindow(Program& p) {
-  const EditText& text = TextOf(p);
-  ClearArea(p);
+void RedrawWindow(EditorSession& s) {
+  const EditText& text = s.text;
+  ClearArea(s.program);
   uint16_t line = text.Cursor().start;
   int row = CursorRow;
   while (line > text.Top() && row > 1) {
-    GotoXY(p, 1, row);
-    Write(p, FirstShown(text.LineAt(line)));
+    GotoXY(s.program, 1, row);
+    Write(s.program, FirstShown(text.LineAt(line)));
     text.PreviousLine(line);
     --row;
   }
-  GotoXY(p, 1, row);
-  Write(p, FirstShown(text.LineAt(text.Top())));
-  GotoXY(p, 1, CursorRow);
+  GotoXY(s.program, 1, row);
+  Write(s.program, FirstShown(text.LineAt(text.Top())));
+  GotoXY(s.program, 1, CursorRow);
 }
 
-void ScrollWindowDown(Program& p) {
-  const EditText& text = TextOf(p);
-  InsertTopRow(p);
+void ScrollWindowDown(EditorSession& s) {
+  const EditText& text = s.text;
+  InsertTopRow(s.program);
   if (text.Cursor().lineNo > CursorRow - 1) {
-    GotoXY(p, 1, 1);
-    Write(p, FirstShown(text.LineAt(text.Top())));
+    GotoXY(s.program, 1, 1);
+    Write(s.program, FirstShown(text.LineAt(text.Top())));
   }
-  GotoXY(p, 1, CursorRow);
+  GotoXY(s.program, 1, CursorRow);
   if (text.Cursor().lineNo == 1) {
-    Write(p, FirstShown(text.LineAt(1)));
-    WriteChar(p, kCr);
+    Write(s.program, FirstShown(text.LineAt(1)));
+    WriteChar(s.program, kCr);
   }
 }
 
-void ScrollWindowUp(Program& p) {
-  EditorState& e = Editor(p);
-  const EditText& text = e.text;
+void ScrollWindowUp(EditorSession& s) {
+  const EditText& text = s.text;
   // The row above shows the line just left as it is stored, which is what
   // LineText holds unless a refused commit gave up its change.
   uint16_t left = text.Cursor().start;
   text.PreviousLine(left);
-  GotoXY(p, 1, CursorRow);
-  BlankRow(p);
-  Write(p, FirstShown(text.LineAt(left)));
-  WriteLineEnd(p);
-  FetchCursorLine(p);
-  Write(p, FirstShown(e.LineText));
-  WriteChar(p, kCr);
+  GotoXY(s.program, 1, CursorRow);
+  BlankRow(s.program);
+  Write(s.program, FirstShown(text.LineAt(left)));
+  WriteLineEnd(s.program);
+  FetchCursorLine(s);
+  Write(s.program, FirstShown(s.text.LineText()));
+  WriteChar(s.program, kCr);
 }
 
-void PlaceCursor(Program& p) {
-  const EditorState& e = Editor(p);
-  GotoXY(p, e.CursorColumn - e.FirstShownColumn + 1, CursorRow);
+void PlaceCursor(EditorSession& s) {
+  GotoXY(s.program, s.CursorColumn - s.FirstShownColumn + 1, CursorRow);
 }
 
-void SetEditCursorShape(Program& p) {
-  const bool monochrome = (SaveVideoMode(p) & 0xFF) == 7;
+void SetEditCursorShape(EditorSession& s) {
+  const bool monochrome = (SaveVideoMode(s.program) & 0xFF) == 7;
   const Byte end = monochrome ? 13 : 7;
-  const Byte start = static_cast<Byte>(end - (Editor(p).InsertMode ? 3 : 1));
-  SetCursorShape(p, start, end);
+  const Byte start = static_cast<Byte>(end - (s.InsertMode ? 3 : 1));
+  SetCursorShape(s.program, start, end);
 }
 
-void PutCursorLineOnCursorRow(Program& p) {
-  EditText& text = TextOf(p);
+void PutCursorLineOnCursorRow(EditorSession& s) {
+  EditText& text = s.text;
   uint16_t top = text.Cursor().start;
   for (int i = 0; i < CursorRow - 1; ++i) text.PreviousLine(top);
   text.SetTop(top);

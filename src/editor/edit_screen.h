@@ -25,49 +25,50 @@ inline constexpr std::string_view kLineFullText = "I CANNOT ADD MORE CHARACTERS 
 inline constexpr std::string_view kBlockNotMarkedText = "BLOCK NOT MARKED";
 
 // The cursor position the editor's messages save and restore.
-SavedPosition& EditorPosition(Program& p);
+SavedPosition& EditorPosition(EditorSession& s);
 // A message shown straight from editing (EditorError).
-void ShowEditorError(Program& p, std::string_view message);
+void ShowEditorError(EditorSession& s, std::string_view message);
 // Opens the prompt and asks question with the answers allowed; No closes the
 // prompt again and gives false, Yes leaves it open.
-bool ConfirmInPrompt(Program& p, std::string_view question, std::string_view answers = "YyNn");
+bool ConfirmInPrompt(EditorSession& s, std::string_view question,
+                     std::string_view answers = "YyNn");
 // Line entry of a number of at most maxDigits digits, and its value.
-Text EnterDigits(Program& p, Byte maxDigits);
+Text EnterDigits(EditorSession& s, Byte maxDigits);
 long DigitsValue(const Text& digits);
 
 // An empty text on a freshly drawn editor screen.
-void StartEditor(Program& p);
-void ShowStatus(Program& p);
-void RedrawCursorRow(Program& p);
-void RedrawWindow(Program& p);
-void ScrollWindowDown(Program& p);
-void ScrollWindowUp(Program& p);
+void StartEditor(EditorSession& s);
+void ShowStatus(EditorSession& s);
+void RedrawCursorRow(EditorSession& s);
+void RedrawWindow(EditorSession& s);
+void ScrollWindowDown(EditorSession& s);
+void ScrollWindowUp(EditorSession& s);
 // Cursor on CursorRow at the column of CursorColumn and FirstShownColumn.
-void PlaceCursor(Program& p);
+void PlaceCursor(EditorSession& s);
 // Insert or overwrite cursor shape for the display in use.
-void SetEditCursorShape(Program& p);
+void SetEditCursorShape(EditorSession& s);
 
 // StoreLineText with its outcome on screen: a line that does not fit is
 // refused with a message, and a cursor the trim moved is shown where it is.
 // False: the caller must not go on.
-bool CommitLine(Program& p);
+bool CommitLine(EditorSession& s);
 
 // TopLineStart is CurLineStart stepped back 13 lines, so the cursor line
 // shows on CursorRow under the lines before it.
-void PutCursorLineOnCursorRow(Program& p);
+void PutCursorLineOnCursorRow(EditorSession& s);
 // The following line becomes the cursor line and the window's top line
 // follows once the window is full; false at the last line.
-bool StepDownWithWindow(Program& p);
+bool StepDownWithWindow(EditorSession& s);
 // StepDownWithWindow shown: the window scrolls up and the new line is the
 // cursor line from column 1 (at the last line only the status is rewritten).
-void MoveToNextLine(Program& p);
+void MoveToNextLine(EditorSession& s);
 // After a jump to CurLineStart: the window from TopLineStart, the new
 // cursor line from column 1 and the status.
-void ShowNewCursorLine(Program& p);
+void ShowNewCursorLine(EditorSession& s);
 // Same, with the cursor line on CursorRow under the lines before it.
-void ShowJumpTarget(Program& p);
+void ShowJumpTarget(EditorSession& s);
 // The window from TopLineStart and the cursor line from FirstShownColumn,
 // as they stand, with the cursor and the status.
-void ShowRestoredText(Program& p);
+void ShowRestoredText(EditorSession& s);
 
 }  // namespace pt

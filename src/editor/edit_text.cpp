@@ -71,6 +71,32 @@ Mark EditText::FindLine(uint32_t lineNo) const {
   return line;
 }
 
+void EditText::TrimLineText() {
+  int n = lineText_.size();
+  while (n > lineLengthKept_ && lineText_[n - 1] == ' ') --n;
+  lineText_.Truncate(n);
+}
+
+bool EditText::StoreLineText() {
+  // The whole line must fit in the free bytes, not only its growth.
+  if (lineText_.size() > Free()) return false;
+  const uint16_t start = cursor_.start;
+  return Replace(start, LineEndAt(start) - start, lineText_.data(),
+                 static_cast<uint32_t>(lineText_.size()));
+}
+
+EditText::SavedPieces EditText::AsSaved() const {
+  const Byte* text = bytes_.data();
+  if (!lineChanged_) return {ByteRun{text + 1, end_}};
+  const Byte* line = lineText_.data();
+  uint32_t length = static_cast<uint32_t>(lineText_.size());
+  while (length > static_cast<uint32_t>(lineLengthKept_) && line[length - 1] == ' ') --length;
+  const uint16_t start = cursor_.start;
+  const uint16_t lineEnd = LineEndAt(start);
+  return {ByteRun{text + 1, static_cast<uint32_t>(start - 1)}, ByteRun{line, length},
+          ByteRun{text + lineEnd, static_cast<uint32_t>(end_ - lineEnd + 1)}};
+}
+
 void EditText::ResetMarks() {
   cursor_ = {1, 1};
   top_ = 1;

@@ -9,7 +9,9 @@
 // end marker 26. There is always at least one line.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "platform/platform.h"
 #include "platform/text.h"
 
 namespace pt {
@@ -92,6 +94,48 @@ class EditText {
   void StepTopUp() { PreviousLine(top_); }
   void StepTopDown() { NextLine(top_); }
 
+  // --- LineText, the cursor line's working copy: the commands edit it, and
+  // StoreLineText writes it back over the stored cursor line. LineChanged
+  // says whether it is to be written; LineLengthKept is its length when the
+  // cursor came to it (or when a split, join, ^QI, undo or redo made it),
+  // below which trimming never shortens it, so that a line edited in
+  // overwrite mode keeps its length.
+  const Text& LineText() const { return lineText_; }
+  bool LineChanged() const { return lineChanged_; }
+  int LineLengthKept() const { return lineLengthKept_; }
+  // The character at position column (from 1); past its end a space.
+  Byte LineTextCharAt(int column) const {
+    return column >= 1 && column <= lineText_.size() ? lineText_[column - 1] : Byte(' ');
+  }
+
+  void SetLineText(const Text& line) { lineText_ = line; }
+  void InsertIntoLineText(int at, const Text& t) { lineText_.Insert(at, t); }
+  void EraseFromLineText(int at, int count) { lineText_.Erase(at, count); }
+  void AppendToLineText(const Text& t) { lineText_ += t; }
+  void AppendToLineText(std::string_view s) { lineText_ += s; }
+  void TruncateLineText(int n) { lineText_.Truncate(n); }
+  void SetLineTextChar(int at, Byte c) { lineText_[at] = c; }
+  void SetLineChanged(bool changed) { lineChanged_ = changed; }
+  // LineText is now the cursor line as a command made it: its length is kept.
+  void KeepLineLength() { lineLengthKept_ = lineText_.size(); }
+  void SetLineLengthKept(int length) { lineLengthKept_ = length; }
+  // LineText afresh from the stored cursor line, its length kept.
+  void FetchLineText() {
+    lineText_ = LineAt(cursor_.start);
+    KeepLineLength();
+  }
+  // Removes the trailing spaces of LineText beyond LineLengthKept.
+  void TrimLineText();
+  // LineText over the stored cursor line; false, and the stored text left
+  // as it is, when it does not fit in the free bytes.
+  bool StoreLineText();
+
+  // The text as ^KS would write it now, in pieces: the stored text with
+  // LineText in place of the cursor line while it is changed, trimmed as a
+  // store trims it. Only reads memory, so a crash's handler may ask.
+  using SavedPieces = std::array<ByteRun, 3>;
+  SavedPieces AsSaved() const;
+
   // --- Changing. A marker (the cursor and the top line too) past the place
   // changed moves with its line; one at the place stays there; one inside an
   // erased stretch goes to its start.
@@ -149,6 +193,9 @@ class EditText {
   template <class Shift>
   void ForEachMarker(Shift shift);
 
+  Text lineText_;
+  bool lineChanged_ = false;
+  int lineLengthKept_ = 0;
   Mark cursor_{1, 1};
   uint16_t top_ = 1;
   Mark blockBegin_, blockEnd_;

@@ -6,46 +6,46 @@
 namespace pt {
 
 // Within the cursor line.
-void CursorLeft(Program& p);   // ^S
-void CursorRight(Program& p);  // ^D
-void StartOfLine(Program& p);  // ^W
-void EndOfLine(Program& p);    // ^Z
-void WordLeft(Program& p);     // ^A
-void WordRight(Program& p);    // ^F
+void CursorLeft(EditorSession& s);   // ^S
+void CursorRight(EditorSession& s);  // ^D
+void StartOfLine(EditorSession& s);  // ^W
+void EndOfLine(EditorSession& s);    // ^Z
+void WordLeft(EditorSession& s);     // ^A
+void WordRight(EditorSession& s);    // ^F
 
 // To other lines.
-void LineUp(Program& p);        // ^E
-void LineDown(Program& p);      // ^X
-void PageUp(Program& p);        // ^R
-void PageDown(Program& p);      // ^C
-void TopOfText(Program& p);     // ^T
-void BottomOfText(Program& p);  // ^V
+void LineUp(EditorSession& s);        // ^E
+void LineDown(EditorSession& s);      // ^X
+void PageUp(EditorSession& s);        // ^R
+void PageDown(EditorSession& s);      // ^C
+void TopOfText(EditorSession& s);     // ^T
+void BottomOfText(EditorSession& s);  // ^V
 
 // Editing.
-void DeleteAtCursor(Program& p);        // ^G
-void DeleteLeft(Program& p);            // ^H, Backspace
-void SplitLine(Program& p);             // ^M, Enter
-void EnterCharacterByCode(Program& p);  // ^P
+void DeleteAtCursor(EditorSession& s);        // ^G
+void DeleteLeft(EditorSession& s);            // ^H, Backspace
+void SplitLine(EditorSession& s);             // ^M, Enter
+void EnterCharacterByCode(EditorSession& s);  // ^P
 // Whether typing one more character at the cursor would make the line
 // longer than MaxLineLength.
-bool TypingIsRefused(const Program& p);
+bool TypingIsRefused(const EditorSession& s);
 // Typing one character c at the cursor (the code chosen with ^P uses
 // PromptError for its refusal).
-void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions);
+void TypeCharacter(EditorSession& s, Byte c, uint16_t refusalOptions);
 // The codes a line cannot hold (a line end, or one the screen would obey:
 // a bell, a backspace); ^P does not enter them and none is typed.
 bool IsExcludedCode(int code);
 
 // Undo and redo of the last change to the text: the text, the markers, the
 // cursor, the window and its first column as they were, shown.
-void UndoChange(Program& p);  // ^_
-void RedoChange(Program& p);  // ^^
+void UndoChange(EditorSession& s);  // ^_
+void RedoChange(EditorSession& s);  // ^^
 
 // Mode, help and leaving.
-void ToggleInsertMode(Program& p);  // ^B
-void ShowQuickHelp(Program& p);     // ^I
-void ShowEditHelp(Program& p);      // ^U
-bool ConfirmLeaving(Program& p);    // ESC
-void ShellToSystem(Program& p);     // ^Y
+void ToggleInsertMode(EditorSession& s);  // ^B
+void ShowQuickHelp(EditorSession& s);     // ^I
+void ShowEditHelp(EditorSession& s);      // ^U
+bool ConfirmLeaving(EditorSession& s);    // ESC
+void ShellToSystem(EditorSession& s);     // ^Y
 
 }  // namespace pt

@@ -8,66 +8,65 @@
 
 namespace pt {
 
-void ToggleInsertMode(Program& p) {
-  Editor(p).InsertMode = !Editor(p).InsertMode;
-  SetEditCursorShape(p);
-  ShowStatus(p);
+void ToggleInsertMode(EditorSession& s) {
+  s.InsertMode = !s.InsertMode;
+  SetEditCursorShape(s);
+  ShowStatus(s);
 }
 
-bool ConfirmLeaving(Program& p) {
-  return ConfirmInPrompt(p,
+bool ConfirmLeaving(EditorSession& s) {
+  return ConfirmInPrompt(s,
                          "Are you sure you want to leave the editor (Y)es/(N)o?\r\n{Save edit text "
                          "to file if needed}");
 }
 
-void OpenEditor(Program& p) {
-  StartEditor(p);
-  Editor(p).history.Start(Editor(p));
-  StartTextRescue(p);
+void OpenEditor(EditorSession& s) {
+  StartEditor(s);
+  s.history.Start(s);
+  StartTextRescue(s);
 }
 
-void UndoChange(Program& p) {
-  EditorState& e = Editor(p);
-  if (e.history.Undo(e)) ShowRestoredText(p);
+void UndoChange(EditorSession& s) {
+  if (s.history.Undo(s)) ShowRestoredText(s);
 }
 
-void RedoChange(Program& p) {
-  EditorState& e = Editor(p);
-  if (e.history.Redo(e)) ShowRestoredText(p);
+void RedoChange(EditorSession& s) {
+  if (s.history.Redo(s)) ShowRestoredText(s);
 }
 
-Key ReadEditorKey(Program& p) {
+Key ReadEditorKey(EditorSession& s) {
   for (;;) {
-    const Key key = ReadKey(p);
+    const Key key = ReadKey(s.program);
     if (!key.IsExtended()) return key;
     if (const Byte control = ControlKeyOfExtended(key.scan)) return {control, 0};
   }
 }
 
-bool HandleEditorKey(Program& p, Key key) {
+bool HandleEditorKey(EditorSession& s, Key key) {
   // A control code's character typed or pasted as itself (a ☺ is not ^A, a
   // ← not Esc, a ▲ or ▼ not undo or redo) is typed; one a line cannot hold
   // is dropped.
   const bool character = key.IsCharacter();
   if (character && IsExcludedCode(key.code)) return false;
-  if (key.code == kEsc && !character) return ConfirmLeaving(p);
+  if (key.code == kEsc && !character) return ConfirmLeaving(s);
   const EditorCommand command = character ? nullptr : FirstLevelCommand(key.code);
   if (command) {
-    command(p);
+    command(s);
   } else {
-    TypeCharacter(p, key.code, EditorError);
+    TypeCharacter(s, key.code, EditorError);
   }
-  EditorState& e = Editor(p);
-  e.history.Note(e, command == nullptr);
+  s.history.Note(s, command == nullptr);
   return false;
 }
 
 void RunEditor(Program& p, EditorMemory& memory) {
-  EditorSession session(p, memory);
-  OpenEditor(p);
-  while (!HandleEditorKey(p, ReadEditorKey(p))) {
+  // The session holds the whole text buffer: it lives on the heap.
+  const auto session = std::make_unique<EditorSession>(p, memory);
+  EditorSession& s = *session;
+  OpenEditor(s);
+  while (!HandleEditorKey(s, ReadEditorKey(s))) {
   }
-  StopTextRescue(p);
+  StopTextRescue(s);
 }
 
 }  // namespace pt

@@ -12,11 +12,11 @@ void RunEditor(Program& p, EditorMemory& memory);
 
 // The loop's parts, so that a caller can act between two keys.
 // Starts a run: an empty text on a freshly drawn editor screen.
-void OpenEditor(Program& p);
+void OpenEditor(EditorSession& s);
 // Waits for the next key the editor acts upon: a cursor or editing key comes
 // as the control key that does the same, other extended keys are skipped.
-Key ReadEditorKey(Program& p);
+Key ReadEditorKey(EditorSession& s);
 // Carries out the command of one key; true when the user confirmed leaving.
-bool HandleEditorKey(Program& p, Key key);
+bool HandleEditorKey(EditorSession& s, Key key);
 
 }  // namespace pt

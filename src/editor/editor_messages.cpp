@@ -5,25 +5,25 @@
 
 namespace pt {
 
-SavedPosition& EditorPosition(Program& p) { return Editor(p).position; }
+SavedPosition& EditorPosition(EditorSession& s) { return s.position; }
 
-void ShowEditorError(Program& p, std::string_view message) {
-  ShowMessage(p, message, EditorError, EditorPosition(p));
+void ShowEditorError(EditorSession& s, std::string_view message) {
+  ShowMessage(s.program, message, EditorError, EditorPosition(s));
 }
 
-bool ConfirmInPrompt(Program& p, std::string_view question, std::string_view answers) {
-  SavedPosition& position = EditorPosition(p);
-  ShowMessage(p, Text(), OpenPrompt, position);
-  if (AskChoice(p, question, answers) == 'N') {
-    ShowMessage(p, Text(), ClosePrompt, position);
+bool ConfirmInPrompt(EditorSession& s, std::string_view question, std::string_view answers) {
+  SavedPosition& position = EditorPosition(s);
+  ShowMessage(s.program, Text(), OpenPrompt, position);
+  if (AskChoice(s.program, question, answers) == 'N') {
+    ShowMessage(s.program, Text(), ClosePrompt, position);
     return false;
   }
   return true;
 }
 
-Text EnterDigits(Program& p, Byte maxDigits) {
+Text EnterDigits(EditorSession& s, Byte maxDigits) {
   static const Text keys = Text::OfChar(kBs) + Text::OfChar(kCr) + Text("0123456789");
-  return EnterLine(p, maxDigits, keys);
+  return EnterLine(s.program, maxDigits, keys);
 }
 
 long DigitsValue(const Text& digits) {
@@ -32,15 +32,15 @@ long DigitsValue(const Text& digits) {
   return value;
 }
 
-bool CommitLine(Program& p) {
-  const uint8_t firstShownBefore = Editor(p).FirstShownColumn;
-  const CommitResult result = StoreLineText(p);
-  if (!result.stored) ShowEditorError(p, kStringTooBigText);
+bool CommitLine(EditorSession& s) {
+  const uint8_t firstShownBefore = s.FirstShownColumn;
+  const CommitResult result = StoreLineText(s);
+  if (!result.stored) ShowEditorError(s, kStringTooBigText);
   if (result.cursorMoved) {
-    if (Editor(p).FirstShownColumn != firstShownBefore) RedrawCursorRow(p);
-    PlaceCursor(p);
+    if (s.FirstShownColumn != firstShownBefore) RedrawCursorRow(s);
+    PlaceCursor(s);
     // A refusal ends the command here: the status shows the moved cursor.
-    if (!result.stored) ShowStatus(p);
+    if (!result.stored) ShowStatus(s);
   }
   return result.stored;
 }

@@ -17,65 +17,47 @@ bool HoldsLineEnd(const Text& t) {
 // Trailing spaces that a commit removes can leave the cursor past the end;
 // true when the cursor was moved back to the line.
 bool KeepCursorOnLine(EditorState& e) {
-  if (HoldsLineEnd(e.LineText) || e.CursorColumn <= e.LineText.size() + 1) return false;
-  e.CursorColumn = static_cast<uint8_t>(e.LineText.size() + 1);
+  const Text& line = e.text.LineText();
+  if (HoldsLineEnd(line) || e.CursorColumn <= line.size() + 1) return false;
+  e.CursorColumn = static_cast<uint8_t>(line.size() + 1);
   if (e.FirstShownColumn > e.CursorColumn) BringCursorColumnIntoView(e);
   return true;
 }
 
 }  // namespace
 
-void ClearText(Program& p) {
-  EditorState& e = Editor(p);
+void ClearText(EditorState& e) {
   e.text.Clear();
   e.EditFileName.clear();
-  e.LineText.clear();
-  e.lineLengthKept = 0;
+  e.text.SetLineText(Text());
+  e.text.SetLineLengthKept(0);
   e.WorkText.clear();
   e.FindText.clear();
   e.ReplaceText.clear();
-  ResetEditState(p);
+  ResetEditState(e);
 }
 
-void ResetEditState(Program& p) {
-  EditorState& e = Editor(p);
-  ResetColumn(p);
+void ResetEditState(EditorState& e) {
+  ResetColumn(e);
   e.text.ResetMarks();
   e.InsertMode = true;
-  e.LineChanged = false;
+  e.text.SetLineChanged(false);
 }
 
-void ResetColumn(Program& p) {
-  Editor(p).CursorColumn = 1;
-  Editor(p).FirstShownColumn = 1;
+void ResetColumn(EditorState& e) {
+  e.CursorColumn = 1;
+  e.FirstShownColumn = 1;
 }
 
-void FetchCursorLine(Program& p) {
-  EditorState& e = Editor(p);
-  e.LineText = e.text.LineAt(e.text.Cursor().start);
-  KeepLineLength(e);
-}
+void FetchCursorLine(EditorState& e) { e.text.FetchLineText(); }
 
-void TrimLineText(Program& p) {
-  EditorState& e = Editor(p);
-  Text& t = e.LineText;
-  int n = t.size();
-  while (n > e.lineLengthKept && t[n - 1] == ' ') --n;
-  t.Truncate(n);
-}
-
-CommitResult StoreLineText(Program& p) {
-  EditorState& e = Editor(p);
-  if (!e.LineChanged) return {};
-  TrimLineText(p);
-  e.LineChanged = false;
+CommitResult StoreLineText(EditorState& e) {
   EditText& t = e.text;
-  const uint16_t start = t.Cursor().start;
-  // The whole line must fit in the free bytes, not only its growth.
-  if (e.LineText.size() > t.Free()) return {false, KeepCursorOnLine(e)};
-  t.Replace(start, t.LineEndAt(start) - start, e.LineText.data(),
-            static_cast<uint32_t>(e.LineText.size()));
-  return {true, KeepCursorOnLine(e)};
+  if (!t.LineChanged()) return {};
+  t.TrimLineText();
+  t.SetLineChanged(false);
+  const bool stored = t.StoreLineText();
+  return {stored, KeepCursorOnLine(e)};
 }
 
 void BringCursorColumnIntoView(EditorState& e) {
@@ -83,13 +65,8 @@ void BringCursorColumnIntoView(EditorState& e) {
       e.CursorColumn > kShownColumns ? e.CursorColumn - (kShownColumns - 1) : 1);
 }
 
-Byte CharAt(const Program& p, int column) {
-  const Text& t = Editor(p).LineText;
-  return column >= 1 && column <= t.size() ? t[column - 1] : Byte(' ');
-}
-
-void DeleteCurrentLine(Program& p) {
-  EditText& t = TextOf(p);
+void DeleteCurrentLine(EditorState& e) {
+  EditText& t = e.text;
   const uint16_t start = t.Cursor().start;
   uint16_t next = start;
   t.NextLine(next);

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's state: the text, the cursor line's working copy LineText and
-// the columns, the names and the find and replace texts. Nothing here writes
+// The editor's state: the text with its cursor line's working copy, the
+// columns, the names and the find and replace texts. Nothing here writes
 // on the screen; what the screen must show is returned.
 #include "editor/edit_text.h"
 #include "editor/undo_history.h"
@@ -19,8 +19,7 @@ struct EditorMemory {
   MailerFiles mailerFiles;
 };
 
-// One session's state, which RunEditor makes (EditorSession) and its
-// commands reach through Editor(p).
+// One session's state: the text and all that the editor keeps around it.
 struct EditorState {
   explicit EditorState(EditorMemory& memory)
       : CommandProcessorName(memory.CommandProcessorName), mailerFiles(memory.mailerFiles) {}
@@ -29,12 +28,6 @@ struct EditorState {
 
   EditText text;
   UndoHistory history;
-  Text LineText;
-  bool LineChanged = false;
-  // The cursor line's length when the cursor came to it (or when a split,
-  // join, ^QI, undo or redo made it): trimming its trailing spaces never
-  // goes below it, so a line edited in overwrite mode keeps its length.
-  int lineLengthKept = 0;
   bool InsertMode = true;
   uint8_t CursorColumn = 1;
   uint8_t FirstShownColumn = 1;
@@ -59,51 +52,30 @@ struct EditorState {
   uint64_t keptTextFingerprint = 0;
 };
 
-// An editor session: its state, made when it begins and reached through
-// Editor(p) until it ends.
-class EditorSession {
- public:
-  EditorSession(Program& p, EditorMemory& memory)
-      : p_(p), previous_(p.editor), state_(std::make_unique<EditorState>(memory)) {
-    p.editor = state_.get();
-  }
-  ~EditorSession() { p_.editor = previous_; }
-  EditorSession(const EditorSession&) = delete;
-  EditorSession& operator=(const EditorSession&) = delete;
-  EditorState& State() { return *state_; }
-
- private:
-  Program& p_;
-  EditorState* previous_;
-  std::unique_ptr<EditorState> state_;
+// An editor session, which RunEditor makes and hands to every command: its
+// state, and the program it runs in for the console, the platform and the
+// memory budget.
+struct EditorSession : EditorState {
+  EditorSession(Program& p, EditorMemory& memory) : EditorState(memory), program(p) {}
+  Program& program;
 };
-
-// The state of the session at hand.
-inline EditorState& Editor(Program& p) { return *p.editor; }
-inline const EditorState& Editor(const Program& p) { return Editor(const_cast<Program&>(p)); }
-inline EditText& TextOf(Program& p) { return Editor(p).text; }
-inline const EditText& TextOf(const Program& p) { return Editor(p).text; }
 
 // The empty text: one empty line; every text, find and replace field
 // emptied and the state reset.
-void ClearText(Program& p);
-void ResetEditState(Program& p);
-void ResetColumn(Program& p);
+void ClearText(EditorState& e);
+void ResetEditState(EditorState& e);
+void ResetColumn(EditorState& e);
 // LineText afresh from the stored cursor line.
-void FetchCursorLine(Program& p);
+void FetchCursorLine(EditorState& e);
 
-// Removes the trailing spaces of LineText beyond lineLengthKept.
-void TrimLineText(Program& p);
-// LineText is now the cursor line as a command made it: its length is kept.
-inline void KeepLineLength(EditorState& e) { e.lineLengthKept = e.LineText.size(); }
 // The character at position column of LineText; past its end a space.
-Byte CharAt(const Program& p, int column);
+inline Byte CharAt(const EditorState& e, int column) { return e.text.LineTextCharAt(column); }
 // FirstShownColumn for a cursor column that may lie right of the window:
 // the cursor then stands in its last column.
 void BringCursorColumnIntoView(EditorState& e);
 // Removes the stored cursor line (the last line becomes empty instead); the
 // cursor and LineText stay.
-void DeleteCurrentLine(Program& p);
+void DeleteCurrentLine(EditorState& e);
 
 struct CommitResult {
   bool stored = true;        // false: the line does not fit in the free bytes
@@ -112,6 +84,6 @@ struct CommitResult {
 // Writes LineText back over the cursor line when LineChanged is set; either
 // way LineChanged ends cleared. The cursor column never stays past the end
 // of a line the trim shortened (FirstShownColumn follows it).
-CommitResult StoreLineText(Program& p);
+CommitResult StoreLineText(EditorState& e);
 
 }  // namespace pt

@@ -5,31 +5,32 @@
 
 namespace pt {
 
-void RefuseTransfer(Program& p, std::string_view message) {
-  ShowMessage(p, message, PromptError, EditorPosition(p));
+void RefuseTransfer(EditorSession& s, std::string_view message) {
+  ShowMessage(s.program, message, PromptError, EditorPosition(s));
 }
 
-Byte SearchFile(Program& p, const Text& name, DirEntryInfo& found) {
+Byte SearchFile(EditorSession& s, const Text& name, DirEntryInfo& found) {
   DirSearch search;
-  return p.platform.FindFirst(name, kAttrAll, search, found);
+  return s.program.platform.FindFirst(name, kAttrAll, search, found);
 }
 
-bool EndedByEsc(Program& p, const FileChoice& choice) {
+bool EndedByEsc(EditorSession& s, const FileChoice& choice) {
   if (!choice.Cancelled()) return false;
-  ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
+  ShowMessage(s.program, Text(), ClosePrompt, EditorPosition(s));
   return true;
 }
 
-bool AskTransferFile(Program& p, std::string_view purpose, DirEntryInfo& found, Byte& searchCode) {
-  Text& name = Editor(p).TransferFileName;
+bool AskTransferFile(EditorSession& s, std::string_view purpose, DirEntryInfo& found,
+                     Byte& searchCode) {
+  Text& name = s.TransferFileName;
   const Text before = name;
-  WriteLineEnd(p);
+  WriteLineEnd(s.program);
   // Whatever name the dialog leaves goes on to the search.
-  if (EndedByEsc(p, AskFileName(p, name, purpose))) {
+  if (EndedByEsc(s, AskFileName(s.program, name, purpose))) {
     name = before;
     return false;
   }
-  searchCode = SearchFile(p, name, found);
+  searchCode = SearchFile(s, name, found);
   return true;
 }
 
@@ -39,26 +40,27 @@ bool HasDrive(const Text& name) { return name.size() >= 2 && name[1] == ':'; }
 
 }  // namespace
 
-int32_t FreeSpaceFor(Program& p, const Text& name) { return p.platform.FreeSpaceOf(name); }
+int32_t FreeSpaceFor(EditorSession& s, const Text& name) {
+  return s.program.platform.FreeSpaceOf(name);
+}
 
-Text DirectoryOfName(Program& p, const Text& name) {
+Text DirectoryOfName(EditorSession& s, const Text& name) {
   Text directory;
   const Byte drive = DriveNumberOf(name);
-  if (drive == kNoDriveNumber || p.platform.GetCurrentDirectory(drive, directory) != kOk)
+  if (drive == kNoDriveNumber || s.program.platform.GetCurrentDirectory(drive, directory) != kOk)
     directory.clear();
   return directory;
 }
 
-Text EditFileTarget(Program& p) {
-  const EditorState& e = Editor(p);
-  const Text& name = e.EditFileName;
+Text EditFileTarget(EditorSession& s) {
+  const Text& name = s.EditFileName;
   const int restStart = HasDrive(name) ? 2 : 0;
   const bool rooted =
       restStart < name.size() && (name[restStart] == '\\' || name[restStart] == '/');
-  if (e.editFileDirectory.empty() || rooted || IsDeviceName(name)) return name;
-  const Text here = DirectoryOfName(p, name);
-  if (here.empty() || here == e.editFileDirectory) return name;
-  const Text& there = e.editFileDirectory;
+  if (s.editFileDirectory.empty() || rooted || IsDeviceName(name)) return name;
+  const Text here = DirectoryOfName(s, name);
+  if (here.empty() || here == s.editFileDirectory) return name;
+  const Text& there = s.editFileDirectory;
   const bool separator = there.size() > 0 && there[there.size() - 1] != '\\';
   const int restSize = name.size() - restStart;
   // A joined name that would not fit is left as given, never cut.
@@ -77,30 +79,31 @@ bool IsUnwritable(const DirEntryInfo& entry) {
   return (entry.attributes & (kAttrReadOnly | kAttrVolumeLabel | kAttrDirectory)) != 0;
 }
 
-bool CloseTransferFile(Program& p, FileHandle& file, const Text& name) {
-  const Byte code = p.platform.CloseFile(file);
+bool CloseTransferFile(EditorSession& s, FileHandle& file, const Text& name) {
+  const Byte code = s.program.platform.CloseFile(file);
   file = kNoFile;
-  return Succeeded(p, code, name);
+  return Succeeded(s.program, code, name);
 }
 
-bool StartReadingIn(Program& p, std::string_view question, std::string_view purpose,
+bool StartReadingIn(EditorSession& s, std::string_view question, std::string_view purpose,
                     DirEntryInfo& found, Byte& searchCode) {
-  if (!CommitLine(p) || !ConfirmInPrompt(p, question)) return false;
-  if (!AskTransferFile(p, purpose, found, searchCode)) return false;
-  if (!IsDeviceName(Editor(p).TransferFileName)) return true;
-  RefuseTransfer(p, kDeviceRefusedText);
+  if (!CommitLine(s) || !ConfirmInPrompt(s, question)) return false;
+  if (!AskTransferFile(s, purpose, found, searchCode)) return false;
+  if (!IsDeviceName(s.TransferFileName)) return true;
+  RefuseTransfer(s, kDeviceRefusedText);
   return false;
 }
 
-bool ReadWholeFile(Program& p, const Text& name, Byte* destination, uint32_t capacity,
+bool ReadWholeFile(EditorSession& s, const Text& name, Byte* destination, uint32_t capacity,
                    uint32_t expected, uint32_t& count) {
-  TransferFile transfer(p);
+  TransferFile transfer(s);
   FileHandle& file = transfer.BinaryInputFile();
-  if (!Succeeded(p, p.platform.OpenFile(name, OpenMode::Read, file), name)) return false;
+  if (!Succeeded(s.program, s.program.platform.OpenFile(name, OpenMode::Read, file), name))
+    return false;
   uint32_t done = 0;
-  Byte code = p.platform.ReadFile(file, destination, capacity, done);
+  Byte code = s.program.platform.ReadFile(file, destination, capacity, done);
   if (code == kOk && done != expected) code = kReadFault;
-  if (!Succeeded(p, code, name) || !CloseTransferFile(p, file, name)) return false;
+  if (!Succeeded(s.program, code, name) || !CloseTransferFile(s, file, name)) return false;
   count = done;
   return true;
 }
@@ -111,23 +114,23 @@ uint32_t TextBytesOf(const Byte* data, uint32_t count) {
   return count;
 }
 
-bool WriteToTransferFile(Program& p, FileHandle& file, const Text& name, const Byte* data,
+bool WriteToTransferFile(EditorSession& s, FileHandle& file, const Text& name, const Byte* data,
                          uint32_t count) {
   uint32_t done = 0;
-  Byte code = p.platform.WriteFile(file, data, count, done);
+  Byte code = s.program.platform.WriteFile(file, data, count, done);
   if (code == kOk && done != count) code = kWriteFault;
-  return Succeeded(p, code, name);
+  return Succeeded(s.program, code, name);
 }
 
-bool WriteAndClose(Program& p, FileHandle& file, const Text& name, const Byte* data,
+bool WriteAndClose(EditorSession& s, FileHandle& file, const Text& name, const Byte* data,
                    uint32_t count) {
-  return WriteToTransferFile(p, file, name, data, count) && CloseTransferFile(p, file, name);
+  return WriteToTransferFile(s, file, name, data, count) && CloseTransferFile(s, file, name);
 }
 
-void ShowEditFileName(Program& p) {
-  SelectFileNameArea(p);
-  BlankRow(p);
-  Write(p, Editor(p).EditFileName);
+void ShowEditFileName(EditorSession& s) {
+  SelectFileNameArea(s.program);
+  BlankRow(s.program);
+  Write(s.program, s.EditFileName);
 }
 
 }  // namespace pt

@@ -26,23 +26,23 @@ constexpr HelpScreen kEditHelp = {
     "    v  ^X",
 };
 
-void ShowHelpScreen(Program& p, const HelpScreen& lines) {
+void ShowHelpScreen(EditorSession& s, const HelpScreen& lines) {
   Byte column = 1, row = 1;
-  GetCursorPosition(p, column, row);
-  SelectMessageArea(p);
-  ClearArea(p);
+  GetCursorPosition(s.program, column, row);
+  SelectMessageArea(s.program);
+  ClearArea(s.program);
   for (std::string_view line : lines) {
-    Write(p, line);
-    WriteLineEnd(p);
+    Write(s.program, line);
+    WriteLineEnd(s.program);
   }
-  Write(p, HelpLineText);
-  SelectEditArea(p);
-  GotoXY(p, column, row);
+  Write(s.program, HelpLineText);
+  SelectEditArea(s.program);
+  GotoXY(s.program, column, row);
 }
 
 }  // namespace
 
-void ShowQuickHelp(Program& p) { ShowHelpScreen(p, kQuickHelp); }
-void ShowEditHelp(Program& p) { ShowHelpScreen(p, kEditHelp); }
+void ShowQuickHelp(EditorSession& s) { ShowHelpScreen(s, kQuickHelp); }
+void ShowEditHelp(EditorSession& s) { ShowHelpScreen(s, kEditHelp); }
 
 }  // namespace pt

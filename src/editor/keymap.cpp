@@ -16,12 +16,12 @@ namespace {
 // The second-level commands may commit the cursor line and then refuse,
 // which changes the free bytes without a status line; the loop rewrites it.
 template <EditorCommand command>
-void ThenShowStatus(Program& p) {
-  command(p);
-  ShowStatus(p);
+void ThenShowStatus(EditorSession& s) {
+  command(s);
+  ShowStatus(s);
 }
 
-void PassOver(Program&) {}
+void PassOver(EditorSession&) {}
 
 // clang-format off
 constexpr KeyCommand kFirstLevelKeys[] = {
@@ -78,17 +78,17 @@ EditorCommand CommandOf(std::span<const KeyCommand> table, Byte key) {
   return nullptr;
 }
 
-Byte ReadSecondKey(Program& p) {
+Byte ReadSecondKey(EditorSession& s) {
   for (;;) {
-    const Key key = ReadKey(p);
+    const Key key = ReadKey(s.program);
     // A control code's character names no command.
     if (key.IsCharacter()) return 0;
     if (!key.IsExtended()) return key.code;
   }
 }
 
-void RunSecondKey(Program& p, std::span<const KeyCommand> table) {
-  if (const EditorCommand command = CommandOf(table, ReadSecondKey(p))) command(p);
+void RunSecondKey(EditorSession& s, std::span<const KeyCommand> table) {
+  if (const EditorCommand command = CommandOf(table, ReadSecondKey(s))) command(s);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ Byte ControlKeyOfExtended(Byte scanCode) {
   return 0;
 }
 
-void RunQuickCommand(Program& p) { RunSecondKey(p, kQuickKeys); }
-void RunBlockCommand(Program& p) { RunSecondKey(p, kBlockKeys); }
+void RunQuickCommand(EditorSession& s) { RunSecondKey(s, kQuickKeys); }
+void RunBlockCommand(EditorSession& s) { RunSecondKey(s, kBlockKeys); }
 
 }  // namespace pt

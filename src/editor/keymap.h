@@ -5,7 +5,9 @@
 
 namespace pt {
 
-using EditorCommand = void (*)(Program&);
+struct EditorSession;
+
+using EditorCommand = void (*)(EditorSession&);
 
 struct KeyCommand {
   Byte key;
@@ -21,7 +23,7 @@ Byte ControlKeyOfExtended(Byte scanCode);
 
 // ^Q and ^K: wait for the second key, run its command. A key without a
 // command ends the prefix; extended keys are passed over.
-void RunQuickCommand(Program& p);
-void RunBlockCommand(Program& p);
+void RunQuickCommand(EditorSession& s);
+void RunBlockCommand(EditorSession& s);
 
 }  // namespace pt

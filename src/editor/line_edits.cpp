@@ -11,146 +11,142 @@ namespace {
 // A join deletes a stored line of freedBytes and then commits the joined
 // line whole (it keeps the length it has); it is refused beforehand when
 // that commit could not fit, so that neither line is lost.
-bool JoinFits(Program& p, const Text& joined, int freedBytes) {
-  const int room = BufferLimit - Editor(p).text.End() + freedBytes;
+bool JoinFits(EditorSession& s, const Text& joined, int freedBytes) {
+  const int room = BufferLimit - s.text.End() + freedBytes;
   if (joined.size() <= room) return true;
-  ShowEditorError(p, kStringTooBigText);
+  ShowEditorError(s, kStringTooBigText);
   return false;
 }
 
-void JoinNextLine(Program& p) {
-  EditorState& e = Editor(p);
-  const EditText& text = e.text;
+void JoinNextLine(EditorSession& s) {
+  const EditText& text = s.text;
   uint16_t next = text.Cursor().start;
   text.NextLine(next);
   if (next == text.Cursor().start) return;
-  e.WorkText = text.LineAt(next);
-  if (e.LineText.size() + e.WorkText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(p, e.LineText + e.WorkText, next - text.Cursor().start)) return;
-  e.LineText += e.WorkText;
-  KeepLineLength(e);
-  DeleteCurrentLine(p);
-  e.LineChanged = true;
-  CommitLine(p);
-  RedrawCursorRow(p);
-  ShowStatus(p);
+  s.WorkText = text.LineAt(next);
+  if (s.text.LineText().size() + s.WorkText.size() >= MaxLineLength + 1) return;
+  if (!JoinFits(s, s.text.LineText() + s.WorkText, next - text.Cursor().start)) return;
+  s.text.AppendToLineText(s.WorkText);
+  s.text.KeepLineLength();
+  DeleteCurrentLine(s);
+  s.text.SetLineChanged(true);
+  CommitLine(s);
+  RedrawCursorRow(s);
+  ShowStatus(s);
 }
 
-void JoinPreviousLine(Program& p) {
-  EditorState& e = Editor(p);
-  EditText& text = e.text;
+void JoinPreviousLine(EditorSession& s) {
+  EditText& text = s.text;
   if (text.Cursor().start <= 1) return;
   uint16_t previous = text.Cursor().start;
   text.PreviousLine(previous);
-  e.WorkText = text.LineAt(previous);
-  if (e.WorkText.size() + e.LineText.size() >= MaxLineLength + 1) return;
-  if (!JoinFits(p, e.WorkText + e.LineText, text.Cursor().start - previous)) return;
-  e.LineText = e.WorkText + e.LineText;
-  KeepLineLength(e);
+  s.WorkText = text.LineAt(previous);
+  if (s.WorkText.size() + s.text.LineText().size() >= MaxLineLength + 1) return;
+  if (!JoinFits(s, s.WorkText + s.text.LineText(), text.Cursor().start - previous)) return;
+  s.text.SetLineText(s.WorkText + s.text.LineText());
+  s.text.KeepLineLength();
   text.SetCursor({previous, static_cast<uint16_t>(text.Cursor().lineNo - 1)});
   text.StepTopUp();
-  DeleteCurrentLine(p);
-  CommitLine(p);
+  DeleteCurrentLine(s);
+  CommitLine(s);
   // The join point, or the end when the commit trimmed spaces there.
-  e.CursorColumn = static_cast<uint8_t>(std::min(e.WorkText.size(), e.LineText.size()) + 1);
-  BringCursorColumnIntoView(e);
-  ScrollWindowDown(p);
-  RedrawCursorRow(p);
-  PlaceCursor(p);
-  ShowStatus(p);
+  s.CursorColumn = static_cast<uint8_t>(std::min(s.WorkText.size(), s.text.LineText().size()) + 1);
+  BringCursorColumnIntoView(s);
+  ScrollWindowDown(s);
+  RedrawCursorRow(s);
+  PlaceCursor(s);
+  ShowStatus(s);
 }
 
 }  // namespace
 
-void DeleteAtCursor(Program& p) {
-  EditorState& e = Editor(p);
-  if (e.CursorColumn <= e.LineText.size()) {
-    e.LineChanged = true;
-    e.LineText.Erase(e.CursorColumn - 1, 1);
-    RedrawCursorRow(p);
+void DeleteAtCursor(EditorSession& s) {
+  if (s.CursorColumn <= s.text.LineText().size()) {
+    s.text.SetLineChanged(true);
+    s.text.EraseFromLineText(s.CursorColumn - 1, 1);
+    RedrawCursorRow(s);
     return;
   }
-  if (e.InsertMode) JoinNextLine(p);
+  if (s.InsertMode) JoinNextLine(s);
 }
 
-void DeleteLeft(Program& p) {
-  EditorState& e = Editor(p);
-  e.LineChanged = true;
-  if (!e.InsertMode) {
-    const uint8_t before = e.FirstShownColumn;
-    Text& t = e.LineText;
+void DeleteLeft(EditorSession& s) {
+  s.text.SetLineChanged(true);
+  if (!s.InsertMode) {
+    const uint8_t before = s.FirstShownColumn;
+    const Text& t = s.text.LineText();
     // A space at the end goes only where the line grew past its kept length.
-    if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ' && t.size() > e.lineLengthKept)
-      t.Truncate(t.size() - 1);
-    const bool moved = e.CursorColumn > 1;
+    if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' &&
+        t.size() > s.text.LineLengthKept())
+      s.text.TruncateLineText(t.size() - 1);
+    const bool moved = s.CursorColumn > 1;
     if (moved) {
-      --e.CursorColumn;
-      t[e.CursorColumn - 1] = ' ';
+      --s.CursorColumn;
+      s.text.SetLineTextChar(s.CursorColumn - 1, ' ');
     }
-    if (e.FirstShownColumn > 1 && e.FirstShownColumn > e.CursorColumn) --e.FirstShownColumn;
-    if (e.FirstShownColumn != before) {
-      RedrawCursorRow(p);
+    if (s.FirstShownColumn > 1 && s.FirstShownColumn > s.CursorColumn) --s.FirstShownColumn;
+    if (s.FirstShownColumn != before) {
+      RedrawCursorRow(s);
     } else if (moved) {
-      PlaceCursor(p);
-      WriteChar(p, ' ');
+      PlaceCursor(s);
+      WriteChar(s.program, ' ');
     }
-    PlaceCursor(p);
-    ShowStatus(p);
+    PlaceCursor(s);
+    ShowStatus(s);
     return;
   }
-  if (e.CursorColumn > 1) {
-    e.LineText.Erase(e.CursorColumn - 2, 1);
-    --e.CursorColumn;
-    if (e.CursorColumn < e.FirstShownColumn) e.FirstShownColumn = e.CursorColumn;
-    RedrawCursorRow(p);
-    PlaceCursor(p);
-    ShowStatus(p);
+  if (s.CursorColumn > 1) {
+    s.text.EraseFromLineText(s.CursorColumn - 2, 1);
+    --s.CursorColumn;
+    if (s.CursorColumn < s.FirstShownColumn) s.FirstShownColumn = s.CursorColumn;
+    RedrawCursorRow(s);
+    PlaceCursor(s);
+    ShowStatus(s);
     return;
   }
-  JoinPreviousLine(p);
+  JoinPreviousLine(s);
 }
 
-void SplitLine(Program& p) {
-  EditorState& e = Editor(p);
-  e.LineChanged = true;
-  if (!e.InsertMode) {
-    if (CommitLine(p)) MoveToNextLine(p);
+void SplitLine(EditorSession& s) {
+  s.text.SetLineChanged(true);
+  if (!s.InsertMode) {
+    if (CommitLine(s)) MoveToNextLine(s);
     return;
   }
-  e.WorkText = e.LineText;
-  const uint8_t savedColumn = e.CursorColumn;
-  Text& t = e.LineText;
-  TrimLineText(p);
-  if (e.CursorColumn > t.size() + 1) e.CursorColumn = static_cast<uint8_t>(t.size() + 1);
-  while (!t.empty() && e.CursorColumn <= t.size() && CharAt(p, e.CursorColumn) == ' ')
-    t.Erase(e.CursorColumn - 1, 1);
-  if (e.CursorColumn > 1 && e.CursorColumn <= t.size()) {
-    while (e.CursorColumn > 1 && CharAt(p, e.CursorColumn - 1) == ' ') {
-      t.Erase(e.CursorColumn - 2, 1);
-      --e.CursorColumn;
+  s.WorkText = s.text.LineText();
+  const uint8_t savedColumn = s.CursorColumn;
+  const Text& t = s.text.LineText();
+  s.text.TrimLineText();
+  if (s.CursorColumn > t.size() + 1) s.CursorColumn = static_cast<uint8_t>(t.size() + 1);
+  while (!t.empty() && s.CursorColumn <= t.size() && CharAt(s, s.CursorColumn) == ' ')
+    s.text.EraseFromLineText(s.CursorColumn - 1, 1);
+  if (s.CursorColumn > 1 && s.CursorColumn <= t.size()) {
+    while (s.CursorColumn > 1 && CharAt(s, s.CursorColumn - 1) == ' ') {
+      s.text.EraseFromLineText(s.CursorColumn - 2, 1);
+      --s.CursorColumn;
     }
   }
   auto refuse = [&](const char* message) {
-    e.LineText = e.WorkText;
-    e.CursorColumn = savedColumn;
-    ShowEditorError(p, message);
+    s.text.SetLineText(s.WorkText);
+    s.CursorColumn = savedColumn;
+    ShowEditorError(s, message);
   };
-  if (t.size() + 2 > BufferLimit - e.text.End())
+  if (t.size() + 2 > BufferLimit - s.text.End())
     return refuse("STRING TOO BIG TO SPLIT--MAKE IT SHORTER");
-  if (e.text.CursorInBlock()) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
-  t.Insert(e.CursorColumn - 1, Text(kLineEnd));
-  e.LineChanged = true;
+  if (s.text.CursorInBlock()) return refuse("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK");
+  s.text.InsertIntoLineText(s.CursorColumn - 1, Text(kLineEnd));
+  s.text.SetLineChanged(true);
   // The two lines keep what they hold: nothing is trimmed from the second.
-  const int keptBefore = e.lineLengthKept;
-  KeepLineLength(e);
-  if (!CommitLine(p)) {
-    e.lineLengthKept = keptBefore;
-    e.LineText = e.WorkText;
-    e.CursorColumn = savedColumn;
+  const int keptBefore = s.text.LineLengthKept();
+  s.text.KeepLineLength();
+  if (!CommitLine(s)) {
+    s.text.SetLineLengthKept(keptBefore);
+    s.text.SetLineText(s.WorkText);
+    s.CursorColumn = savedColumn;
     return;
   }
-  t.Truncate(t.IndexOf(kCr));
-  MoveToNextLine(p);
+  s.text.TruncateLineText(t.IndexOf(kCr));
+  MoveToNextLine(s);
 }
 
 }  // namespace pt

@@ -8,56 +8,55 @@ namespace {
 
 constexpr int kPageLines = 14;
 
-void StepUp(Program& p) {
-  EditText& text = TextOf(p);
+void StepUp(EditorSession& s) {
+  EditText& text = s.text;
   text.StepTopUp();
   text.StepCursorUp();
 }
 
 }  // namespace
 
-void LineUp(Program& p) {
-  if (!CommitLine(p)) return;
-  StepUp(p);
-  ResetColumn(p);
-  ScrollWindowDown(p);
-  FetchCursorLine(p);
-  ShowStatus(p);
+void LineUp(EditorSession& s) {
+  if (!CommitLine(s)) return;
+  StepUp(s);
+  ResetColumn(s);
+  ScrollWindowDown(s);
+  FetchCursorLine(s);
+  ShowStatus(s);
 }
 
-void LineDown(Program& p) {
-  if (CommitLine(p)) MoveToNextLine(p);
+void LineDown(EditorSession& s) {
+  if (CommitLine(s)) MoveToNextLine(s);
 }
 
-void PageUp(Program& p) {
-  if (!CommitLine(p)) return;
-  for (int i = 0; i < kPageLines; ++i) StepUp(p);
-  ShowNewCursorLine(p);
+void PageUp(EditorSession& s) {
+  if (!CommitLine(s)) return;
+  for (int i = 0; i < kPageLines; ++i) StepUp(s);
+  ShowNewCursorLine(s);
 }
 
-void PageDown(Program& p) {
-  if (!CommitLine(p)) return;
-  for (int i = 0; i < kPageLines; ++i) StepDownWithWindow(p);
-  ShowNewCursorLine(p);
+void PageDown(EditorSession& s) {
+  if (!CommitLine(s)) return;
+  for (int i = 0; i < kPageLines; ++i) StepDownWithWindow(s);
+  ShowNewCursorLine(s);
 }
 
-void TopOfText(Program& p) {
-  if (!CommitLine(p)) return;
-  EditorState& e = Editor(p);
-  ResetColumn(p);
-  e.text.SetTop(1);
-  e.text.SetCursor({1, 1});
-  ShowNewCursorLine(p);
+void TopOfText(EditorSession& s) {
+  if (!CommitLine(s)) return;
+  ResetColumn(s);
+  s.text.SetTop(1);
+  s.text.SetCursor({1, 1});
+  ShowNewCursorLine(s);
 }
 
-void BottomOfText(Program& p) {
-  if (!CommitLine(p)) return;
-  ShowMessage(p, Text(), OpenPrompt, EditorPosition(p));
-  Write(p, PleaseWaitText);
-  while (StepDownWithWindow(p)) {
+void BottomOfText(EditorSession& s) {
+  if (!CommitLine(s)) return;
+  ShowMessage(s.program, Text(), OpenPrompt, EditorPosition(s));
+  Write(s.program, PleaseWaitText);
+  while (StepDownWithWindow(s)) {
   }
-  ShowMessage(p, Text(), ClosePrompt, EditorPosition(p));
-  ShowJumpTarget(p);
+  ShowMessage(s.program, Text(), ClosePrompt, EditorPosition(s));
+  ShowJumpTarget(s);
 }
 
 }  // namespace pt

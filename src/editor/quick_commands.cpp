@@ -6,75 +6,72 @@
 
 namespace pt {
 
-void DeleteLine(Program& p) {
-  EditorState& e = Editor(p);
+void DeleteLine(EditorSession& s) {
   // Pending changes of the line go with it.
-  e.LineChanged = false;
-  DeleteCurrentLine(p);
-  ResetColumn(p);
-  FetchCursorLine(p);
-  RedrawCursorRow(p);
-  GotoXY(p, 1, CursorRow);
-  ShowStatus(p);
+  s.text.SetLineChanged(false);
+  DeleteCurrentLine(s);
+  ResetColumn(s);
+  FetchCursorLine(s);
+  RedrawCursorRow(s);
+  GotoXY(s.program, 1, CursorRow);
+  ShowStatus(s);
 }
 
-void InsertBlankLine(Program& p) {
-  EditorState& e = Editor(p);
-  if (BufferLimit - e.text.End() < 2)
-    return ShowEditorError(p, "NOT ENOUGH ROOM TO INSERT A BLANK LINE BELOW CURRENT LINE");
-  if (e.text.CursorInBlock())
-    return ShowEditorError(p, "NO LINE INSERTING ALLOWED IF CURSOR IN MARKED BLOCK");
+void InsertBlankLine(EditorSession& s) {
+  if (BufferLimit - s.text.End() < 2)
+    return ShowEditorError(s, "NOT ENOUGH ROOM TO INSERT A BLANK LINE BELOW CURRENT LINE");
+  if (s.text.CursorInBlock())
+    return ShowEditorError(s, "NO LINE INSERTING ALLOWED IF CURSOR IN MARKED BLOCK");
   // The line end goes at the very end, so no trailing space is trimmed.
-  e.LineText += kLineEnd;
-  e.LineChanged = true;
-  const bool stored = CommitLine(p);
-  e.LineText.Truncate(e.LineText.size() - 2);
-  if (stored) MoveToNextLine(p);
+  s.text.AppendToLineText(kLineEnd);
+  s.text.SetLineChanged(true);
+  const bool stored = CommitLine(s);
+  s.text.TruncateLineText(s.text.LineText().size() - 2);
+  if (stored) MoveToNextLine(s);
 }
 
-void GoToLineNumber(Program& p) {
-  EditorState& e = Editor(p);
-  if (!CommitLine(p)) return;
-  ShowMessage(p, Text(), OpenPrompt, EditorPosition(p));
-  ResetColumn(p);
-  e.text.SetCursor({1, 1});
-  e.text.SetTop(1);
-  SelectMessageArea(p);
+void GoToLineNumber(EditorSession& s) {
+  if (!CommitLine(s)) return;
+  ShowMessage(s.program, Text(), OpenPrompt, EditorPosition(s));
+  ResetColumn(s);
+  s.text.SetCursor({1, 1});
+  s.text.SetTop(1);
+  SelectMessageArea(s.program);
   long target = 0;
   while (target == 0) {
-    ClearArea(p);
-    Write(p, "Type in line number to go to, use bksp to delete numeral(s) and press enter.");
-    WriteLineEnd(p);
-    const Text entry = EnterDigits(p, 5);
+    ClearArea(s.program);
+    Write(s.program,
+          "Type in line number to go to, use bksp to delete numeral(s) and press enter.");
+    WriteLineEnd(s.program);
+    const Text entry = EnterDigits(s, 5);
     if (entry.empty()) continue;
     const bool tooLarge = entry.size() == 5 && entry.view() > std::string_view("32767");
     target = tooLarge ? 32767 : DigitsValue(entry);
   }
-  ClearArea(p);
-  Write(p, PleaseWaitText);
-  e.text.SetCursor(e.text.FindLine(static_cast<uint32_t>(target)));
-  ClearArea(p);
-  Write(p, HelpLineText);
-  SelectEditArea(p);
-  ShowJumpTarget(p);
+  ClearArea(s.program);
+  Write(s.program, PleaseWaitText);
+  s.text.SetCursor(s.text.FindLine(static_cast<uint32_t>(target)));
+  ClearArea(s.program);
+  Write(s.program, HelpLineText);
+  SelectEditArea(s.program);
+  ShowJumpTarget(s);
 }
 
-void ShowAddressBlock(Program& p) {
-  EditorState& e = Editor(p);
-  if (!CommitLine(p)) return;
-  ShowMessage(p, Text(), OpenPrompt, EditorPosition(p));
-  ClearArea(p);
-  if (!e.LineText.empty()) {
+void ShowAddressBlock(EditorSession& s) {
+  if (!CommitLine(s)) return;
+  ShowMessage(s.program, Text(), OpenPrompt, EditorPosition(s));
+  ClearArea(s.program);
+  if (!s.text.LineText().empty()) {
     // An unselected record still shows the address it would print.
-    Text record = e.LineText;
+    Text record = s.text.LineText();
     if (record[0] == ' ') record = Text("*") + record;
     for (const Text& line : AssembleAddress(record)) {
       if (line.empty()) continue;
-      Write(p, line);
-      WriteLineEnd(p);
+      Write(s.program, line);
+      WriteLineEnd(s.program);
     }
   }
-  ShowMessage(p, Text(), ReturnToText, EditorPosition(p));
+  ShowMessage(s.program, Text(), ReturnToText, EditorPosition(s));
 }
 
 }  // namespace pt

@@ -5,16 +5,16 @@
 namespace pt {
 
 // ^Q^D, ^Q^I: the cursor line deleted; an empty line inserted below it.
-void DeleteLine(Program& p);
-void InsertBlankLine(Program& p);
+void DeleteLine(EditorSession& s);
+void InsertBlankLine(EditorSession& s);
 // ^Q^P: the line of a number typed in.
-void GoToLineNumber(Program& p);
+void GoToLineNumber(EditorSession& s);
 // ^Q^R: the address block of the cursor line's record.
-void ShowAddressBlock(Program& p);
+void ShowAddressBlock(EditorSession& s);
 // ^Q^A: find, and replace after asking or all at once.
-void FindAndReplace(Program& p);
+void FindAndReplace(EditorSession& s);
 // ^Q^G: the three names, then the generator, with the text and the screen
 // saved around it.
-void GenerateMailersFromEditor(Program& p);
+void GenerateMailersFromEditor(EditorSession& s);
 
 }  // namespace pt

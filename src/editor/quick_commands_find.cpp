@@ -25,144 +25,143 @@ void ReplaceAt(Text& line, int at, int findLength, const Text& replacement) {
 }
 
 // Rewrites the first row of MessageArea and puts the cursor back in the text.
-void WriteFirstMessageRow(Program& p, const Text& text) {
+void WriteFirstMessageRow(EditorSession& s, const Text& text) {
   Byte column = 1, row = 1;
-  GetCursorPosition(p, column, row);
-  SelectMessageArea(p);
-  Write(p, BlankLineText);
-  WriteChar(p, kCr);
-  Write(p, text);
-  SelectEditArea(p);
-  GotoXY(p, column, row);
+  GetCursorPosition(s.program, column, row);
+  SelectMessageArea(s.program);
+  Write(s.program, BlankLineText);
+  WriteChar(s.program, kCr);
+  Write(s.program, text);
+  SelectEditArea(s.program);
+  GotoXY(s.program, column, row);
 }
 
-void AskFindAndReplaceTexts(Program& p) {
-  EditorState& e = Editor(p);
-  SelectMessageArea(p);
-  e.FindText.clear();
-  while (e.FindText.empty()) {
-    ClearArea(p);
-    Write(p, "Type in string to find, use backspace to delete character(s) and press enter.");
-    WriteLineEnd(p);
-    e.FindText = EnterLine(p, 79, AllKeysSet());
+void AskFindAndReplaceTexts(EditorSession& s) {
+  SelectMessageArea(s.program);
+  s.FindText.clear();
+  while (s.FindText.empty()) {
+    ClearArea(s.program);
+    Write(s.program,
+          "Type in string to find, use backspace to delete character(s) and press enter.");
+    WriteLineEnd(s.program);
+    s.FindText = EnterLine(s.program, 79, AllKeysSet());
   }
-  BlankRow(p);
-  Write(p, "Type in replacement string.  Use backspace to delete char(s) and press enter.");
-  WriteLineEnd(p);
-  e.ReplaceText = EnterLine(p, 79, AllKeysSet());
+  BlankRow(s.program);
+  Write(s.program, "Type in replacement string.  Use backspace to delete char(s) and press enter.");
+  WriteLineEnd(s.program);
+  s.ReplaceText = EnterLine(s.program, 79, AllKeysSet());
 }
 
 // Shows the occurrence at CursorColumn and asks what to do with it.
-Byte AskAboutOccurrence(Program& p) {
-  EditorState& e = Editor(p);
-  RedrawCursorRow(p);
-  ShowStatus(p);
-  SelectMessageArea(p);
-  GotoXY(p, 1, 1);
-  Write(p, BlankLineText);
-  WriteChar(p, kCr);
-  Write(p, "Replace ");
-  if (e.WorkText.size() - e.FindText.size() + e.ReplaceText.size() > MaxLineLength)
-    Write(p, "(character(s) will be lost at end of string) ");
-  Write(p, "(Y)es/(N)o/(A)ll/(Q)uit?");
-  SelectEditArea(p);
-  PlaceCursor(p);
-  const Byte answer = AskChoice(p, Text(), "YyNnAaQq");
-  WriteFirstMessageRow(p, PleaseWaitText);
+Byte AskAboutOccurrence(EditorSession& s) {
+  RedrawCursorRow(s);
+  ShowStatus(s);
+  SelectMessageArea(s.program);
+  GotoXY(s.program, 1, 1);
+  Write(s.program, BlankLineText);
+  WriteChar(s.program, kCr);
+  Write(s.program, "Replace ");
+  if (s.WorkText.size() - s.FindText.size() + s.ReplaceText.size() > MaxLineLength)
+    Write(s.program, "(character(s) will be lost at end of string) ");
+  Write(s.program, "(Y)es/(N)o/(A)ll/(Q)uit?");
+  SelectEditArea(s.program);
+  PlaceCursor(s);
+  const Byte answer = AskChoice(s.program, Text(), "YyNnAaQq");
+  WriteFirstMessageRow(s, PleaseWaitText);
   return answer;
 }
 
 // Works through the occurrences of the cursor line; false when the run stops.
-bool ReplaceInCursorLine(Program& p) {
-  EditorState& e = Editor(p);
-  const int findLength = e.FindText.size();
-  const int replaceLength = e.ReplaceText.size();
-  int at = FindOccurrence(e.WorkText, e.FindText);
-  if (!e.ReplaceAll && at >= 0) {
-    PutCursorLineOnCursorRow(p);
-    RedrawWindow(p);
+bool ReplaceInCursorLine(EditorSession& s) {
+  const int findLength = s.FindText.size();
+  const int replaceLength = s.ReplaceText.size();
+  int at = FindOccurrence(s.WorkText, s.FindText);
+  if (!s.ReplaceAll && at >= 0) {
+    PutCursorLineOnCursorRow(s);
+    RedrawWindow(s);
   }
   while (at >= 0) {
-    e.CursorColumn = static_cast<uint8_t>(at + 1);
+    s.CursorColumn = static_cast<uint8_t>(at + 1);
     // The whole occurrence on screen.
-    e.FirstShownColumn = e.CursorColumn > kShownColumns - findLength
-                             ? static_cast<uint8_t>(e.CursorColumn - kShownColumns + findLength)
+    s.FirstShownColumn = s.CursorColumn > kShownColumns - findLength
+                             ? static_cast<uint8_t>(s.CursorColumn - kShownColumns + findLength)
                              : 1;
     Byte answer = 0;
-    if (!e.ReplaceAll) {
-      answer = AskAboutOccurrence(p);
+    if (!s.ReplaceAll) {
+      answer = AskAboutOccurrence(s);
       if (answer == 'A') {
-        WriteFirstMessageRow(p, "Press any key to interrupt find(/replace) operation");
-        e.ReplaceAll = true;
+        WriteFirstMessageRow(s, "Press any key to interrupt find(/replace) operation");
+        s.ReplaceAll = true;
       }
     }
-    if (e.ReplaceAll || answer == 'Y') {
-      e.LineChanged = true;
-      ReplaceAt(e.LineText, at, findLength, e.ReplaceText);
-      ReplaceAt(e.WorkText, at, findLength, e.ReplaceText);
+    if (s.ReplaceAll || answer == 'Y') {
+      s.text.SetLineChanged(true);
+      s.text.EraseFromLineText(at, findLength);
+      s.text.InsertIntoLineText(at, s.ReplaceText);
+      s.text.TruncateLineText(MaxLineLength);
+      ReplaceAt(s.WorkText, at, findLength, s.ReplaceText);
       // The inserted text is not searched again.
-      Blot(e.WorkText, at, replaceLength);
-      ++e.ChangeCount;
+      Blot(s.WorkText, at, replaceLength);
+      ++s.ChangeCount;
       // One step for each replacement answered Yes; those of an All answer
       // make one step together, at the end of the command.
-      if (!e.ReplaceAll) e.history.Note(e, false);
+      if (!s.ReplaceAll) s.history.Note(s, false);
       // Keys typed ahead (a script) are answers, never an interruption.
-      if (e.ReplaceAll && p.platform.KeyMayBeWaiting() && KeyIsWaiting(p)) {
-        DropWaitingKeys(p);
-        WriteFirstMessageRow(p, Text("User interrupt! ") + PressAnyKeyText);
-        WaitAnyKey(p);
+      if (s.ReplaceAll && s.program.platform.KeyMayBeWaiting() && KeyIsWaiting(s.program)) {
+        DropWaitingKeys(s.program);
+        WriteFirstMessageRow(s, Text("User interrupt! ") + PressAnyKeyText);
+        WaitAnyKey(s.program);
         return false;
       }
     } else if (answer == 'N') {
-      Blot(e.WorkText, at, findLength);
+      Blot(s.WorkText, at, findLength);
     } else if (answer == 'Q') {
       return false;
     }
-    at = FindOccurrence(e.WorkText, e.FindText);
+    at = FindOccurrence(s.WorkText, s.FindText);
   }
   return true;
 }
 
 }  // namespace
 
-void FindAndReplace(Program& p) {
-  EditorState& e = Editor(p);
-  if (!CommitLine(p)) return;
-  if (!ConfirmInPrompt(p, "Start find(/replace) operation [cr]|(Y)es/(N)o?", "\rYyNn")) return;
-  ResetColumn(p);
-  AskFindAndReplaceTexts(p);
+void FindAndReplace(EditorSession& s) {
+  if (!CommitLine(s)) return;
+  if (!ConfirmInPrompt(s, "Start find(/replace) operation [cr]|(Y)es/(N)o?", "\rYyNn")) return;
+  ResetColumn(s);
+  AskFindAndReplaceTexts(s);
 
-  e.ReplaceAll = false;
-  e.ChangeCount = 0;
-  InsertTopRow(p);
-  GotoXY(p, 1, 1);
-  Write(p, PleaseWaitText);
-  SelectEditArea(p);
-  GotoXY(p, 1, CursorRow);
+  s.ReplaceAll = false;
+  s.ChangeCount = 0;
+  InsertTopRow(s.program);
+  GotoXY(s.program, 1, 1);
+  Write(s.program, PleaseWaitText);
+  SelectEditArea(s.program);
+  GotoXY(s.program, 1, CursorRow);
 
   // From the start of the cursor line to the end of the text, no wrap.
   for (;;) {
-    FetchCursorLine(p);
-    e.WorkText = e.LineText;
-    const bool goesOn = ReplaceInCursorLine(p);
-    if (!CommitLine(p) || !goesOn || !e.text.StepCursorDown()) break;
+    FetchCursorLine(s);
+    s.WorkText = s.text.LineText();
+    const bool goesOn = ReplaceInCursorLine(s);
+    if (!CommitLine(s) || !goesOn || !s.text.StepCursorDown()) break;
   }
 
-  ResetColumn(p);
-  PutCursorLineOnCursorRow(p);
-  RedrawWindow(p);
+  ResetColumn(s);
+  PutCursorLineOnCursorRow(s);
+  RedrawWindow(s);
   // After a failed commit LineText still holds the replacements: show them
   // rather than the stored line, so the screen says what a later commit stores.
-  RedrawCursorRow(p);
-  SelectMessageArea(p);
-  ClearArea(p);
-  Write(p, NumberText(e.ChangeCount));
-  Write(p, " change(s) made if no error occured");
-  WriteLineEnd(p);
-  Write(p, HelpLineText);
-  SelectEditArea(p);
-  GotoXY(p, 1, CursorRow);
-  ShowStatus(p);
+  RedrawCursorRow(s);
+  SelectMessageArea(s.program);
+  ClearArea(s.program);
+  Write(s.program, NumberText(s.ChangeCount));
+  Write(s.program, " change(s) made if no error occured");
+  WriteLineEnd(s.program);
+  Write(s.program, HelpLineText);
+  SelectEditArea(s.program);
+  GotoXY(s.program, 1, CursorRow);
+  ShowStatus(s);
 }
 
 }  // namespace pt

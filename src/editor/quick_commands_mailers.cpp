@@ -20,70 +20,72 @@ constexpr std::string_view kNoMemoryText =
     "NOT ENOUGH MEMORY TO SAVE THE EDIT TEXT--MAILERS NOT GENERATED";
 
 // False after Esc.
-bool AskGenerationName(Program& p, Text& name, std::string_view purpose, bool wildcards = false) {
-  ClearArea(p);
-  return !AskFileName(p, name, purpose, wildcards).Cancelled();
+bool AskGenerationName(EditorSession& s, Text& name, std::string_view purpose,
+                       bool wildcards = false) {
+  ClearArea(s.program);
+  return !AskFileName(s.program, name, purpose, wildcards).Cancelled();
 }
 
 // The label of the sheet the labels begin on: Enter takes the one the last
 // run of the sheet left free, which the question shows.
-int AskFirstLabel(Program& p) {
-  const LabelSheet& sheet = SheetForLabels(p);
-  const int remembered = RememberedFirstLabel(p.platform, sheet);
+int AskFirstLabel(EditorSession& s) {
+  const LabelSheet& sheet = SheetForLabels(s.program);
+  const int remembered = RememberedFirstLabel(s.program.platform, sheet);
   for (;;) {
-    ClearArea(p);
-    Write(p, "First label on the sheet [cr]|n? " + std::to_string(remembered));
-    WriteLineEnd(p);
-    const Text entry = EnterDigits(p, 4);
+    ClearArea(s.program);
+    Write(s.program, "First label on the sheet [cr]|n? " + std::to_string(remembered));
+    WriteLineEnd(s.program);
+    const Text entry = EnterDigits(s, 4);
     if (entry.empty()) return remembered;
     const long n = DigitsValue(entry);
     if (n >= 1 && n <= sheet.Labels()) return static_cast<int>(n);
-    p.platform.Beep();
+    s.program.platform.Beep();
   }
 }
 
 }  // namespace
 
-void GenerateMailersFromEditor(Program& p) {
-  SavedPosition& position = EditorPosition(p);
-  if (!CommitLine(p)) return;
-  if (!ConfirmInPrompt(p, "Confirm \"generating\" mailers (Y)es/(N)o?")) return;
+void GenerateMailersFromEditor(EditorSession& s) {
+  SavedPosition& position = EditorPosition(s);
+  if (!CommitLine(s)) return;
+  if (!ConfirmInPrompt(s, "Confirm \"generating\" mailers (Y)es/(N)o?")) return;
   // Without the memory the run is refused: before the user types three
   // names for nothing.
-  if (p.Memory.Free() < kVideoBytes + kTextCopyBytes) {
-    ShowMessage(p, kNoMemoryText, PromptError, position);
+  if (s.program.Memory.Free() < kVideoBytes + kTextCopyBytes) {
+    ShowMessage(s.program, kNoMemoryText, PromptError, position);
     return;
   }
-  MailerFiles& files = Editor(p).mailerFiles;
+  MailerFiles& files = s.mailerFiles;
   const MailerFiles before = files;
   // The addresses may be several files: OUT\*.SRT. Esc at a name ends the
   // command as N does, the names as they were.
-  if (!AskGenerationName(p, files.TemplateFileName, ".TEM file") ||
-      !AskGenerationName(p, files.AddressFileName, ".ADR file", true) ||
-      !AskGenerationName(p, files.OutputFileName, "output file")) {
+  if (!AskGenerationName(s, files.TemplateFileName, ".TEM file") ||
+      !AskGenerationName(s, files.AddressFileName, ".ADR file", true) ||
+      !AskGenerationName(s, files.OutputFileName, "output file")) {
     files = before;
-    ShowMessage(p, Text(), ClosePrompt, position);
+    ShowMessage(s.program, Text(), ClosePrompt, position);
     return;
   }
   // Labels take the addresses alone: the template is not used.
   const bool labels = IsLabelsOutputName(files.OutputFileName);
-  const int first = labels ? AskFirstLabel(p) : 0;
-  ClearArea(p);
+  const int first = labels ? AskFirstLabel(s) : 0;
+  ClearArea(s.program);
 
-  BudgetBlock screen(p.Memory, kVideoBytes);
-  BudgetCharge text(p.Memory, kTextCopyBytes);
+  BudgetBlock screen(s.program.Memory, kVideoBytes);
+  BudgetCharge text(s.program.Memory, kTextCopyBytes);
   if (!screen || !text) {
-    ShowMessage(p, kNoMemoryText, PromptError, position);
+    ShowMessage(s.program, kNoMemoryText, PromptError, position);
     return;
   }
-  std::memcpy(screen.data(), p.platform.VideoMemory(), kVideoBytes);
+  std::memcpy(screen.data(), s.program.platform.VideoMemory(), kVideoBytes);
 
   // The text stays as it is, and a lost terminal rescues it as ever.
-  AwaitKeyAfterRun(p, labels ? GenerateLabels(p, files, Text(), first) : GenerateMailers(p, files));
+  AwaitKeyAfterRun(s.program, labels ? GenerateLabels(s.program, files, Text(), first)
+                                     : GenerateMailers(s.program, files));
 
-  std::memcpy(p.platform.VideoMemory(), screen.data(), kVideoBytes);
-  SelectMessageArea(p);
-  ShowMessage(p, Text(), ClosePrompt, position);
+  std::memcpy(s.program.platform.VideoMemory(), screen.data(), kVideoBytes);
+  SelectMessageArea(s.program);
+  ShowMessage(s.program, Text(), ClosePrompt, position);
 }
 
 }  // namespace pt

@@ -19,23 +19,24 @@ constexpr std::string_view kShellQuestion =
 
 // Chooses CommandProcessorName through the filename dialog; false (and the
 // name emptied) when no usable program file was chosen.
-bool ChooseCommandProcessor(Program& p, SavedPosition& position) {
-  Text& name = Editor(p).CommandProcessorName;
-  ClearArea(p);
-  const FileChoice choice = AskFileName(p, name, "command processor");
+bool ChooseCommandProcessor(EditorSession& s, SavedPosition& position) {
+  Text& name = s.CommandProcessorName;
+  ClearArea(s.program);
+  const FileChoice choice = AskFileName(s.program, name, "command processor");
   if (choice.Cancelled()) {
-    ShowMessage(p, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor,
+    ShowMessage(s.program, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor,
                 position);
     return false;
   }
   if (!choice.Chosen()) {
-    ShowMessage(p, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError, position);
+    ShowMessage(s.program, "ERROR OCCURED SELECTING COMMAND PROCESSOR PROGRAM FILE", PromptError,
+                position);
     name.clear();
     return false;
   }
   const Text extension = UpperCase(name.Sub(name.size() - 4 < 0 ? 0 : name.size() - 4, 4));
   if (extension != ".COM" && extension != ".EXE") {
-    ShowMessage(p,
+    ShowMessage(s.program,
                 Text(".COM OR .EXE FILE MUST BE SELECTED--PREFERABLY THE COMMAND\r\n"
                      "PROCESSOR NAMED COMMAND.COM IN PC-DOS(TM) OR MS-DOS(TM)"),
                 PromptError, position);
@@ -57,59 +58,59 @@ Text ChildFailureText(Byte code) {
   }
 }
 
-void RunCommandProcessor(Program& p) {
-  SelectFullScreenArea(p);
-  ClearArea(p);
-  Write(p, "Type EXIT to return to PARCELTRON 1.1 {PC-DOS(TM)/MS-DOS(TM) only}");
-  WriteLineEnd(p);
-  Write(p, "Type the exit command for a compatible operating system other than");
-  WriteLineEnd(p);
-  Write(p, "PC-DOS(TM)/MS-DOS(TM) to return to PARCELTRON 1.1");
-  const Byte code = p.platform.RunChild(Editor(p).CommandProcessorName);
+void RunCommandProcessor(EditorSession& s) {
+  SelectFullScreenArea(s.program);
+  ClearArea(s.program);
+  Write(s.program, "Type EXIT to return to PARCELTRON 1.1 {PC-DOS(TM)/MS-DOS(TM) only}");
+  WriteLineEnd(s.program);
+  Write(s.program, "Type the exit command for a compatible operating system other than");
+  WriteLineEnd(s.program);
+  Write(s.program, "PC-DOS(TM)/MS-DOS(TM) to return to PARCELTRON 1.1");
+  const Byte code = s.program.platform.RunChild(s.CommandProcessorName);
   // The child may have left the display in another mode.
-  if ((p.SavedVideoMode & 0xFF) != 7) RestoreVideoMode(p, 3);
-  ClearArea(p);
-  GotoXY(p, 1, 1);
+  if ((s.program.SavedVideoMode & 0xFF) != 7) RestoreVideoMode(s.program, 3);
+  ClearArea(s.program);
+  GotoXY(s.program, 1, 1);
   if (code != kOk) {
-    Write(p, TitlePrefix);
-    Write(p, ChildFailureText(code));
-    WriteLineEnd(p);
-    Editor(p).CommandProcessorName.clear();
+    Write(s.program, TitlePrefix);
+    Write(s.program, ChildFailureText(code));
+    WriteLineEnd(s.program);
+    s.CommandProcessorName.clear();
   }
-  Write(p, "Press any key to return to PARCELTRON 1.1");
-  WaitAnyKey(p);
+  Write(s.program, "Press any key to return to PARCELTRON 1.1");
+  WaitAnyKey(s.program);
 }
 
 }  // namespace
 
-void ShellToSystem(Program& p) {
-  SavedPosition& position = EditorPosition(p);
-  ShowMessage(p, Text(), SaveCursor | SelectMessageAreaOption | ClearBefore, position);
-  if (AskChoice(p, Text(kShellQuestion), Text("YyNn")) == 'N') {
-    ShowMessage(p, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor,
+void ShellToSystem(EditorSession& s) {
+  SavedPosition& position = EditorPosition(s);
+  ShowMessage(s.program, Text(), SaveCursor | SelectMessageAreaOption | ClearBefore, position);
+  if (AskChoice(s.program, Text(kShellQuestion), Text("YyNn")) == 'N') {
+    ShowMessage(s.program, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor,
                 position);
     return;
   }
-  if (Editor(p).CommandProcessorName.empty() && !ChooseCommandProcessor(p, position)) return;
+  if (s.CommandProcessorName.empty() && !ChooseCommandProcessor(s, position)) return;
 
-  ClearArea(p);
-  Write(p, HelpLineText);
+  ClearArea(s.program);
+  Write(s.program, HelpLineText);
   // The copy always fits the pool at this point; without it the screen could
   // not be put back, so the shell is not run.
-  BudgetBlock screen(p.Memory, kVideoBytes);
+  BudgetBlock screen(s.program.Memory, kVideoBytes);
   if (!screen) {
-    ShowMessage(p, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor,
+    ShowMessage(s.program, Text(), ClearAfter | ShowHelpLine | SelectEditAreaOption | RestoreCursor,
                 position);
     return;
   }
-  std::memcpy(screen.data(), p.platform.VideoMemory(), kVideoBytes);
+  std::memcpy(screen.data(), s.program.platform.VideoMemory(), kVideoBytes);
 
-  RunCommandProcessor(p);
+  RunCommandProcessor(s);
 
-  std::memcpy(p.platform.VideoMemory(), screen.data(), kVideoBytes);
-  SetEditCursorShape(p);
-  SelectEditArea(p);
-  GotoXY(p, position.column, position.row);
+  std::memcpy(s.program.platform.VideoMemory(), screen.data(), kVideoBytes);
+  SetEditCursorShape(s);
+  SelectEditArea(s.program);
+  GotoXY(s.program, position.column, position.row);
 }
 
 }  // namespace pt

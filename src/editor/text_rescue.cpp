@@ -1,5 +1,6 @@
 #include "editor/text_rescue.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -12,36 +13,12 @@ constexpr std::string_view kRescueName = "PARCELTRON.SAV";
 // PARCELTRON.SAV.1 to .999 after it.
 constexpr int kMaxRescueSuffix = 999;
 
-using Pieces = ByteRun[CrashRescue::kPieces];
+using Pieces = EditText::SavedPieces;
+static_assert(std::tuple_size_v<Pieces> == CrashRescue::kPieces);
 
-// The bytes ^KS would write now, in pieces: the stored text with the cursor
-// line's uncommitted copy in place of its line, trailing spaces dropped as
-// a commit drops them (only beyond the length the line keeps). Only reads
-// memory, so a crash's handler may ask.
-void PiecesAsSaved(const Program& p, Pieces& pieces) {
-  const EditorState& e = Editor(p);
-  const Byte* text = e.text.Data(0);
-  const uint16_t end = e.text.End();
-  pieces[1] = pieces[2] = ByteRun{};
-  if (!e.LineChanged) {
-    pieces[0] = {text + 1, end};
-    return;
-  }
-  const Byte* line = reinterpret_cast<const Byte*>(e.LineText.view().data());
-  uint32_t length = static_cast<uint32_t>(e.LineText.size());
-  while (length > static_cast<uint32_t>(e.lineLengthKept) && line[length - 1] == ' ') --length;
-  const uint16_t start = e.text.Cursor().start;
-  const uint16_t lineEnd = e.text.LineEndAt(start);
-  pieces[0] = {text + 1, static_cast<uint32_t>(start - 1)};
-  pieces[1] = {line, length};
-  pieces[2] = {text + lineEnd, static_cast<uint32_t>(end - lineEnd + 1)};
-}
-
-std::string TextAsSaved(const Program& p) {
-  Pieces pieces;
-  PiecesAsSaved(p, pieces);
+std::string TextAsSaved(const EditorSession& s) {
   std::string saved;
-  for (const ByteRun& piece : pieces)
+  for (const ByteRun& piece : s.text.AsSaved())
     saved.append(reinterpret_cast<const char*>(piece.bytes), piece.count);
   return saved;
 }
@@ -68,53 +45,55 @@ struct Written {
   uint32_t bytes = 0;
 };
 
-Written WriteWhole(Program& p, FileHandle file, const std::string& text) {
+Written WriteWhole(EditorSession& s, FileHandle file, const std::string& text) {
   Written written;
-  written.code = p.platform.WriteFile(file, reinterpret_cast<const Byte*>(text.data()),
-                                      static_cast<uint32_t>(text.size()), written.bytes);
+  written.code = s.program.platform.WriteFile(file, reinterpret_cast<const Byte*>(text.data()),
+                                              static_cast<uint32_t>(text.size()), written.bytes);
   if (written.code == kOk && written.bytes != text.size()) written.code = kWriteFault;
-  const Byte closeCode = p.platform.CloseFile(file);
+  const Byte closeCode = s.program.platform.CloseFile(file);
   if (written.code == kOk) written.code = closeCode;
   return written;
 }
 
 // Creates the first free name of the series and writes text to it: how far
 // it went, with the last name tried.
-Written WriteRescueFile(Program& p, const std::string& text, Text& name) {
+Written WriteRescueFile(EditorSession& s, const std::string& text, Text& name) {
   Written written{kFileExists, 0};
   for (int suffix = 0; suffix <= kMaxRescueSuffix && written.code == kFileExists; ++suffix) {
     name = Text(kRescueName);
     if (suffix > 0) name += Text("." + std::to_string(suffix));
     FileHandle file = kNoFile;
-    written.code = p.platform.CreateFile(name, CreateMode::Exclusive, file);
+    written.code = s.program.platform.CreateFile(name, CreateMode::Exclusive, file);
     if (written.code == kOk) {
-      written = WriteWhole(p, file, text);
+      written = WriteWhole(s, file, text);
       // An empty file would only hide that nothing could be kept.
-      if (written.code != kOk && written.bytes == 0) p.platform.DeleteFile(name);
+      if (written.code != kOk && written.bytes == 0) s.program.platform.DeleteFile(name);
     }
   }
   return written;
 }
 
-bool RescueText(Program& p, const std::string& text) {
-  if (Fingerprint(text) == Editor(p).keptTextFingerprint) return false;
+bool RescueText(EditorSession& s, const std::string& text) {
+  if (Fingerprint(text) == s.keptTextFingerprint) return false;
   // Where the user started the program is where they will look for it.
-  if (!p.StartDirectory.empty()) p.platform.ChangeDirectory(p.StartDirectory);
+  if (!s.program.StartDirectory.empty())
+    s.program.platform.ChangeDirectory(s.program.StartDirectory);
   Text name;
-  const Written written = WriteRescueFile(p, text, name);
+  const Written written = WriteRescueFile(s, text, name);
   const std::string code = " (code " + std::to_string(written.code) + ")";
   if (written.code == kOk) {
-    p.platform.WriteErrorLine("the unsaved edit text is in ", name);
+    s.program.platform.WriteErrorLine("the unsaved edit text is in ", name);
   } else if (written.bytes == 0) {
-    p.platform.WriteErrorLine("", name, ": the unsaved edit text could not be written" + code);
+    s.program.platform.WriteErrorLine("", name,
+                                      ": the unsaved edit text could not be written" + code);
   } else if (written.bytes < text.size()) {
-    p.platform.WriteErrorLine("", name,
-                              ": the unsaved edit text is incomplete, " +
-                                  std::to_string(written.bytes) + " of " +
-                                  std::to_string(text.size()) + " bytes" + code);
+    s.program.platform.WriteErrorLine("", name,
+                                      ": the unsaved edit text is incomplete, " +
+                                          std::to_string(written.bytes) + " of " +
+                                          std::to_string(text.size()) + " bytes" + code);
   } else {
     // Every byte was taken, but the close failed.
-    p.platform.WriteErrorLine("", name, ": the unsaved edit text may be incomplete" + code);
+    s.program.platform.WriteErrorLine("", name, ": the unsaved edit text may be incomplete" + code);
   }
   return true;
 }
@@ -123,16 +102,19 @@ bool RescueText(Program& p, const std::string& text) {
 // terminal goes away and when the program crashes.
 class EditTextRescue final : public LostTerminalRescue, public CrashRescue {
  public:
-  bool Rescue(Program& p) override { return RescueText(p, TextAsSaved(p)); }
-  bool Pieces(ByteRun (&pieces)[kPieces]) const override {
-    if (program_ == nullptr) return false;
-    PiecesAsSaved(*program_, pieces);
-    return Fingerprint(pieces) != Editor(*program_).keptTextFingerprint;
+  bool Rescue(Program&) override {
+    return session_ != nullptr && RescueText(*session_, TextAsSaved(*session_));
   }
-  void For(const Program* p) { program_ = p; }
+  bool Pieces(ByteRun (&pieces)[kPieces]) const override {
+    if (session_ == nullptr) return false;
+    const EditText::SavedPieces saved = session_->text.AsSaved();
+    std::copy(saved.begin(), saved.end(), pieces);
+    return Fingerprint(saved) != session_->keptTextFingerprint;
+  }
+  void For(EditorSession* session) { session_ = session; }
 
  private:
-  const Program* program_ = nullptr;
+  EditorSession* session_ = nullptr;
 };
 
 // A crash's handler finds it here, in the one process.
@@ -140,29 +122,27 @@ EditTextRescue g_editTextRescue;
 
 }  // namespace
 
-void StartTextRescue(Program& p) {
-  KeepTextAsUnchanged(p);
-  p.rescue = &g_editTextRescue;
-  p.platform.SetRescueWanted(true);
-  g_editTextRescue.For(&p);
-  Text name = p.StartDirectory;
+void StartTextRescue(EditorSession& s) {
+  KeepTextAsUnchanged(s);
+  s.program.rescue = &g_editTextRescue;
+  s.program.platform.SetRescueWanted(true);
+  g_editTextRescue.For(&s);
+  Text name = s.program.StartDirectory;
   if (!name.empty() && name[name.size() - 1] != '\\') name += Text("\\");
-  p.platform.SetCrashRescue(&g_editTextRescue, name + Text(kRescueName));
+  s.program.platform.SetCrashRescue(&g_editTextRescue, name + Text(kRescueName));
 }
 
-void StopTextRescue(Program& p) {
-  p.platform.SetCrashRescue(nullptr);
+void StopTextRescue(EditorSession& s) {
+  s.program.platform.SetCrashRescue(nullptr);
   g_editTextRescue.For(nullptr);
-  p.rescue = nullptr;
-  p.platform.SetRescueWanted(false);
+  s.program.rescue = nullptr;
+  s.program.platform.SetRescueWanted(false);
 }
 
-bool TextHasUnsavedChanges(const Program& p) {
-  return Fingerprint(TextAsSaved(p)) != Editor(p).keptTextFingerprint;
+bool TextHasUnsavedChanges(const EditorSession& s) {
+  return Fingerprint(TextAsSaved(s)) != s.keptTextFingerprint;
 }
 
-void KeepTextAsUnchanged(Program& p) {
-  Editor(p).keptTextFingerprint = Fingerprint(TextAsSaved(p));
-}
+void KeepTextAsUnchanged(EditorSession& s) { s.keptTextFingerprint = Fingerprint(TextAsSaved(s)); }
 
 }  // namespace pt

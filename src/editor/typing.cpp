@@ -3,32 +3,30 @@
 
 namespace pt {
 
-bool TypingIsRefused(const Program& p) {
-  const EditorState& e = Editor(p);
-  const int length = e.LineText.size();
-  const bool lengthens = e.InsertMode || e.CursorColumn > length;
+bool TypingIsRefused(const EditorSession& s) {
+  const int length = s.text.LineText().size();
+  const bool lengthens = s.InsertMode || s.CursorColumn > length;
   return lengthens && length >= MaxLineLength;
 }
 
-void TypeCharacter(Program& p, Byte c, uint16_t refusalOptions) {
-  EditorState& e = Editor(p);
-  if (TypingIsRefused(p)) {
-    ShowMessage(p, kLineFullText, refusalOptions, EditorPosition(p));
+void TypeCharacter(EditorSession& s, Byte c, uint16_t refusalOptions) {
+  if (TypingIsRefused(s)) {
+    ShowMessage(s.program, kLineFullText, refusalOptions, EditorPosition(s));
     return;
   }
-  const int screenColumn = e.CursorColumn - e.FirstShownColumn + 1;
-  e.LineChanged = true;
-  if (!e.InsertMode) e.LineText.Erase(e.CursorColumn - 1, 1);
-  e.LineText.Insert(e.CursorColumn - 1, Text::OfChar(c));
-  ++e.CursorColumn;
-  if (e.CursorColumn - e.FirstShownColumn > kShownColumns - 1) ++e.FirstShownColumn;
-  if (!e.InsertMode && screenColumn < kShownColumns) {
-    WriteChar(p, c);
+  const int screenColumn = s.CursorColumn - s.FirstShownColumn + 1;
+  s.text.SetLineChanged(true);
+  if (!s.InsertMode) s.text.EraseFromLineText(s.CursorColumn - 1, 1);
+  s.text.InsertIntoLineText(s.CursorColumn - 1, Text::OfChar(c));
+  ++s.CursorColumn;
+  if (s.CursorColumn - s.FirstShownColumn > kShownColumns - 1) ++s.FirstShownColumn;
+  if (!s.InsertMode && screenColumn < kShownColumns) {
+    WriteChar(s.program, c);
   } else {
-    RedrawCursorRow(p);
-    PlaceCursor(p);
+    RedrawCursorRow(s);
+    PlaceCursor(s);
   }
-  ShowStatus(p);
+  ShowStatus(s);
 }
 
 }  // namespace pt

@@ -97,9 +97,9 @@ std::optional<Alike> Compare(const ShownText& was, const ShownText& now,
 
 UndoHistory::View ViewOf(const EditorState& e) {
   const EditText& t = e.text;
-  return {t.Cursor(), t.BlockBegin(), t.BlockEnd(),
-          t.Top(),    e.CursorColumn, e.FirstShownColumn,
-          e.LineText, e.LineChanged,  t.LineAt(t.Cursor().start)};
+  return {t.Cursor(),        t.BlockBegin(),       t.BlockEnd(),
+          t.Top(),           e.CursorColumn,       e.FirstShownColumn,
+          e.text.LineText(), e.text.LineChanged(), t.LineAt(t.Cursor().start)};
 }
 
 // shown with the stretch at at of length count replaced by bytes.
@@ -337,9 +337,9 @@ void UndoHistory::Restore(EditorState& e, const std::vector<Byte>& shown, const 
   t.SetTop(view.top);
   e.CursorColumn = view.cursorColumn;
   e.FirstShownColumn = view.firstShownColumn;
-  e.LineText = view.lineText;
-  KeepLineLength(e);
-  e.LineChanged = view.lineChanged;
+  e.text.SetLineText(view.lineText);
+  e.text.KeepLineLength();
+  e.text.SetLineChanged(view.lineChanged);
   stored_ = std::move(stored);
   t.ForgetChanges();
   view_ = view;

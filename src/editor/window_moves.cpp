@@ -3,39 +3,39 @@
 
 namespace pt {
 
-bool StepDownWithWindow(Program& p) {
-  EditText& text = TextOf(p);
+bool StepDownWithWindow(EditorSession& s) {
+  EditText& text = s.text;
   if (!text.StepCursorDown()) return false;
   // The window's CursorRow rows are full: its top line goes.
   if (text.Cursor().lineNo > CursorRow) text.StepTopDown();
   return true;
 }
 
-void MoveToNextLine(Program& p) {
-  if (StepDownWithWindow(p)) {
-    ResetColumn(p);
-    ScrollWindowUp(p);
+void MoveToNextLine(EditorSession& s) {
+  if (StepDownWithWindow(s)) {
+    ResetColumn(s);
+    ScrollWindowUp(s);
   }
-  ShowStatus(p);  // at the last line too: a commit may have changed the free bytes
+  ShowStatus(s);  // at the last line too: a commit may have changed the free bytes
 }
 
-void ShowNewCursorLine(Program& p) {
-  RedrawWindow(p);
-  ResetColumn(p);
-  FetchCursorLine(p);
-  ShowStatus(p);
+void ShowNewCursorLine(EditorSession& s) {
+  RedrawWindow(s);
+  ResetColumn(s);
+  FetchCursorLine(s);
+  ShowStatus(s);
 }
 
-void ShowJumpTarget(Program& p) {
-  PutCursorLineOnCursorRow(p);
-  ShowNewCursorLine(p);
+void ShowJumpTarget(EditorSession& s) {
+  PutCursorLineOnCursorRow(s);
+  ShowNewCursorLine(s);
 }
 
-void ShowRestoredText(Program& p) {
-  RedrawWindow(p);
-  RedrawCursorRow(p);
-  PlaceCursor(p);
-  ShowStatus(p);
+void ShowRestoredText(EditorSession& s) {
+  RedrawWindow(s);
+  RedrawCursorRow(s);
+  PlaceCursor(s);
+  ShowStatus(s);
 }
 
 }  // namespace pt

@@ -35,10 +35,10 @@ TEST_P(BlockCopy, CopyGoesInAtTheCursorLineAndIsMarked) {
   EXPECT_EQ(e.text.BlockBegin().lineNo, c.newFirst);
   EXPECT_EQ(e.text.BlockEnd().lineNo, c.newLast);
   EXPECT_EQ(e.text.BlockBegin().start, e.text.Cursor().start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
   // The cursor stays at its line start, which now holds the copy's first line.
   EXPECT_EQ(e.text.Cursor().lineNo, c.cursor);
-  EXPECT_EQ(e.LineText.str(), c.expected[c.cursor - 1]);
+  EXPECT_EQ(e.text.LineText().str(), c.expected[c.cursor - 1]);
   EXPECT_EQ(CursorRowText(), c.expected[c.cursor - 1]);
   EXPECT_EQ(MessageRow(), HelpLineText);
   ExpectSound();
@@ -135,9 +135,9 @@ TEST_P(BlockMove, BlockLandsAtTheCursorAndStaysMarked) {
   EXPECT_EQ(e.text.Cursor().start, e.text.BlockBegin().start);
   EXPECT_EQ(e.text.BlockBegin().lineNo, c.newFirst);
   EXPECT_EQ(e.text.BlockEnd().lineNo, c.newLast);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start).str(), c.expected[c.newFirst - 1]);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
-  EXPECT_EQ(e.LineText.str(), c.expected[c.cursorAfter - 1]);
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start).str(), c.expected[c.newFirst - 1]);
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start).str(), c.expected[c.newLast - 1]);
+  EXPECT_EQ(e.text.LineText().str(), c.expected[c.cursorAfter - 1]);
   EXPECT_EQ(e.CursorColumn, 1);
   // The window is redrawn with the cursor line under its predecessors.
   EXPECT_EQ(CursorRowText(), c.expected[c.cursorAfter - 1]);
@@ -218,7 +218,7 @@ TEST_F(BlockDeleteTest, CursorEndsOnTheLineAfterTheBlockWithTheBlocksNumber) {
   Block(std::string(kDelete) + "y");
   EXPECT_EQ(Lines(), (Lines_{"L1", "L2", "L6", "L7", "L8"}));
   EXPECT_EQ(e.text.Cursor().lineNo, 3);
-  EXPECT_EQ(e.LineText, "L6");
+  EXPECT_EQ(e.text.LineText(), "L6");
   EXPECT_EQ(e.text.BlockBegin().start, 0);
   EXPECT_EQ(e.text.BlockEnd().start, 0);
   EXPECT_EQ(CursorRowText(), "L6");
@@ -234,7 +234,7 @@ TEST_F(BlockDeleteTest, BlockReachingTheEndLeavesAnEmptyLastLine) {
   Block(std::string(kDelete) + "Y");
   EXPECT_EQ(Lines(), (Lines_{"L1", "L2", "L3", ""}));
   EXPECT_EQ(e.text.Cursor().lineNo, 4);
-  EXPECT_EQ(e.LineText, "");
+  EXPECT_EQ(e.text.LineText(), "");
   ExpectSound();
 }
 

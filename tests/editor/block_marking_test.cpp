@@ -34,9 +34,8 @@ TEST_P(BlockMarking, MarkersEndOnTheExpectedLinesInOrder) {
   ASSERT_NE(e.text.BlockBegin().start, 0);
   ASSERT_NE(e.text.BlockEnd().start, 0);
   EXPECT_LE(e.text.BlockBegin().start, e.text.BlockEnd().start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start).str(),
-            "L" + std::to_string(GetParam().begin));
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), "L" + std::to_string(GetParam().end));
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start).str(), "L" + std::to_string(GetParam().begin));
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start).str(), "L" + std::to_string(GetParam().end));
   EXPECT_EQ(e.text.BlockBegin().lineNo, GetParam().begin);
   EXPECT_EQ(e.text.BlockEnd().lineNo, GetParam().end);
   EXPECT_EQ(StatusRow().substr(68),
@@ -82,7 +81,7 @@ TEST_F(BlockMarkingTest, JumpsPutTheMarkerLineOnTheCursorRowUnderItsPredecessors
   GoToLine(25);
   Quick(Ctrl('B'));
   EXPECT_EQ(e.text.Cursor().lineNo, 3);
-  EXPECT_EQ(e.LineText, "L3");
+  EXPECT_EQ(e.text.LineText(), "L3");
   EXPECT_EQ(CursorRowText(), "L3");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L2");
   EXPECT_EQ(platform.RowTrimmed(2), "");  // nothing above line 1
@@ -102,8 +101,8 @@ TEST_F(BlockMarkingTest, JumpStoresTheEditedCursorLineFirst) {
   SetText(NumberedLines(10));
   MarkBlock(2, 3);
   GoToLine(8);
-  e.LineText = "L8 edited";
-  e.LineChanged = true;
+  e.text.SetLineText("L8 edited");
+  e.text.SetLineChanged(true);
   Quick(Ctrl('B'));
   EXPECT_EQ(Lines()[7], "L8 edited");
   EXPECT_EQ(e.text.Cursor().lineNo, 2);

@@ -17,7 +17,7 @@ TEST_F(CharacterEntryTest, CodeEntryRefusesCodesOutOfRangeOrExcludedUntilOneIsVa
   Press(Ctrl('P'), "n256\r\r7\r\r\r\r065\r\r");
   EXPECT_EQ(Count(platform.StreamText(), "Type in ASCII code [1-6,9,11,12,14-255]"), 4)
       << "256, 7 and the empty entry are asked again";
-  EXPECT_EQ(e.LineText, "Abc");
+  EXPECT_EQ(e.text.LineText(), "Abc");
   EXPECT_EQ(CursorScreenColumn(), 2);
   EXPECT_EQ(Row(20), HelpLineText);
   EXPECT_EQ(Row(21), "");
@@ -48,7 +48,7 @@ TEST_F(CharacterEntryTest, CodeTableShowsItsLastPageWithTheHighestCodes) {
 TEST_F(CharacterEntryTest, CodeTableShowsAllEightPagesBeforeTheEntry) {
   Press(Ctrl('P'), "y12345678200\r\r");
   EXPECT_EQ(Count(platform.StreamText(), std::string(PressAnyKeyText)), 8);
-  EXPECT_EQ(e.LineText, "\xc8");
+  EXPECT_EQ(e.text.LineText(), "\xc8");
 }
 
 TEST_F(CharacterEntryTest, CodeForAFullLineIsRefusedAfterTheEntry) {
@@ -56,8 +56,8 @@ TEST_F(CharacterEntryTest, CodeForAFullLineIsRefusedAfterTheEntry) {
   Press(Ctrl('P'), "n65\r\r ");
   EXPECT_NE(platform.StreamText().find("I CANNOT ADD MORE CHARACTERS TO STRING"),
             std::string::npos);
-  EXPECT_EQ(e.LineText.size(), 253);
-  EXPECT_FALSE(e.LineChanged);
+  EXPECT_EQ(e.text.LineText().size(), 253);
+  EXPECT_FALSE(e.text.LineChanged());
   EXPECT_EQ(Row(20), HelpLineText);
   EXPECT_EQ(CursorScreenColumn(), 1);
 }

@@ -12,10 +12,10 @@ constexpr const char* kRefusedTyping = "I CANNOT ADD MORE CHARACTERS TO STRING";
 TEST_F(CursorAndTypingTest, TypedCharactersGoIntoTheLineAndAreStoredWhenLeavingIt) {
   Press("Hello", Ctrl('L'), Ctrl('N'), Ctrl('O'),
         "\xe1");  // ^L, ^N, ^O and a high code are characters
-  EXPECT_EQ(e.LineText, "Hello\x0c\x0e\x0f\xe1");
+  EXPECT_EQ(e.text.LineText(), "Hello\x0c\x0e\x0f\xe1");
   EXPECT_EQ(Row(15), "Hello\x0c\x0e\x0f\xe1");
   EXPECT_EQ(CursorScreenColumn(), 10);
-  EXPECT_EQ(TextOf(p).LineAt(1), "") << "typing changes only the working copy";
+  EXPECT_EQ(e.text.LineAt(1), "") << "typing changes only the working copy";
   Press("\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Hello\x0c\x0e\x0f\xe1", ""}));
 }
@@ -30,7 +30,7 @@ TEST_F(CursorAndTypingTest, ExtendedKeysWithoutACommandAndCtrlJDoNothing) {
   EXPECT_EQ(platform.ScreenText(), screen);
   EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(e.CursorColumn, 1);
-  EXPECT_FALSE(e.LineChanged);
+  EXPECT_FALSE(e.text.LineChanged());
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
 }
 
@@ -39,7 +39,7 @@ TEST_F(CursorAndTypingTest, FullLineRefusesInsertingButKeepsTheEarlierChanges) {
   Press(Ctrl('G'), 'X');  // ^G then X: still 253 characters
   Press("Y ");            // refused; the space closes the message
   EXPECT_NE(platform.StreamText().find(kRefusedTyping), std::string::npos);
-  EXPECT_EQ(e.LineText.str(), "X" + std::string(252, 'a'));
+  EXPECT_EQ(e.text.LineText().str(), "X" + std::string(252, 'a'));
   EXPECT_EQ(e.CursorColumn, 2);
   EXPECT_EQ(Row(20), HelpLineText);
   EXPECT_EQ(CursorScreenColumn(), 2);
@@ -50,17 +50,17 @@ TEST_F(CursorAndTypingTest, FullLineRefusesInsertingButKeepsTheEarlierChanges) {
 TEST_F(CursorAndTypingTest, FullLineInOverwriteModeTypesOverCharactersButNotAfterThem) {
   SetText({std::string(253, 'a')});
   Press(Ctrl('B'), "XY");
-  EXPECT_EQ(e.LineText.str(), "XY" + std::string(251, 'a'));
+  EXPECT_EQ(e.text.LineText().str(), "XY" + std::string(251, 'a'));
   Press(Ctrl('Z'), "Z ");  // at the end: refused
   EXPECT_NE(platform.StreamText().find(kRefusedTyping), std::string::npos);
-  EXPECT_EQ(e.LineText.size(), 253);
+  EXPECT_EQ(e.text.LineText().size(), 253);
   EXPECT_EQ(e.CursorColumn, 254);
 }
 
 TEST_F(CursorAndTypingTest, OverwriteModeReplacesTheCharacterUnderTheCursor) {
   SetText({"abcd"});
   Press(Ctrl('B'), Ctrl('D'), 'X');
-  EXPECT_EQ(e.LineText, "aXcd");
+  EXPECT_EQ(e.text.LineText(), "aXcd");
   EXPECT_EQ(Row(15), "aXcd");
   EXPECT_EQ(CursorScreenColumn(), 3);
 }
@@ -69,11 +69,11 @@ TEST_F(CursorAndTypingTest, CursorRightFillsWithSpacesUpToColumn253AndEndOfLineT
   SetText({"ab"});
   PressTimes(300, Ctrl('D'));
   EXPECT_EQ(e.CursorColumn, 253);
-  EXPECT_EQ(e.LineText.size(), 253);
+  EXPECT_EQ(e.text.LineText().size(), 253);
   EXPECT_EQ(e.FirstShownColumn, 175);
   EXPECT_EQ(CursorScreenColumn(), 79);
   Press(Ctrl('Z'));
-  EXPECT_EQ(e.LineText, "ab");
+  EXPECT_EQ(e.text.LineText(), "ab");
   EXPECT_EQ(e.CursorColumn, 3);
   EXPECT_EQ(e.FirstShownColumn, 1);
   EXPECT_EQ(Row(15), "ab");
@@ -124,9 +124,9 @@ TEST_F(CursorAndTypingTest, NoCommandShortensALineBelowTheLengthItHad) {
 TEST_F(CursorAndTypingTest, CursorLeftDropsASpaceLeftBehindAtTheEnd) {
   SetText({"ab"});
   Press(Ctrl('D'), Ctrl('D'), Ctrl('D'));  // "ab  " with the cursor on the last space
-  EXPECT_EQ(e.LineText, "ab  ");
+  EXPECT_EQ(e.text.LineText(), "ab  ");
   Press(Ctrl('S'), Ctrl('S'));
-  EXPECT_EQ(e.LineText, "ab");
+  EXPECT_EQ(e.text.LineText(), "ab");
   EXPECT_EQ(e.CursorColumn, 2);
   PressTimes(5, Ctrl('S'));
   EXPECT_EQ(e.CursorColumn, 1);
@@ -207,7 +207,7 @@ TEST_F(CursorAndTypingTest, RefusedCommitKeepsTheCursorOnTheLine) {
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"),
             std::string::npos);
   EXPECT_EQ(e.text.Cursor().lineNo, 1);
-  EXPECT_EQ(TextOf(p).LineAt(1), "abc");
+  EXPECT_EQ(e.text.LineAt(1), "abc");
   EXPECT_EQ(Row(15), "defghabc");
   Press(Ctrl('X'));  // leaving unchanged gives the change up
   EXPECT_EQ(e.text.Cursor().lineNo, 2);

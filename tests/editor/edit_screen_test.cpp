@@ -28,10 +28,10 @@ TEST_F(EditScreenTest, FreshEditorShowsFrameStatusAndHelpLine) {
 TEST_F(EditScreenTest, StatusShowsTheBlockOnlyWhenBothMarkersAreSet) {
   SetText({"a", "b", "c"});
   e.text.SetBlockBegin({3, 2});
-  ShowStatus(p);
+  ShowStatus(e);
   EXPECT_EQ(platform.Row(18).substr(68), "            ");
   e.text.SetBlockEnd({5, 3});
-  ShowStatus(p);
+  ShowStatus(e);
   EXPECT_EQ(platform.Row(18).substr(50), " 59993 BYTES FREE     2-    3 ");
   EXPECT_EQ(platform.CursorRow(), 15) << "the cursor goes back to the text";
 }
@@ -43,7 +43,7 @@ TEST_F(EditScreenTest, CursorShapeFollowsTheModeAndTheDisplay) {
   };
   for (const Case& c : {Case{3, 4, 7, 6, 7}, Case{7, 10, 13, 12, 13}}) {
     platform.SetVideoModeValue(c.videoMode);
-    OpenEditor(p);
+    OpenEditor(e);
     EXPECT_EQ(platform.CursorShapeStart(), c.insertStart);
     EXPECT_EQ(platform.CursorShapeEnd(), c.insertEnd);
     Press(Ctrl('B'));  // ^B

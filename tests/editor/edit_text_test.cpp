@@ -11,10 +11,10 @@ namespace {
 using TextModelTest = EditorTest;
 
 TEST_F(TextModelTest, FreshEditorHoldsOneEmptyLineWithSentinelAndEndMarker) {
-  EXPECT_EQ(TextOf(p)[0], 10);
-  EXPECT_EQ(TextOf(p)[1], 13);
-  EXPECT_EQ(TextOf(p)[2], 10);
-  EXPECT_EQ(TextOf(p)[3], 26);
+  EXPECT_EQ(e.text[0], 10);
+  EXPECT_EQ(e.text[1], 13);
+  EXPECT_EQ(e.text[2], 10);
+  EXPECT_EQ(e.text[3], 26);
   EXPECT_EQ(e.text.End(), 3);
   EXPECT_EQ(Lines(), std::vector<std::string>{""});
 }
@@ -22,42 +22,42 @@ TEST_F(TextModelTest, FreshEditorHoldsOneEmptyLineWithSentinelAndEndMarker) {
 TEST_F(TextModelTest, LineMovesStopAtTheFirstAndLastLine) {
   SetText({"one", "", "three"});
   uint16_t at = 1;
-  TextOf(p).PreviousLine(at);
+  e.text.PreviousLine(at);
   EXPECT_EQ(at, 1);
-  TextOf(p).NextLine(at);
+  e.text.NextLine(at);
   EXPECT_EQ(at, 6);
-  TextOf(p).NextLine(at);
+  e.text.NextLine(at);
   EXPECT_EQ(at, 8);
-  EXPECT_EQ(TextOf(p).LineAt(at), "three");
-  TextOf(p).NextLine(at);
+  EXPECT_EQ(e.text.LineAt(at), "three");
+  e.text.NextLine(at);
   EXPECT_EQ(at, 8);
-  TextOf(p).PreviousLine(at);
+  e.text.PreviousLine(at);
   EXPECT_EQ(at, 6);
-  EXPECT_EQ(TextOf(p).LineAt(at), "");
-  TextOf(p).PreviousLine(at);
+  EXPECT_EQ(e.text.LineAt(at), "");
+  e.text.PreviousLine(at);
   EXPECT_EQ(at, 1);
 }
 
 TEST_F(TextModelTest, UnchangedLineCommitsEvenWithNoFreeBytes) {
   SetTextLeavingFree({"abc"}, 0);
-  e.LineText = "something much longer";
-  e.LineChanged = false;
-  EXPECT_TRUE(CommitLine(p));
-  EXPECT_EQ(TextOf(p).LineAt(1), "abc");
+  e.text.SetLineText("something much longer");
+  e.text.SetLineChanged(false);
+  EXPECT_TRUE(CommitLine(e));
+  EXPECT_EQ(e.text.LineAt(1), "abc");
   EXPECT_EQ(BufferLimit - e.text.End(), 0);
 }
 
 TEST_F(TextModelTest, CommitOfAShorterLineIsRefusedWhenTheWholeLineExceedsTheFreeBytes) {
   SetTextLeavingFree({std::string(50, 'x'), "next"}, 30);
-  e.LineText = Text(std::string(40, 'y'));
-  e.LineChanged = true;
+  e.text.SetLineText(Text(std::string(40, 'y')));
+  e.text.SetLineChanged(true);
   platform.PushKeys(" ");
-  EXPECT_FALSE(CommitLine(p));
+  EXPECT_FALSE(CommitLine(e));
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER--MAKE IT SHORTER"),
             std::string::npos);
-  EXPECT_EQ(TextOf(p).LineAt(1).str(), std::string(50, 'x'));
-  EXPECT_EQ(e.LineText.str(), std::string(40, 'y'));
-  EXPECT_FALSE(e.LineChanged);
+  EXPECT_EQ(e.text.LineAt(1).str(), std::string(50, 'x'));
+  EXPECT_EQ(e.text.LineText().str(), std::string(40, 'y'));
+  EXPECT_FALSE(e.text.LineChanged());
   EXPECT_EQ(BufferLimit - e.text.End(), 30);
   EXPECT_EQ(Row(20), HelpLineText);
 }
@@ -66,14 +66,14 @@ TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
   SetText({"ab", "cd", "ef"});
   e.text.SetBlockBegin({1, 1});  // at the cursor line: stays
   e.text.SetBlockEnd({5, 2});    // the line after: moves with the growth
-  e.LineText = "abcd   ";
-  e.LineChanged = true;
-  EXPECT_TRUE(CommitLine(p));
+  e.text.SetLineText("abcd   ");
+  e.text.SetLineChanged(true);
+  EXPECT_TRUE(CommitLine(e));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcd", "cd", "ef"}));
-  EXPECT_EQ(e.LineText, "abcd");
-  EXPECT_FALSE(e.LineChanged);
+  EXPECT_EQ(e.text.LineText(), "abcd");
+  EXPECT_FALSE(e.text.LineChanged());
   EXPECT_EQ(e.text.End(), 15);
-  EXPECT_EQ(TextOf(p)[15], 26);
+  EXPECT_EQ(e.text[15], 26);
   EXPECT_EQ(e.text.BlockBegin().start, 1);
   EXPECT_EQ(e.text.BlockEnd().start, 7);
   EXPECT_EQ(e.text.BlockEnd().lineNo, 2);
@@ -82,37 +82,37 @@ TEST_F(TextModelTest, CommitStoresTheLineWithoutTrailingSpacesAndMovesTheRest) {
 TEST_F(TextModelTest, CommittingALineWithALineEndStoresTwoLinesAndCountsMarkersOn) {
   SetText({"abcdef", "next"});
   e.text.MarkBlock({9, 2}, {9, 2});
-  e.LineText = "abc\r\ndef";
-  e.LineChanged = true;
-  EXPECT_TRUE(CommitLine(p));
+  e.text.SetLineText("abc\r\ndef");
+  e.text.SetLineChanged(true);
+  EXPECT_TRUE(CommitLine(e));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def", "next"}));
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "next");
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start), "next");
   EXPECT_EQ(e.text.BlockBegin().lineNo, 3);
   EXPECT_EQ(e.text.BlockEnd().lineNo, 3);
 }
 
 TEST_F(TextModelTest, ShorterLineMovesTheRestDown) {
   SetText({"abcdef", "next"});
-  e.LineText = "ab";
-  e.LineChanged = true;
-  EXPECT_TRUE(CommitLine(p));
+  e.text.SetLineText("ab");
+  e.text.SetLineChanged(true);
+  EXPECT_TRUE(CommitLine(e));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"ab", "next"}));
   EXPECT_EQ(e.text.End(), 11);
 }
 
 TEST_F(TextModelTest, DeletingTheOnlyOrLastLineLeavesAnEmptyLastLine) {
   SetText({"only"});
-  DeleteCurrentLine(p);
+  DeleteCurrentLine(e);
   EXPECT_EQ(Lines(), std::vector<std::string>{""});
   EXPECT_EQ(e.text.End(), 3);
 
   SetText({"one", "two"});
   e.text.SetCursor({6, e.text.Cursor().lineNo});
   e.text.MarkBlock({6, e.text.BlockBegin().lineNo}, {6, e.text.BlockEnd().lineNo});
-  DeleteCurrentLine(p);
+  DeleteCurrentLine(e);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", ""}));
   EXPECT_EQ(e.text.End(), 8);
-  EXPECT_EQ(TextOf(p)[8], 26);
+  EXPECT_EQ(e.text[8], 26);
   EXPECT_EQ(e.text.BlockBegin().start, 6) << "markers stay on the emptied last line";
 }
 
@@ -133,7 +133,7 @@ TEST_F(TextModelTest, DeletingALineKeepsTheBlockOnTheLinesItCovered) {
     e.text.SetCursor({6, 2});
     e.text.SetBlockBegin({c.begin, c.beginNo});
     e.text.SetBlockEnd({c.end, c.endNo});
-    DeleteCurrentLine(p);
+    DeleteCurrentLine(e);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "three", "four"})) << c.name;
     EXPECT_EQ(e.text.BlockBegin().start, c.wantBegin) << c.name;
     EXPECT_EQ(e.text.BlockEnd().start, c.wantEnd) << c.name;

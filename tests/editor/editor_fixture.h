@@ -58,18 +58,17 @@ inline Lines_ FillerLines(int bytes, char fill = 'f') {
 
 // Replaces the text by these lines: cursor on line 1, window and status
 // drawn as a user's moves would leave them.
-inline void SetTextLines(Program& p, const Lines_& lines) {
+inline void SetTextLines(EditorSession& e, const Lines_& lines) {
   const std::string body = Joined(lines);
-  EditorState& e = Editor(p);
   e.text.Clear();
   // The empty line's line end gives way to the lines.
   e.text.Replace(1, 2, reinterpret_cast<const Byte*>(body.data()),
                  static_cast<uint32_t>(body.size()));
-  ResetEditState(p);
-  e.LineText = TextOf(p).LineAt(1);
-  KeepLineLength(e);
-  RedrawWindow(p);
-  ShowStatus(p);
+  ResetEditState(e);
+  e.text.SetLineText(e.text.LineAt(1));
+  e.text.KeepLineLength();
+  RedrawWindow(e);
+  ShowStatus(e);
   e.history.Start(e);
 }
 
@@ -131,14 +130,14 @@ class EditorTest : public ::testing::Test {
   std::unique_ptr<Program> program = std::make_unique<Program>(platform);
   Program& p = *program;
   EditorMemory memory;
-  EditorSession session{p, memory};
-  EditorState& e = session.State();
+  std::unique_ptr<EditorSession> session = std::make_unique<EditorSession>(p, memory);
+  EditorSession& e = *session;
   bool left = false;  // the user confirmed leaving
 
-  void SetUp() override { OpenEditor(p); }
+  void SetUp() override { OpenEditor(e); }
 
   // --- The text.
-  void SetText(const Lines_& lines) { SetTextLines(p, lines); }
+  void SetText(const Lines_& lines) { SetTextLines(e, lines); }
   // The lines, then filler lines, so that the text leaves exactly freeBytes free.
   void SetTextLeavingFree(const Lines_& lines, int freeBytes) {
     Lines_ all = lines;
@@ -153,14 +152,14 @@ class EditorTest : public ::testing::Test {
   void GoToLine(int n) {
     e.text.SetCursor({1, 1});
     for (int i = 1; i < n; ++i) {
-      ASSERT_TRUE(TextOf(p).StepCursorDown()) << "the text has no line " << n;
+      ASSERT_TRUE(e.text.StepCursorDown()) << "the text has no line " << n;
     }
-    ResetColumn(p);
-    PutCursorLineOnCursorRow(p);
-    RedrawWindow(p);
-    e.LineText = TextOf(p).LineAt(e.text.Cursor().start);
-    e.LineChanged = false;
-    ShowStatus(p);
+    ResetColumn(e);
+    PutCursorLineOnCursorRow(e);
+    RedrawWindow(e);
+    e.text.SetLineText(e.text.LineAt(e.text.Cursor().start));
+    e.text.SetLineChanged(false);
+    ShowStatus(e);
     e.history.Start(e);
   }
 
@@ -172,7 +171,7 @@ class EditorTest : public ::testing::Test {
     GoToLine(last);
     e.text.SetBlockEnd(e.text.Cursor());
     e.text.SetCursor({keepStart, keepNo});
-    e.LineText = TextOf(p).LineAt(e.text.Cursor().start);
+    e.text.SetLineText(e.text.LineAt(e.text.Cursor().start));
     e.history.Start(e);
   }
 
@@ -192,7 +191,7 @@ class EditorTest : public ::testing::Test {
   void Press(const Parts&... keys) {
     platform.PushKeys(KeyScript(keys...));
     try {
-      while (platform.PendingKeys() > 0 && !left) left = HandleEditorKey(p, ReadEditorKey(p));
+      while (platform.PendingKeys() > 0 && !left) left = HandleEditorKey(e, ReadEditorKey(e));
     } catch (const KeyScriptEnded&) {
     }
   }
@@ -204,12 +203,12 @@ class EditorTest : public ::testing::Test {
   template <class... Parts>
   void Quick(const Parts&... keys) {
     platform.PushKeys(KeyScript(keys...));
-    RunQuickCommand(p);
+    RunQuickCommand(e);
   }
   template <class... Parts>
   void Block(const Parts&... keys) {
     platform.PushKeys(KeyScript(keys...));
-    RunBlockCommand(p);
+    RunBlockCommand(e);
   }
 
   // --- The screen.
@@ -242,12 +241,12 @@ class EditorTest : public ::testing::Test {
   // What every command must leave behind: a well-formed text, every key of
   // the script used, and the dynamic memory given back.
   void ExpectSound() const {
-    EXPECT_EQ(TextOf(p)[0], kLf);
+    EXPECT_EQ(e.text[0], kLf);
     ASSERT_GE(e.text.End(), 3);
     ASSERT_LE(e.text.End(), BufferLimit);
-    EXPECT_EQ(TextOf(p)[e.text.End()], kEndOfFileMark);
-    EXPECT_EQ(TextOf(p)[e.text.End() - 2], kCr);
-    EXPECT_EQ(TextOf(p)[e.text.End() - 1], kLf);
+    EXPECT_EQ(e.text[e.text.End()], kEndOfFileMark);
+    EXPECT_EQ(e.text[e.text.End() - 2], kCr);
+    EXPECT_EQ(e.text[e.text.End() - 1], kLf);
     for (const std::string& line : Lines()) {
       EXPECT_LE(line.size(), static_cast<size_t>(MaxLineLength));
       EXPECT_EQ(line.find_first_of(std::string("\0\a\b\r\n", 5)), std::string::npos) << line;

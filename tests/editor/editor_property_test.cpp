@@ -35,7 +35,7 @@ std::string RandomLine(Random& r, int maxLength) {
 
 // The text a stream starts from: empty, a few lines, long lines, or a
 // nearly full buffer; some with block markers set.
-void LoadStartingText(Program& p, Random& r) {
+void LoadStartingText(EditorSession& e, Random& r) {
   std::vector<std::string> lines;
   switch (r.Below(4)) {
     case 0: lines.push_back(""); break;
@@ -63,22 +63,21 @@ void LoadStartingText(Program& p, Random& r) {
       break;
     }
   }
-  SetTextLines(p, lines);
+  SetTextLines(e, lines);
   std::vector<uint16_t> starts;
   for (uint16_t at = 1;;) {
     starts.push_back(at);
     const uint16_t before = at;
-    TextOf(p).NextLine(at);
+    e.text.NextLine(at);
     if (at == before) break;
   }
   if (r.OneIn(2)) {
     int a = r.Below(static_cast<int>(starts.size())), b = r.Below(static_cast<int>(starts.size()));
     if (a > b) std::swap(a, b);
-    EditorState& e = Editor(p);
     e.text.SetBlockBegin({starts[a], static_cast<uint16_t>(a + 1)});
     e.text.SetBlockEnd({starts[b], static_cast<uint16_t>(b + 1)});
     if (r.OneIn(3)) e.text.SetBlockEnd({0, e.text.BlockEnd().lineNo});  // one marker only
-    ShowStatus(p);
+    ShowStatus(e);
   }
 }
 
@@ -145,8 +144,7 @@ struct Watch {
 };
 
 // The first broken rule, or an empty text.
-std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch& watch) {
-  const EditorState& e = Editor(p);
+std::string Violation(const EditorSession& e, const HeadlessPlatform& platform, Watch& watch) {
   const EditText& b = e.text;
   std::ostringstream out;
   if (b[0] != 10) return "the sentinel at 0 is gone";
@@ -208,14 +206,15 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
       e.text.BlockBegin().start > e.text.BlockEnd().start)
     return "BlockBegin after BlockEnd";
 
-  const Text stored = TextOf(p).LineAt(e.text.Cursor().start);
-  if (e.text.Cursor().start != watch.lineStart || e.LineChanged) watch.staleLine = false;
+  const Text stored = e.text.LineAt(e.text.Cursor().start);
+  if (e.text.Cursor().start != watch.lineStart || e.text.LineChanged()) watch.staleLine = false;
   watch.lineStart = e.text.Cursor().start;
-  if (!e.LineChanged && !(e.LineText == stored) && !watch.staleLine)
+  if (!e.text.LineChanged() && !(e.text.LineText() == stored) && !watch.staleLine)
     return "LineText differs from the stored line while LineChanged is false";
-  if (e.LineText.size() > MaxLineLength) return "LineText longer than 253";
-  if (e.LineText.Contains(13) || e.LineText.Contains(10)) return "a line end left in LineText";
-  if (e.CursorColumn < 1 || e.CursorColumn > e.LineText.size() + 1)
+  if (e.text.LineText().size() > MaxLineLength) return "LineText longer than 253";
+  if (e.text.LineText().Contains(13) || e.text.LineText().Contains(10))
+    return "a line end left in LineText";
+  if (e.CursorColumn < 1 || e.CursorColumn > e.text.LineText().size() + 1)
     return "CursorColumn off the line";
   const int screenColumn = e.CursorColumn - e.FirstShownColumn + 1;
   if (e.FirstShownColumn < 1 || screenColumn < 1 || screenColumn > 79)
@@ -228,17 +227,17 @@ std::string Violation(const Program& p, const HeadlessPlatform& platform, Watch&
     const int line = cursorLine - (14 - row);
     std::string want(80, ' ');
     if (row == 14)
-      want = Padded(
-          e.LineText.view().substr(std::min<int>(e.FirstShownColumn - 1, e.LineText.size())));
+      want = Padded(e.text.LineText().view().substr(
+          std::min<int>(e.FirstShownColumn - 1, e.text.LineText().size())));
     else if (row > 14 - shown)
-      want = Padded(TextOf(p).LineAt(starts[line - 1]).view());
+      want = Padded(e.text.LineAt(starts[line - 1]).view());
     if (platform.Row(row + 1) != want) {
       out << "screen row " << row + 1 << " shows \"" << platform.RowTrimmed(row + 1)
           << "\" instead of \"" << want.substr(0, want.find_last_not_of(' ') + 1) << "\"";
       return out.str();
     }
   }
-  if (p.console.current != Area::Edit) return "the edit area is not current";
+  if (e.program.console.current != Area::Edit) return "the edit area is not current";
   if (platform.CursorRow() != 15 || platform.CursorColumn() != screenColumn) {
     out << "the cursor is at column " << platform.CursorColumn() << ", row " << platform.CursorRow()
         << " instead of column " << screenColumn << ", row 15";
@@ -265,31 +264,31 @@ std::string RunStream(uint64_t seed, size_t keyCount, size_t& keysUsed) {
   auto program = std::make_unique<Program>(platform);
   Program& p = *program;
   EditorMemory memory;
-  EditorSession session(p, memory);
+  const auto session = std::make_unique<EditorSession>(p, memory);
+  EditorSession& e = *session;
   Random random(seed);
-  OpenEditor(p);
-  LoadStartingText(p, random);
+  OpenEditor(e);
+  LoadStartingText(e, random);
   const std::string keys = RandomKeys(random, keyCount);
   platform.PushKeys(keys);
   Watch watch;
-  watch.lineStart = Editor(p).text.Cursor().start;
+  watch.lineStart = e.text.Cursor().start;
   int keyNumber = 0;
   try {
     for (;;) {
       platform.ClearStreamText();
-      const Key read = ReadEditorKey(p);
+      const Key read = ReadEditorKey(e);
       const Byte key = read.code;
       ++keyNumber;
-      if (HandleEditorKey(p, read)) break;
+      if (HandleEditorKey(e, read)) break;
       if (std::getenv("PT_EDITOR_TRACE"))
         std::printf("key %d: line %d, column %d, shown from %d, LineText %d chars%s%s\n", key,
-                    Editor(p).text.Cursor().lineNo, Editor(p).CursorColumn,
-                    Editor(p).FirstShownColumn, Editor(p).LineText.size(),
-                    Editor(p).InsertMode ? "" : ", overwrite",
-                    Editor(p).LineChanged ? ", changed" : "");
+                    e.text.Cursor().lineNo, e.CursorColumn, e.FirstShownColumn,
+                    e.text.LineText().size(), e.InsertMode ? "" : ", overwrite",
+                    e.text.LineChanged() ? ", changed" : "");
       if (platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER") != std::string::npos)
         watch.staleLine = true;
-      const std::string broken = Violation(p, platform, watch);
+      const std::string broken = Violation(e, platform, watch);
       if (!broken.empty()) {
         const size_t used = keys.size() - platform.PendingKeys();
         std::ostringstream out;

@@ -38,14 +38,14 @@ class ExtendedKeys : public EditorTest, public ::testing::WithParamInterface<Ext
   // Thirty lines, a long one among them, cursor inside a word of line 20,
   // so that every key moves or changes something.
   Outcome After(const std::string& keys) {
-    OpenEditor(p);
+    OpenEditor(e);
     Lines_ lines = NumberedLines(30);
     lines[19] = "alpha beta gamma " + std::string(90, 'x') + " delta";
     SetText(lines);
     GoToLine(20);
     e.CursorColumn = 9;
-    PlaceCursor(p);
-    ShowStatus(p);
+    PlaceCursor(e);
+    ShowStatus(e);
     Press(keys);
     return {TextBytes(),  e.text.Cursor().lineNo, e.CursorColumn,          e.FirstShownColumn,
             e.InsertMode, platform.ScreenText(),  platform.CursorColumn(), platform.CursorRow()};

@@ -9,7 +9,7 @@ using LineEditsTest = EditorTest;
 TEST_F(LineEditsTest, CtrlGDeletesUnderTheCursorAndJoinsTheNextLineAtTheEnd) {
   SetText({"abc", "def", "ghi"});
   Press(Ctrl('D'), Ctrl('G'));  // delete the b
-  EXPECT_EQ(e.LineText, "ac");
+  EXPECT_EQ(e.text.LineText(), "ac");
   EXPECT_EQ(Row(15), "ac");
   Press(Ctrl('Z'), Ctrl('G'));  // at the end: join
   EXPECT_EQ(Lines(), (std::vector<std::string>{"acdef", "ghi"}));
@@ -36,16 +36,16 @@ TEST_F(LineEditsTest, BackspaceAtColumnOneJoinsWithThePreviousLine) {
   EXPECT_EQ(Row(15), "abcdef");
   EXPECT_EQ(Row(14), "");
   Press(Ctrl('W'), kBs);  // at column 1 of line 1: nothing more
-  EXPECT_EQ(e.LineText, "abcdef");
+  EXPECT_EQ(e.text.LineText(), "abcdef");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdef", "ghi"}));
 }
 
 TEST_F(LineEditsTest, BackspaceDeletesLeftOrBlanksInOverwriteMode) {
   SetText({"abcd"});
   Press(Ctrl('Z'), kBs);
-  EXPECT_EQ(e.LineText, "abc");
+  EXPECT_EQ(e.text.LineText(), "abc");
   Press(Ctrl('B'), Ctrl('S'), kBs);  // overwrite, on the c: blank the b
-  EXPECT_EQ(e.LineText, "a c");
+  EXPECT_EQ(e.text.LineText(), "a c");
   EXPECT_EQ(Row(15), "a c");
   EXPECT_EQ(CursorScreenColumn(), 2);
 }
@@ -69,8 +69,8 @@ TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
   SetTextLeavingFree({"ab", "cd", "e"}, 0);
   Press(Ctrl('X'), "xyz", Ctrl('Z'), Ctrl('G'), ' ');
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
-  EXPECT_EQ(e.LineText, "xyzcd");
-  EXPECT_TRUE(e.LineChanged) << "the typed change is still pending";
+  EXPECT_EQ(e.text.LineText(), "xyzcd");
+  EXPECT_TRUE(e.text.LineChanged()) << "the typed change is still pending";
   EXPECT_EQ(Lines()[1], "cd");
   EXPECT_EQ(Lines()[2], "e");
   platform.ClearStreamText();
@@ -78,7 +78,7 @@ TEST_F(LineEditsTest, JoinThatCannotBeStoredIsRefusedAndKeepsBothLines) {
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO FIT IN EDIT BUFFER"), std::string::npos);
   EXPECT_EQ(Lines()[0], "ab");
   EXPECT_EQ(Lines()[1], "cd");
-  EXPECT_EQ(e.LineText, "xyzcd");
+  EXPECT_EQ(e.text.LineText(), "xyzcd");
   EXPECT_EQ(e.text.Cursor().lineNo, 2);
 }
 
@@ -88,7 +88,7 @@ TEST_F(LineEditsTest, EnterSplitsAtTheCursorDroppingTheSpacesThere) {
   Press("\r");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(e.text.Cursor().lineNo, 2);
-  EXPECT_EQ(e.LineText, "def");
+  EXPECT_EQ(e.text.LineText(), "def");
   EXPECT_EQ(CursorScreenColumn(), 1);
   EXPECT_EQ(Row(14), "abc");
   EXPECT_EQ(Row(15), "def");
@@ -121,7 +121,7 @@ TEST_F(LineEditsTest, EnterInsideAMarkedBlockIsRefused) {
   EXPECT_NE(platform.StreamText().find("NO LINE SPLITTING ALLOWED IF CURSOR IN MARKED BLOCK"),
             std::string::npos);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two", "three"}));
-  EXPECT_EQ(e.LineText, "two");
+  EXPECT_EQ(e.text.LineText(), "two");
   EXPECT_EQ(e.CursorColumn, 2);
   e.text.SetBlockBegin({0, e.text.BlockBegin().lineNo});  // one marker only: splitting is allowed
   Press("\r");
@@ -134,7 +134,7 @@ TEST_F(LineEditsTest, EnterWithoutRoomForTheLineEndIsRefused) {
   Press("\r ");
   EXPECT_NE(platform.StreamText().find("STRING TOO BIG TO SPLIT--MAKE IT SHORTER"),
             std::string::npos);
-  EXPECT_EQ(e.LineText, "abcdef");
+  EXPECT_EQ(e.text.LineText(), "abcdef");
   EXPECT_EQ(e.CursorColumn, 4);
   EXPECT_EQ(Lines()[0], "abcdef");
 }
@@ -145,9 +145,9 @@ TEST_F(LineEditsTest, SplitMovesMarkersBehindItOneLineOn) {
   e.text.SetBlockEnd({12, 3});
   e.CursorColumn = 4;
   Press("\r");
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "x");
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start), "x");
   EXPECT_EQ(e.text.BlockBegin().lineNo, 3);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start), "y");
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start), "y");
   EXPECT_EQ(e.text.BlockEnd().lineNo, 4);
 }
 

@@ -183,7 +183,7 @@ TEST_F(FindAndReplaceTest, KeyDuringReplaceAllStopsAfterTheCurrentReplacement) {
   platform.PushKeys(FindKeys("a", "b") + "a");
   platform.PushKey('z', 1);  // seen at the second test for a key
   platform.PushKey('k', 1);  // the answer to "Press any key", typed after it
-  RunQuickCommand(p);
+  RunQuickCommand(e);
   EXPECT_EQ(Lines(), (Lines_{"b b a a a", "a"}));
   EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(MessageRow(1), "2 change(s) made if no error occured");
@@ -194,7 +194,7 @@ TEST_F(FindAndReplaceTest, InterruptionIsShownAndWaitsForAKey) {
   SetText({"a a a"});
   platform.PushKeys(FindKeys("a", "b") + "a");
   platform.PushKey('z', 0);
-  ShownWhenWaiting([&] { RunQuickCommand(p); });
+  ShownWhenWaiting([&] { RunQuickCommand(e); });
   EXPECT_EQ(MessageRow(1), "User interrupt! Press any key to continue...");
 }
 
@@ -213,7 +213,7 @@ TEST_F(FindAndReplaceTest, FailedCommitStopsTheRunAndTheScreenShowsTheLineAsHeld
   Quick(FindKeys("a", "bb") + "y" + "k");  // k answers the commit's message
   EXPECT_EQ(Lines()[0], "a");
   EXPECT_EQ(e.text.Cursor().lineNo, 1);
-  EXPECT_EQ(e.LineText, "bb");
+  EXPECT_EQ(e.text.LineText(), "bb");
   EXPECT_EQ(CursorRowText(), "bb");
   EXPECT_EQ(MessageRow(1), "1 change(s) made if no error occured");
   ExpectSound();

@@ -17,12 +17,12 @@ TEST_F(QuickLineTest, DeleteLineMovesTheNextLineUpAndDropsPendingChanges) {
   SetText(NumberedLines(4));
   MarkBlock(3, 4);
   GoToLine(2);
-  e.LineText = "L2 edited";
-  e.LineChanged = true;
+  e.text.SetLineText("L2 edited");
+  e.text.SetLineChanged(true);
   e.CursorColumn = 5;
   Quick(kDeleteLine);
   EXPECT_EQ(Lines(), (Lines_{"L1", "L3", "L4"}));
-  EXPECT_EQ(e.LineText, "L3");
+  EXPECT_EQ(e.text.LineText(), "L3");
   EXPECT_EQ(e.text.Cursor().lineNo, 2);
   EXPECT_EQ(e.CursorColumn, 1);
   EXPECT_EQ(e.text.BlockBegin().lineNo, 2);  // the markers follow the text
@@ -49,19 +49,19 @@ TEST_F(QuickLineTest, InsertLinePutsTheCursorOnANewEmptyLineBelow) {
   SetText(NumberedLines(20));
   MarkBlock(16, 17);
   GoToLine(15);
-  e.LineText = "L15  ";  // typed trailing spaces are kept by this command
-  e.LineChanged = true;
+  e.text.SetLineText("L15  ");  // typed trailing spaces are kept by this command
+  e.text.SetLineChanged(true);
   Quick(kInsertLine);
   Lines_ expected = NumberedLines(20);
   expected[14] = "L15  ";
   expected.insert(expected.begin() + 15, "");
   EXPECT_EQ(Lines(), expected);
   EXPECT_EQ(e.text.Cursor().lineNo, 16);
-  EXPECT_EQ(e.LineText, "");
-  EXPECT_EQ(TextOf(p).LineAt(e.text.Top()), "L3");
+  EXPECT_EQ(e.text.LineText(), "");
+  EXPECT_EQ(e.text.LineAt(e.text.Top()), "L3");
   EXPECT_EQ(e.text.BlockBegin().lineNo, 17);
   EXPECT_EQ(e.text.BlockEnd().lineNo, 18);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "L16");
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start), "L16");
   EXPECT_EQ(CursorRowText(), "");
   EXPECT_EQ(platform.RowTrimmed(CursorRow), "L15");
   EXPECT_EQ(platform.RowTrimmed(2), "L3");
@@ -93,10 +93,10 @@ TEST_F(QuickLineTest, InsertLineRefusals) {
 
 TEST_F(QuickLineTest, InsertLineWhoseCommitFailsKeepsTheCursorLine) {
   SetTextLeavingFree({"a", "b"}, 4);
-  e.LineText = "abcd";
-  e.LineChanged = true;
+  e.text.SetLineText("abcd");
+  e.text.SetLineChanged(true);
   Quick(std::string(kInsertLine) + "k");
-  EXPECT_EQ(e.LineText, "abcd");
+  EXPECT_EQ(e.text.LineText(), "abcd");
   EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(Lines()[0], "a");
   ExpectSound();
@@ -120,7 +120,7 @@ TEST_P(GoToLine_, EndsOnTheLineNumberOrTheLastLine) {
   Quick(std::string(kGoToLine) + GetParam().entries);
   const int line = GetParam().line;
   EXPECT_EQ(e.text.Cursor().lineNo, line);
-  EXPECT_EQ(e.LineText.str(), "L" + std::to_string(line));
+  EXPECT_EQ(e.text.LineText().str(), "L" + std::to_string(line));
   EXPECT_EQ(CursorRowText(), "L" + std::to_string(line));
   EXPECT_EQ(platform.RowTrimmed(2), line > 13 ? "L" + std::to_string(line - 13) : "");
   EXPECT_EQ(MessageRow(), HelpLineText);
@@ -171,8 +171,8 @@ TEST_F(QuickLineTest, ShowAddressOfAnUnselectedRecordAndOfAnEmptyLine) {
 
 TEST_F(QuickLineTest, ShowAddressStoresTheEditedLineFirst) {
   SetText({"x"});
-  e.LineText = "* A B C 12345 NY CITY ~ ~ ANN";
-  e.LineChanged = true;
+  e.text.SetLineText("* A B C 12345 NY CITY ~ ~ ANN");
+  e.text.SetLineChanged(true);
   Quick(kShowAddress);
   EXPECT_EQ(Lines()[0], "* A B C 12345 NY CITY ~ ~ ANN");
   EXPECT_EQ(MessageRow(1), "ANN");

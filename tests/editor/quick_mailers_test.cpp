@@ -27,7 +27,7 @@ class QuickMailersTest : public EditorTest {
     Write(p, e.EditFileName);
     SelectEditArea(p);
     e.CursorColumn = 4;
-    PlaceCursor(p);
+    PlaceCursor(e);
   }
 };
 
@@ -52,7 +52,7 @@ TEST_F(QuickMailersTest, GeneratesIntoANewFileAndPutsTextAndScreenBack) {
   EXPECT_EQ(platform.CursorColumn(), column);
   EXPECT_EQ(platform.CursorRow(), row);
   EXPECT_EQ(e.text.Cursor().lineNo, 2);
-  EXPECT_EQ(e.LineText, "second line");
+  EXPECT_EQ(e.text.LineText(), "second line");
   ExpectSound();
 }
 

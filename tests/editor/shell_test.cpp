@@ -14,10 +14,10 @@ class ShellTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     SetText({"first line", "second line", "third"});
-    RedrawWindow(p);
+    RedrawWindow(e);
     GoToLine(2);
     e.CursorColumn = 5;
-    PlaceCursor(p);
+    PlaceCursor(e);
   }
 
   std::string Video() {
@@ -25,7 +25,7 @@ class ShellTest : public EditorTest {
   }
   void Shell(std::string_view keys) {
     platform.PushKeys(keys);
-    ShellToSystem(p);
+    ShellToSystem(e);
   }
   static std::string Named(const std::string& name) { return name + "\r\r"; }
 };
@@ -62,19 +62,19 @@ TEST_F(ShellTest, FirstShellAsksForTheProcessorAndTheScreenComesBackExactly) {
 
 TEST_F(ShellTest, TheProcessorIsKeptForTheWholeRun) {
   Shell("y" + Named(kProcessor) + "k");
-  OpenEditor(p);  // the editor entered again: a new, empty text
+  OpenEditor(e);  // the editor entered again: a new, empty text
   EXPECT_EQ(e.CommandProcessorName, kProcessor);
   Shell("yk");
   EXPECT_EQ(platform.ChildrenRun(), (std::vector<std::string>{kProcessor, kProcessor}));
 
   // A later session of the same run has it; a session of a new run has none.
   {
-    EditorSession later(p, memory);
-    EXPECT_EQ(Editor(p).CommandProcessorName, kProcessor);
+    const auto later = std::make_unique<EditorSession>(p, memory);
+    EXPECT_EQ(later->CommandProcessorName, kProcessor);
   }
   EditorMemory fresh;
-  EditorSession first(p, fresh);
-  EXPECT_TRUE(Editor(p).CommandProcessorName.empty());
+  const auto first = std::make_unique<EditorSession>(p, fresh);
+  EXPECT_TRUE(first->CommandProcessorName.empty());
 }
 
 TEST_F(ShellTest, AnswerNoLeavesEverythingAsItWas) {

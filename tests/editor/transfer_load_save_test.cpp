@@ -36,9 +36,9 @@ class FileLoadAndSave : public EditorTest {
   void ExpectOldTextKept() {
     EXPECT_EQ(Lines(), kOldText);
     EXPECT_EQ(e.text.Cursor().lineNo, 3);
-    EXPECT_EQ(e.LineText, "old three");
+    EXPECT_EQ(e.text.LineText(), "old three");
     EXPECT_EQ(e.text.BlockBegin().lineNo, 1);
-    EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start), "old two");
+    EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start), "old two");
     EXPECT_EQ(e.EditFileName, "");
   }
 };
@@ -51,7 +51,7 @@ TEST_F(FileLoadAndSave, LoadReplacesTheTextAndResetsTheEditor) {
   EXPECT_EQ(e.EditFileName, "LIST.SRT");
   EXPECT_EQ(e.text.Cursor().lineNo, 1);
   EXPECT_EQ(e.text.Cursor().start, 1);
-  EXPECT_EQ(e.LineText, "first");
+  EXPECT_EQ(e.text.LineText(), "first");
   EXPECT_EQ(e.text.BlockBegin().start, 0);
   EXPECT_EQ(e.text.BlockEnd().start, 0);
   EXPECT_TRUE(e.InsertMode);
@@ -86,7 +86,7 @@ TEST_F(FileLoadTest, TheLoadQuestionSaysWhenTheTextHasChanges) {
   };
   for (const Case& c : cases) {
     SetText({"one", "two"});
-    KeepTextAsUnchanged(p);
+    KeepTextAsUnchanged(e);
     Press(c.keys);
     platform.ClearStreamText();
     Block(KeyScript(Ctrl('L'), 'n'));
@@ -243,8 +243,8 @@ TEST_F(FileSaveTest, FirstSaveAsksForTheNameLaterSavesDoNot) {
   EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "text\r\n\x1a");
   EXPECT_EQ(MessageRow(), HelpLineText);
 
-  e.LineText = "changed";
-  e.LineChanged = true;
+  e.text.SetLineText("changed");
+  e.text.SetLineChanged(true);
   Block(kSave);  // the edited line is stored first
   EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "changed\r\n\x1a");
   ExpectSound();

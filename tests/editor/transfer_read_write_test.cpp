@@ -43,9 +43,9 @@ TEST_P(BlockRead, FileLinesGoInAtTheCursorLineAndBecomeTheBlock) {
   EXPECT_EQ(e.text.BlockBegin().lineNo, c.blockFirst);
   EXPECT_EQ(e.text.BlockEnd().lineNo, c.blockLast);
   EXPECT_EQ(e.text.BlockBegin().start, e.text.Cursor().start);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockEnd().start).str(), c.expected[c.blockLast - 1]);
+  EXPECT_EQ(e.text.LineAt(e.text.BlockEnd().start).str(), c.expected[c.blockLast - 1]);
   EXPECT_EQ(e.text.Cursor().lineNo, c.cursor);
-  EXPECT_EQ(e.LineText.str(), c.expected[c.cursor - 1]);
+  EXPECT_EQ(e.text.LineText().str(), c.expected[c.cursor - 1]);
   EXPECT_EQ(CursorRowText(), c.expected[c.cursor - 1].substr(0, 79));
   EXPECT_EQ(platform.CursorColumn(), 1);
   EXPECT_EQ(MessageRow(), HelpLineText);
@@ -157,7 +157,7 @@ TEST_F(BlockReadTest, FailedReadIsReportedAndTheTextRestored) {
   EXPECT_TRUE(WasShown("FILE ACCESS ERROR ENCOUNTERED WHEN READING BLOCK"));
   EXPECT_EQ(Lines(), kText);
   EXPECT_EQ(e.text.BlockBegin().lineNo, 3);
-  EXPECT_EQ(TextOf(p).LineAt(e.text.BlockBegin().start), "three");
+  EXPECT_EQ(e.text.LineAt(e.text.BlockBegin().start), "three");
   ExpectSound();
 }
 
@@ -177,7 +177,7 @@ TEST_F(BlockWriteTest, BlockIsWrittenExactlyAsStored) {
   MarkBlock(2, 4);
   GoToLine(5);
   e.CursorColumn = 3;
-  PlaceCursor(p);
+  PlaceCursor(e);
   Block(WriteKeys("out.txt"));
   EXPECT_EQ(platform.FileContents("C:\\OUT.TXT"), "two\r\nthree\r\nfour\r\n");
   EXPECT_EQ(Lines(), (Lines_{"one", "two", "three", "four", "five"}));

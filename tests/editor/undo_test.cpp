@@ -41,9 +41,9 @@ std::string AsShown(const EditorSnapshot& s) {
 class UndoTest : public EditorTest {
  protected:
   EditorSnapshot Snapshot() const {
-    return {TextBytes(),     e.LineText.str(),    e.LineChanged,
-            e.text.Cursor(), e.text.BlockBegin(), e.text.BlockEnd(),
-            e.text.Top(),    e.CursorColumn,      e.FirstShownColumn};
+    return {TextBytes(),     e.text.LineText().str(), e.text.LineChanged(),
+            e.text.Cursor(), e.text.BlockBegin(),     e.text.BlockEnd(),
+            e.text.Top(),    e.CursorColumn,          e.FirstShownColumn};
   }
 };
 
@@ -111,7 +111,7 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepThatGoesBackAndComesAgainExactly) {
     Press(kUndo);
     EXPECT_EQ(Snapshot(), before);
     // The screen shows the text as restored.
-    std::string shown = e.LineText.Sub(e.FirstShownColumn - 1, kShownColumns).str();
+    std::string shown = e.text.LineText().Sub(e.FirstShownColumn - 1, kShownColumns).str();
     shown.erase(shown.find_last_not_of(' ') + 1);
     EXPECT_EQ(CursorRowText(), shown);
     EXPECT_EQ(CursorScreenColumn(), e.CursorColumn - e.FirstShownColumn + 1);
@@ -125,34 +125,34 @@ TEST_F(UndoTest, ATypedRunEndsAtAnyOtherKeyAndCursorMovesAreNoChange) {
   Press("ab", Ctrl('S'), Ctrl('D'), "cd", Ctrl('X'), Ctrl('E'));
   EXPECT_EQ(e.history.UndoSteps(), 2u);
   Press(kUndo);
-  EXPECT_EQ(e.LineText, "abline");
+  EXPECT_EQ(e.text.LineText(), "abline");
   EXPECT_EQ(e.CursorColumn, 3);
   Press(kUndo);
-  EXPECT_EQ(e.LineText, "line");
+  EXPECT_EQ(e.text.LineText(), "line");
   EXPECT_EQ(e.CursorColumn, 1);
   // Nothing more to undo: the key does nothing.
   Press(kUndo);
   EXPECT_EQ(Lines(), Lines_{"line"});
   Press(kRedo, kRedo, kRedo);
-  EXPECT_EQ(e.LineText, "abcdline");
+  EXPECT_EQ(e.text.LineText(), "abcdline");
   // A new change forgets what was undone.
   Press(kUndo, "x");
   Press(kRedo);
-  EXPECT_EQ(e.LineText, "abxline");
+  EXPECT_EQ(e.text.LineText(), "abxline");
   ExpectSound();
 }
 
 TEST_F(UndoTest, OnlyTheControlCodesUndoAndRedoAPastedTriangleIsTyped) {
   SetText({"x"});
   Press("a", ExtendedKey(scan::kCharacter30), ExtendedKey(scan::kCharacter31));
-  EXPECT_EQ(e.LineText, "a\x1e\x1fx");
+  EXPECT_EQ(e.text.LineText(), "a\x1e\x1fx");
   Press(kUndo);
-  EXPECT_EQ(e.LineText, "x");
+  EXPECT_EQ(e.text.LineText(), "x");
   Press(kRedo);
-  EXPECT_EQ(e.LineText, "a\x1e\x1fx");
+  EXPECT_EQ(e.text.LineText(), "a\x1e\x1fx");
   // In a question they are the characters they always were.
   Press(Ctrl('Q'), Ctrl('A'), '\r', ExtendedKey(scan::kCharacter30), "\r\r", "=\r\r", "y");
-  EXPECT_EQ(e.LineText, "a=\x1fx");
+  EXPECT_EQ(e.text.LineText(), "a=\x1fx");
 
   // So is the character of every control code, ☺ to ▼, where a line can
   // hold it; a bell, a backspace and the line ends are dropped.
@@ -163,10 +163,10 @@ TEST_F(UndoTest, OnlyTheControlCodesUndoAndRedoAPastedTriangleIsTyped) {
     Press(ExtendedKey(scan::Character(static_cast<Byte>(code))));
     if (dropped.count(code)) {
       EXPECT_EQ(Lines(), Lines_{"x"});
-      EXPECT_EQ(e.LineText, "x");
+      EXPECT_EQ(e.text.LineText(), "x");
       EXPECT_EQ(e.history.UndoSteps(), 0u);
     } else {
-      EXPECT_EQ(e.LineText.str(), std::string(1, char(code)) + "x");
+      EXPECT_EQ(e.text.LineText().str(), std::string(1, char(code)) + "x");
       EXPECT_EQ(e.CursorColumn, 2);
       EXPECT_EQ(e.history.UndoSteps(), 1u);
     }
@@ -181,7 +181,7 @@ TEST_F(UndoTest, OnlyTheControlCodesUndoAndRedoAPastedTriangleIsTyped) {
   const std::string note = KeyScript(ExtendedKey(scan::Character(kCr)));
   Press(Ctrl('Q'), Ctrl('A'), '\r', ExtendedKey(scan::Character(1)), note, "\r", note, "\r",
         "=\r\r", "y");
-  EXPECT_EQ(e.LineText, "a=x");
+  EXPECT_EQ(e.text.LineText(), "a=x");
   ExpectSound();
 }
 
@@ -193,7 +193,7 @@ TEST_F(UndoTest, LoadStartsANewHistoryAndSaveKeepsIt) {
   EXPECT_EQ(Lines(), Lines_{"in"});
   Press("x", Ctrl('K'), Ctrl('S'), kUndo);
   EXPECT_EQ(platform.FileContents("C:\\IN.TXT"), "xin\r\n\x1a");
-  EXPECT_EQ(e.LineText, "in");
+  EXPECT_EQ(e.text.LineText(), "in");
   ExpectSound();
 }
 

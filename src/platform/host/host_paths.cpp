@@ -354,7 +354,11 @@ Byte HostNames::ResolveDirectory(const Text& dosPath, std::string& directory) {
 void HostNames::RememberHostPath(const Text& dosPath, const std::string& hostPath) {
   const std::string key = KeyOf(dosPath);
   if (key.size() <= 2) return;
-  remembered_[key] = hostPath;
+  // Asked again for the same path (the current directory before each file
+  // a run notes), nothing found need be found again.
+  const auto [at, added] = remembered_.try_emplace(key, hostPath);
+  if (!added && at->second == hostPath) return;
+  at->second = hostPath;
   folders_.clear();  // a walk may start there now
 }
 
