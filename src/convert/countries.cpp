@@ -11,9 +11,9 @@ namespace pt {
 const CountryRow* FindCountry(std::string_view name) {
   const std::string key = NormalName(name);
   if (key.empty()) return nullptr;
-  const auto found =
-      std::lower_bound(std::begin(kCountryKeys), std::end(kCountryKeys), key,
-                       [](const CountryKey& k, const std::string& wanted) { return k.key < wanted; });
+  const auto found = std::lower_bound(
+      std::begin(kCountryKeys), std::end(kCountryKeys), key,
+      [](const CountryKey& k, const std::string& wanted) { return k.key < wanted; });
   if (found == std::end(kCountryKeys) || found->key != key) return nullptr;
   return &kCountryRows[found->country];
 }
@@ -53,8 +53,7 @@ bool FindHomeCountry(Platform& platform, const UserSettings& settings, const Cou
     home = FindCountry(Utf8ToCp437(setting));
     if (home != nullptr) return true;
     refusal = settings.RefusalOf(
-        "home-country",
-        "is not a country's code or English name, such as DE, DEU or Germany");
+        "home-country", "is not a country's code or English name, such as DE, DEU or Germany");
     return false;
   }
   for (const std::string_view variable : {"LC_ALL", "LC_ADDRESS", "LANG"}) {

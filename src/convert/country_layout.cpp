@@ -11,7 +11,7 @@ namespace {
 constexpr int kCompany = 1, kStreet = 2, kStreet2 = 3, kCity = 4, kState = 5, kPostalCode = 6;
 constexpr int kMiddleName = 7, kFamilyName = 8, kGivenName = 9, kCountry = 20;
 constexpr size_t kLinesKept = kAddressLines;  // the address block's
-constexpr int kLineWidth = 41;  // what the address block prints of a line
+constexpr int kLineWidth = 41;                // what the address block prints of a line
 
 std::string_view Trimmed(const Text& value) {
   std::string_view s = value.view();
@@ -97,7 +97,8 @@ bool CountryLayout::LayOut(ListRecord& record, long number) {
     if (end == std::string_view::npos) end = order.size();
     bool stateOnly = false;
     int parts = 0;
-    const std::string line = PlaceLine(order.substr(at, end - at), record, stateOnly, parts, placed);
+    const std::string line =
+        PlaceLine(order.substr(at, end - at), record, stateOnly, parts, placed);
     add(line, stateOnly ? LineKind::StateOnly : LineKind::Place, parts > 1);
     at = end + 1;
   }
@@ -170,11 +171,12 @@ std::vector<std::string> CountryLayout::CountRows(std::string_view unit) const {
   std::vector<std::string> rows;
   const auto row = [&](const Count& count, std::string_view words) {
     if (count.n == 0) return;
-    rows.push_back(NumberText(count.n).str() + std::string(words) + " (FIRST: " +
-                   std::string(unit) + " " + NumberText(count.first).str() + ")");
+    rows.push_back(NumberText(count.n).str() + std::string(words) +
+                   " (FIRST: " + std::string(unit) + " " + NumberText(count.first).str() + ")");
   };
   if (laidOut_.n > 0)
-    rows.push_back(NumberText(laidOut_.n).str() + " RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER");
+    rows.push_back(NumberText(laidOut_.n).str() +
+                   " RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER");
   row(unknown_, " COUNTRIES NOT KNOWN, PRINTED AS WRITTEN");
   row(placesLeftOut_, " STATES, CITIES OR CODES LEFT OUT, UNUSED IN THEIR COUNTRY");
   row(leftOut_, " ADDRESS LINES LEFT OUT: MORE THAN FIVE");

@@ -1,8 +1,9 @@
 // Countries by their names, the user's own country, and each country's
 // order of the five address lines.
+#include "convert/countries.h"
+
 #include <gtest/gtest.h>
 
-#include "convert/countries.h"
 #include "platform/headless/headless_platform.h"
 #include "settings/settings.h"
 
@@ -100,8 +101,8 @@ TEST(CountriesTest, TheUsersOwnCountry) {
     SCOPED_TRACE(c.setting ? c.setting : "(no setting)");
     HeadlessPlatform platform;
     for (const auto& [name, value] : c.environment) platform.SetEnvironmentValue(name, value);
-    const UserSettings settings(
-        "C:\\CONFIG\\SETTINGS", c.setting ? std::string("home-country = ") + c.setting + "\n" : "");
+    const UserSettings settings("C:\\CONFIG\\SETTINGS",
+                                c.setting ? std::string("home-country = ") + c.setting + "\n" : "");
     const CountryRow* home = nullptr;
     SettingRefusal refusal;
     const bool found = FindHomeCountry(platform, settings, home, refusal);
@@ -127,9 +128,8 @@ struct Values {
 ListRecord RecordOf(const Values& v) {
   ListRecord r;
   const std::pair<int, const std::string*> values[] = {
-      {1, &v.company}, {9, &v.given},   {7, &v.middle},     {8, &v.family},
-      {2, &v.street},  {3, &v.street2}, {4, &v.city},       {5, &v.state},
-      {6, &v.postalCode}, {20, &v.country}};
+      {1, &v.company}, {9, &v.given}, {7, &v.middle}, {8, &v.family},     {2, &v.street},
+      {3, &v.street2}, {4, &v.city},  {5, &v.state},  {6, &v.postalCode}, {20, &v.country}};
   for (const auto& [value, text] : values) r[value - 1] = Text(std::string_view(*text));
   return r;
 }
@@ -144,7 +144,7 @@ std::vector<std::string> PrintedLines(const ListRecord& r) {
     }
     return line;
   };
-  return {r[0].str(),          join({&r[8], &r[6], &r[7]}), r[1].str(), r[2].str(),
+  return {r[0].str(), join({&r[8], &r[6], &r[7]}), r[1].str(), r[2].str(),
           join({&r[3], &r[4], &r[5]})};
 }
 
@@ -158,7 +158,9 @@ TEST(CountriesTest, EachCountryInItsOrderWithinFiveLines) {
     std::vector<std::string> lines;  // lines 1 to 5 as printed
     std::vector<std::string> counts;
   } cases[] = {
-      {"German", us, {"", "J\x9ARGEN", "", "WEISS", "HAUPTSTR. 5", "", "STUTTGART", "", "70173", "DE"},
+      {"German",
+       us,
+       {"", "J\x9ARGEN", "", "WEISS", "HAUPTSTR. 5", "", "STUTTGART", "", "70173", "DE"},
        {"", "J\x9ARGEN WEISS", "HAUPTSTR. 5", "70173 STUTTGART", "GERMANY"},
        {"1 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER"}},
       {"Canadian: the state between city and code",
@@ -184,8 +186,8 @@ TEST(CountriesTest, EachCountryInItsOrderWithinFiveLines) {
        {"1 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER"}},
       {"a German user's German record: no country line",
        germany,
-       {"FIRMA", "J\x9ARGEN", "", "WEISS", "HAUPTSTR. 5", "HINTERHAUS", "STUTTGART", "BW",
-        "70173", ""},
+       {"FIRMA", "J\x9ARGEN", "", "WEISS", "HAUPTSTR. 5", "HINTERHAUS", "STUTTGART", "BW", "70173",
+        ""},
        {"FIRMA", "J\x9ARGEN WEISS", "HAUPTSTR. 5", "HINTERHAUS", "70173 STUTTGART"},
        {"1 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER",
         "1 STATES, CITIES OR CODES LEFT OUT, UNUSED IN THEIR COUNTRY (FIRST: ROW 7)"}},
@@ -225,8 +227,8 @@ TEST(CountriesTest, EachCountryInItsOrderWithinFiveLines) {
 // A US record (any spelling, a territory, or none for a US user) is left
 // as it is, for the US form of the address block.
 TEST(CountriesTest, AUsRecordStaysAsItIs) {
-  const Values us = {"ACME", "ANN", "B", "LEE", "12 ELM ST", "SUITE 4", "PORTLAND", "ME", "04101",
-                     ""};
+  const Values us = {"ACME",    "ANN",      "B",  "LEE",   "12 ELM ST",
+                     "SUITE 4", "PORTLAND", "ME", "04101", ""};
   for (const char* country : {"", "USA", "United States", "ETATS-UNIS", "PR", "Guam"}) {
     SCOPED_TRACE(country);
     CountryLayout layout(*FindCountry("US"));
@@ -241,8 +243,8 @@ TEST(CountriesTest, AUsRecordStaysAsItIs) {
   // A German user's US record too; a German user's record without a
   // country is German.
   CountryLayout layout(*FindCountry("DE"));
-  ListRecord record = RecordOf({"", "ANN", "", "LEE", "12 ELM ST", "", "PORTLAND", "ME", "04101",
-                                "US"});
+  ListRecord record =
+      RecordOf({"", "ANN", "", "LEE", "12 ELM ST", "", "PORTLAND", "ME", "04101", "US"});
   EXPECT_FALSE(layout.LayOut(record, 2));
   record[19].clear();
   EXPECT_TRUE(layout.LayOut(record, 3));
