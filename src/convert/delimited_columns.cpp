@@ -39,8 +39,12 @@ struct KnownName {
 // LibreOffice Base's address table wizard ("StateOrProvince",
 // "PostalCode", "CountryOrRegion"); and the German, French, Spanish and
 // Italian words for the same places in spreadsheets and localised exports.
-// Address places may come after a group prefix (AddressGroupPrefixes);
-// Google's "Formatted" column is not used.
+// Address places may come after a group prefix (AddressGroupPrefixes) or, as
+// Outlook's German and French exports write them, before a group word
+// ("Straße geschäftlich 2", "Bundesland/Kanton privat", "Weiteres/r
+// Bundesland/Kanton", "Rue (bureau) 2", "Dép/Région (domicile)": the headers
+// of real exports in Open-Xchange's Outlook import tests and in Outlook
+// import tables of other projects); Google's "Formatted" column is not used.
 // clang-format off
 constexpr KnownName kKnownNames[] = {
     // line 1
@@ -73,7 +77,8 @@ constexpr KnownName kKnownNames[] = {
     {"address2", 3}, {"address3", 3}, {"addressline2", 3}, {"addressline3", 3},
     {"street2", 3}, {"street3", 3}, {"addr2", 3}, {"suite", 3}, {"apartment", 3},
     {"apt", 3}, {"extendedaddress", 3}, {"pobox", kPoBoxValue},
-    {"strasse2", 3}, {"adresszusatz", 3}, {"zusatz", 3}, {"adresse2", 3},
+    {"strasse2", 3}, {"strasse3", 3}, {"rue2", 3}, {"rue3", 3}, {"postfach", kPoBoxValue},
+    {"adresszusatz", 3}, {"zusatz", 3}, {"adresse2", 3},
     {"complementdadresse", 3}, {"direccion2", 3}, {"indirizzo2", 3},
     // line 5
     {"city", 4}, {"town", 4}, {"locality", 4},
@@ -82,7 +87,8 @@ constexpr KnownName kKnownNames[] = {
     {"localita", 4},
     {"state", 5}, {"province", 5}, {"region", 5}, {"st", 5}, {"statecode", 5},
     {"stateprovince", 5}, {"stateorprovince", 5},
-    {"bundesland", 5}, {"etat", 5}, {"provincia", 5}, {"estado", 5}, {"regione", 5},
+    {"bundesland", 5}, {"bundeslandkanton", 5}, {"kanton", 5}, {"etat", 5}, {"depregion", 5},
+    {"provincia", 5}, {"estado", 5}, {"regione", 5},
     {"zip", 6}, {"zipcode", 6}, {"postalcode", 6}, {"postcode", 6}, {"zip4", 6},
     {"postal", 6}, {"plz", 6}, {"postleitzahl", 6}, {"codepostal", 6},
     {"codigopostal", 6}, {"cap", 6}, {"codicepostale", 6},
@@ -90,7 +96,8 @@ constexpr KnownName kKnownNames[] = {
     {"country", kCountryValue}, {"countryregion", kCountryValue},
     {"countryorregion", kCountryValue}, {"countryname", kCountryValue},
     {"countrycode", kCountryValue},
-    {"land", kCountryValue}, {"pays", kCountryValue}, {"pais", kCountryValue},    // de fr es
+    {"land", kCountryValue}, {"landregion", kCountryValue},                       // de
+    {"pays", kCountryValue}, {"paysregion", kCountryValue}, {"pais", kCountryValue},  // fr es
     {"paese", kCountryValue}, {"nazione", kCountryValue},                         // it
     // the date
     {"date", 14},
@@ -101,10 +108,26 @@ constexpr KnownName kKnownNames[] = {
 };
 // clang-format on
 
-// The prefixes of an address group, as NormalName writes them.
-constexpr std::string_view kGroupPrefixes[] = {
-    "address1", "address2", "address3", "address4", "address5", "address6", "address7", "address8",
-    "address9", "business", "work",     "home",     "other",    "mailing",  "primary",  "postal"};
+// The words of an address group, as NormalName writes them, and the group
+// they name (shown in capitals: Ä stands as itself).
+struct GroupWord {
+  std::string_view word, group;
+};
+// clang-format off
+constexpr GroupWord kGroupPrefixes[] = {
+    {"address1", "address1"}, {"address2", "address2"}, {"address3", "address3"},
+    {"address4", "address4"}, {"address5", "address5"}, {"address6", "address6"},
+    {"address7", "address7"}, {"address8", "address8"}, {"address9", "address9"},
+    {"business", "business"}, {"work", "work"}, {"home", "home"}, {"other", "other"},
+    {"mailing", "mailing"}, {"primary", "primary"}, {"postal", "postal"},
+    // Outlook's German "Weitere Straße", "Weiterer Ort", "Weiteres/r Bundesland/Kanton".
+    {"weitere", "weitere"}, {"weiterer", "weitere"}, {"weiteres", "weitere"},
+    {"weiteresr", "weitere"}};
+// After the place, and before the number of a further street line.
+constexpr GroupWord kGroupSuffixes[] = {
+    {"geschaftlich", "gesch\x8E" "ftlich"}, {"privat", "privat"}, {"bureau", "bureau"},
+    {"domicile", "domicile"}, {"autre", "autre"}};
+// clang-format on
 
 // The code page 437 letters from 0x80 to 0xA5 without their marks.
 constexpr std::string_view kLettersWithoutMarks[] = {
@@ -148,12 +171,28 @@ ColumnName ValueOfColumnName(std::string_view name) {
   int value = KnownValue(key);
   if (value == 0) {
     // One group prefix, before an address place only.
-    for (const std::string_view prefix : kGroupPrefixes) {
-      if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) continue;
-      const int rest = KnownValue(std::string_view(key).substr(prefix.size()));
+    for (const GroupWord& prefix : kGroupPrefixes) {
+      if (key.size() <= prefix.word.size() || !key.starts_with(prefix.word)) continue;
+      const int rest = KnownValue(std::string_view(key).substr(prefix.word.size()));
       if (IsAddressGroupValue(rest)) {
         value = rest;
-        found.group = prefix;
+        found.group = prefix.group;
+        break;
+      }
+    }
+  }
+  if (value == 0) {
+    // Or one group word after it; the number of a street line stays with
+    // the place ("strassegeschaftlich2" is "strasse2").
+    const size_t digits = key.find_last_not_of("0123456789") + 1;
+    const std::string_view body = std::string_view(key).substr(0, digits);
+    for (const GroupWord& suffix : kGroupSuffixes) {
+      if (body.size() <= suffix.word.size() || !body.ends_with(suffix.word)) continue;
+      const int rest = KnownValue(std::string(body.substr(0, body.size() - suffix.word.size())) +
+                                  key.substr(digits));
+      if (IsAddressGroupValue(rest)) {
+        value = rest;
+        found.group = suffix.group;
         break;
       }
     }
@@ -171,7 +210,16 @@ std::vector<std::string_view> StreetAndCityNames() {
 }
 
 std::vector<std::string_view> AddressGroupPrefixes() {
-  return {std::begin(kGroupPrefixes), std::end(kGroupPrefixes)};
+  std::vector<std::string_view> words;
+  for (const GroupWord& prefix : kGroupPrefixes)
+    if (prefix.word == prefix.group) words.push_back(prefix.word);
+  return words;
+}
+
+std::vector<std::string_view> AddressGroupSuffixes() {
+  std::vector<std::string_view> words;
+  for (const GroupWord& suffix : kGroupSuffixes) words.push_back(suffix.word);
+  return words;
 }
 
 void ColumnMapping::Finish() {
@@ -180,10 +228,18 @@ void ColumnMapping::Finish() {
                        [&](const Column& c) { return c.value == value && c.fullName == fullName; });
   };
   const bool givenAndFamily = has(9, false) && has(8, false);
+  // Outlook's German export has an "Ort" beside "Ort geschäftlich" and "Ort
+  // privat": its field for an office's location, no city.
+  const bool outlookGerman = std::any_of(groups.begin(), groups.end(), [](const std::string& g) {
+    return g == kGroupSuffixes[0].group || g == kGroupSuffixes[1].group;
+  });
   std::vector<Column> kept, dropped;
   for (const Column& c : mapped) {
     bool taken = false;
     if (c.fullName && givenAndFamily) {
+      taken = true;
+    } else if (outlookGerman && c.value == 4 && c.group == 0 &&
+               NormalName(c.name.view()) == "ort") {
       taken = true;
     } else {
       for (const Column& k : kept) {

@@ -198,6 +198,11 @@ class DelimitedConversion {
       prefixes += sep + AsciiUpper(prefix);
       sep = ", ";
     }
+    sep = ", OR BEFORE ONE OF ";
+    for (const std::string_view suffix : AddressGroupSuffixes()) {
+      prefixes += sep + AsciiUpper(suffix);
+      sep = ", ";
+    }
     WriteWrappedRows(p_, prefixes);
     Write(p_, PressAnyKeyText);
     WaitAnyKey(p_);

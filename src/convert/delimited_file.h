@@ -205,6 +205,7 @@ std::string NormalName(std::string_view name);
 // The street and city names a header must have one of, for the refusal.
 std::vector<std::string_view> StreetAndCityNames();
 std::vector<std::string_view> AddressGroupPrefixes();
+std::vector<std::string_view> AddressGroupSuffixes();
 
 // What the header row says: which column gives which value, and the names
 // of the columns, as many as are kept for the screen.

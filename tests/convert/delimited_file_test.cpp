@@ -142,6 +142,25 @@ TEST_F(DelimitedFileTest, ExportHeadersChooseTheValues) {
        "9@0 8@1 2@5/1 3@6/1 4@7/1 5@8/1 6@9/1 20@10/1 2@11/2 4@12/2 6@13/2 1@14 unused 3"},
       {"LibreOffice Base", "FirstName,LastName,Address,City,StateOrProvince,PostalCode",
        "9@0 8@1 2@2 4@3 5@4 6@5 unused 0"},
+      // The group after the place; Outlook's "Ort" beside it is an office's
+      // location, no city.
+      {"Outlook, German",
+       "Anrede,Vorname,Weitere Vornamen,Nachname,Firma,Straße geschäftlich,"
+       "Straße geschäftlich 2,Ort geschäftlich,Region geschäftlich,Postleitzahl geschäftlich,"
+       "Straße privat,Straße privat 3,Ort privat,Bundesland/Kanton privat,Postleitzahl privat,"
+       "Weitere Straße,Weiterer Ort,Weiteres/r Bundesland/Kanton,Weitere Postleitzahl,"
+       "Telefon privat,Ort,Postfach geschäftlich,Weiteres Postfach",
+       "9@1 7@2 8@3 1@4 2@5/1 3@6/1 4@7/1 5@8/1 6@9/1 2@10/2 3@11/2 4@12/2 5@13/2 6@14/2 "
+       "2@15/3 4@16/3 5@17/3 6@18/3 23@21/1 23@22/3 unused 3"},
+      {"Outlook, French",
+       "Titre,Prénom,Deuxième prénom,Nom,Société ,Rue (bureau),Rue (bureau) 2,Ville (bureau),"
+       "Dép/Région (bureau),Code postal (bureau),Rue (domicile),Ville (domicile),"
+       "Code postal (domicile),Rue (autre),Ville (autre)",
+       "9@1 7@2 8@3 1@4 2@5/1 3@6/1 4@7/1 5@8/1 6@9/1 2@10/2 4@11/2 6@12/2 2@13/3 4@14/3 "
+       "unused 1"},
+      // A group word alone is no address place; "Ort" without Outlook's
+      // groups is the city.
+      {"group words alone", "Privat,Bureau,Geschäftlich 2,Ort,Straße", "4@3 2@4 unused 3"},
       {"German spreadsheet", "Firma,Vorname,Nachname,Straße,PLZ,Ort,Land",
        "1@0 9@1 8@2 2@3 6@4 4@5 20@6 unused 0"},
       {"French", "Société,Prénom,Nom,Adresse,Code postal,Ville,Pays",
@@ -532,6 +551,8 @@ TEST_F(DelimitedFileTest, HeaderThatMapsNoAddressPlaceIsRefused) {
       {"names only", "Company,Name,Given Name,Family Name,ZIP\r\nA,B,C,D,E\r\n",
        "COLUMNS FOUND: \"COMPANY\", \"NAME\", \"GIVEN NAME\", \"FAMILY NAME\", \"ZIP\"\r\n"},
       {"the group prefixes are listed", "Phone\r\n1\r\n", "ALSO AFTER ONE OF ADDRESS1, ADDRESS2, "},
+      {"and the group words after the place", "Phone\r\n1\r\n",
+       "\r\nPOSTAL, WEITERE, OR BEFORE ONE OF GESCHAFTLICH, PRIVAT, BUREAU, DOMICILE, AUTRE\r\n"},
       {"an empty file", "", "IN.CSV\r\nNO COLUMNS FOUND\r\nA STREET OR A CITY IS"},
       {"a list of 20 lines", ListOf(20), "COLUMNS FOUND: \"R1V1\"\r\n"},
   };
