@@ -112,7 +112,7 @@ class DelimitedConversion {
     if (!records_.Begin() || !ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
     // A header without data rows leaves no file of a blank line behind.
-    if (IsScripted(p_)) p_.optionRun->replaced = maker_.Replaced();
+    records_.NoteScriptedCounts();
     NoteConversionEnd(p_, out_);
     RemoveFileWithoutRecords(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);

@@ -100,6 +100,16 @@ std::string ImportedRecords::RecordsRow(std::string_view none) const {
   return row + firstFile_.str() + ", LAST FILE " + out_.FileName().str();
 }
 
+void ImportedRecords::NoteScriptedCounts() const {
+  if (!IsScripted(p_)) return;
+  OptionRun& run = *p_.optionRun;
+  run.replaced = maker_.Replaced();
+  run.withoutAddress = static_cast<uint32_t>(withoutAddress_);
+  run.unknownSelections = static_cast<uint32_t>(unknownSelections_);
+  run.strayBytes = StrayBytes();
+  run.stateNames = stateNames_;
+}
+
 void ImportedRecords::WriteCountRows() const {
   WriteWrappedRows(p_, NumberText(maker_.Replaced()).str() + " CHARACTERS REPLACED BY ?, " +
                            NumberText(zerosRestored_).str() +

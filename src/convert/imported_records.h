@@ -55,6 +55,8 @@ class ImportedRecords {
   std::string RecordsRow(std::string_view none) const;
   // The counts' rows of the notice, each within the screen.
   void WriteCountRows() const;
+  // The same counts for the totals of a scripted run.
+  void NoteScriptedCounts() const;
 
  private:
   uint32_t StrayBytes() const;

@@ -42,7 +42,7 @@ class VcardConversion {
     }
     if (!records_.Begin() || !ConvertCards()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
-    if (IsScripted(p_)) p_.optionRun->replaced = maker_.Replaced();
+    records_.NoteScriptedCounts();
     NoteConversionEnd(p_, out_);
     // A file without a card leaves no file of a blank line behind.
     RemoveFileWithoutRecords(p_, out_);

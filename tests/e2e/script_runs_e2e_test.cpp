@@ -203,3 +203,33 @@ TEST_F(ScriptRunTest, AVcardFileGivesARecordACard) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+// The totals of a spreadsheet carry the counts of its notice, each only
+// when above 0.
+TEST_F(ScriptRunTest, ASpreadsheetsTotalsCarryItsCounts) {
+  WriteAll(dir / "plain.csv", "Name,City\r\nAnn,Salem\r\n");
+  const RunResult plain = Run({"--convert", "plain.csv", "out"});
+  ASSERT_EQ(Lines(plain.output).size(), 2u) << plain.output;
+  EXPECT_EQ(Lines(plain.output)[1],
+            "1 RECORDS IN 1 FILES, 0 VALUES CUT, 0 CHARACTERS REPLACED BY ?");
+
+  // A stray Windows-1252 byte among UTF-8, a row without an address, an
+  // unknown selection value, two state names.
+  WriteAll(dir / "counts.csv",
+           "Name,Street,City,State,Mail\r\nJ\xC3\xBCrgen,1 Elm,Salem,Oregon,yes\r\n"
+           "Caf\xE9,,,,maybe\r\nBob,2 Oak,Albany,new york,no\r\n");
+  const RunResult r = Run({"--convert", "counts.csv", "out"});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  const std::vector<std::string> lines = Lines(r.output);
+  ASSERT_EQ(lines.size(), 2u) << r.output;
+  EXPECT_EQ(lines[1],
+            "3 RECORDS IN 1 FILES, 0 VALUES CUT, 0 CHARACTERS REPLACED BY ?, "
+            "1 ROWS WITHOUT AN ADDRESS, 1 SELECTION VALUES NOT KNOWN, "
+            "1 BYTES READ AS WINDOWS-1252, 2 STATE NAMES GIVEN THEIR CODE");
+}
+
+}  // namespace
+}  // namespace pt
