@@ -48,6 +48,8 @@ class CountryLayout {
 
   // The notice's rows of what was counted, each one text (unit: "ROW").
   std::vector<std::string> CountRows(std::string_view unit) const;
+  // The same counts for a scripted run's totals.
+  void NoteCounts(OptionRun& run) const;
 
  private:
   struct Count {

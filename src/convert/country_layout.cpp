@@ -167,6 +167,14 @@ bool CountryLayout::LayOut(ListRecord& record, long number) {
   return true;
 }
 
+void CountryLayout::NoteCounts(OptionRun& run) const {
+  run.abroad = static_cast<uint32_t>(laidOut_.n);
+  run.unknownCountries = static_cast<uint32_t>(unknown_.n);
+  run.placesLeftOut = static_cast<uint32_t>(placesLeftOut_.n);
+  run.linesLeftOut = static_cast<uint32_t>(leftOut_.n);
+  run.linesCut = static_cast<uint32_t>(cut_.n);
+}
+
 std::vector<std::string> CountryLayout::CountRows(std::string_view unit) const {
   std::vector<std::string> rows;
   const auto row = [&](const Count& count, std::string_view words) {

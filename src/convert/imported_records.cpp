@@ -108,6 +108,7 @@ void ImportedRecords::NoteScriptedCounts() const {
   run.unknownSelections = static_cast<uint32_t>(unknownSelections_);
   run.strayBytes = StrayBytes();
   run.stateNames = stateNames_;
+  if (countries_) countries_->NoteCounts(run);
 }
 
 void ImportedRecords::WriteCountRows() const {

@@ -158,6 +158,9 @@ TEST_F(DelimitedFileTest, ExportHeadersChooseTheValues) {
        "Code postal (domicile),Rue (autre),Ville (autre)",
        "9@1 7@2 8@3 1@4 2@5/1 3@6/1 4@7/1 5@8/1 6@9/1 2@10/2 4@11/2 6@12/2 2@13/3 4@14/3 "
        "unused 1"},
+      {"Outlook's countries, German and French",
+       "Straße geschäftlich,Land/Region geschäftlich,Rue (domicile),Pays/Région (domicile)",
+       "2@0/1 20@1/1 2@2/2 20@3/2 unused 0"},
       // A group word alone is no address place; "Ort" without Outlook's
       // groups is the city.
       {"group words alone", "Privat,Bureau,Geschäftlich 2,Ort,Straße", "4@3 2@4 unused 3"},
