@@ -9,6 +9,7 @@
 
 #include "address_output/address_output.h"
 #include "address_record/address_record.h"
+#include "settings/settings.h"
 
 namespace pt {
 
@@ -123,6 +124,8 @@ class ImportedLines {
   Byte Open(const Text& name, Byte defaultMarker);
   // The refused header's line for standard error; empty when none was.
   const std::string& Refusal() const { return refusal_; }
+  // After kSettingRefused: the setting the records cannot be laid out with.
+  const SettingRefusal& SettingRefused() const { return settingRefusal_; }
   // False while a line is left, or a read failed (ReadLine then says so).
   bool AtEnd();
   Byte ReadLine(Text& line);
@@ -133,6 +136,7 @@ class ImportedLines {
   Program& p_;
   std::unique_ptr<Reading> reading_;
   std::string refusal_;
+  SettingRefusal settingRefusal_;
   Byte pending_ = kOk;  // a read that failed
 };
 

@@ -121,10 +121,7 @@ class DelimitedConversion {
     return Outcome::Done;
   }
 
-  bool MapsCountry() const {
-    return std::any_of(mapping_.mapped.begin(), mapping_.mapped.end(),
-                       [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
-  }
+  bool MapsCountry() const { return pt::MapsCountry(mapping_); }
 
   Outcome CloseInputAndStartOver() {
     CloseConversionFiles(p_, inputName_, out_);
@@ -340,6 +337,11 @@ class DelimitedConversion {
 };
 
 }  // namespace
+
+bool MapsCountry(const ColumnMapping& mapping) {
+  return std::any_of(mapping.mapped.begin(), mapping.mapped.end(),
+                     [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
+}
 
 RowRead MapHeaderRow(DelimitedReader& reader, ValueMaker& maker, ColumnMapping& mapping) {
   HeaderSink header(maker, mapping);

@@ -294,6 +294,9 @@ bool RestorePostalZero(Text& postalCode, const Text& state);
 // code (true).
 bool StateNameToCode(Text& state);
 
+// Whether a column gives the records their countries (they are laid out
+// for them then).
+bool MapsCountry(const ColumnMapping& mapping);
 // The mapping a file's header row gives: the row read into mapping, which
 // is finished unless the read failed (Row: a header; End: no row at all).
 RowRead MapHeaderRow(DelimitedReader& reader, ValueMaker& maker, ColumnMapping& mapping);

@@ -134,9 +134,13 @@ Byte ImportedLines::Open(const Text& name, Byte defaultMarker) {
       refusal_ = HeaderRefusalLine(name);
       return kFileNotFound;
     }
+    if (MapsCountry(r.mapping) && !r.records.LayOutCountries(settingRefusal_))
+      return kSettingRefused;
     // Two-digit years get the century a scripted conversion gives them.
     if (r.mapping.ColumnOf(kDateValue)) r.century = Text(kCenturyByYear);
     r.sink.emplace(r.maker, r.mapping, r.record);
+  } else if (!r.records.LayOutCountries(settingRefusal_)) {  // a card names its country
+    return kSettingRefused;
   }
   r.records.Begin();
   return kOk;

@@ -54,14 +54,17 @@ void ImportedRecords::NoteStrayBytes(long number, uint32_t more) {
   if (StrayBytes() > 0 && firstStray_ == 0) firstStray_ = number;
 }
 
-bool ImportedRecords::LayOutCountries() {
+bool ImportedRecords::LayOutCountries(SettingRefusal& refusal) {
   const UserSettings settings(p_.platform);
   const CountryRow* home = nullptr;
+  if (!FindHomeCountry(p_.platform, settings, home, refusal)) return false;
+  countries_.emplace(*home);
+  return true;
+}
+
+bool ImportedRecords::LayOutCountries() {
   SettingRefusal refusal;
-  if (FindHomeCountry(p_.platform, settings, home, refusal)) {
-    countries_.emplace(*home);
-    return true;
-  }
+  if (LayOutCountries(refusal)) return true;
   const auto row = [](std::string text) {
     for (char& c : text)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -14,6 +14,7 @@ class ConvertedLines final : public AddressLines {
   ConvertedLines(Program& p, const Text& name) : lines_(p), name_(name) {}
   Byte Open(Byte marker) { return lines_.Open(name_, marker); }
   const std::string& Refusal() const { return lines_.Refusal(); }
+  const SettingRefusal& SettingRefused() const { return lines_.SettingRefused(); }
   bool AtEnd() override { return lines_.AtEnd(); }
   Byte ReadLine(Text& line) override { return lines_.ReadLine(line); }
   Byte Close() override { return lines_.Close(); }
@@ -49,6 +50,11 @@ class ImportedSources final : public AddressSources {
     }
     auto converted = std::make_unique<ConvertedLines>(p, name);
     const Byte code = converted->Open(marker);
+    if (code == kSettingRefused) {
+      refusal = RefusalOfSetting(converted->SettingRefused());
+      converted->Close();
+      return code;
+    }
     if (!converted->Refusal().empty()) {
       refusal = std::make_unique<AddressRefusal>();
       refusal->rows = {Text("NO COLUMN NAMES A STREET OR A CITY IN THE FILE NAMED "), name};

@@ -137,7 +137,8 @@ TEST_F(DirectGeneration, SelectionColumnsAndSplitRecordsNumberTheirLines) {
            "x,3.5,Acme,Cy,Fox,3 Elm St,Salem,OR,97301\r\n"
            "-,,Acme,Di,Poe,4 Elm St,Salem,OR,97301\r\n"
            "maybe,,Acme,Ed,Kay,5 Elm St,Salem,OR,97301\r\n"
-           "y,5.25," + std::string(120, 'C') + ",Flo,Day," + longStreet + ",Salem,OR,97301\r\n");
+           "y,5.25," +
+               std::string(120, 'C') + ",Flo,Day," + longStreet + ",Salem,OR,97301\r\n");
   // The markers are the column's: none is rewritten.
   fs::remove_all(dir / "out");
   fs::create_directory(dir / "out");
@@ -155,8 +156,8 @@ TEST_F(DirectGeneration, SelectionColumnsAndSplitRecordsNumberTheirLines) {
 
   // Without the column every record takes the default marker, the split one
   // on its first line.
-  WriteAll(dir / "LONG.CSV", kGoogleHeader + "\r\n" + GoogleRow(1) + GoogleRow(2, longStreet) +
-                                 GoogleRow(3));
+  WriteAll(dir / "LONG.CSV",
+           kGoogleHeader + "\r\n" + GoogleRow(1) + GoogleRow(2, longStreet) + GoogleRow(3));
   ExpectSameAsConverted("LONG.CSV", '*');
 }
 
@@ -187,6 +188,26 @@ TEST_F(DirectGeneration, TheDefaultMarkerComesFromTheSettings) {
     const std::string where = (dir / "config/parceltron/settings").string();
     EXPECT_EQ(r.errors.find("parceltron: " + where + ": default-marker = \"" + bad + "\": "), 0u)
         << r.errors;
+    EXPECT_TRUE(r.errors.ends_with(" (code 10)\n")) << r.errors;
+    EXPECT_FALSE(fs::exists(dir / "OUT.TXT"));
+  }
+}
+
+// The user's own country lays records out as option C does; a country the
+// settings cannot name is refused before anything is written.
+TEST_F(DirectGeneration, TheHomeCountryLaysOutAsTheConversionDoes) {
+  fs::copy_file(kFixtures / "csv/EUROPE.CSV", dir / "EUROPE.CSV");
+  fs::copy_file(kFixtures / "csv/GOOGLE.CSV", dir / "GOOGLE.CSV");
+  fs::copy_file(kFixtures / "vcard/APPLE.VCF", dir / "APPLE.VCF");
+  Settings("home-country = DE\n");
+  ExpectSameAsConverted("EUROPE.CSV", '*');
+  ExpectSameAsConverted("GOOGLE.CSV", '*');
+  ExpectSameAsConverted("APPLE.VCF", '*');
+  Settings("home-country = Atlantis\n");
+  for (const std::string input : {"GOOGLE.CSV", "APPLE.VCF"}) {
+    const RunResult r = Run({"mail.tem", input, "OUT.TXT"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find("home-country = \"Atlantis\""), std::string::npos) << r.errors;
     EXPECT_TRUE(r.errors.ends_with(" (code 10)\n")) << r.errors;
     EXPECT_FALSE(fs::exists(dir / "OUT.TXT"));
   }
