@@ -6,7 +6,7 @@
 
 namespace pt {
 
-const std::array<MappedPlace, 10> MappedPlaces = {{
+const std::array<MappedPlace, 11> MappedPlaces = {{
     {1, "line 1, attention"},
     {9, "line 2, first part"},
     {7, "line 2, second part"},
@@ -16,6 +16,7 @@ const std::array<MappedPlace, 10> MappedPlaces = {{
     {4, "line 5, place"},
     {5, "line 5, state code"},
     {6, "line 5, postal code"},
+    {kCountryValue, "the country"},
     {14, "the date"},
 }};
 
@@ -36,10 +37,14 @@ struct KnownName {
 // "Business Postal Code", "Business Country/Region"); Thunderbird's address
 // book CSV export ("Home Address 2", "Work ZipCode", "Display Name");
 // LibreOffice Base's address table wizard ("StateOrProvince",
-// "PostalCode"); and the German, French, Spanish and Italian words for the
-// same places in spreadsheets and localised exports. Address places may come
-// after a group prefix (AddressGroupPrefixes); Google's "Formatted" column
-// and the countries are not used.
+// "PostalCode", "CountryOrRegion"); and the German, French, Spanish and
+// Italian words for the same places in spreadsheets and localised exports.
+// Address places may come after a group prefix (AddressGroupPrefixes) or, as
+// Outlook's German and French exports write them, before a group word
+// ("Straße geschäftlich 2", "Bundesland/Kanton privat", "Weiteres/r
+// Bundesland/Kanton", "Rue (bureau) 2", "Dép/Région (domicile)": the headers
+// of real exports in Open-Xchange's Outlook import tests and in Outlook
+// import tables of other projects); Google's "Formatted" column is not used.
 // clang-format off
 constexpr KnownName kKnownNames[] = {
     // line 1
@@ -72,7 +77,8 @@ constexpr KnownName kKnownNames[] = {
     {"address2", 3}, {"address3", 3}, {"addressline2", 3}, {"addressline3", 3},
     {"street2", 3}, {"street3", 3}, {"addr2", 3}, {"suite", 3}, {"apartment", 3},
     {"apt", 3}, {"extendedaddress", 3}, {"pobox", kPoBoxValue},
-    {"strasse2", 3}, {"adresszusatz", 3}, {"zusatz", 3}, {"adresse2", 3},
+    {"strasse2", 3}, {"strasse3", 3}, {"rue2", 3}, {"rue3", 3}, {"postfach", kPoBoxValue},
+    {"adresszusatz", 3}, {"zusatz", 3}, {"adresse2", 3},
     {"complementdadresse", 3}, {"direccion2", 3}, {"indirizzo2", 3},
     // line 5
     {"city", 4}, {"town", 4}, {"locality", 4},
@@ -81,10 +87,18 @@ constexpr KnownName kKnownNames[] = {
     {"localita", 4},
     {"state", 5}, {"province", 5}, {"region", 5}, {"st", 5}, {"statecode", 5},
     {"stateprovince", 5}, {"stateorprovince", 5},
-    {"bundesland", 5}, {"etat", 5}, {"provincia", 5}, {"estado", 5}, {"regione", 5},
+    {"bundesland", 5}, {"bundeslandkanton", 5}, {"kanton", 5}, {"etat", 5}, {"depregion", 5},
+    {"provincia", 5}, {"estado", 5}, {"regione", 5},
     {"zip", 6}, {"zipcode", 6}, {"postalcode", 6}, {"postcode", 6}, {"zip4", 6},
     {"postal", 6}, {"plz", 6}, {"postleitzahl", 6}, {"codepostal", 6},
     {"codigopostal", 6}, {"cap", 6}, {"codicepostale", 6},
+    // the country: carried, and it lays the record out for its country
+    {"country", kCountryValue}, {"countryregion", kCountryValue},
+    {"countryorregion", kCountryValue}, {"countryname", kCountryValue},
+    {"countrycode", kCountryValue},
+    {"land", kCountryValue}, {"landregion", kCountryValue},                       // de
+    {"pays", kCountryValue}, {"paysregion", kCountryValue}, {"pais", kCountryValue},  // fr es
+    {"paese", kCountryValue}, {"nazione", kCountryValue},                         // it
     // the date
     {"date", 14},
     // the selection marker and the disk size
@@ -94,18 +108,34 @@ constexpr KnownName kKnownNames[] = {
 };
 // clang-format on
 
-// The prefixes of an address group, as NormalName writes them.
-constexpr std::string_view kGroupPrefixes[] = {
-    "address1", "address2", "address3", "address4", "address5", "address6", "address7", "address8",
-    "address9", "business", "work",     "home",     "other",    "mailing",  "primary",  "postal"};
+// The words of an address group, as NormalName writes them, and the group
+// they name (shown in capitals: Ä stands as itself).
+struct GroupWord {
+  std::string_view word, group;
+};
+// clang-format off
+constexpr GroupWord kGroupPrefixes[] = {
+    {"address1", "address1"}, {"address2", "address2"}, {"address3", "address3"},
+    {"address4", "address4"}, {"address5", "address5"}, {"address6", "address6"},
+    {"address7", "address7"}, {"address8", "address8"}, {"address9", "address9"},
+    {"business", "business"}, {"work", "work"}, {"home", "home"}, {"other", "other"},
+    {"mailing", "mailing"}, {"primary", "primary"}, {"postal", "postal"},
+    // Outlook's German "Weitere Straße", "Weiterer Ort", "Weiteres/r Bundesland/Kanton".
+    {"weitere", "weitere"}, {"weiterer", "weitere"}, {"weiteres", "weitere"},
+    {"weiteresr", "weitere"}};
+// After the place, and before the number of a further street line.
+constexpr GroupWord kGroupSuffixes[] = {
+    {"geschaftlich", "gesch\x8E" "ftlich"}, {"privat", "privat"}, {"bureau", "bureau"},
+    {"domicile", "domicile"}, {"autre", "autre"}};
+// clang-format on
 
 // The code page 437 letters from 0x80 to 0xA5 without their marks.
 constexpr std::string_view kLettersWithoutMarks[] = {
     "c", "u", "e", "a", "a", "a", "a", "c", "e", "e", "e", "i", "i", "i", "a", "a", "e", "ae", "ae",
     "o", "o", "o", "u", "u", "y", "o", "u", "",  "",  "",  "",  "",  "a", "i", "o", "u", "n",  "n"};
 
-// Letters and digits in lower case, marks dropped, ß as ss; the name is
-// what ValueMaker made of the cell (code page 437).
+}  // namespace
+
 std::string NormalName(std::string_view name) {
   std::string key;
   for (const char ch : name) {
@@ -121,6 +151,8 @@ std::string NormalName(std::string_view name) {
   }
   return key;
 }
+
+namespace {
 
 int KnownValue(std::string_view key) {
   for (const KnownName& n : kKnownNames)
@@ -139,12 +171,28 @@ ColumnName ValueOfColumnName(std::string_view name) {
   int value = KnownValue(key);
   if (value == 0) {
     // One group prefix, before an address place only.
-    for (const std::string_view prefix : kGroupPrefixes) {
-      if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) continue;
-      const int rest = KnownValue(std::string_view(key).substr(prefix.size()));
+    for (const GroupWord& prefix : kGroupPrefixes) {
+      if (key.size() <= prefix.word.size() || !key.starts_with(prefix.word)) continue;
+      const int rest = KnownValue(std::string_view(key).substr(prefix.word.size()));
       if (IsAddressGroupValue(rest)) {
         value = rest;
-        found.group = prefix;
+        found.group = prefix.group;
+        break;
+      }
+    }
+  }
+  if (value == 0) {
+    // Or one group word after it; the number of a street line stays with
+    // the place ("strassegeschaftlich2" is "strasse2").
+    const size_t digits = key.find_last_not_of("0123456789") + 1;
+    const std::string_view body = std::string_view(key).substr(0, digits);
+    for (const GroupWord& suffix : kGroupSuffixes) {
+      if (body.size() <= suffix.word.size() || !body.ends_with(suffix.word)) continue;
+      const int rest = KnownValue(std::string(body.substr(0, body.size() - suffix.word.size())) +
+                                  key.substr(digits));
+      if (IsAddressGroupValue(rest)) {
+        value = rest;
+        found.group = suffix.group;
         break;
       }
     }
@@ -162,7 +210,16 @@ std::vector<std::string_view> StreetAndCityNames() {
 }
 
 std::vector<std::string_view> AddressGroupPrefixes() {
-  return {std::begin(kGroupPrefixes), std::end(kGroupPrefixes)};
+  std::vector<std::string_view> words;
+  for (const GroupWord& prefix : kGroupPrefixes)
+    if (prefix.word == prefix.group) words.push_back(prefix.word);
+  return words;
+}
+
+std::vector<std::string_view> AddressGroupSuffixes() {
+  std::vector<std::string_view> words;
+  for (const GroupWord& suffix : kGroupSuffixes) words.push_back(suffix.word);
+  return words;
 }
 
 void ColumnMapping::Finish() {
@@ -171,10 +228,18 @@ void ColumnMapping::Finish() {
                        [&](const Column& c) { return c.value == value && c.fullName == fullName; });
   };
   const bool givenAndFamily = has(9, false) && has(8, false);
+  // Outlook's German export has an "Ort" beside "Ort geschäftlich" and "Ort
+  // privat": its field for an office's location, no city.
+  const bool outlookGerman = std::any_of(groups.begin(), groups.end(), [](const std::string& g) {
+    return g == kGroupSuffixes[0].group || g == kGroupSuffixes[1].group;
+  });
   std::vector<Column> kept, dropped;
   for (const Column& c : mapped) {
     bool taken = false;
     if (c.fullName && givenAndFamily) {
+      taken = true;
+    } else if (outlookGerman && c.value == 4 && c.group == 0 &&
+               NormalName(c.name.view()) == "ort") {
       taken = true;
     } else {
       for (const Column& k : kept) {
@@ -244,7 +309,7 @@ void HeaderSink::Cell(uint32_t column, std::string_view bytes) {
 }
 
 namespace {
-constexpr size_t kGroupSlots = 6;  // values 2 to 6 and the PO box
+constexpr size_t kGroupSlots = 7;  // values 2 to 6, the PO box and the country
 }  // namespace
 
 RecordSink::RecordSink(ValueMaker& maker, const ColumnMapping& mapping, ListRecord& record)
@@ -278,8 +343,10 @@ void RecordSink::Cell(uint32_t column, std::string_view bytes) {
     maker_.Make(bytes, record_[c.value - 1]);
     return;
   }
-  Text& value = groupValues_[c.group * kGroupSlots +
-                             (c.value == kPoBoxValue ? 5 : static_cast<size_t>(c.value - 2))];
+  const size_t slot = c.value == kPoBoxValue     ? 5
+                      : c.value == kCountryValue ? 6
+                                                 : static_cast<size_t>(c.value - 2);
+  Text& value = groupValues_[c.group * kGroupSlots + slot];
   if (value.empty()) {
     maker_.Make(bytes, value);
     return;
@@ -300,6 +367,7 @@ bool RecordSink::EndRow() {
     const Text* values = &groupValues_[g * kGroupSlots];
     if (Blank(values[0]) && Blank(values[1]) && Blank(values[2])) continue;
     for (int v = 0; v < 5; ++v) record_[1 + v] = values[v];
+    record_[kCountryValue - 1] = values[6];
     // After the other street lines, as an address book prints it.
     if (!Blank(values[5])) {
       Text& line4 = record_[2];

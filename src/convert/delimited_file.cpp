@@ -100,6 +100,7 @@ class DelimitedConversion {
                           maker_))
       return Outcome::StartOver;
     if (!ReadHeader()) return Outcome::StartOver;
+    if (MapsCountry() && !records_.LayOutCountries()) return Outcome::StartOver;
     records_.NoteStrayBytes(1);
 
     const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
@@ -111,13 +112,18 @@ class DelimitedConversion {
     if (!records_.Begin() || !ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
     // A header without data rows leaves no file of a blank line behind.
-    if (IsScripted(p_)) p_.optionRun->replaced = maker_.Replaced();
+    records_.NoteScriptedCounts();
     NoteConversionEnd(p_, out_);
     RemoveFileWithoutRecords(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);
     NoteOpenQuote();
     if (!IsScripted(p_)) ShowSummary();
     return Outcome::Done;
+  }
+
+  bool MapsCountry() const {
+    return std::any_of(mapping_.mapped.begin(), mapping_.mapped.end(),
+                       [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
   }
 
   Outcome CloseInputAndStartOver() {
@@ -190,6 +196,11 @@ class DelimitedConversion {
     sep = " ";
     for (const std::string_view prefix : AddressGroupPrefixes()) {
       prefixes += sep + AsciiUpper(prefix);
+      sep = ", ";
+    }
+    sep = ", OR BEFORE ONE OF ";
+    for (const std::string_view suffix : AddressGroupSuffixes()) {
+      prefixes += sep + AsciiUpper(suffix);
       sep = ", ";
     }
     WriteWrappedRows(p_, prefixes);
