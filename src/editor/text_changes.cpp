@@ -39,7 +39,9 @@ bool TextChanges::TouchStored() const {
 TextChange TextChanges::At(size_t at) const {
   const Byte* removed = bytes_.data() + at + kHeader;
   const uint32_t removedCount = Number(at + 3);
-  return {bytes_[at] != 0, Number(at + 1), {removed, removedCount},
+  return {bytes_[at] != 0,
+          Number(at + 1),
+          {removed, removedCount},
           {removed + removedCount, Number(at + 5)}};
 }
 
