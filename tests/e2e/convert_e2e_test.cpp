@@ -141,7 +141,8 @@ TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
   EXPECT_NE(file.find("\r\n  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE "),
             std::string::npos);
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4);
-  EXPECT_NE(r.output.find("Convert the rows with these columns (Y)es/(N)o?"), std::string::npos);
+  EXPECT_NE(r.output.find("Convert the rows with these columns (Y)es/(N)o/(C)hange?"),
+            std::string::npos);
   EXPECT_NE(r.output.find("3 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR"),
             std::string::npos);
   EXPECT_EQ(ReadAll(dir / "ADDR.CSV"),
