@@ -68,7 +68,9 @@ std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& nam
     const std::string sep = shown == 0 ? "" : ", ";
     // Room is kept on the last row for the count of the rest.
     const size_t reserve = last || lines.size() < rows ? 0 : more(total - shown).size();
-    if (lines.back().size() + sep.size() + item.size() + reserve > kScreenWidth) {
+    // And room for the comma a row ends with when the next item does not fit.
+    const size_t comma = last ? 0 : 1;
+    if (lines.back().size() + sep.size() + item.size() + std::max(reserve, comma) > kScreenWidth) {
       if (lines.size() == rows) break;
       lines.back() += sep.empty() ? "" : ",";
       lines.emplace_back();

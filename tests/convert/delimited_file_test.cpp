@@ -517,6 +517,13 @@ TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
             "Convert the rows with these columns (Y)es/(N)o/(C)hange?"));
   EXPECT_TRUE(Shown("Convert an ASCII list now"));  // back at the introduction
 
+  // A row of names that fills the 79 columns keeps room for its comma.
+  platform.ClearStreamText();
+  Convert("IN.CSV", "City," + std::string(25, 'A') + "," + std::string(26, 'B') + ",Phone\r\nX\r\n",
+          false, "N");
+  EXPECT_TRUE(Shown("Columns not used: 2 \"" + std::string(25, 'A') + "\",\r\n3 \"" +
+                    std::string(26, 'B') + "\", 4 \"Phone\"\r\n"));
+
   // Y: the conversion, and the postal code given back its zero.
   platform.ClearStreamText();
   Convert("IN.CSV", "Name,City,State,Zip\r\nA,X,me ,4101\r\nB,X,ON,4101\r\n");
