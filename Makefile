@@ -14,6 +14,8 @@ PACKAGES     += libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core p
 PACKAGES     += enscript ghostscript
 # Delimited files into address files: the CSV parser, and ICU for encodings.
 PACKAGES     += libcsv-dev libicu-dev
+# The countries' codes and names that tools/country-table.py reads.
+PACKAGES     += iso-codes
 # The Intelligent Mail barcode on US mailers in a PDF.
 PACKAGES     += libzint-dev zlib1g-dev
 # A replaced file keeps its access control list (libacl); acl's setfacl

@@ -56,6 +56,9 @@ struct OptionRun {
   uint32_t records = 0, files = 0, replaced = 0;
   // And a spreadsheet's or vCard file's counts, shown when above 0.
   uint32_t withoutAddress = 0, unknownSelections = 0, strayBytes = 0, stateNames = 0;
+  // And of its records abroad: laid out for their country, countries not
+  // known, places left out, lines left out and lines cut.
+  uint32_t abroad = 0, unknownCountries = 0, placesLeftOut = 0, linesLeftOut = 0, linesCut = 0;
 };
 
 // What a terminal that goes away must not take with it: while one is set,

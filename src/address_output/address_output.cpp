@@ -225,6 +225,11 @@ void NoteRunTotals(Program& p, const std::optional<uint32_t>& valuesCut) {
   count(run.unknownSelections, "SELECTION VALUES NOT KNOWN");
   count(run.strayBytes, "BYTES READ AS WINDOWS-1252");
   count(run.stateNames, "STATE NAMES GIVEN THEIR CODE");
+  count(run.abroad, "RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER");
+  count(run.unknownCountries, "COUNTRIES NOT KNOWN");
+  count(run.placesLeftOut, "STATES, CITIES OR CODES LEFT OUT");
+  count(run.linesLeftOut, "ADDRESS LINES LEFT OUT");
+  count(run.linesCut, "ADDRESS LINES CUT TO 41 CHARACTERS");
   WriteRunLine(p, line);
 }
 

@@ -6,7 +6,7 @@
 
 namespace pt {
 
-const std::array<MappedPlace, 10> MappedPlaces = {{
+const std::array<MappedPlace, 11> MappedPlaces = {{
     {1, "line 1, attention"},
     {9, "line 2, first part"},
     {7, "line 2, second part"},
@@ -16,6 +16,7 @@ const std::array<MappedPlace, 10> MappedPlaces = {{
     {4, "line 5, place"},
     {5, "line 5, state code"},
     {6, "line 5, postal code"},
+    {kCountryValue, "the country"},
     {14, "the date"},
 }};
 
@@ -36,14 +37,14 @@ struct KnownName {
 // "Business Postal Code", "Business Country/Region"); Thunderbird's address
 // book CSV export ("Home Address 2", "Work ZipCode", "Display Name");
 // LibreOffice Base's address table wizard ("StateOrProvince",
-// "PostalCode"); and the German, French, Spanish and Italian words for the
-// same places in spreadsheets and localised exports. Address places may come
-// after a group prefix (AddressGroupPrefixes) or, as Outlook's German and
-// French exports write them, before a group word ("Straße geschäftlich 2",
-// "Bundesland/Kanton privat", "Weiteres/r Bundesland/Kanton", "Rue (bureau)
-// 2", "Dép/Région (domicile)": the headers of real exports in Open-Xchange's
-// Outlook import tests and in Outlook import tables of other projects);
-// Google's "Formatted" column and the countries are not used.
+// "PostalCode", "CountryOrRegion"); and the German, French, Spanish and
+// Italian words for the same places in spreadsheets and localised exports.
+// Address places may come after a group prefix (AddressGroupPrefixes) or, as
+// Outlook's German and French exports write them, before a group word
+// ("Straße geschäftlich 2", "Bundesland/Kanton privat", "Weiteres/r
+// Bundesland/Kanton", "Rue (bureau) 2", "Dép/Région (domicile)": the headers
+// of real exports in Open-Xchange's Outlook import tests and in Outlook
+// import tables of other projects); Google's "Formatted" column is not used.
 // clang-format off
 constexpr KnownName kKnownNames[] = {
     // line 1
@@ -91,6 +92,13 @@ constexpr KnownName kKnownNames[] = {
     {"zip", 6}, {"zipcode", 6}, {"postalcode", 6}, {"postcode", 6}, {"zip4", 6},
     {"postal", 6}, {"plz", 6}, {"postleitzahl", 6}, {"codepostal", 6},
     {"codigopostal", 6}, {"cap", 6}, {"codicepostale", 6},
+    // the country: carried, and it lays the record out for its country
+    {"country", kCountryValue}, {"countryregion", kCountryValue},
+    {"countryorregion", kCountryValue}, {"countryname", kCountryValue},
+    {"countrycode", kCountryValue},
+    {"land", kCountryValue}, {"landregion", kCountryValue},                       // de
+    {"pays", kCountryValue}, {"paysregion", kCountryValue}, {"pais", kCountryValue},  // fr es
+    {"paese", kCountryValue}, {"nazione", kCountryValue},                         // it
     // the date
     {"date", 14},
     // the selection marker and the disk size
@@ -126,8 +134,8 @@ constexpr std::string_view kLettersWithoutMarks[] = {
     "c", "u", "e", "a", "a", "a", "a", "c", "e", "e", "e", "i", "i", "i", "a", "a", "e", "ae", "ae",
     "o", "o", "o", "u", "u", "y", "o", "u", "",  "",  "",  "",  "",  "a", "i", "o", "u", "n",  "n"};
 
-// Letters and digits in lower case, marks dropped, ß as ss; the name is
-// what ValueMaker made of the cell (code page 437).
+}  // namespace
+
 std::string NormalName(std::string_view name) {
   std::string key;
   for (const char ch : name) {
@@ -143,6 +151,8 @@ std::string NormalName(std::string_view name) {
   }
   return key;
 }
+
+namespace {
 
 int KnownValue(std::string_view key) {
   for (const KnownName& n : kKnownNames)
@@ -333,7 +343,7 @@ void HeaderSink::Cell(uint32_t column, std::string_view bytes) {
 }
 
 namespace {
-constexpr size_t kGroupSlots = 6;  // values 2 to 6 and the PO box
+constexpr size_t kGroupSlots = 7;  // values 2 to 6, the PO box and the country
 }  // namespace
 
 RecordSink::RecordSink(ValueMaker& maker, const ColumnMapping& mapping, ListRecord& record)
@@ -371,8 +381,10 @@ void RecordSink::Take(const ColumnMapping::Column& c, std::string_view bytes) {
     maker_.Make(bytes, record_[c.value - 1]);
     return;
   }
-  Text& value = groupValues_[c.group * kGroupSlots +
-                             (c.value == kPoBoxValue ? 5 : static_cast<size_t>(c.value - 2))];
+  const size_t slot = c.value == kPoBoxValue     ? 5
+                      : c.value == kCountryValue ? 6
+                                                 : static_cast<size_t>(c.value - 2);
+  Text& value = groupValues_[c.group * kGroupSlots + slot];
   if (value.empty()) {
     maker_.Make(bytes, value);
     return;
@@ -393,6 +405,7 @@ bool RecordSink::EndRow() {
     const Text* values = &groupValues_[g * kGroupSlots];
     if (Blank(values[0]) && Blank(values[1]) && Blank(values[2])) continue;
     for (int v = 0; v < 5; ++v) record_[1 + v] = values[v];
+    record_[kCountryValue - 1] = values[6];
     // After the other street lines, as an address book prints it.
     if (!Blank(values[5])) {
       Text& line4 = record_[2];

@@ -103,6 +103,7 @@ class DelimitedConversion {
                           maker_))
       return Outcome::StartOver;
     if (!ReadHeader()) return Outcome::StartOver;
+    if (MapsCountry() && !records_.LayOutCountries()) return Outcome::StartOver;
     records_.NoteStrayBytes(1);
 
     const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
@@ -110,8 +111,10 @@ class DelimitedConversion {
       return CloseInputAndStartOver();
     if (mapping_.ColumnOf(kDateValue)) AskCentury();
     if (!ConfirmMapping()) return CloseInputAndStartOver();
-    // A date column the user chose.
+    // A date or a country column the user chose.
     if (mapping_.ColumnOf(kDateValue) && !centuryAsked_) AskCentury();
+    if (MapsCountry() && !records_.LaysOutCountries() && !records_.LayOutCountries())
+      return Outcome::StartOver;
 
     if (!records_.Begin() || !ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
@@ -128,6 +131,11 @@ class DelimitedConversion {
   void AskCentury() {
     centuryDigits_ = AskCenturyDigits(p_);
     centuryAsked_ = true;
+  }
+
+  bool MapsCountry() const {
+    return std::any_of(mapping_.mapped.begin(), mapping_.mapped.end(),
+                       [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
   }
 
   Outcome CloseInputAndStartOver() {

@@ -187,7 +187,7 @@ struct MappedPlace {
   int value;  // of a ListRecord, 1-20
   std::string_view label;
 };
-extern const std::array<MappedPlace, 10> MappedPlaces;
+extern const std::array<MappedPlace, 11> MappedPlaces;
 
 // What a header name says: the value its column feeds (0: none), whether it
 // is a full name (fed to value 9 only without both given and family name),
@@ -200,6 +200,9 @@ struct ColumnName {
 };
 // Compared as letters and digits in lower case, accents dropped, ß as ss.
 ColumnName ValueOfColumnName(std::string_view name);
+// A name as compared: letters and digits in lower case, marks dropped, ß as
+// ss; the name is what ValueMaker made of a cell (code page 437).
+std::string NormalName(std::string_view name);
 // The street and city names a header must have one of, for the refusal.
 std::vector<std::string_view> StreetAndCityNames();
 std::vector<std::string_view> AddressGroupPrefixes();
@@ -249,10 +252,12 @@ struct ColumnMapping {
 };
 
 // Columns beyond a record's values: the selection marker, the disk size,
-// and a PO box number (joined to line 4 as "PO BOX n").
+// and a PO box number (joined to line 4 as "PO BOX n"). The country is
+// value 20, carried, and lays the record out for its country.
 inline constexpr int kSelectionValue = 21, kDiskValue = 22, kPoBoxValue = 23;
+inline constexpr int kCountryValue = 20;
 inline bool IsAddressGroupValue(int value) {
-  return (value >= 2 && value <= 6) || value == kPoBoxValue;
+  return (value >= 2 && value <= 6) || value == kPoBoxValue || value == kCountryValue;
 }
 
 // Column 1 of a record from a selection column's value and a disk column's

@@ -4,6 +4,7 @@
 
 #include "convert/conversion_steps.h"
 #include "convert/delimited_file.h"
+#include "settings/settings.h"
 
 namespace pt {
 
@@ -49,12 +50,37 @@ void ImportedRecords::NoteStrayBytes(long number, uint32_t more) {
   if (StrayBytes() > 0 && firstStray_ == 0) firstStray_ = number;
 }
 
+bool ImportedRecords::LayOutCountries() {
+  const UserSettings settings(p_.platform);
+  const CountryRow* home = nullptr;
+  SettingRefusal refusal;
+  if (FindHomeCountry(p_.platform, settings, home, refusal)) {
+    countries_.emplace(*home);
+    return true;
+  }
+  const auto row = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return Text(std::string_view(text).substr(0, 79));
+  };
+  const std::string what = refusal.key.empty() ? refusal.where : refusal.key;
+  std::vector<Text> rows = {
+      row("THE SETTING " + what + " " + QuotedSettingValue(refusal.value) + " CANNOT BE USED:"),
+      row(refusal.reason)};
+  if (!refusal.key.empty()) rows.push_back(Text(("{" + refusal.where + "}").substr(0, 79)));
+  ShowFailure(p_, rows, refusal.Cause() + " (code " + std::to_string(kSettingRefused) + ")");
+  return false;
+}
+
 bool ImportedRecords::Write(ListRecord& record, long number, bool hasAddress,
                             const Text& centuryDigits, Byte marker) {
   if (!hasAddress && withoutAddress_++ == 0) firstWithoutAddress_ = number;
   NoteStrayBytes(number);
-  if (StateNameToCode(record[4])) ++stateNames_;
-  if (RestorePostalZero(record[5], record[4])) ++zerosRestored_;
+  // A US record is finished as the US form wants it.
+  if (!countries_ || !countries_->LayOut(record, number)) {
+    if (StateNameToCode(record[4])) ++stateNames_;
+    if (RestorePostalZero(record[5], record[4])) ++zerosRestored_;
+  }
   for (Text& value : record) EncodeFieldInPlace(value);
   record[kDateValue - 1] = ConvertListDate(record[kDateValue - 1], centuryDigits);
   if (const Byte code = WriteListRecord(p_, out_, record, RecordLayout::List, marker);
@@ -82,6 +108,7 @@ void ImportedRecords::NoteScriptedCounts() const {
   run.unknownSelections = static_cast<uint32_t>(unknownSelections_);
   run.strayBytes = StrayBytes();
   run.stateNames = stateNames_;
+  if (countries_) countries_->NoteCounts(run);
 }
 
 void ImportedRecords::WriteCountRows() const {
@@ -101,6 +128,8 @@ void ImportedRecords::WriteCountRows() const {
   if (StrayBytes() > 0)
     WriteWrappedRows(p_, NumberText(StrayBytes()).str() + " BYTES READ AS WINDOWS-1252 (FIRST: " +
                              unit_ + " " + NumberText(firstStray_).str() + ")");
+  if (countries_)
+    for (const std::string& row : countries_->CountRows(unit_)) WriteWrappedRows(p_, row);
 }
 
 }  // namespace pt

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/convert.h"
+#include "convert/countries.h"
 
 namespace pt {
 
@@ -37,6 +38,11 @@ class ImportedRecords {
   // marker: column 1 of its line, 0 for the converters' own.
   bool Write(ListRecord& record, long number, bool hasAddress, const Text& centuryDigits,
              Byte marker = 0);
+  // From now on each record is laid out for its country (value 20; blank:
+  // the user's own). False when the home-country setting cannot be used,
+  // the refusal shown and the run's files closed.
+  bool LayOutCountries();
+  bool LaysOutCountries() const { return countries_.has_value(); }
   // A selection column's value that is no known one, in number.
   void NoteUnknownSelection(long number) {
     if (unknownSelections_++ == 0) firstUnknownSelection_ = number;
@@ -65,6 +71,7 @@ class ImportedRecords {
   uint32_t zerosRestored_ = 0, stateNames_ = 0, strayBytes_ = 0;
   long withoutAddress_ = 0, firstWithoutAddress_ = 0, firstStray_ = 0;
   long unknownSelections_ = 0, firstUnknownSelection_ = 0;
+  std::optional<CountryLayout> countries_;
 };
 
 }  // namespace pt

@@ -33,6 +33,8 @@ class VcardConversion {
     if (!OpenImportedText(p_, inputName_, out_, slots, source_, inputBlock_.data(), kInputBlock,
                           maker_))
       return Outcome::StartOver;
+    // A card names its country.
+    if (!records_.LayOutCountries()) return Outcome::StartOver;
     const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
     if (ShowConversionEstimate(p_, size / kEstimateBytes * kEstimateHundredths) == 'Q') {
       CloseConversionFiles(p_, inputName_, out_);

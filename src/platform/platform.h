@@ -286,6 +286,10 @@ class Platform {
   // unset or empty, or a path longer than a text holds).
   virtual bool HomeDirectory(Text& /*dosPath*/) { return false; }
 
+  // --- A variable of the user's environment (LC_ALL, LANG, ...): false when
+  // it is not set. The test platform's are those a test sets.
+  virtual bool EnvironmentValue(std::string_view /*name*/, std::string& /*value*/) { return false; }
+
   // --- The user's settings folder: the settings file and what runs
   // remember, one small file each. On the host $XDG_CONFIG_HOME/parceltron,
   // else ~/.config/parceltron; the test platform's is a folder a test names.

@@ -135,7 +135,8 @@ TEST_F(DelimitedFileTest, ExportHeadersChooseTheValues) {
        "E-mail 1 - Value,Address 1 - Label,Address 1 - Formatted,Address 1 - Street,"
        "Address 1 - City,Address 1 - PO Box,Address 1 - Region,Address 1 - Postal Code,"
        "Address 1 - Country,Address 1 - Extended Address,Address 2 - Street,Address 2 - City",
-       "9@0 7@1 8@2 1@4 2@9/1 4@10/1 23@11/1 5@12/1 6@13/1 3@15/1 2@16/2 4@17/2 unused 6"},
+       "9@0 7@1 8@2 1@4 2@9/1 4@10/1 23@11/1 5@12/1 6@13/1 20@14/1 3@15/1 2@16/2 4@17/2 "
+       "unused 5"},
       {"Google Contacts, older form",
        "Name,Given Name,Additional Name,Family Name,Initials,Organization 1 - Type,"
        "Organization 1 - Name,Address 1 - Type,Address 1 - Street,Address 1 - City,"
@@ -146,13 +147,13 @@ TEST_F(DelimitedFileTest, ExportHeadersChooseTheValues) {
        "Business Street,Business Street 2,Business Street 3,Business City,Business State,"
        "Business Postal Code,Business Country/Region,Home Street,Home City,Home State,"
        "Home Postal Code",
-       "9@1 7@2 8@3 1@5 2@8/1 3@9/1 3@10/1 4@11/1 5@12/1 6@13/1 2@15/2 4@16/2 5@17/2 6@18/2 "
-       "unused 5"},
+       "9@1 7@2 8@3 1@5 2@8/1 3@9/1 3@10/1 4@11/1 5@12/1 6@13/1 20@14/1 2@15/2 4@16/2 5@17/2 "
+       "6@18/2 unused 4"},
       {"Thunderbird",
        "First Name,Last Name,Display Name,Nickname,Primary Email,Home Address,Home Address 2,"
        "Home City,Home State,Home ZipCode,Home Country,Work Address,Work City,Work ZipCode,"
        "Organization",
-       "9@0 8@1 2@5/1 3@6/1 4@7/1 5@8/1 6@9/1 2@11/2 4@12/2 6@13/2 1@14 unused 4"},
+       "9@0 8@1 2@5/1 3@6/1 4@7/1 5@8/1 6@9/1 20@10/1 2@11/2 4@12/2 6@13/2 1@14 unused 3"},
       {"LibreOffice Base", "FirstName,LastName,Address,City,StateOrProvince,PostalCode",
        "9@0 8@1 2@2 4@3 5@4 6@5 unused 0"},
       // The group after the place; Outlook's "Ort" beside it is an office's
@@ -171,17 +172,20 @@ TEST_F(DelimitedFileTest, ExportHeadersChooseTheValues) {
        "Code postal (domicile),Rue (autre),Ville (autre)",
        "9@1 7@2 8@3 1@4 2@5/1 3@6/1 4@7/1 5@8/1 6@9/1 2@10/2 4@11/2 6@12/2 2@13/3 4@14/3 "
        "unused 1"},
+      {"Outlook's countries, German and French",
+       "Straße geschäftlich,Land/Region geschäftlich,Rue (domicile),Pays/Région (domicile)",
+       "2@0/1 20@1/1 2@2/2 20@3/2 unused 0"},
       // A group word alone is no address place; "Ort" without Outlook's
       // groups is the city.
       {"group words alone", "Privat,Bureau,Geschäftlich 2,Ort,Straße", "4@3 2@4 unused 3"},
       {"German spreadsheet", "Firma,Vorname,Nachname,Straße,PLZ,Ort,Land",
-       "1@0 9@1 8@2 2@3 6@4 4@5 unused 1"},
+       "1@0 9@1 8@2 2@3 6@4 4@5 20@6 unused 0"},
       {"French", "Société,Prénom,Nom,Adresse,Code postal,Ville,Pays",
-       "1@0 9@1 8@2 2@3 6@4 4@5 unused 1"},
+       "1@0 9@1 8@2 2@3 6@4 4@5 20@6 unused 0"},
       {"Spanish", "Empresa,Nombre,Apellidos,Dirección,Código postal,Ciudad,Provincia,País",
-       "1@0 9@1 8@2 2@3 6@4 4@5 5@6 unused 1"},
+       "1@0 9@1 8@2 2@3 6@4 4@5 5@6 20@7 unused 0"},
       {"Italian", "Azienda,Nome,Cognome,Indirizzo,CAP,Città,Provincia,Paese",
-       "1@0 9@1 8@2 2@3 6@4 4@5 5@6 unused 1"},
+       "1@0 9@1 8@2 2@3 6@4 4@5 5@6 20@7 unused 0"},
       // A name alone, "Business" and "Postal" stay what they are; columns
       // without a prefix come first whatever their place.
       {"whole names first", "Home Phone,Work ZipCode,Postal,Business,City,Home Street 2",
@@ -511,6 +515,7 @@ TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
             "line 2, second part   (no column)\r\n"));
   EXPECT_TRUE(
       Shown("line 5, postal code   4 \"Zip\"\r\n"
+            "the country           (no column)\r\n"
             "the date              (no column)\r\n\r\n"
             "Columns not used: 5 \"Phone\", 6 \"E-mail\", 7 \"Notes\"\r\n"
             "{read as UTF-8, cells parted by commas}\r\n\r\n"
@@ -808,12 +813,12 @@ TEST_F(DelimitedFileTest, AddressBookExportsGiveTheirAddresses) {
   } cases[] = {
       {"GOOGLE.CSV",
        {"  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE M\x9ALLER ~ "
-        "J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
+        "J\x9ARGEN ~ ~ ~ ~ ~ ~ US",
         "  ~ ~ ~ 00907 PR SAN_JUAN ~ 1_CALLE_LUNA ~ PAPADOPOULOU ~ SOPHIA ~ ~ ~ ~ ~ ~ ~"},
        "1 STATE NAMES GIVEN THEIR CODE"},
       {"OUTLOOK.CSV",
        {"  ~ ~ ~ 73301 TX AUSTIN DEPT._4 PO_BOX_9 ACME_TOOLS NU\xA5"
-        "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ ~",
+        "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ UNITED_STATES_OF_AMERICA",
         "  ~ ~ ~ 62701 IL SPRINGFIELD ~ 3_MILL_LANE ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ ~ ~ ~"},
        "{read as Windows-1252, cells parted by commas}"},
       {"THUNDERBIRD.CSV",
@@ -821,10 +826,10 @@ TEST_F(DelimitedFileTest, AddressBookExportsGiveTheirAddresses) {
         "  ~ ~ ~ 97301 OR SALEM APT_2 5_BIRCH_STREET ~ PETROV ~ IVAN ~ ~ ~ ~ ~ ~ ~"},
        "1 POSTAL CODES GIVEN BACK THEIR LEADING ZERO"},
       {"GERMAN.CSV",
-       {"  ~ ~ ~ 70173 ~ STUTTGART ~ HAUPTSTRASSE_5 B\x8E"
-        "CKEREI_GROSS WEISS ~ J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
-        "  ~ ~ ~ 4101 ~ PORTLAND ~ 12_ELM_STREET ~ LEE ~ ANN ~ ~ ~ ~ ~ ~ ~"},
-       "{read as Windows-1252, cells parted by semicolons}"},
+       {"  ~ ~ ~ ~ ~ GERMANY 70173_STUTTGART HAUPTSTRASSE_5 B\x8E"
+        "CKEREI_GROSS WEISS ~ J\x9ARGEN ~ ~ ~ ~ ~ ~ DEUTSCHLAND",
+        "  ~ ~ ~ 4101 ~ PORTLAND ~ 12_ELM_STREET ~ LEE ~ ANN ~ ~ ~ ~ ~ ~ USA"},
+       "1 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

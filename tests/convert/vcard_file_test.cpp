@@ -125,6 +125,7 @@ TEST_F(VcardFileTest, ExportsGiveTheRecordsOfAListWithTheSameValues) {
     const char* name;
     std::vector<std::string> values;  // of the first card: 1, 2, 3, 4, 5, 6, 7, 8, 9, 20
     std::string second;               // the second card's value 9
+    std::string notice;               // rows after the common ones
   };
   const std::vector<Export> exports = {
       {"GOOGLE.VCF",
@@ -133,15 +134,21 @@ TEST_F(VcardFileTest, ExportsGiveTheRecordsOfAListWithTheSameValues) {
         "NU\xA5"
         "EZ",
         "JOS\x90", "UNITED STATES"},
-       "ANN"},
+       "ANN",
+       ""},
+      // German addresses, laid out as Germany's: the street lines joined to
+      // make room for the country line, no state.
       {"APPLE.VCF",
-       {"OEUVRE GMBH", "HAUPTSTRASSE 5", "HINTERHAUS", "K\x99LN", "", "50667", "", "KRAFT", "ZOE",
-        "DE"},
-       "ACME TOOLS"},
+       {"OEUVRE GMBH", "HAUPTSTRASSE 5, HINTERHAUS", "50667 K\x99LN", "GERMANY", "", "", "",
+        "KRAFT", "ZOE", "DE"},
+       "ACME TOOLS",
+       "1 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER\r\n"},
       {"OUTLOOK.VCF",
-       {"STRASSENBAU M\x9ALLER", "K\x99NIGSTRASSE 10", "HINTERHAUS, 3. STOCK", "STUTTGART",
-        "BADEN-W\x9ARTTEMBERG", "70173", "", "M\x9ALLER", "J\x9ARGEN", "DEUTSCHLAND"},
-       "DANA"},
+       {"STRASSENBAU M\x9ALLER", "K\x99NIGSTRASSE 10, HINTERHAUS, 3. STOCK", "70173 STUTTGART",
+        "GERMANY", "", "", "", "M\x9ALLER", "J\x9ARGEN", "DEUTSCHLAND"},
+       "DANA",
+       "1 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER\r\n"
+       "1 STATES, CITIES OR CODES LEFT OUT, UNUSED IN THEIR COUNTRY (FIRST: ROW 1)\r\n"},
   };
   for (const Export& e : exports) {
     SCOPED_TRACE(e.name);
@@ -172,8 +179,8 @@ TEST_F(VcardFileTest, ExportsGiveTheRecordsOfAListWithTheSameValues) {
     EXPECT_TRUE(
         Shown("2 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR\r\n"
               "0 CHARACTERS REPLACED BY ?, 0 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
-              "1 ROWS WITHOUT AN ADDRESS (FIRST: ROW 2)\r\n"
-              "Press any key to continue..."));
+              "1 ROWS WITHOUT AN ADDRESS (FIRST: ROW 2)\r\n" +
+              e.notice + "Press any key to continue..."));
     platform.RemoveFile("C:\\OUT\\1.ADR");
     platform.ClearStreamText();
   }

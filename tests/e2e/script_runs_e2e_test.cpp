@@ -41,8 +41,8 @@ class ScriptRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  RunResult Run(const std::vector<std::string>& args) {
-    return RunProgramBinary(args, "", dir.string());
+  RunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    return RunProgramBinary(args, "", dir.string(), env);
   }
   fs::path dir;
 };
@@ -176,15 +176,29 @@ TEST_F(ScriptRunTest, AUsageErrorOrAnUnknownOptionPrintsTheUsageAndExits2) {
 }
 
 // A name ending in .vcf is read as vCards, a record a card, whatever its case.
+// Its German card is laid out as Germany's, for a user in the US (no
+// settings, a locale without a territory) and in Germany.
 TEST_F(ScriptRunTest, AVcardFileGivesARecordACard) {
   fs::copy_file(fs::path(PT_SOURCE_DIR) / "tests/fixtures/vcard/APPLE.VCF", dir / "cards.Vcf");
-  const RunResult r = Run({"--convert", "cards.Vcf", "out"});
-  EXPECT_EQ(r.exitCode, 0) << r.errors;
-  const std::vector<std::string> lines = Lines(r.output);
-  ASSERT_EQ(lines.size(), 2u) << r.output;
-  ExpectFileLine(lines[0], "OUT\\1.ADR", 2);
-  EXPECT_NE(ReadAll(dir / "out" / "1.ADR").find(" 50667 ~ K\x99LN HINTERHAUS HAUPTSTRASSE_5 "),
-            std::string::npos);
+  const std::string settings = "XDG_CONFIG_HOME=" + (dir / "config").string();
+  const struct {
+    const char* locale;
+    const char* record;
+  } users[] = {
+      {"LANG=C.UTF-8", " ~ ~ GERMANY 50667_K\x99LN HAUPTSTRASSE_5,_HINTERHAUS OEUVRE_GMBH "},
+      {"LANG=de_DE.UTF-8", " ~ ~ 50667_K\x99LN HINTERHAUS HAUPTSTRASSE_5 OEUVRE_GMBH "},
+  };
+  for (const auto& user : users) {
+    fs::remove_all(dir / "out");
+    fs::create_directory(dir / "out");
+    const RunResult r = Run({"--convert", "cards.Vcf", "out"}, {settings, "LC_ALL=", user.locale});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    const std::vector<std::string> lines = Lines(r.output);
+    ASSERT_EQ(lines.size(), 2u) << r.output;
+    ExpectFileLine(lines[0], "OUT\\1.ADR", 2);
+    EXPECT_NE(ReadAll(dir / "out" / "1.ADR").find(user.record), std::string::npos)
+        << user.locale << ReadAll(dir / "out" / "1.ADR");
+  }
 }
 
 }  // namespace
@@ -215,6 +229,74 @@ TEST_F(ScriptRunTest, ASpreadsheetsTotalsCarryItsCounts) {
             "3 RECORDS IN 1 FILES, 0 VALUES CUT, 0 CHARACTERS REPLACED BY ?, "
             "1 ROWS WITHOUT AN ADDRESS, 1 SELECTION VALUES NOT KNOWN, "
             "1 BYTES READ AS WINDOWS-1252, 2 STATE NAMES GIVEN THEIR CODE");
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+// Records abroad in their countries' order, the user's own country from the
+// settings file or the locale; the totals count them.
+TEST_F(ScriptRunTest, RecordsAbroadTakeTheirCountrysOrder) {
+  WriteAll(dir / "intl.csv",
+           "Name,Street,City,State,Zip,Country\r\n"
+           "Ann,24 Sussex Dr,Ottawa,ON,K1A 0B6,Canada\r\n"
+           "J\xC3\xBCrgen,Hauptstr. 5,Stuttgart,BW,70173,Deutschland\r\n"
+           "Bob,1 Elm St,Salem,OR,97301,USA\r\n"
+           "Eve,1 Main Rd,Zenda,,12345,Ruritania\r\n");
+  const std::string settings = "XDG_CONFIG_HOME=" + (dir / "config").string();
+  const auto records = [&] {
+    std::vector<std::string> lines;
+    for (std::string line : Lines(ReadAll(dir / "out" / "1.ADR"))) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+  };
+  const RunResult us = Run({"--convert", "intl.csv", "out"}, {settings, "LC_ALL=", "LANG=C"});
+  EXPECT_EQ(us.exitCode, 0) << us.errors;
+  ASSERT_EQ(Lines(us.output).size(), 2u) << us.output;
+  EXPECT_EQ(Lines(us.output)[1],
+            "4 RECORDS IN 1 FILES, 0 VALUES CUT, 0 CHARACTERS REPLACED BY ?, "
+            "3 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER, 1 COUNTRIES NOT KNOWN, "
+            "1 STATES, CITIES OR CODES LEFT OUT");
+  EXPECT_EQ(records(),
+            (std::vector<std::string>{
+                "  ~ ~ ~ ~ ~ CANADA OTTAWA_ON_K1A_0B6 24_SUSSEX_DR ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ CANADA",
+                "  ~ ~ ~ ~ ~ GERMANY 70173_STUTTGART HAUPTSTR._5 ~ ~ ~ J\x9ARGEN ~ ~ ~ ~ ~ ~ "
+                "DEUTSCHLAND",
+                "  ~ ~ ~ 97301 OR SALEM ~ 1_ELM_ST ~ ~ ~ BOB ~ ~ ~ ~ ~ ~ USA",
+                "  ~ ~ ~ ~ ~ RURITANIA 12345_ZENDA 1_MAIN_RD ~ ~ ~ EVE ~ ~ ~ ~ ~ ~ RURITANIA"}));
+
+  // A German user: no country line for Germany; the setting wins over the
+  // locale.
+  for (const bool bySetting : {false, true}) {
+    SCOPED_TRACE(bySetting ? "home-country" : "LANG");
+    fs::remove_all(dir / "out");
+    fs::create_directories(dir / "out");
+    fs::create_directories(dir / "config" / "parceltron");
+    WriteAll(dir / "config" / "parceltron" / "settings", bySetting ? "home-country = DE\n" : "");
+    const RunResult de = Run({"--convert", "intl.csv", "out"},
+                             {settings, "LC_ALL=", bySetting ? "LANG=en_CA.UTF-8" : "LANG=de_DE"});
+    EXPECT_EQ(de.exitCode, 0) << de.errors;
+    ASSERT_EQ(records().size(), 4u);
+    EXPECT_EQ(records()[1],
+              "  ~ ~ ~ ~ ~ 70173_STUTTGART HAUPTSTR._5 J\x9ARGEN ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ DEUTSCHLAND");
+  }
+
+  // A home country that names none is refused before any file is made.
+  fs::remove_all(dir / "out");
+  fs::create_directories(dir / "out");
+  WriteAll(dir / "config" / "parceltron" / "settings", "home-country = Utopia\n");
+  const RunResult refused = Run({"--convert", "intl.csv", "out"}, {settings});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.errors.find("home-country = \"Utopia\": is not a country's code or English "
+                                "name, such as DE, DEU or Germany (code 10)"),
+            std::string::npos)
+      << refused.errors;
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
 }  // namespace

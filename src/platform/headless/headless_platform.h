@@ -116,6 +116,8 @@ class HeadlessPlatform : public Platform {
   void SetSettingsFolder(const std::string& path);
   // --- The home directory ("C:\\HOME"); none by default.
   void SetHomeDirectory(const std::string& dosPath);
+  // --- A variable of the environment; none is set by default.
+  void SetEnvironmentValue(const std::string& name, const std::string& value);
 
   // --- Platform.
   Byte* VideoMemory() override;
@@ -163,6 +165,7 @@ class HeadlessPlatform : public Platform {
                       std::string_view after) override;
   std::string SettingsFolder() override;
   bool HomeDirectory(Text& dosPath) override;
+  bool EnvironmentValue(std::string_view name, std::string& value) override;
   Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
                         std::string& why) override;
   Byte UpdateSettingsFile(std::string_view name, uint32_t maxBytes,

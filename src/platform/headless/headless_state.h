@@ -128,6 +128,7 @@ struct HeadlessPlatform::State {
   // The settings folder's DOS path; empty: none.
   std::string settingsFolder;
   std::string homeDirectory;
+  std::map<std::string, std::string, std::less<>> environment;
 
   headless::Drive* DriveAt(int index);
   // Resolves a DOS path: kOk, or kPathNotFound, invalidDriveCode or

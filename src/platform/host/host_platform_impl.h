@@ -79,6 +79,7 @@ class HostPlatform : public Platform {
   FailureWords FailureWordsFor(Byte code) override;
   std::string SettingsFolder() override;
   bool HomeDirectory(Text& dosPath) override;
+  bool EnvironmentValue(std::string_view name, std::string& value) override;
   Byte ReadSettingsFile(std::string_view name, uint32_t maxBytes, std::string& contents,
                         std::string& why) override;
   Byte UpdateSettingsFile(std::string_view name, uint32_t maxBytes,
