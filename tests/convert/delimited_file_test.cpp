@@ -1060,3 +1060,23 @@ TEST(MappingKeyTest, HeaderCellsToKeys) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+// A country column chosen on the change screen lays the records out for
+// their countries as a column named Country does.
+TEST_F(DelimitedFileTest, ACountryChosenOnTheChangeScreenLaysOutTheRecords) {
+  const std::string rows = "Ann,Hauptstr. 5,Stuttgart,70173,Germany\r\nBob,1 Elm,Salem,97301,\r\n";
+  Convert("IN.CSV", "Name,Street,City,Zip,Country\r\n" + rows);
+  const std::vector<std::string> byName = Records();
+  ASSERT_EQ(byName.size(), 2u);
+  EXPECT_NE(byName[0].find("GERMANY"), std::string::npos) << byName[0];
+  RemoveOutput();
+  Convert("IN.CSV", "Name,Street,City,Zip,Where\r\n" + rows, false,
+          "C" + WalkKeys({{kCountryValue, "5\r"}}) + "Y");
+  EXPECT_EQ(Records(), byName);
+}
+
+}  // namespace
+}  // namespace pt
