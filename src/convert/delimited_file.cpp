@@ -133,10 +133,7 @@ class DelimitedConversion {
     centuryAsked_ = true;
   }
 
-  bool MapsCountry() const {
-    return std::any_of(mapping_.mapped.begin(), mapping_.mapped.end(),
-                       [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
-  }
+  bool MapsCountry() const { return pt::MapsCountry(mapping_); }
 
   Outcome CloseInputAndStartOver() {
     CloseConversionFiles(p_, inputName_, out_);
@@ -163,7 +160,7 @@ class DelimitedConversion {
   }
 
   bool ReadHeader() {
-    const RowRead read = ReadColumnMapping(p_.platform, reader_, maker_, mapping_);
+    const RowRead read = MapHeaderRow(p_.platform, reader_, maker_, mapping_);
     if (read == RowRead::Failed) {
       ReportReadFailure();
       return false;
@@ -180,8 +177,7 @@ class DelimitedConversion {
         ShowRefusal();
       }
     }
-    NoteOptionFailure(p_, inputName_.str() + ": no column names a street or a city (code " +
-                              std::to_string(kFileNotFound) + ")");
+    NoteOptionFailure(p_, HeaderRefusalLine(inputName_));
     CloseConversionFiles(p_, inputName_, out_);
     return false;
   }
@@ -253,8 +249,7 @@ class DelimitedConversion {
       changed_ = true;
       if (!mapping_.MapsStreetOrCity()) {
         ShowRefusal();
-        NoteOptionFailure(p_, inputName_.str() + ": no column names a street or a city (code " +
-                                  std::to_string(kFileNotFound) + ")");
+        NoteOptionFailure(p_, HeaderRefusalLine(inputName_));
         return false;
       }
     }
@@ -365,16 +360,8 @@ class DelimitedConversion {
   // A quote still open at the end of the file took every line after it
   // into one cell: said on the notice and, for a script's log, on standard
   // error.
-  std::string OpenQuoteWords() const {
-    const uint32_t lines = reader_.OpenQuoteLines();
-    return "a quote opened on line " + std::to_string(reader_.OpenQuoteLine()) +
-           " is not closed: the " + (lines == 1 ? "line" : std::to_string(lines) + " lines") +
-           " from there to the end made no record";
-  }
-  void NoteOpenQuote() {
-    if (reader_.OpenQuoteLine() == 0) return;
-    p_.platform.WriteErrorLine(inputName_.str() + ": " + OpenQuoteWords());
-  }
+  std::string OpenQuoteWords() const { return pt::OpenQuoteWords(reader_); }
+  void NoteOpenQuote() { pt::NoteOpenQuote(p_, inputName_, reader_); }
 
   Program& p_;
   Text menuRow_;
@@ -395,6 +382,38 @@ class DelimitedConversion {
 };
 
 }  // namespace
+
+bool MapsCountry(const ColumnMapping& mapping) {
+  return std::any_of(mapping.mapped.begin(), mapping.mapped.end(),
+                     [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
+}
+
+RowRead MapHeaderRow(Platform& platform, DelimitedReader& reader, ValueMaker& maker,
+                     ColumnMapping& mapping) {
+  HeaderSink header(maker, mapping);
+  const RowRead read = reader.NextRow(header, UINT32_MAX);
+  if (read == RowRead::Failed) return read;
+  mapping.Finish();
+  if (read == RowRead::Row) ApplyRememberedMapping(platform, mapping);
+  return read;
+}
+
+std::string HeaderRefusalLine(const Text& inputName) {
+  return inputName.str() + ": no column names a street or a city (code " +
+         std::to_string(kFileNotFound) + ")";
+}
+
+std::string OpenQuoteWords(const DelimitedReader& reader) {
+  const uint32_t lines = reader.OpenQuoteLines();
+  return "a quote opened on line " + std::to_string(reader.OpenQuoteLine()) +
+         " is not closed: the " + (lines == 1 ? "line" : std::to_string(lines) + " lines") +
+         " from there to the end made no record";
+}
+
+void NoteOpenQuote(Program& p, const Text& inputName, const DelimitedReader& reader) {
+  if (reader.OpenQuoteLine() == 0) return;
+  p.platform.WriteErrorLine(inputName.str() + ": " + OpenQuoteWords(reader));
+}
 
 bool IsDelimitedFileName(const Text& name, bool& tabs) {
   tabs = EndsWith(name, ".TSV");

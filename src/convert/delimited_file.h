@@ -314,13 +314,27 @@ bool RestorePostalZero(Text& postalCode, const Text& state);
 // code (true).
 bool StateNameToCode(Text& state);
 
+// Whether a column gives the records their countries (they are laid out
+// for them then).
+bool MapsCountry(const ColumnMapping& mapping);
+// The one way to a delimited file's mapping: the header row next in reader
+// read into mapping, which is finished unless the read failed (Row: a
+// header; End: no row at all): by the columns the user chose for the same
+// header before when they still fit it, else by its names.
+RowRead MapHeaderRow(Platform& platform, DelimitedReader& reader, ValueMaker& maker,
+                     ColumnMapping& mapping);
+// A header refused, for standard error: "NAME: no column names a street or
+// a city (code 2)".
+std::string HeaderRefusalLine(const Text& inputName);
+// A quote still open at the end of the file took every line after it into
+// one cell: the words for it, and their line on standard error (none when
+// every quote was closed).
+std::string OpenQuoteWords(const DelimitedReader& reader);
+void NoteOpenQuote(Program& p, const Text& inputName, const DelimitedReader& reader);
 // --- The mapping a file is converted with, and the user's changes of it.
-// The one way to a delimited file's mapping: reads the header row next in
-// reader and maps it, by the columns the user chose for the same header
-// before (in the settings folder's "mappings") when they still fit it, else
-// by its names. Failed: the read's failure, nothing mapped.
-RowRead ReadColumnMapping(Platform& platform, DelimitedReader& reader, ValueMaker& maker,
-                          ColumnMapping& mapping);
+// The columns the user chose for mapping's header before (in the settings
+// folder's "mappings") in its place when they still fit it: true then.
+bool ApplyRememberedMapping(Platform& platform, ColumnMapping& mapping);
 // Keeps the mapping for the next file with its header; a failure is one
 // line on standard error.
 void RememberColumnMapping(Platform& platform, const ColumnMapping& mapping);

@@ -131,19 +131,13 @@ bool ApplyMappingValue(std::string_view value, ColumnMapping& mapping) {
   return true;
 }
 
-RowRead ReadColumnMapping(Platform& platform, DelimitedReader& reader, ValueMaker& maker,
-                          ColumnMapping& mapping) {
-  HeaderSink header(maker, mapping);
-  const RowRead read = reader.NextRow(header, UINT32_MAX);
-  if (read == RowRead::Failed) return read;
-  mapping.Finish();
-  if (read != RowRead::Row || mapping.header.empty()) return read;
+bool ApplyRememberedMapping(Platform& platform, ColumnMapping& mapping) {
+  if (mapping.header.empty()) return false;
   std::string contents, why;
-  if (ReadRemembered(platform, kMappingsFile, contents, why) != kOk) return read;
-  if (const std::optional<std::string> value =
-          RememberedValue(contents, MappingKey(mapping.header)))
-    mapping.remembered = ApplyMappingValue(*value, mapping);
-  return read;
+  if (ReadRemembered(platform, kMappingsFile, contents, why) != kOk) return false;
+  const std::optional<std::string> value = RememberedValue(contents, MappingKey(mapping.header));
+  mapping.remembered = value && ApplyMappingValue(*value, mapping);
+  return mapping.remembered;
 }
 
 void RememberColumnMapping(Platform& platform, const ColumnMapping& mapping) {
