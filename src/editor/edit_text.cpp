@@ -18,8 +18,9 @@ void EditText::ForEachMarker(Shift shift) {
   if (blockEnd_.start != 0) shift(blockEnd_.start, &blockEnd_.lineNo);
 }
 
-void EditText::Play(const TextChange& change, std::span<const Byte> from,
-                    std::span<const Byte> to) {
+void EditText::Play(const TextChange& change, bool back) {
+  const std::span<const Byte> from = back ? change.inserted : change.removed;
+  const std::span<const Byte> to = back ? change.removed : change.inserted;
   const std::string_view bytes(reinterpret_cast<const char*>(to.data()), to.size());
   if (change.inLine) {
     lineText_.Erase(static_cast<int>(change.at), static_cast<int>(from.size()));
@@ -30,6 +31,12 @@ void EditText::Play(const TextChange& change, std::span<const Byte> from,
   Replace(static_cast<uint16_t>(change.at), static_cast<uint32_t>(from.size()), to.data(),
           static_cast<uint32_t>(to.size()));
   recording_ = true;
+  storedState_ = back ? change.stateBefore : change.state;
+}
+
+void EditText::RecordStored(uint32_t at, std::span<const Byte> old, std::span<const Byte> now) {
+  if (recording_ && changes_.Add(false, at, old, now, lastState_ + 1, storedState_))
+    storedState_ = ++lastState_;
 }
 
 uint32_t EditText::LineFeedsIn(uint32_t first, uint32_t last) const {
@@ -133,14 +140,14 @@ void EditText::EndWithEmptyLine(uint16_t at) {
   bytes_[at + 1] = kLf;
   bytes_[at + 2] = kEndOfFileMark;
   end_ = static_cast<uint16_t>(at + 2);
-  if (recording_) changes_.Add(false, from, old, Span(from, end_));
+  RecordStored(from, old, Span(from, end_));
 }
 
 bool EditText::Replace(uint16_t at, uint32_t count, const Byte* bytes, uint32_t newCount) {
   const int64_t d = static_cast<int64_t>(newCount) - count;
   if (end_ + d > BufferLimit) return false;
   const uint32_t after = at + count;  // the first byte that stays
-  if (recording_) changes_.Add(false, at, Span(at, after), {bytes, newCount});
+  RecordStored(at, Span(at, after), {bytes, newCount});
   const uint32_t oldLineFeeds = LineFeedsIn(at, after);
   const uint32_t newLineFeeds = static_cast<uint32_t>(std::count(bytes, bytes + newCount, kLf));
   ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
@@ -195,7 +202,7 @@ void EditText::MoveRange(uint16_t first, uint32_t count, uint16_t to) {
   } else {
     std::rotate(b + to, b + first, b + last);
   }
-  if (recording_) changes_.Add(false, changedFirst, old, Span(changedFirst, changedLast));
+  RecordStored(changedFirst, old, Span(changedFirst, changedLast));
 }
 
 bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, uint16_t& last) {
@@ -226,7 +233,7 @@ bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, ui
     if (lineNo) *lineNo = static_cast<uint16_t>(lines_ - kept.lines);
   });
   // The text after the stretch is as it was: the change is the lines put in.
-  if (recording_) changes_.Add(false, at, {}, Span(at, at + (end_ - endBefore)));
+  RecordStored(at, {}, Span(at, at + (end_ - endBefore)));
   return true;
 }
 
@@ -238,7 +245,7 @@ bool EditText::LoadFileBytes(const Byte* data, uint32_t count) {
   bytes_[end_] = kEndOfFileMark;
   ConformText(1, static_cast<uint16_t>(count + 2));
   RecountLines();
-  if (recording_) changes_.Add(false, 1, old, Span(1, end_));
+  RecordStored(1, old, Span(1, end_));
   return true;
 }
 

@@ -189,9 +189,13 @@ class EditText {
     changes_.clear();
     return taken;
   }
+  const TextChanges& Changes() const { return changes_; }
   void ForgetChanges() { changes_.clear(); }
-  void TakeBack(const TextChange& change) { Play(change, change.inserted, change.removed); }
-  void MakeAgain(const TextChange& change) { Play(change, change.removed, change.inserted); }
+  void TakeBack(const TextChange& change) { Play(change, true); }
+  void MakeAgain(const TextChange& change) { Play(change, false); }
+  // The state of the stored bytes: each change of them makes a new one, and
+  // taking it back or making it again returns to the state it left or made.
+  uint32_t StoredState() const { return storedState_; }
 
  private:
   // Changes LineText by edit, recorded.
@@ -207,8 +211,9 @@ class EditText {
   std::span<const Byte> Span(uint32_t first, uint32_t last) const {
     return {bytes_.data() + first, last - first};
   }
-  // Replaces from by to at the change's place, not recorded.
-  void Play(const TextChange& change, std::span<const Byte> from, std::span<const Byte> to);
+  void RecordStored(uint32_t at, std::span<const Byte> old, std::span<const Byte> now);
+  // The change taken back, or made again; not recorded.
+  void Play(const TextChange& change, bool back);
   // Makes [first..last] (file data plus two spare bytes at its end, with
   // room for ConformedGrowth more) into well-formed lines: CR LF, a lone CR
   // and a lone LF each become one line end, a line longer than MaxLineLength
@@ -234,6 +239,7 @@ class EditText {
   uint32_t lines_ = 1;
   TextChanges changes_;
   bool recording_ = true;
+  uint32_t storedState_ = 0, lastState_ = 0;
 };
 
 // How many bytes the conforming of file bytes adds to data not yet in the text (the data

@@ -2,7 +2,10 @@
 // Changes of the editor's text, packed one after another: for each, whether
 // it changed the stored bytes or LineText, where, the bytes it removed and
 // the bytes it put in their place. The text records them as it makes them;
-// the undo history keeps them and plays them backwards and forwards.
+// the undo history keeps them and plays them backwards and forwards. A
+// change of the stored bytes also names the state of the stored bytes it
+// makes and the one it starts from, so that a state once seen (the saved
+// text) is known again however the text came back to it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,13 +19,15 @@ struct TextChange {
   bool inLine = false;  // LineText rather than the stored bytes
   uint32_t at = 0;
   std::span<const Byte> removed, inserted;
+  uint32_t state = 0, stateBefore = 0;  // of the stored bytes
 };
 
 class TextChanges {
  public:
   // The change from old to now at at, without what they have alike at
-  // their start and their end; nothing when they are the same.
-  void Add(bool inLine, uint32_t at, std::span<const Byte> old, std::span<const Byte> now);
+  // their start and their end; nothing, and false, when they are the same.
+  bool Add(bool inLine, uint32_t at, std::span<const Byte> old, std::span<const Byte> now,
+           uint32_t state = 0, uint32_t stateBefore = 0);
   void Append(const TextChanges& more);
 
   bool empty() const { return bytes_.empty(); }
@@ -45,10 +50,14 @@ class TextChanges {
   }
 
  private:
-  // Where, at (two bytes), removed and inserted counts (two bytes each).
+  // Where, at (two bytes), removed and inserted counts (two bytes each);
+  // for the stored bytes then the two states (four bytes each).
   static constexpr size_t kHeader = 7;
+  static constexpr size_t kStates = 8;
   uint32_t Number(size_t at) const { return bytes_[at] | (bytes_[at + 1] << 8); }
-  size_t Next(size_t at) const { return at + kHeader + Number(at + 3) + Number(at + 5); }
+  uint32_t Number32(size_t at) const { return Number(at) | (Number(at + 2) << 16); }
+  size_t HeaderAt(size_t at) const { return kHeader + (bytes_[at] != 0 ? 0 : kStates); }
+  size_t Next(size_t at) const { return at + HeaderAt(at) + Number(at + 3) + Number(at + 5); }
   TextChange At(size_t at) const;
 
   std::vector<Byte> bytes_;

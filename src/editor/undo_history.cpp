@@ -2,6 +2,7 @@
 // by the keys that made them.
 #include "editor/undo_history.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,37 @@ bool SameShown(const ShownText& a, const ShownText& b) {
   return true;
 }
 
+// Positions from 1, as in the text.
+void PlayOn(std::vector<Byte>& bytes, const TextChange& c, bool back) {
+  const std::span<const Byte> from = back ? c.inserted : c.removed;
+  const std::span<const Byte> to = back ? c.removed : c.inserted;
+  const auto at = bytes.begin() + (c.at - 1);
+  bytes.erase(at, at + static_cast<long>(from.size()));
+  bytes.insert(bytes.begin() + (c.at - 1), to.begin(), to.end());
+}
+
+// Whether the text as ^KS writes it has exactly these bytes.
+bool SavedFormIs(const EditText& t, const std::vector<Byte>& bytes) {
+  size_t at = 0;
+  for (const ByteRun& piece : t.AsSaved()) {
+    if (piece.count > bytes.size() - at ||
+        !std::equal(piece.bytes, piece.bytes + piece.count, bytes.begin() + static_cast<long>(at)))
+      return false;
+    at += piece.count;
+  }
+  return at == bytes.size();
+}
+
+// Whether the cursor line's working copy, as ^KS writes it, is the line
+// stored.
+bool LineAsStored(const EditText& t) {
+  if (!t.LineChanged()) return true;
+  const ByteRun line = t.AsSaved()[1];
+  const uint16_t start = t.Cursor().start;
+  return line.count == static_cast<uint32_t>(t.LineEndAt(start) - start) &&
+         std::equal(line.bytes, line.bytes + line.count, t.Data(start));
+}
+
 Text AsText(std::span<const Byte> bytes) {
   return Text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -71,10 +103,7 @@ bool ShownChanged(const EditText& t, const TextChanges& changes, Mark was) {
   }
   std::vector<Byte> stored(now.begin(), now.end());
   changes.ForEachBackward([&](const TextChange& c) {
-    if (c.inLine) return;
-    const auto at = stored.begin() + (c.at - 1);
-    stored.erase(at, at + static_cast<long>(c.inserted.size()));
-    stored.insert(stored.begin() + (c.at - 1), c.removed.begin(), c.removed.end());
+    if (!c.inLine) PlayOn(stored, c, true);
   });
   return !SameShown(ShownText(stored, was.start, wasLine), ShownText(now, nowAt, t.LineText()));
 }
@@ -90,6 +119,7 @@ void MakeAgain(EditText& t, const TextChanges& changes) {
 }  // namespace
 
 void UndoHistory::Start(EditorState& e) {
+  if (e.text.StoredState() != savedState_) KeepSavedText(e.text);
   e.text.ForgetChanges();
   view_ = ViewOf(e);
   done_.clear();
@@ -109,6 +139,7 @@ void UndoHistory::Note(EditorState& e, bool typed) {
   if (typed && !typingRun_) runStart_ = view_;
   typingRun_ = typed;
   TextChanges changes = t.TakeChanges();
+  const bool storedChanged = changes.TouchStored();
   if (ShownChanged(t, changes, view_.cursor)) {
     Step step;
     if (joins) {
@@ -137,10 +168,8 @@ void UndoHistory::Note(EditorState& e, bool typed) {
     }
     step.after = view;
     step.changes.ShrinkToFit();
-    Push(std::move(step));
-  } else if (!undone_.empty()) {
-    pending_.Append(changes);
-  } else if (!done_.empty()) {
+    Push(t, std::move(step));
+  } else if (undone_.empty() && !done_.empty()) {
     // Moves after the latest change belong to it: redo comes back to where
     // the user was when undoing began.
     Step& last = done_.back();
@@ -149,9 +178,11 @@ void UndoHistory::Note(EditorState& e, bool typed) {
     last.changes.ShrinkToFit();
     last.after = view;
     bytes_ += last.Bytes();
+  } else {
+    pending_.Append(changes);
   }
-  // With no step at all, the history begins after the changes.
   view_ = view;
+  if (storedChanged) CompareWithSaved(t);
 }
 
 const UndoHistory::Step& UndoHistory::LastSeenStep() const {
@@ -160,29 +191,31 @@ const UndoHistory::Step& UndoHistory::LastSeenStep() const {
   return *step;
 }
 
-void UndoHistory::Push(Step step) {
+void UndoHistory::Push(const EditText& t, Step step) {
+  // The undone steps go, and the steps past the bound.
+  if (!undone_.empty()) KeepSavedText(t, &step.changes);
   for (const Step& s : undone_) bytes_ -= s.Bytes();
   undone_.clear();
   undoneSteps_ = 0;
   if (!pending_.empty()) {
     // What the moves after an undo changed stays under the new step.
-    if (!done_.empty()) {
-      Step moves;
-      moves.changes = std::move(pending_);
-      moves.changes.ShrinkToFit();
-      moves.seen = false;
-      bytes_ += moves.Bytes();
-      done_.push_back(std::move(moves));
-    }
+    Step moves;
+    moves.changes = std::move(pending_);
+    moves.changes.ShrinkToFit();
+    moves.seen = false;
+    bytes_ += moves.Bytes();
+    done_.push_back(std::move(moves));
     pending_.clear();
   }
   const size_t size = step.Bytes();
   if (size > kCapacity) {
+    KeepSavedText(t, &step.changes);
     done_.clear();
     bytes_ = 0;
     doneSteps_ = 0;
     return;
   }
+  if (bytes_ + size > kCapacity && !done_.empty()) KeepSavedText(t, &step.changes);
   while (bytes_ + size > kCapacity && !done_.empty()) {
     bytes_ -= done_.front().Bytes();
     if (done_.front().seen) --doneSteps_;
@@ -194,6 +227,7 @@ void UndoHistory::Push(Step step) {
 }
 
 void UndoHistory::TakeBackPending(EditText& t) {
+  if (!pending_.empty() || !t.Changes().empty()) KeepSavedText(t);
   pending_.Append(t.TakeChanges());
   TakeBack(t, pending_);
   pending_.clear();
@@ -212,6 +246,7 @@ bool UndoHistory::Undo(EditorState& e) {
       --doneSteps_;
       ++undoneSteps_;
       Restore(e, step.before);
+      CompareWithSaved(t);
     }
     undone_.push_back(std::move(step));
     if (seen) return true;
@@ -231,10 +266,91 @@ bool UndoHistory::Redo(EditorState& e) {
       --undoneSteps_;
       ++doneSteps_;
       Restore(e, step.after);
+      CompareWithSaved(t);
     }
     done_.push_back(std::move(step));
     if (seen) return true;
   }
+}
+
+void UndoHistory::MarkSaved(const EditText& t) {
+  savedState_ = alikeState_ = t.StoredState();
+  savedEnd_ = t.End();
+  storedAlike_ = true;
+  savedKept_ = false;
+  savedBytes_.clear();
+  savedBytes_.shrink_to_fit();
+}
+
+bool UndoHistory::ChangedSinceSaved(const EditText& t) const {
+  if (t.StoredState() == savedState_) return !LineAsStored(t);
+  if (savedKept_) return savedBytes_.empty() || !SavedFormIs(t, savedBytes_);
+  std::vector<Byte> saved;
+  return !SavedText(t, saved) || !SavedFormIs(t, saved);
+}
+
+void UndoHistory::KeepSavedText(const EditText& t, const TextChanges* extra) {
+  if (savedKept_) return;
+  savedKept_ = true;
+  if (!SavedText(t, savedBytes_, extra)) savedBytes_.clear();
+}
+
+bool UndoHistory::MayHaveChangedSinceSaved(const EditText& t) const {
+  const bool storedAlike =
+      t.StoredState() == savedState_ || (t.StoredState() == alikeState_ && storedAlike_);
+  return !storedAlike || !LineAsStored(t);
+}
+
+void UndoHistory::CompareWithSaved(const EditText& t) {
+  alikeState_ = t.StoredState();
+  if (alikeState_ == savedState_ || t.End() != savedEnd_) {
+    storedAlike_ = alikeState_ == savedState_;
+    return;
+  }
+  std::vector<Byte> saved;
+  const std::vector<Byte>* bytes = &savedBytes_;
+  if (!savedKept_) bytes = SavedText(t, saved) ? &saved : nullptr;
+  storedAlike_ = bytes != nullptr && bytes->size() == t.End() &&
+                 std::equal(bytes->begin(), bytes->end(), t.Data(1));
+}
+
+bool UndoHistory::SavedText(const EditText& t, std::vector<Byte>& saved,
+                            const TextChanges* extra) const {
+  uint32_t state = 0;
+  bool lost = false;
+  const auto play = [&](const TextChange& c, bool back) {
+    if (c.inLine || lost || state == savedState_) return;
+    if ((back ? c.state : c.stateBefore) != state) {
+      lost = true;
+      return;
+    }
+    PlayOn(saved, c, back);
+    state = back ? c.stateBefore : c.state;
+  };
+  const auto takeBack = [&](const TextChanges& changes) {
+    changes.ForEachBackward([&](const TextChange& c) { play(c, true); });
+  };
+  // From the text as it stands to where the last undo or redo left it.
+  const auto fromHere = [&] {
+    saved.assign(t.Data(1), t.Data(t.End()));
+    state = t.StoredState();
+    lost = false;
+    if (extra != nullptr) takeBack(*extra);
+    takeBack(t.Changes());
+    takeBack(pending_);
+  };
+  fromHere();
+  for (auto step = done_.rbegin(); step != done_.rend() && state != savedState_ && !lost; ++step)
+    takeBack(step->changes);
+  if (state != savedState_) {
+    fromHere();
+    for (auto step = undone_.rbegin(); step != undone_.rend() && state != savedState_ && !lost;
+         ++step)
+      step->changes.ForEach([&](const TextChange& c) { play(c, false); });
+  }
+  if (state != savedState_ || lost) return false;
+  saved.push_back(kEndOfFileMark);
+  return true;
 }
 
 void UndoHistory::Restore(EditorState& e, const View& view) {

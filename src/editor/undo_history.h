@@ -7,6 +7,11 @@
 // step's changes back, last first; redo makes them again. The history lives
 // apart from the program's memory pool and from the text, so it never
 // changes a room check.
+//
+// "Saved" is a point of it: the state of the stored bytes when the text was
+// last started, loaded or saved. There the text is unchanged; elsewhere it
+// is unchanged when its bytes are those of the saved text, which the history
+// gives back by taking back or making again the changes in between.
 #include <cstddef>
 #include <deque>
 #include <vector>
@@ -33,6 +38,16 @@ class UndoHistory {
   bool Undo(EditorState& e);
   bool Redo(EditorState& e);
 
+  // The text as it now stands, its cursor line written back, is the saved
+  // one. A new history keeps the point.
+  void MarkSaved(const EditText& t);
+  // Whether the text as ^KS would write it differs from the saved one.
+  bool ChangedSinceSaved(const EditText& t) const;
+  // The same from what is known without building anything, for a crash's
+  // handler: the saved point, or the stored bytes found alike at the last
+  // note. A text changed back in another way counts as changed.
+  bool MayHaveChangedSinceSaved(const EditText& t) const;
+
   size_t Bytes() const { return bytes_; }
   size_t UndoSteps() const { return doneSteps_; }
 
@@ -56,12 +71,21 @@ class UndoHistory {
     size_t Bytes() const { return sizeof(Step) + changes.Capacity(); }
   };
 
-  void Push(Step step);
+  void Push(const EditText& t, Step step);
   // The latest step the user sees; there must be one.
   const Step& LastSeenStep() const;
   // The changes not yet in a step, taken back.
   void TakeBackPending(EditText& t);
   void Restore(EditorState& e, const View& view);
+  // The stored bytes at the saved point, with the end marker; false when the
+  // history no longer reaches it. extra: changes made last that are in no
+  // step yet.
+  bool SavedText(const EditText& t, std::vector<Byte>& saved,
+                 const TextChanges* extra = nullptr) const;
+  // Before changes leave the history: the saved text kept as its bytes.
+  void KeepSavedText(const EditText& t, const TextChanges* extra = nullptr);
+  // Notes whether the stored bytes are the saved ones, after they changed.
+  void CompareWithSaved(const EditText& t);
 
   View view_;      // as at the last note
   View runStart_;  // the view before the typed run now going on
@@ -72,6 +96,15 @@ class UndoHistory {
   size_t bytes_ = 0;
   size_t doneSteps_ = 0, undoneSteps_ = 0;  // the steps the user sees
   bool typingRun_ = false;
+  uint32_t savedState_ = 0;
+  uint16_t savedEnd_ = 3;
+  // Once the history may no longer reach the saved point, its bytes (empty
+  // when it was out of reach already).
+  bool savedKept_ = false;
+  std::vector<Byte> savedBytes_;
+  // The stored bytes in state alikeState_ are (storedAlike_) the saved ones.
+  uint32_t alikeState_ = 0;
+  bool storedAlike_ = true;
 };
 
 }  // namespace pt
