@@ -11,7 +11,8 @@ namespace pt {
 // mixed scripts or in ASCII letters of about the same length.
 // distinct: every row's family name a word of its own, which no word kept
 // from an earlier row spells.
-inline void WriteGoogleExport(const std::filesystem::path& file, int rows, bool mixed, bool distinct) {
+inline void WriteGoogleExport(const std::filesystem::path& file, int rows, bool mixed,
+                              bool distinct) {
   std::string csv =
       "First Name,Middle Name,Last Name,Phonetic First Name,Phonetic Middle Name,"
       "Phonetic Last Name,Name Prefix,Name Suffix,Nickname,File As,Organization Name,"
