@@ -38,6 +38,13 @@ std::string WithMarker(const std::string& file, char marker) {
   return marked;
 }
 
+// A file's bytes, a PDF's creation time (cairo's, to the second) taken out.
+std::string WithoutCreationDate(std::string bytes) {
+  const size_t at = bytes.find("/CreationDate (D:");
+  if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) - at);
+  return bytes;
+}
+
 // A row of a Google Contacts export (its older header, as GOOGLE.CSV's
 // script writes the newer one): a name, an organisation, a street and a place.
 const std::string kGoogleHeader =
@@ -99,9 +106,10 @@ class DirectGeneration : public ::testing::Test {
     EXPECT_EQ(direct.exitCode, 0) << direct.errors;
     EXPECT_EQ(direct.errors, reference.errors);
     EXPECT_EQ(direct.output, reference.output);
-    const std::string want = ReadAll(dir / ("REF-" + output));
+    const std::string want = WithoutCreationDate(ReadAll(dir / ("REF-" + output)));
     EXPECT_FALSE(want.empty());
-    EXPECT_TRUE(ReadAll(dir / output) == want) << input << ": the output differs";
+    EXPECT_TRUE(WithoutCreationDate(ReadAll(dir / output)) == want)
+        << input << ": the output differs";
     fs::remove(dir / output);
     fs::remove(dir / ("REF-" + output));
     return files;
@@ -228,6 +236,23 @@ TEST_F(DirectGeneration, ARefusedHeaderWritesNothing) {
   fs::create_directory(dir / "out");
   const RunResult script = Run({"--convert", "names.csv", "out"});
   EXPECT_EQ(script.errors, "parceltron: NAMES.CSV: no column names a street or a city (code 2)\n");
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+// The columns a user chose for a header on option C's change screen are the
+// mapping of that header here too: the same refused header generates.
+TEST_F(DirectGeneration, AChangedMappingIsTheHeadersMapping) {
+  WriteAll(dir / "names.csv", "Name,Phone,Where\r\nAnn Lee,555-0100,Salem\r\n");
+  fs::create_directories(dir / "config/parceltron");
+  WriteAll(dir / "config/parceltron/mappings", "Name\tPhone\tWhere = 1:9 3:4\n");
+  const RunResult r = Run({"mail.tem", "names.csv", "OUT.PDF"});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(fs::exists(dir / "OUT.PDF"));
 }
 
 }  // namespace
