@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "packed/packed.h"
@@ -49,9 +51,26 @@ struct AddressOutput {
 
   // The run's input and its open address file (TextOutputFile).
   RunFiles files;
+  // Set, the records go here instead, as the files would hold them, and no
+  // file is made (the generator reads a spreadsheet as it converts it).
+  std::string* memory = nullptr;
 
   // OutputDirectory, FileCounter in decimal, ".ADR".
   Text FileName() const;
+  // One whole record's bytes into the open address file, or the memory.
+  Byte PutRecord(std::string_view bytes) {
+    if (memory != nullptr) {
+      memory->append(bytes);
+      ++recordsWritten;
+      return kOk;
+    }
+    const Byte code = files.TextOutputFile.WriteBytes(bytes);
+    if (code == kOk) {
+      files.TextOutputFile.MarkWholeRecord();
+      ++recordsWritten;
+    }
+    return code;
+  }
 };
 
 // Asks for the directory of the address files and checks that it can be

@@ -189,7 +189,7 @@ void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view err
 void ShowFailureRows(Program& p, const std::vector<Text>& rows);
 std::string ShowDiskErrorRows(Program& p, Byte code, const Text& filename);
 void AwaitKeyAfterReport(Program& p);
-[[noreturn]] void EndAfterReport(Program& p, std::string_view errorLine);
+[[noreturn]] void EndAfterReport(Program& p, std::string_view errorLine, int exitCode = 1);
 void AwaitAfterReport(Program& p, std::string_view errorLine);
 
 // --- A conversion or a sort at hand (Program::optionRun).
@@ -202,10 +202,10 @@ void NoteOptionFailure(Program& p, std::string_view words);
 // --- Ending the program (restore_and_exit.cpp).
 // Restores video mode, cursor shape and start directory; ends the process.
 [[noreturn]] void RestoreAndExit(Program& p, int code);
-// Unattended work that cannot go on: exit code 1 and, once the terminal is
-// restored, "parceltron: " and what (code page 437) as one line on
-// standard error.
-[[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what);
+// Unattended work that cannot go on: exit code 1 (or exitCode) and, once
+// the terminal is restored, "parceltron: " and what (code page 437) as one
+// line on standard error.
+[[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what, int exitCode = 1);
 // The user's terminal went away or the keys ended: the text in the editor is
 // written if it changed (exit code 1), else the program ends as the loss
 // ends it. An end of the keys (no signal) says so on standard error.

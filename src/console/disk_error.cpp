@@ -152,11 +152,11 @@ void AwaitKeyAfterReport(Program& p) {
   ShowMessage(p, Text(), WaitKey | ClearAfter | ShowHelpLine, unused);
 }
 
-void EndAfterReport(Program& p, std::string_view errorLine) {
+void EndAfterReport(Program& p, std::string_view errorLine, int exitCode) {
   WriteLineEnd(p);
   Write(p, PressAnyKeyText);
   WaitAnyKey(p);
-  ExitWithErrorLine(p, errorLine);
+  ExitWithErrorLine(p, errorLine, exitCode);
 }
 
 void ShowFailure(Program& p, const std::vector<Text>& rows, std::string_view errorLine) {

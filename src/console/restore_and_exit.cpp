@@ -25,9 +25,9 @@ void RestoreStartState(Program& p) {
   std::abort();  // Exit never returns
 }
 
-[[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what) {
+[[noreturn]] void ExitWithErrorLine(Program& p, std::string_view what, int exitCode) {
   p.platform.WriteErrorLine(what);
-  RestoreAndExit(p, 1);
+  RestoreAndExit(p, exitCode);
 }
 
 [[noreturn]] void EndForLostTerminal(Program& p) {

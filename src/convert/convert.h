@@ -3,10 +3,13 @@
 // address files, with the record writer and the time estimate.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 
 #include "address_output/address_output.h"
 #include "address_record/address_record.h"
+#include "settings/settings.h"
 
 namespace pt {
 
@@ -102,6 +105,40 @@ void ConvertListDateInPlace(Text& value, const Text& centuryDigits);
 // length (at most kDbaseDateLength), or 0 when field is no such date.
 inline constexpr size_t kDbaseDateLength = 11;  // "31-DEC-2000"
 size_t ConvertDbaseDateInto(std::string_view field, Byte* to);
+
+// --- A spreadsheet (.CSV, .TSV) or vCard file (.VCF) read as address lines:
+// the lines the address files option C makes of it would hold, joined, made
+// record by record as they are read (no file is written, nothing shown).
+bool IsImportedFileName(const Text& name);
+
+class ImportedLines {
+ public:
+  explicit ImportedLines(Program& p);
+  ~ImportedLines();
+  ImportedLines(const ImportedLines&) = delete;
+  ImportedLines& operator=(const ImportedLines&) = delete;
+
+  // Opens the file and reads its header: kOk, a code for name, or
+  // kFileNotFound with Refusal() when no column names a street or a city.
+  // A record without a selection column gets defaultMarker in column 1.
+  Byte Open(const Text& name, Byte defaultMarker);
+  // The refused header's line for standard error; empty when none was.
+  const std::string& Refusal() const { return refusal_; }
+  // After kSettingRefused: the setting the records cannot be laid out with.
+  const SettingRefusal& SettingRefused() const { return settingRefusal_; }
+  // False while a line is left, or a read failed (ReadLine then says so).
+  bool AtEnd();
+  Byte ReadLine(Text& line);
+  Byte Close();
+
+ private:
+  struct Reading;
+  Program& p_;
+  std::unique_ptr<Reading> reading_;
+  std::string refusal_;
+  SettingRefusal settingRefusal_;
+  Byte pending_ = kOk;  // a read that failed
+};
 
 // Menu key C. Returns the row that counts the values cut to fit a line
 // (empty when none were), which the menu shows once it is drawn again.

@@ -121,10 +121,7 @@ class DelimitedConversion {
     return Outcome::Done;
   }
 
-  bool MapsCountry() const {
-    return std::any_of(mapping_.mapped.begin(), mapping_.mapped.end(),
-                       [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
-  }
+  bool MapsCountry() const { return pt::MapsCountry(mapping_); }
 
   Outcome CloseInputAndStartOver() {
     CloseConversionFiles(p_, inputName_, out_);
@@ -151,13 +148,11 @@ class DelimitedConversion {
   }
 
   bool ReadHeader() {
-    HeaderSink header(maker_, mapping_);
-    const RowRead read = reader_.NextRow(header, UINT32_MAX);
+    const RowRead read = MapHeaderRow(reader_, maker_, mapping_);
     if (read == RowRead::Failed) {
       ReportReadFailure();
       return false;
     }
-    mapping_.Finish();
     if (read == RowRead::Row && mapping_.MapsStreetOrCity()) return true;
     // Refused: every column found is named, as many as fit.
     std::vector<ColumnMapping::Column> names = mapping_.mapped;
@@ -165,8 +160,7 @@ class DelimitedConversion {
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return a.column < b.column; });
     const uint32_t total = static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
-    NoteOptionFailure(p_, inputName_.str() + ": no column names a street or a city (code " +
-                              std::to_string(kFileNotFound) + ")");
+    NoteOptionFailure(p_, HeaderRefusalLine(inputName_));
     if (IsScripted(p_)) {
       CloseConversionFiles(p_, inputName_, out_);
       return false;
@@ -323,16 +317,8 @@ class DelimitedConversion {
   // A quote still open at the end of the file took every line after it
   // into one cell: said on the notice and, for a script's log, on standard
   // error.
-  std::string OpenQuoteWords() const {
-    const uint32_t lines = reader_.OpenQuoteLines();
-    return "a quote opened on line " + std::to_string(reader_.OpenQuoteLine()) +
-           " is not closed: the " + (lines == 1 ? "line" : std::to_string(lines) + " lines") +
-           " from there to the end made no record";
-  }
-  void NoteOpenQuote() {
-    if (reader_.OpenQuoteLine() == 0) return;
-    p_.platform.WriteErrorLine(inputName_.str() + ": " + OpenQuoteWords());
-  }
+  std::string OpenQuoteWords() const { return pt::OpenQuoteWords(reader_); }
+  void NoteOpenQuote() { pt::NoteOpenQuote(p_, inputName_, reader_); }
 
   Program& p_;
   Text menuRow_;
@@ -351,6 +337,35 @@ class DelimitedConversion {
 };
 
 }  // namespace
+
+bool MapsCountry(const ColumnMapping& mapping) {
+  return std::any_of(mapping.mapped.begin(), mapping.mapped.end(),
+                     [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
+}
+
+RowRead MapHeaderRow(DelimitedReader& reader, ValueMaker& maker, ColumnMapping& mapping) {
+  HeaderSink header(maker, mapping);
+  const RowRead read = reader.NextRow(header, UINT32_MAX);
+  if (read != RowRead::Failed) mapping.Finish();
+  return read;
+}
+
+std::string HeaderRefusalLine(const Text& inputName) {
+  return inputName.str() + ": no column names a street or a city (code " +
+         std::to_string(kFileNotFound) + ")";
+}
+
+std::string OpenQuoteWords(const DelimitedReader& reader) {
+  const uint32_t lines = reader.OpenQuoteLines();
+  return "a quote opened on line " + std::to_string(reader.OpenQuoteLine()) +
+         " is not closed: the " + (lines == 1 ? "line" : std::to_string(lines) + " lines") +
+         " from there to the end made no record";
+}
+
+void NoteOpenQuote(Program& p, const Text& inputName, const DelimitedReader& reader) {
+  if (reader.OpenQuoteLine() == 0) return;
+  p.platform.WriteErrorLine(inputName.str() + ": " + OpenQuoteWords(reader));
+}
 
 bool IsDelimitedFileName(const Text& name, bool& tabs) {
   tabs = EndsWith(name, ".TSV");

@@ -294,6 +294,21 @@ bool RestorePostalZero(Text& postalCode, const Text& state);
 // code (true).
 bool StateNameToCode(Text& state);
 
+// Whether a column gives the records their countries (they are laid out
+// for them then).
+bool MapsCountry(const ColumnMapping& mapping);
+// The mapping a file's header row gives: the row read into mapping, which
+// is finished unless the read failed (Row: a header; End: no row at all).
+RowRead MapHeaderRow(DelimitedReader& reader, ValueMaker& maker, ColumnMapping& mapping);
+// A header refused, for standard error: "NAME: no column names a street or
+// a city (code 2)".
+std::string HeaderRefusalLine(const Text& inputName);
+// A quote still open at the end of the file took every line after it into
+// one cell: the words for it, and their line on standard error (none when
+// every quote was closed).
+std::string OpenQuoteWords(const DelimitedReader& reader);
+void NoteOpenQuote(Program& p, const Text& inputName, const DelimitedReader& reader);
+
 // --- The option.
 // A name ending in ".CSV" or ".TSV", in any case; tabs tells which.
 bool IsDelimitedFileName(const Text& name, bool& tabs);

@@ -33,6 +33,10 @@ constexpr int kDateValue = 14;
 }
 
 bool ImportedRecords::Begin() {
+  if (out_.memory != nullptr) {
+    out_.memory->append(kLineEnd);
+    return true;
+  }
   if (!OpenNextAddressFile(p_, out_)) return false;
   firstFile_ = out_.FileName();
   if (!Succeeded(p_, out_.files.TextOutputFile.Write(Text(kLineEnd)), out_.FileName()))
@@ -50,14 +54,17 @@ void ImportedRecords::NoteStrayBytes(long number, uint32_t more) {
   if (StrayBytes() > 0 && firstStray_ == 0) firstStray_ = number;
 }
 
-bool ImportedRecords::LayOutCountries() {
+bool ImportedRecords::LayOutCountries(SettingRefusal& refusal) {
   const UserSettings settings(p_.platform);
   const CountryRow* home = nullptr;
+  if (!FindHomeCountry(p_.platform, settings, home, refusal)) return false;
+  countries_.emplace(*home);
+  return true;
+}
+
+bool ImportedRecords::LayOutCountries() {
   SettingRefusal refusal;
-  if (FindHomeCountry(p_.platform, settings, home, refusal)) {
-    countries_.emplace(*home);
-    return true;
-  }
+  if (LayOutCountries(refusal)) return true;
   const auto row = [](std::string text) {
     for (char& c : text)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -89,7 +96,9 @@ bool ImportedRecords::Write(ListRecord& record, long number, bool hasAddress,
     return false;
   }
   ++records_;
-  return out_.BytesInFile <= FileSizeLimit || SwitchAddressFile(p_, out_);
+  // In memory the files' limits do not apply: their lines run on as the
+  // joined files' do.
+  return out_.memory != nullptr || out_.BytesInFile <= FileSizeLimit || SwitchAddressFile(p_, out_);
 }
 
 std::string ImportedRecords::RecordsRow(std::string_view none) const {

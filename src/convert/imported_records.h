@@ -30,7 +30,8 @@ class ImportedRecords {
       : p_(p), out_(out), maker_(maker), unit_(unit) {}
 
   // The first address file, the line end a list whose first line is its
-  // first record leaves, and the wait. False after a report.
+  // first record leaves, and the wait; in memory only the line end. False
+  // after a report.
   bool Begin();
   // Finishes the record's values (state names to codes, postal zeros, the
   // stored words, the date) and writes it; number: its row's or card's,
@@ -42,6 +43,8 @@ class ImportedRecords {
   // the user's own). False when the home-country setting cannot be used,
   // the refusal shown and the run's files closed.
   bool LayOutCountries();
+  // The same without a report: false with the refusal.
+  bool LayOutCountries(SettingRefusal& refusal);
   // A selection column's value that is no known one, in number.
   void NoteUnknownSelection(long number) {
     if (unknownSelections_++ == 0) firstUnknownSelection_ = number;

@@ -123,9 +123,7 @@ class RecordWriter {
     }
   }
   uint32_t Size() const { return static_cast<uint32_t>(used_); }
-  Byte WriteTo(TextWriter& file) const {
-    return file.WriteBytes(std::string_view(bytes_.data(), used_));
-  }
+  std::string_view Bytes() const { return std::string_view(bytes_.data(), used_); }
 
  private:
   // A short value's fixed-size move may reach past the record's end.
@@ -197,12 +195,7 @@ Byte WriteRecord(Program& p, AddressOutput& out, const Record& record, RecordLay
   w.Put(kLineEnd);
   if (dbase) w.Put(kLineEnd);
   out.BytesInFile += w.Size();
-  const Byte code = w.WriteTo(out.files.TextOutputFile);
-  if (code == kOk) {
-    out.files.TextOutputFile.MarkWholeRecord();
-    ++out.recordsWritten;
-  }
-  return code;
+  return out.PutRecord(w.Bytes());
 }
 
 }  // namespace
@@ -245,13 +238,7 @@ Byte OneLineRecord::Write(Program& p, AddressOutput& out) {
     length += kLineEnd.size();
   }
   out.BytesInFile += static_cast<uint32_t>(length);
-  const Byte code = out.files.TextOutputFile.WriteBytes(
-      std::string_view(reinterpret_cast<const char*>(bytes_.data()), length));
-  if (code == kOk) {
-    out.files.TextOutputFile.MarkWholeRecord();
-    ++out.recordsWritten;
-  }
-  return code;
+  return out.PutRecord(std::string_view(reinterpret_cast<const char*>(bytes_.data()), length));
 }
 
 }  // namespace pt

@@ -18,11 +18,25 @@ void EditText::ForEachMarker(Shift shift) {
   if (blockEnd_.start != 0) shift(blockEnd_.start, &blockEnd_.lineNo);
 }
 
-void EditText::NoteChange(uint32_t first, uint32_t last) {
-  const uint32_t tail = end_ - last;
-  changes_.from = changes_.any ? std::min(changes_.from, first) : first;
-  changes_.tail = changes_.any ? std::min(changes_.tail, tail) : tail;
-  changes_.any = true;
+void EditText::Play(const TextChange& change, bool back) {
+  const std::span<const Byte> from = back ? change.inserted : change.removed;
+  const std::span<const Byte> to = back ? change.removed : change.inserted;
+  const std::string_view bytes(reinterpret_cast<const char*>(to.data()), to.size());
+  if (change.inLine) {
+    lineText_.Erase(static_cast<int>(change.at), static_cast<int>(from.size()));
+    lineText_.Insert(static_cast<int>(change.at), Text(bytes));
+    return;
+  }
+  recording_ = false;
+  Replace(static_cast<uint16_t>(change.at), static_cast<uint32_t>(from.size()), to.data(),
+          static_cast<uint32_t>(to.size()));
+  recording_ = true;
+  storedState_ = back ? change.stateBefore : change.state;
+}
+
+void EditText::RecordStored(uint32_t at, std::span<const Byte> old, std::span<const Byte> now) {
+  if (recording_ && changes_.Add(false, at, old, now, lastState_ + 1, storedState_))
+    storedState_ = ++lastState_;
 }
 
 uint32_t EditText::LineFeedsIn(uint32_t first, uint32_t last) const {
@@ -74,7 +88,7 @@ Mark EditText::FindLine(uint32_t lineNo) const {
 void EditText::TrimLineText() {
   int n = lineText_.size();
   while (n > lineLengthKept_ && lineText_[n - 1] == ' ') --n;
-  lineText_.Truncate(n);
+  TruncateLineText(n);
 }
 
 bool EditText::StoreLineText() {
@@ -119,19 +133,21 @@ void EditText::Clear() {
 }
 
 void EditText::EndWithEmptyLine(uint16_t at) {
-  NoteChange(std::min(at, end_), end_);
+  const uint16_t from = std::min(at, end_);
+  const std::vector<Byte> old(bytes_.begin() + from, bytes_.begin() + end_);
   lines_ = LineFeedsIn(1, at) + 1;
   bytes_[at] = kCr;
   bytes_[at + 1] = kLf;
   bytes_[at + 2] = kEndOfFileMark;
   end_ = static_cast<uint16_t>(at + 2);
+  RecordStored(from, old, Span(from, end_));
 }
 
 bool EditText::Replace(uint16_t at, uint32_t count, const Byte* bytes, uint32_t newCount) {
   const int64_t d = static_cast<int64_t>(newCount) - count;
   if (end_ + d > BufferLimit) return false;
   const uint32_t after = at + count;  // the first byte that stays
-  NoteChange(at, after);
+  RecordStored(at, Span(at, after), {bytes, newCount});
   const uint32_t oldLineFeeds = LineFeedsIn(at, after);
   const uint32_t newLineFeeds = static_cast<uint32_t>(std::count(bytes, bytes + newCount, kLf));
   ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
@@ -166,7 +182,9 @@ void EditText::MoveRange(uint16_t first, uint32_t count, uint16_t to) {
   const uint32_t rangeLines = LineFeedsIn(first, last);
   const uint32_t passedLines = LineFeedsIn(passedFirst, passedLast);
   const uint32_t passed = passedLast - passedFirst;
-  NoteChange(std::min<uint32_t>(first, to), std::max<uint32_t>(last, to));
+  const uint32_t changedFirst = std::min<uint32_t>(first, to);
+  const uint32_t changedLast = std::max<uint32_t>(last, to);
+  const std::vector<Byte> old(bytes_.begin() + changedFirst, bytes_.begin() + changedLast);
   ForEachMarker([&](uint16_t& start, uint16_t* lineNo) {
     if (start >= first && start < last) {
       start = static_cast<uint16_t>(later ? start + passed : start - passed);
@@ -184,13 +202,14 @@ void EditText::MoveRange(uint16_t first, uint32_t count, uint16_t to) {
   } else {
     std::rotate(b + to, b + first, b + last);
   }
+  RecordStored(changedFirst, old, Span(changedFirst, changedLast));
 }
 
 bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, uint16_t& last) {
   // The data and two spare bytes that close its last line.
   const uint32_t gap = count + 2;
   if (end_ + static_cast<int64_t>(gap) + ConformedGrowth(data, count) > BufferLimit) return false;
-  NoteChange(at, at);
+  const uint16_t endBefore = end_;
   // The text after the stretch does not change, so a marker there keeps its
   // distance from the end in bytes and in lines.
   struct FromEnd {
@@ -213,17 +232,20 @@ bool EditText::InsertFileBytes(uint16_t at, const Byte* data, uint32_t count, ui
     start = static_cast<uint16_t>(end_ - kept.bytes);
     if (lineNo) *lineNo = static_cast<uint16_t>(lines_ - kept.lines);
   });
+  // The text after the stretch is as it was: the change is the lines put in.
+  RecordStored(at, {}, Span(at, at + (end_ - endBefore)));
   return true;
 }
 
 bool EditText::LoadFileBytes(const Byte* data, uint32_t count) {
   if (count + ConformedGrowth(data, count) > MaxLoadSize) return false;
-  NoteChange(1, end_);
+  const std::vector<Byte> old(bytes_.begin() + 1, bytes_.begin() + end_);
   if (count > 0) std::memcpy(&bytes_[1], data, count);  // data may be null when empty
   end_ = static_cast<uint16_t>(count + 3);
   bytes_[end_] = kEndOfFileMark;
   ConformText(1, static_cast<uint16_t>(count + 2));
   RecountLines();
+  RecordStored(1, old, Span(1, end_));
   return true;
 }
 

@@ -9,8 +9,10 @@
 // end marker 26. There is always at least one line.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "editor/text_changes.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -108,20 +110,34 @@ class EditText {
     return column >= 1 && column <= lineText_.size() ? lineText_[column - 1] : Byte(' ');
   }
 
-  void SetLineText(const Text& line) { lineText_ = line; }
-  void InsertIntoLineText(int at, const Text& t) { lineText_.Insert(at, t); }
-  void EraseFromLineText(int at, int count) { lineText_.Erase(at, count); }
-  void AppendToLineText(const Text& t) { lineText_ += t; }
-  void AppendToLineText(std::string_view s) { lineText_ += s; }
-  void TruncateLineText(int n) { lineText_.Truncate(n); }
-  void SetLineTextChar(int at, Byte c) { lineText_[at] = c; }
+  void SetLineText(const Text& line) {
+    EditLine([&](Text& l) { l = line; });
+  }
+  void InsertIntoLineText(int at, const Text& t) {
+    EditLine([&](Text& l) { l.Insert(at, t); });
+  }
+  void EraseFromLineText(int at, int count) {
+    EditLine([&](Text& l) { l.Erase(at, count); });
+  }
+  void AppendToLineText(const Text& t) {
+    EditLine([&](Text& l) { l += t; });
+  }
+  void AppendToLineText(std::string_view s) {
+    EditLine([&](Text& l) { l += s; });
+  }
+  void TruncateLineText(int n) {
+    EditLine([&](Text& l) { l.Truncate(n); });
+  }
+  void SetLineTextChar(int at, Byte c) {
+    EditLine([&](Text& l) { l[at] = c; });
+  }
   void SetLineChanged(bool changed) { lineChanged_ = changed; }
   // LineText is now the cursor line as a command made it: its length is kept.
   void KeepLineLength() { lineLengthKept_ = lineText_.size(); }
   void SetLineLengthKept(int length) { lineLengthKept_ = length; }
   // LineText afresh from the stored cursor line, its length kept.
   void FetchLineText() {
-    lineText_ = LineAt(cursor_.start);
+    SetLineText(LineAt(cursor_.start));
     KeepLineLength();
   }
   // Removes the trailing spaces of LineText beyond LineLengthKept.
@@ -165,20 +181,39 @@ class EditText {
   // they take more than MaxLoadSize bytes.
   bool LoadFileBytes(const Byte* data, uint32_t count);
 
-  // --- What the changes above have touched since the last ForgetChanges,
-  // so that a watcher looks at that stretch only: the bytes before position
-  // from, and the last tail bytes before End(), are the ones there were.
-  struct Changes {
-    bool any = false;
-    uint32_t from = 0;
-    uint32_t tail = 0;
-  };
-  const Changes& Changed() const { return changes_; }
-  void ForgetChanges() { changes_ = {}; }
+  // --- Every change of the stored bytes and of LineText since the last
+  // TakeChanges, in order, as the history takes them; and a change taken
+  // back or made again, which is not recorded.
+  TextChanges TakeChanges() {
+    TextChanges taken = std::move(changes_);
+    changes_.clear();
+    return taken;
+  }
+  const TextChanges& Changes() const { return changes_; }
+  void ForgetChanges() { changes_.clear(); }
+  void TakeBack(const TextChange& change) { Play(change, true); }
+  void MakeAgain(const TextChange& change) { Play(change, false); }
+  // The state of the stored bytes: each change of them makes a new one, and
+  // taking it back or making it again returns to the state it left or made.
+  uint32_t StoredState() const { return storedState_; }
 
  private:
-  // [first, last) of the text as it is is about to change.
-  void NoteChange(uint32_t first, uint32_t last);
+  // Changes LineText by edit, recorded.
+  template <class Edit>
+  void EditLine(Edit edit) {
+    const Text before = lineText_;
+    edit(lineText_);
+    if (recording_) changes_.Add(true, 0, Span(before), Span(lineText_));
+  }
+  static std::span<const Byte> Span(const Text& t) {
+    return {t.data(), static_cast<size_t>(t.size())};
+  }
+  std::span<const Byte> Span(uint32_t first, uint32_t last) const {
+    return {bytes_.data() + first, last - first};
+  }
+  void RecordStored(uint32_t at, std::span<const Byte> old, std::span<const Byte> now);
+  // The change taken back, or made again; not recorded.
+  void Play(const TextChange& change, bool back);
   // Makes [first..last] (file data plus two spare bytes at its end, with
   // room for ConformedGrowth more) into well-formed lines: CR LF, a lone CR
   // and a lone LF each become one line end, a line longer than MaxLineLength
@@ -202,7 +237,9 @@ class EditText {
   std::array<Byte, BufferLimit + 1> bytes_{};
   uint16_t end_ = 3;
   uint32_t lines_ = 1;
-  Changes changes_;
+  TextChanges changes_;
+  bool recording_ = true;
+  uint32_t storedState_ = 0, lastState_ = 0;
 };
 
 // How many bytes the conforming of file bytes adds to data not yet in the text (the data

@@ -48,8 +48,6 @@ struct EditorState {
   // Kept in the editor's memory (EditorMemory).
   Text& CommandProcessorName;
   MailerFiles& mailerFiles;
-  // The text as last started, loaded or saved, to tell whether it changed.
-  uint64_t keptTextFingerprint = 0;
 };
 
 // An editor session, which RunEditor makes and hands to every command: its

@@ -23,22 +23,6 @@ std::string TextAsSaved(const EditorSession& s) {
   return saved;
 }
 
-uint64_t Fingerprint(const Pieces& pieces) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const ByteRun& piece : pieces)
-    for (uint32_t i = 0; i < piece.count; ++i) {
-      hash ^= piece.bytes[i];
-      hash *= 1099511628211ull;
-    }
-  return hash;
-}
-
-uint64_t Fingerprint(std::string_view bytes) {
-  const Pieces whole = {
-      ByteRun{reinterpret_cast<const Byte*>(bytes.data()), static_cast<uint32_t>(bytes.size())}};
-  return Fingerprint(whole);
-}
-
 // How far a rescue file was written: the code, and the bytes the file took.
 struct Written {
   Byte code = kOk;
@@ -74,7 +58,7 @@ Written WriteRescueFile(EditorSession& s, const std::string& text, Text& name) {
 }
 
 bool RescueText(EditorSession& s, const std::string& text) {
-  if (Fingerprint(text) == s.keptTextFingerprint) return false;
+  if (!s.history.ChangedSinceSaved(s.text)) return false;
   // Where the user started the program is where they will look for it.
   if (!s.program.StartDirectory.empty())
     s.program.platform.ChangeDirectory(s.program.StartDirectory);
@@ -109,7 +93,7 @@ class EditTextRescue final : public LostTerminalRescue, public CrashRescue {
     if (session_ == nullptr) return false;
     const EditText::SavedPieces saved = session_->text.AsSaved();
     std::copy(saved.begin(), saved.end(), pieces);
-    return Fingerprint(saved) != session_->keptTextFingerprint;
+    return session_->history.MayHaveChangedSinceSaved(session_->text);
   }
   void For(EditorSession* session) { session_ = session; }
 
@@ -139,10 +123,8 @@ void StopTextRescue(EditorSession& s) {
   s.program.platform.SetRescueWanted(false);
 }
 
-bool TextHasUnsavedChanges(const EditorSession& s) {
-  return Fingerprint(TextAsSaved(s)) != s.keptTextFingerprint;
-}
+bool TextHasUnsavedChanges(const EditorSession& s) { return s.history.ChangedSinceSaved(s.text); }
 
-void KeepTextAsUnchanged(EditorSession& s) { s.keptTextFingerprint = Fingerprint(TextAsSaved(s)); }
+void KeepTextAsUnchanged(EditorSession& s) { s.history.MarkSaved(s.text); }
 
 }  // namespace pt

@@ -1,13 +1,17 @@
 #pragma once
-// Undo and redo of the changes to the text. The history keeps, for each
-// change, the stretch of the text that differed (as the user sees it: the
-// cursor line as LineText holds it) and the markers, the cursor, the window
-// and the columns before and after it. It lives apart from the program's
-// memory pool and from the text, so it never changes a room check.
+// Undo and redo of the changes to the text. The text records each change of
+// its bytes and of LineText as it makes it; after each key the history makes
+// the key's changes a step when they changed the text as the user sees it
+// (the cursor line as LineText holds it), and keeps with them the markers,
+// the cursor, the window and the columns before and after. Undo takes a
+// step's changes back, last first; redo makes them again. The history lives
+// apart from the program's memory pool and from the text, so it never
+// changes a room check.
 //
-// The check after each key looks only where something can have changed:
-// the stretch the text's primitives report and the cursor line, so typing
-// costs the same on a long text as on a short one.
+// "Saved" is a point of it: the state of the stored bytes when the text was
+// last started, loaded or saved. There the text is unchanged; elsewhere it
+// is unchanged when its bytes are those of the saved text, which the history
+// gives back by taking back or making again the changes in between.
 #include <cstddef>
 #include <deque>
 #include <vector>
@@ -25,87 +29,82 @@ class UndoHistory {
 
   // A new history that starts from the text as it is.
   void Start(EditorState& e);
-  // After a command: a change of the text since the last note becomes a
-  // step. A typed character joins the step of the characters typed just
-  // before it.
+  // After a command: the text's changes since the last note become a step
+  // when the user sees them. A typed character joins the step of the
+  // characters typed just before it.
   void Note(EditorState& e, bool typed);
   // Puts the text as it was before (after) the last step undone or redone;
   // false when there is none.
   bool Undo(EditorState& e);
   bool Redo(EditorState& e);
 
-  size_t Bytes() const { return bytes_; }
-  size_t UndoSteps() const { return done_.size(); }
+  // The text as it now stands, its cursor line written back, is the saved
+  // one. A new history keeps the point.
+  void MarkSaved(const EditText& t);
+  // Whether the text as ^KS would write it differs from the saved one.
+  bool ChangedSinceSaved(const EditText& t) const;
+  // The same from what is known without building anything, for a crash's
+  // handler: the saved point, or the stored bytes found alike at the last
+  // note. A text changed back in another way counts as changed.
+  bool MayHaveChangedSinceSaved(const EditText& t) const;
 
-  // What a step puts back besides the bytes.
+  size_t Bytes() const { return bytes_; }
+  size_t UndoSteps() const { return doneSteps_; }
+
+  // What a step puts back besides the text and LineText.
   struct View {
     Mark cursor, blockBegin, blockEnd;
     uint16_t top = 1;
     uint8_t cursorColumn = 1, firstShownColumn = 1;
-    Text lineText;
-    bool lineChanged = false;
-    Text storedLine;  // the cursor line as the text stores it
-  };
-
-  // What a step keeps of a view, small enough that a typed character costs
-  // a step of some eighty bytes: the cursor line is read back from the text
-  // as shown (its length is kept), and the stored line kept as what it does
-  // not have alike with it at its start and its end (the middle's bytes are
-  // in the step's bytes).
-  struct StepView {
-    Mark cursor, blockBegin, blockEnd;
-    uint16_t top = 1;
-    uint8_t cursorColumn = 1, firstShownColumn = 1;
-    uint8_t lineLength = 0;
-    uint8_t storedHead = 0, storedTail = 0, storedMiddle = 0;
     bool lineChanged = false;
   };
 
  private:
-  // One step: the stretch at `at` before and after it, then the middles of
-  // the stored lines of its two views, all in one block of bytes.
   struct Step {
-    uint32_t at = 0;  // where the stretch begins in the text as shown
-    uint16_t beforeLength = 0, afterLength = 0;
-    std::vector<Byte> bytes;
-    StepView viewBefore, viewAfter;
+    TextChanges changes;
+    View before, after;
     bool typed = false;
-    size_t Bytes() const;
-    std::vector<Byte> Before() const { return Part(0, beforeLength); }
-    std::vector<Byte> After() const { return Part(beforeLength, afterLength); }
-    std::vector<Byte> Part(size_t from, size_t count) const {
-      return std::vector<Byte>(bytes.begin() + static_cast<long>(from),
-                               bytes.begin() + static_cast<long>(from + count));
-    }
-    // Sets the stretches and the two views (as they were or are shown).
-    void Keep(const std::vector<Byte>& before, const std::vector<Byte>& after, const View& was,
-              const View& now);
-    // The same with the view before as first kept by another step (whose
-    // text as shown before it is this one's).
-    void Keep(const std::vector<Byte>& before, const std::vector<Byte>& after, const Step& first,
-              const View& now);
-    // The view after the step becomes now (the moves made after it).
-    void KeepViewAfter(const View& now);
-    // The view before (after) the step, its cursor line read from the text
-    // as then shown.
-    View ViewBefore(const std::vector<Byte>& shown) const;
-    View ViewAfter(const std::vector<Byte>& shown) const;
+    // False for the changes of moves made after an undo, which the user
+    // does not see (a cursor line written back): they are no step of their
+    // own, but the steps under them can only be undone after them.
+    bool seen = true;
+    size_t Bytes() const { return sizeof(Step) + changes.Capacity(); }
   };
 
-  void Push(Step step);
-  // The text as the last note saw it shown.
-  std::vector<Byte> Shown() const;
-  void Restore(EditorState& e, const std::vector<Byte>& shown, const View& view);
+  void Push(const EditText& t, Step step);
+  // The latest step the user sees; there must be one.
+  const Step& LastSeenStep() const;
+  // The changes not yet in a step, taken back.
+  void TakeBackPending(EditText& t);
+  void Restore(EditorState& e, const View& view);
+  // The stored bytes at the saved point, with the end marker; false when the
+  // history no longer reaches it. extra: changes made last that are in no
+  // step yet.
+  bool SavedText(const EditText& t, std::vector<Byte>& saved,
+                 const TextChanges* extra = nullptr) const;
+  // Before changes leave the history: the saved text kept as its bytes.
+  void KeepSavedText(const EditText& t, const TextChanges* extra = nullptr);
+  // Notes whether the stored bytes are the saved ones, after they changed.
+  void CompareWithSaved(const EditText& t);
 
-  // The text as the last note saw it stored, and view_.lineText in place of
-  // its cursor line (view_.storedLine) is the text as it was shown.
-  std::vector<Byte> stored_;
-  View view_;
+  View view_;      // as at the last note
   View runStart_;  // the view before the typed run now going on
   std::deque<Step> done_;
   std::vector<Step> undone_;
+  // Changes made since the last undo or redo that the user does not see.
+  TextChanges pending_;
   size_t bytes_ = 0;
+  size_t doneSteps_ = 0, undoneSteps_ = 0;  // the steps the user sees
   bool typingRun_ = false;
+  uint32_t savedState_ = 0;
+  uint16_t savedEnd_ = 3;
+  // Once the history may no longer reach the saved point, its bytes (empty
+  // when it was out of reach already).
+  bool savedKept_ = false;
+  std::vector<Byte> savedBytes_;
+  // The stored bytes in state alikeState_ are (storedAlike_) the saved ones.
+  uint32_t alikeState_ = 0;
+  bool storedAlike_ = true;
 };
 
 }  // namespace pt

@@ -2,6 +2,7 @@
 
 #include "convert/convert.h"
 #include "frame/frame.h"
+#include "frame/imported_sources.h"
 #include "frame/runs.h"
 #include "mailer/mailer.h"
 #include "sort/sort.h"
@@ -171,7 +172,7 @@ void RunLabels(Program& p, const std::vector<Text>& arguments) {
   ShowSecondBanner(p);
   WriteLineEnd(p);
   WriteLineEnd(p);
-  const MailerFiles files{Text(), run.addresses, run.output};
+  const MailerFiles files{Text(), run.addresses, run.output, &GenerationSources()};
   EndProgramAfterRun(p, run.command == CommandRun::Calibrate
                             ? WriteCalibrationPage(p, run.output, run.sheet)
                             : GenerateLabels(p, files, run.sheet, run.first));

@@ -1,6 +1,7 @@
 #include "convert/convert.h"
 #include "editor/editor.h"
 #include "frame/frame.h"
+#include "frame/imported_sources.h"
 #include "frame/runs.h"
 #include "sort/sort.h"
 
@@ -48,6 +49,7 @@ Byte WaitMenuKey(Program& p) {
 void RunMenu(Program& p) {
   // No command processor chosen for ^Y yet, no names for ^Q^G.
   EditorMemory editorMemory;
+  editorMemory.mailerFiles.sources = &GenerationSources();
   Text notice;
   for (;;) {
     DrawMenu(p);

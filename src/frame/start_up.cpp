@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 #include "frame/command_runs.h"
 #include "frame/frame.h"
+#include "frame/imported_sources.h"
 #include "frame/runs.h"
 #include "mailer/mailer.h"
 
@@ -50,7 +51,7 @@ void RunIntroduction(Program& p) {
 
 void RunGeneration(Program& p, const std::vector<Text>& arguments) {
   p.EchoPackedText = true;
-  const MailerFiles files{arguments[0], arguments[1], arguments[2]};
+  const MailerFiles files{arguments[0], arguments[1], arguments[2], &GenerationSources()};
   ShowFirstBanner(p);
   WriteLineEnd(p);
   WriteLineEnd(p);

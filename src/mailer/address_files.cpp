@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "mailer/mailer.h"
+
 namespace pt {
 
 namespace {
@@ -94,5 +96,31 @@ Byte AddressFileReader::ReadLine(Text& line) {
 }
 
 Byte AddressFileReader::Close() { return reader_.Close(); }
+
+namespace {
+
+class AddressFiles final : public AddressSources {
+ public:
+  Byte Open(Program& p, const Text& name, std::unique_ptr<AddressLines>& lines,
+            std::unique_ptr<AddressRefusal>&) const override {
+    auto reader = std::make_unique<AddressFileReader>();
+    const Byte code = reader->Open(p.platform, name, kAddressBufferSize);
+    lines = std::move(reader);
+    return code;
+  }
+};
+
+}  // namespace
+
+const AddressSources& AddressFilesOnly() {
+  static const AddressFiles files;
+  return files;
+}
+
+Byte OpenAddressLines(Program& p, const MailerFiles& files, std::unique_ptr<AddressLines>& lines,
+                      std::unique_ptr<AddressRefusal>& refusal) {
+  const AddressSources& sources = files.sources ? *files.sources : AddressFilesOnly();
+  return sources.Open(p, files.AddressFileName, lines, refusal);
+}
 
 }  // namespace pt

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mailer/address_lines.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
 
@@ -21,20 +22,20 @@ inline constexpr std::string_view kNoSingleFileWords = "a name with * or ? names
 // the last part; a search's code.
 Byte ExpandAddressNames(Platform& platform, const Text& pattern, std::vector<Text>& names);
 
-class AddressFileReader {
+class AddressFileReader final : public AddressLines {
  public:
   // kOk, or the code for CurrentName(): the first file cannot be opened,
   // or the wildcard finds none.
   Byte Open(Platform& platform, const Text& name, uint32_t bufferSize);
   // False while a file of the run has a line left (or cannot be opened:
   // ReadLine then says so).
-  bool AtEnd();
+  bool AtEnd() override;
   // The next line of the run (at most 255 characters), or the code for
   // CurrentName().
-  Byte ReadLine(Text& line);
-  Byte Close();
+  Byte ReadLine(Text& line) override;
+  Byte Close() override;
   // The file being read, for a report.
-  const Text& CurrentName() const { return names_[at_]; }
+  const Text& CurrentName() const override { return names_[at_]; }
   // Whether the run names more than one file.
   bool Several() const { return names_.size() > 1; }
 

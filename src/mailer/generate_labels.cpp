@@ -63,7 +63,7 @@ class LabelRun {
         outputName_(outputName),
         output_(p.platform, outputFile_, OutputBlockSize(p, outputName)) {}
 
-  MailerOutcome Labels(const Text& addressName, const Text& sheetName, int first);
+  MailerOutcome Labels(const MailerFiles& files, const Text& sheetName, int first);
   MailerOutcome Calibration(const Text& sheetName);
 
  private:
@@ -74,7 +74,7 @@ class LabelRun {
     return false;
   }
   void CloseAfterFailure() {
-    addressFile_.Close();
+    if (addressFile_) addressFile_->Close();
     if (outputFile_ != kNoFile) p_.platform.CloseFile(outputFile_);
     outputFile_ = kNoFile;
   }
@@ -84,6 +84,17 @@ class LabelRun {
     return false;
   }
   bool ReadSettings(const Text& sheetName, bool named);
+  bool OpenAddresses(const MailerFiles& files) {
+    std::unique_ptr<AddressRefusal> refusal;
+    const Byte code = OpenAddressLines(p_, files, addressFile_, refusal);
+    if (refusal) {
+      ShowFailureRows(p_, refusal->rows);
+      outcome_.errorLine = refusal->errorLine;
+      outcome_.exitCode = refusal->exitCode;
+      return false;
+    }
+    return Succeeded(code, addressFile_ ? addressFile_->CurrentName() : files.AddressFileName);
+  }
   bool StartBarcodes(const LabelPages& pages);
   MailerOutcome EndBarcodes() {
     barcodes_.End(p_, outcome_.completed, outputName_);
@@ -97,9 +108,9 @@ class LabelRun {
 
   Program& p_;
   const Text& outputName_;
-  Text addressName_;
+  const MailerFiles* files_ = nullptr;
   MailerOutcome outcome_;
-  AddressFileReader addressFile_;
+  std::unique_ptr<AddressLines> addressFile_;
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
   OutputBytes bytes_{output_};
@@ -133,7 +144,7 @@ bool LabelRun::StartBarcodes(const LabelPages& pages) {
     barcodes_.Drop();
     return true;
   }
-  if (barcodes_.Reserve(p_, addressName_, outcome_.errorLine)) return true;
+  if (barcodes_.Reserve(p_, *files_, outcome_.errorLine)) return true;
   CloseAfterFailure();
   return false;
 }
@@ -153,10 +164,10 @@ bool LabelRun::CreateOutput() {
 
 bool LabelRun::WriteLabels(LabelPages& pages) {
   Text line;
-  while (!addressFile_.AtEnd()) {
-    if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
+  while (!addressFile_->AtEnd()) {
+    if (const Byte code = addressFile_->ReadLine(line); code != kOk) {
       if (!Succeeded(output_.Flush(), outputName_)) return false;
-      return Succeeded(code, addressFile_.CurrentName());
+      return Succeeded(code, addressFile_->CurrentName());
     }
     ++outcome_.LinesRead;
     WriteStatus(p_, {"READ LINE #", Digits(outcome_.LinesRead)});
@@ -180,7 +191,7 @@ bool LabelRun::CloseFiles() {
   const Byte code = p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
   if (!Succeeded(code, outputName_)) return false;
-  addressFile_.Close();
+  if (addressFile_) addressFile_->Close();
   return true;
 }
 
@@ -207,8 +218,9 @@ void LabelRun::FinishRun() {
   outcome_.completed = true;
 }
 
-MailerOutcome LabelRun::Labels(const Text& addressName, const Text& sheetName, int first) {
-  addressName_ = addressName;
+MailerOutcome LabelRun::Labels(const MailerFiles& files, const Text& sheetName, int first) {
+  files_ = &files;
+  const Text& addressName = files.AddressFileName;
   if (addressName == outputName_) {
     outcome_.errorLine = ShowDiskErrorRows(p_, kNamesNotDistinct, addressName);
     return outcome_;
@@ -222,9 +234,7 @@ MailerOutcome LabelRun::Labels(const Text& addressName, const Text& sheetName, i
   }
   if (first == 0) first = RememberedFirstLabel(p_.platform, *sheet_);
   first = std::min(first, sheet_->Labels());  // the question and the command line check it
-  if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize),
-                 addressFile_.CurrentName()))
-    return outcome_;
+  if (!OpenAddresses(files)) return outcome_;
   LabelPages pages(settings_, *sheet_, first, bytes_);
   if (!StartBarcodes(pages) || !CreateOutput() || !WriteLabels(pages)) return EndBarcodes();
   if (!Succeeded(pages.Finish(), outputName_) || !CloseFiles()) return EndBarcodes();
@@ -276,7 +286,7 @@ const LabelSheet& SheetForLabels(Program& p) {
 }
 
 MailerOutcome GenerateLabels(Program& p, const MailerFiles& files, const Text& sheet, int first) {
-  return LabelRun(p, files.OutputFileName).Labels(files.AddressFileName, sheet, first);
+  return LabelRun(p, files.OutputFileName).Labels(files, sheet, first);
 }
 
 MailerOutcome WriteCalibrationPage(Program& p, const Text& output, const Text& sheet) {

@@ -64,6 +64,7 @@ class GenerationRun {
   void Fail(Byte code, const Text& name);
   void CloseAfterFailure();
   bool ReadTemplate();
+  bool OpenAddresses();
   bool CreateOutput();
   Byte WriteRecordPages(const Text& line, const AddressBlock& address);
   std::optional<PageBarcode> BarcodeFor(const Text& line, const AddressBlock& address, int place);
@@ -76,7 +77,7 @@ class GenerationRun {
   Program& p_;
   const MailerFiles& files_;
   MailerOutcome outcome_;
-  AddressFileReader addressFile_;
+  std::unique_ptr<AddressLines> addressFile_;
   FileHandle outputFile_ = kNoFile;
   MailerOutput output_;
   std::unique_ptr<PageSink> pages_;
@@ -93,7 +94,7 @@ void GenerationRun::Fail(Byte code, const Text& name) {
 }
 
 void GenerationRun::CloseAfterFailure() {
-  addressFile_.Close();
+  if (addressFile_) addressFile_->Close();
   if (outputFile_ != kNoFile) p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
 }
@@ -122,6 +123,18 @@ bool GenerationRun::ReadTemplate() {
   code = p_.platform.CloseFile(file);
   file = kNoFile;
   return Succeeded(code, name);
+}
+
+bool GenerationRun::OpenAddresses() {
+  std::unique_ptr<AddressRefusal> refusal;
+  const Byte code = OpenAddressLines(p_, files_, addressFile_, refusal);
+  if (refusal) {
+    ShowFailureRows(p_, refusal->rows);
+    outcome_.errorLine = refusal->errorLine;
+    outcome_.exitCode = refusal->exitCode;
+    return false;
+  }
+  return Succeeded(code, addressFile_ ? addressFile_->CurrentName() : files_.AddressFileName);
 }
 
 bool GenerationRun::CreateOutput() {
@@ -188,11 +201,11 @@ Byte GenerationRun::WriteRecordPages(const Text& line, const AddressBlock& addre
 bool GenerationRun::WriteRecords() {
   const Text& outputName = files_.OutputFileName;
   Text line;
-  while (!addressFile_.AtEnd()) {
-    if (const Byte code = addressFile_.ReadLine(line); code != kOk) {
+  while (!addressFile_->AtEnd()) {
+    if (const Byte code = addressFile_->ReadLine(line); code != kOk) {
       // The report closes the output: what was gathered for it goes first.
       if (!Succeeded(pages_->Flush(), outputName)) return false;
-      Fail(code, addressFile_.CurrentName());
+      Fail(code, addressFile_->CurrentName());
       return false;
     }
     ++outcome_.LinesRead;
@@ -230,7 +243,7 @@ bool GenerationRun::CloseFiles() {
   const Byte code = p_.platform.CloseFile(outputFile_);
   outputFile_ = kNoFile;
   if (!Succeeded(code, files_.OutputFileName)) return false;
-  return Succeeded(addressFile_.Close(), addressFile_.CurrentName());
+  return Succeeded(addressFile_->Close(), addressFile_->CurrentName());
 }
 
 // form-feeds = yes: the printer gets a form feed after every page.
@@ -306,14 +319,12 @@ void GenerationRun::RunSteps() {
   }
   image_ = std::make_unique<TemplateImage>();
   if (!ReadTemplate()) return;
-  if (!Succeeded(addressFile_.Open(p_.platform, addressName, kAddressBufferSize),
-                 addressFile_.CurrentName()))
-    return;
+  if (!OpenAddresses()) return;
   if (IsPdfOutputName(outputName)) {
     pages_ = PreparePdfOutput(p_, outputName, output_, outcome_.errorLine);
     // A run to nowhere takes no serials.
-    if (!pages_ || (DeviceOf(outputName) != Device::Nul &&
-                    !barcodes_.Begin(p_, addressName, outcome_.errorLine))) {
+    if (!pages_ ||
+        (DeviceOf(outputName) != Device::Nul && !barcodes_.Begin(p_, files_, outcome_.errorLine))) {
       CloseAfterFailure();
       return;
     }
@@ -354,7 +365,7 @@ void EndProgramAfterRun(Program& p, const MailerOutcome& outcome) {
     RestoreAndExit(p, 0);
   }
   if (outcome.errorLine.empty()) RestoreAndExit(p, 0);  // nothing was reported
-  EndAfterReport(p, outcome.errorLine);
+  EndAfterReport(p, outcome.errorLine, outcome.exitCode);
 }
 
 }  // namespace pt

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "address_record/address_record.h"
-#include "mailer/address_files.h"
 
 namespace pt {
 
@@ -22,15 +21,16 @@ bool IsSelected(const Text& line) { return !line.empty() && line[0] != ' '; }
 // The pieces of the address file that will take a barcode, read as the
 // generator reads it; a file that cannot be read counts what it gave (the
 // run reports the failure itself).
-uint64_t CountPieces(Program& p, const Text& addressName) {
-  AddressFileReader reader;
-  if (reader.Open(p.platform, addressName, kAddressBufferSize) != kOk) return 0;
+uint64_t CountPieces(Program& p, const MailerFiles& files) {
+  std::unique_ptr<AddressLines> reader;
+  std::unique_ptr<AddressRefusal> refusal;
+  if (OpenAddressLines(p, files, reader, refusal) != kOk || !reader) return 0;
   uint64_t pieces = 0;
   Text line;
   std::string routing;
-  while (!reader.AtEnd() && reader.ReadLine(line) == kOk)
+  while (!reader->AtEnd() && reader->ReadLine(line) == kOk)
     if (IsSelected(line) && RecordTakesImb(line, routing)) ++pieces;
-  reader.Close();
+  reader->Close();
   return pieces;
 }
 
@@ -85,10 +85,10 @@ bool ImbRun::ReadSettings(Program& p, std::string& errorLine) {
   return false;
 }
 
-bool ImbRun::Reserve(Program& p, const Text& addressName, std::string& errorLine) {
+bool ImbRun::Reserve(Program& p, const MailerFiles& files, std::string& errorLine) {
   const UserSettings settings(p.platform);
   SettingRefusal refusal;
-  const uint64_t pieces = CountPieces(p, addressName);
+  const uint64_t pieces = CountPieces(p, files);
   bool inRange = true;
   std::string why;
   const Byte code = UpdateRemembered(

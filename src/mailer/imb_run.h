@@ -18,14 +18,14 @@ class ImbRun {
   bool Active() const { return !settings_.mailerId.empty(); }
 
   // Reads the imb- settings and, when a mailer ID is set, reserves a serial
-  // for each piece of the address file that will take a barcode. False with
+  // for each piece of the run's addresses that will take a barcode. False with
   // the refusal's line for standard error after showing it.
-  bool Begin(Program& p, const Text& addressName, std::string& errorLine) {
-    return ReadSettings(p, errorLine) && (!Active() || Reserve(p, addressName, errorLine));
+  bool Begin(Program& p, const MailerFiles& files, std::string& errorLine) {
+    return ReadSettings(p, errorLine) && (!Active() || Reserve(p, files, errorLine));
   }
   // The two steps of Begin, for a run that decides between them.
   bool ReadSettings(Program& p, std::string& errorLine);
-  bool Reserve(Program& p, const Text& addressName, std::string& errorLine);
+  bool Reserve(Program& p, const MailerFiles& files, std::string& errorLine);
   // The digits are printed below the bars.
   bool WantsDigits() const { return settings_.humanReadable; }
   // No barcodes after all (before Reserve).

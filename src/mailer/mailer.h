@@ -9,6 +9,7 @@
 
 #include "address_record/address_record.h"
 #include "console/console.h"
+#include "mailer/address_lines.h"
 
 namespace pt {
 
@@ -17,7 +18,12 @@ struct MailerFiles {
   Text TemplateFileName;
   Text AddressFileName;
   Text OutputFileName;
+  // How the address name is read: null for the address files alone.
+  const AddressSources* sources = nullptr;
 };
+// The address lines of a run's files, as files.sources opens them.
+Byte OpenAddressLines(Program& p, const MailerFiles& files, std::unique_ptr<AddressLines>& lines,
+                      std::unique_ptr<AddressRefusal>& refusal);
 
 // How a generation run ended, with its counts (32 bits wide so that a very
 // long address file cannot wrap a count and lose jacket or label pages).
@@ -31,6 +37,8 @@ struct MailerOutcome {
   uint32_t JacketCount = 0;
   uint32_t Label35Count = 0;  // after the run: label pages
   uint32_t Label525Count = 0;
+  // An unattended run that failed ends with this code.
+  int exitCode = 1;
 };
 
 // --- The address block (its fields: address_record/address_record.h).

@@ -235,62 +235,79 @@ TEST(EditTextPrimitives, MarkersAndCountFollowTheirLinesThroughEveryChange) {
   }
 }
 
-// Every change reports the stretch it touched, which is all the undo
-// history looks at: outside it no byte differs, and it is no wider than the
-// change.
-TEST(EditTextPrimitives, EachChangeReportsTheStretchItTouched) {
-  const std::string body = "a\r\nbb\r\nccc\r\nd\r\n";  // End() 16
+// Every change is recorded as it is made, so that the history can take a
+// sequence of them back and make it again: each primitive alone, one after
+// another, and edits of LineText among them.
+TEST(EditTextPrimitives, RecordedChangesGoBackAndComeAgainExactly) {
+  const std::string body = "a\r\nbb\r\nccc\r\nd\r\n";
   auto bytes = [](const char* s) { return reinterpret_cast<const Byte*>(s); };
   struct Case {
     const char* name;
     std::function<void(EditText&)> change;
-    uint32_t from, tail;
   };
   const Case cases[] = {
-      {"replace", [&](EditText& t) { t.Replace(4, 2, bytes("xyz"), 3); }, 4, 10},
-      {"erase", [](EditText& t) { t.Erase(8, 5); }, 8, 3},
-      {"copy", [](EditText& t) { t.CopyRange(8, 5, 1); }, 1, 15},
-      {"move down", [](EditText& t) { t.MoveRange(1, 3, 8); }, 1, 8},
-      {"move up", [](EditText& t) { t.MoveRange(8, 5, 4); }, 4, 3},
+      {"replace", [&](EditText& t) { t.Replace(4, 2, bytes("xyz"), 3); }},
+      {"erase", [](EditText& t) { t.Erase(8, 5); }},
+      {"copy", [](EditText& t) { t.CopyRange(8, 5, 1); }},
+      {"move down", [](EditText& t) { t.MoveRange(1, 3, 8); }},
+      {"move up", [](EditText& t) { t.MoveRange(8, 5, 4); }},
       {"file bytes",
        [&](EditText& t) {
          uint16_t last = 0;
-         t.InsertFileBytes(4, bytes("new"), 3, last);
-       },
-       4, 12},
-      {"a whole file", [&](EditText& t) { t.LoadFileBytes(bytes("x\r\n"), 3); }, 1, 0},
-      {"cut to an empty line", [](EditText& t) { t.EndWithEmptyLine(8); }, 8, 0},
-      {"two changes",
+         t.InsertFileBytes(4, bytes("new\nline\r"), 9, last);
+       }},
+      {"a whole file", [&](EditText& t) { t.LoadFileBytes(bytes("x\r\n\ty"), 5); }},
+      {"cut to an empty line", [](EditText& t) { t.EndWithEmptyLine(8); }},
+      {"the line edited and stored",
+       [](EditText& t) {
+         t.FetchLineText();
+         t.InsertIntoLineText(1, "12");
+         t.EraseFromLineText(0, 1);
+         t.SetLineTextChar(0, 'Z');
+         t.AppendToLineText(std::string_view("   "));
+         t.TrimLineText();
+         t.StoreLineText();
+         t.SetLineText("other");
+       }},
+      {"a sequence",
        [&](EditText& t) {
          t.Replace(13, 1, bytes("e"), 1);
+         t.MoveRange(1, 3, 8);
          t.Erase(4, 4);
-       },
-       4, 2},
+         t.CopyRange(1, 6, 4);
+         t.EndWithEmptyLine(10);
+       }},
+  };
+  const auto state = [](const EditText& t) {
+    return std::string(reinterpret_cast<const char*>(t.Data(1)), t.End() - 1u) + "|" +
+           t.LineText().str();
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EditText t;
     t.Replace(1, 2, bytes(body.data()), static_cast<uint32_t>(body.size()));
+    t.SetLineText("a");
     t.ForgetChanges();
-    EXPECT_FALSE(t.Changed().any);
-    const std::string was(reinterpret_cast<const char*>(t.Data(1)), t.End() - 1u);
+    const std::string was = state(t);
     c.change(t);
-    const std::string now(reinterpret_cast<const char*>(t.Data(1)), t.End() - 1u);
-    const EditText::Changes changed = t.Changed();
-    ASSERT_TRUE(changed.any);
-    EXPECT_EQ(changed.from, c.from);
-    EXPECT_EQ(changed.tail, c.tail);
-    ASSERT_LE(changed.from - 1 + changed.tail, std::min(was.size(), now.size()));
-    EXPECT_EQ(was.substr(0, changed.from - 1), now.substr(0, changed.from - 1));
-    EXPECT_EQ(was.substr(was.size() - changed.tail), now.substr(now.size() - changed.tail));
+    const std::string now = state(t);
+    ASSERT_NE(now, was);
+    const TextChanges changes = t.TakeChanges();
+    ASSERT_FALSE(changes.empty());
+    changes.ForEachBackward([&](const TextChange& change) { t.TakeBack(change); });
+    EXPECT_EQ(state(t), was);
+    changes.ForEach([&](const TextChange& change) { t.MakeAgain(change); });
+    EXPECT_EQ(state(t), now);
+    EXPECT_EQ(t.LineCount(), static_cast<uint32_t>(std::count(now.begin(), now.end(), '\n')));
+    EXPECT_TRUE(t.TakeChanges().empty()) << "taking back and making again records nothing";
   }
-  // A change refused for want of room touches nothing.
+  // A change refused for want of room records nothing.
   EditText full;
   const std::string fill(BufferLimit - 3, 'x');
   full.Insert(1, bytes(fill.data()), static_cast<uint32_t>(fill.size()));
   full.ForgetChanges();
   EXPECT_FALSE(full.Insert(1, bytes("y"), 1));
-  EXPECT_FALSE(full.Changed().any);
+  EXPECT_TRUE(full.TakeChanges().empty());
 }
 
 TEST(EditTextPrimitives, AChangeThatDoesNotFitChangesNothing) {

@@ -75,6 +75,11 @@ TEST(TextRescueTest, TextLikeItsStartLoadOrSaveLeavesNoFile) {
       {"typed and undone", KeyScript("abc", Byte(31))},
       {"undone back to the saved text",
        KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\rx", Byte(31))},
+      {"undone past the save and redone to it",
+       KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\r", Byte(31), Byte(30))},
+      // The undone steps are gone from the history, the saved text not.
+      {"undone past the save and typed again",
+       KeyScript("abc", Ctrl('K'), Ctrl('S'), "C:\\OUT.TXT\r\r", Byte(31), "abc")},
       {"loaded", KeyScript("abc", Ctrl('K'), Ctrl('L'), "yC:\\IN.TXT\r\r")},
       {"loaded as a new file", KeyScript("abc", Ctrl('K'), Ctrl('L'), "yC:\\NEW.TXT\r\r")},
   };

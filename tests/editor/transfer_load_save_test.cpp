@@ -83,6 +83,8 @@ TEST_F(FileLoadTest, TheLoadQuestionSaysWhenTheTextHasChanges) {
       {"typed and taken back", "x\b", false},
       {"typed and undone", KeyScript("x", Byte(31)), false},
       {"a line deleted", KeyScript(Ctrl('Q'), Ctrl('D')), true},
+      {"a line put in and taken out again",
+       KeyScript(Ctrl('Q'), Ctrl('I'), Ctrl('Q'), Ctrl('D'), Ctrl('E')), false},
   };
   for (const Case& c : cases) {
     SetText({"one", "two"});
