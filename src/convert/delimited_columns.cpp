@@ -281,18 +281,52 @@ const ColumnMapping::Column* ColumnMapping::ColumnOf(int value) const {
   return ColumnOf(value, ShownGroup());
 }
 
+void ColumnMapping::ChooseColumn(int value, uint32_t group, std::optional<uint32_t> column) {
+  const bool grouped = IsAddressGroupValue(value);
+  std::erase_if(
+      mapped, [&](const Column& c) { return c.value == value && (!grouped || c.group == group); });
+  if (column) mapped.push_back({*column, value, Text(NameOf(*column)), grouped ? group : 0});
+  Rebuild();
+}
+
+void ColumnMapping::Rebuild() {
+  std::stable_sort(mapped.begin(), mapped.end(),
+                   [](const Column& a, const Column& b) { return a.column < b.column; });
+  unused.clear();
+  unusedCount = 0;
+  size_t next = 0;
+  for (uint32_t column = 0; column < columnCount; ++column) {
+    bool taken = false;
+    for (; next < mapped.size() && mapped[next].column == column; ++next) taken = true;
+    if (taken) continue;
+    ++unusedCount;
+    if (unused.size() < HeaderSink::kNamesKept) unused.push_back({column, 0, Text(NameOf(column))});
+  }
+}
+
 void HeaderSink::BeginRow() {
+  headerKept_ = true;
   mapping_ = ColumnMapping();
   mapping_.groups.emplace_back();
 }
 
 void HeaderSink::Cell(uint32_t column, std::string_view bytes) {
+  if (headerKept_) {
+    if (column > 0) mapping_.header += '\t';
+    AppendMappingKeyCell(mapping_.header, bytes);
+    // Too long for a line of the remembered file: never remembered.
+    if (mapping_.header.size() > kLongestHeader) {
+      mapping_.header.clear();
+      headerKept_ = false;
+    }
+  }
   mapping_.columnCount = column + 1;
   Text name;
   maker_.Make(bytes, name, false);
   // Shown as a user typed it, without the spaces around it.
   while (!name.empty() && name.back() == ' ') name.Truncate(name.size() - 1);
   while (!name.empty() && name[0] == ' ') name.Erase(0, 1);
+  if (column < kColumnNamesKept) mapping_.names.push_back(name.str());
   const ColumnName known = ValueOfColumnName(name.view());
   if (known.value != 0) {
     uint32_t group = 0;
@@ -333,8 +367,12 @@ bool Blank(const Text& value) {
 }  // namespace
 
 void RecordSink::Cell(uint32_t column, std::string_view bytes) {
-  if (next_ >= mapping_.mapped.size() || mapping_.mapped[next_].column != column) return;
-  const ColumnMapping::Column& c = mapping_.mapped[next_++];
+  // A column the user chose for several places feeds each.
+  while (next_ < mapping_.mapped.size() && mapping_.mapped[next_].column == column)
+    Take(mapping_.mapped[next_++], bytes);
+}
+
+void RecordSink::Take(const ColumnMapping::Column& c, std::string_view bytes) {
   if (c.value == kSelectionValue || c.value == kDiskValue) {
     maker_.Make(bytes, c.value == kSelectionValue ? selection_ : disk_);
     return;

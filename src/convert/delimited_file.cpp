@@ -19,7 +19,6 @@ constexpr uint32_t kEstimateBytes = 196, kEstimateHundredths = 21;
 // The input is read in blocks of this size.
 constexpr uint32_t kInputBlock = 32 * 1024;
 constexpr size_t kScreenWidth = 79;
-constexpr size_t kLabelWidth = 22;
 
 bool EndsWith(const Text& name, std::string_view extension) {
   const std::string_view n = name.view();
@@ -61,13 +60,17 @@ std::vector<std::string> NameLines(const std::vector<ColumnMapping::Column>& nam
   };
   uint32_t shown = 0;
   for (const ColumnMapping::Column& c : names) {
-    std::string item = "\"" + (upper ? AsciiUpper(c.name.view()) : c.name.str()) + "\"";
+    // Numbered, as the change screen takes them.
+    std::string item = std::to_string(c.column + 1) + " \"" +
+                       (upper ? AsciiUpper(c.name.view()) : c.name.str()) + "\"";
     if (item.size() > kScreenWidth - 20) item = item.substr(0, kScreenWidth - 24) + "...\"";
     const bool last = shown + 1 == total;
     const std::string sep = shown == 0 ? "" : ", ";
     // Room is kept on the last row for the count of the rest.
     const size_t reserve = last || lines.size() < rows ? 0 : more(total - shown).size();
-    if (lines.back().size() + sep.size() + item.size() + reserve > kScreenWidth) {
+    // And room for the comma a row ends with when the next item does not fit.
+    const size_t comma = last ? 0 : 1;
+    if (lines.back().size() + sep.size() + item.size() + std::max(reserve, comma) > kScreenWidth) {
       if (lines.size() == rows) break;
       lines.back() += sep.empty() ? "" : ",";
       lines.emplace_back();
@@ -106,19 +109,28 @@ class DelimitedConversion {
     const uint32_t size = static_cast<uint32_t>(entry_.size < 0 ? 0 : entry_.size);
     if (ShowConversionEstimate(p_, size / kEstimateBytes * kEstimateHundredths) == 'Q')
       return CloseInputAndStartOver();
-    if (mapping_.ColumnOf(kDateValue)) centuryDigits_ = AskCenturyDigits(p_);
+    if (mapping_.ColumnOf(kDateValue)) AskCentury();
     if (!ConfirmMapping()) return CloseInputAndStartOver();
+    // A date or a country column the user chose.
+    if (mapping_.ColumnOf(kDateValue) && !centuryAsked_) AskCentury();
+    if (MapsCountry() && !records_.LaysOutCountries() && !records_.LayOutCountries())
+      return Outcome::StartOver;
 
     if (!records_.Begin() || !ConvertRows()) return Outcome::StartOver;
     if (!CloseConversionFiles(p_, inputName_, out_)) return Outcome::StartOver;
-    // A header without data rows leaves no file of a blank line behind.
     records_.NoteScriptedCounts();
     NoteConversionEnd(p_, out_);
+    // A header without data rows leaves no file of a blank line behind.
     RemoveFileWithoutRecords(p_, out_);
     menuRow_ = ShowValuesCut(p_, out_);
     NoteOpenQuote();
     if (!IsScripted(p_)) ShowSummary();
     return Outcome::Done;
+  }
+
+  void AskCentury() {
+    centuryDigits_ = AskCenturyDigits(p_);
+    centuryAsked_ = true;
   }
 
   bool MapsCountry() const { return pt::MapsCountry(mapping_); }
@@ -148,23 +160,40 @@ class DelimitedConversion {
   }
 
   bool ReadHeader() {
-    const RowRead read = MapHeaderRow(reader_, maker_, mapping_);
+    const RowRead read = MapHeaderRow(p_.platform, reader_, maker_, mapping_);
     if (read == RowRead::Failed) {
       ReportReadFailure();
       return false;
     }
     if (read == RowRead::Row && mapping_.MapsStreetOrCity()) return true;
-    // Refused: every column found is named, as many as fit.
+    // At the keyboard the user may name the columns on the change screen
+    // after the refusal; refused again, the option starts over.
+    if (!IsScripted(p_)) {
+      ShowRefusal();
+      if (read == RowRead::Row) {
+        WalkMappedPlaces(p_, mapping_, ShowMappingScreen());
+        changed_ = true;
+        if (mapping_.MapsStreetOrCity()) return true;
+        ShowRefusal();
+      }
+    }
+    NoteOptionFailure(p_, HeaderRefusalLine(inputName_));
+    CloseConversionFiles(p_, inputName_, out_);
+    return false;
+  }
+
+  // The refusal of a header that names no street and no city: every column
+  // found is named, as many as fit, and the names it takes.
+  void ShowRefusal() {
     std::vector<ColumnMapping::Column> names = mapping_.mapped;
     names.insert(names.end(), mapping_.unused.begin(), mapping_.unused.end());
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return a.column < b.column; });
-    const uint32_t total = static_cast<uint32_t>(mapping_.mapped.size()) + mapping_.unusedCount;
-    NoteOptionFailure(p_, HeaderRefusalLine(inputName_));
-    if (IsScripted(p_)) {
-      CloseConversionFiles(p_, inputName_, out_);
-      return false;
-    }
+    // A column the user chose for two places is named once.
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const auto& a, const auto& b) { return a.column == b.column; }),
+                names.end());
+    const uint32_t total = mapping_.columnCount;
     ClearArea(p_);
     Write(p_, TitlePrefix);
     Write(p_, "NO COLUMN NAMES A STREET OR A CITY IN THE FILE NAMED ");
@@ -200,29 +229,41 @@ class DelimitedConversion {
     WriteWrappedRows(p_, prefixes);
     Write(p_, PressAnyKeyText);
     WaitAnyKey(p_);
-    CloseConversionFiles(p_, inputName_, out_);
-    return false;
   }
 
+  // The mapping screen; C walks its places and shows it again. A changed
+  // mapping that is taken is remembered for the header; one that names no
+  // street and no city is refused.
   bool ConfirmMapping() {
     if (IsScripted(p_)) return true;
+    for (;;) {
+      const int row = ShowMappingScreen();
+      const Byte answer = AskChoice(
+          p_, Text("Convert the rows with these columns (Y)es/(N)o/(C)hange?"), Text("YyNnCc"));
+      if (answer == 'N') return false;
+      if (answer == 'Y') {
+        if (changed_) RememberColumnMapping(p_.platform, mapping_);
+        return true;
+      }
+      WalkMappedPlaces(p_, mapping_, row);
+      changed_ = true;
+      if (!mapping_.MapsStreetOrCity()) {
+        ShowRefusal();
+        NoteOptionFailure(p_, HeaderRefusalLine(inputName_));
+        return false;
+      }
+    }
+  }
+
+  // The screen up to the question; the question's row.
+  int ShowMappingScreen() {
     ClearArea(p_);
     Write(p_, "Address place         Column of ");
     Write(p_, inputName_.view().substr(0, kScreenWidth - 32));
     WriteLineEnd(p_);
     const uint32_t shownGroup = mapping_.ShownGroup();
     for (const MappedPlace& place : MappedPlaces) {
-      std::string row(place.label);
-      row.resize(kLabelWidth, ' ');
-      const ColumnMapping::Column* c = mapping_.ColumnOf(place.value, shownGroup);
-      if (c) {
-        std::string name = "\"" + c->name.str() + "\"";
-        if (name.size() > kScreenWidth - kLabelWidth) name.resize(kScreenWidth - kLabelWidth);
-        row += name;
-      } else {
-        row += "(no column)";
-      }
-      Write(p_, row);
+      Write(p_, MappedPlaceRow(mapping_, place, shownGroup, kScreenWidth));
       WriteLineEnd(p_);
     }
     if (const ColumnMapping::Column* selection = mapping_.ColumnOf(kSelectionValue)) {
@@ -270,9 +311,11 @@ class DelimitedConversion {
     Write(p_, DelimiterLabel(reader_.Delimiter()));
     Write(p_, "}");
     WriteLineEnd(p_);
+    if (mapping_.remembered && !changed_) Write(p_, "{the columns chosen for this header before}");
     WriteLineEnd(p_);
-    Write(p_, "Convert the rows with these columns (Y)es/(N)o?");
-    return AskChoice(p_, Text(), Text("YyNn")) == 'Y';
+    Byte column = 0, row = 0;
+    GetCursorPosition(p_, column, row);
+    return row;
   }
 
   bool ConvertRows() {
@@ -329,6 +372,8 @@ class DelimitedConversion {
   DelimitedReader reader_;
   ValueMaker maker_;
   ColumnMapping mapping_;
+  bool changed_ = false;  // by the user, on the change screen
+  bool centuryAsked_ = false;
   AddressOutput out_;
   RunFilesLent lent_{p_, out_.files};
   Text centuryDigits_ = Text::WithMax(2);
@@ -343,10 +388,13 @@ bool MapsCountry(const ColumnMapping& mapping) {
                      [](const ColumnMapping::Column& c) { return c.value == kCountryValue; });
 }
 
-RowRead MapHeaderRow(DelimitedReader& reader, ValueMaker& maker, ColumnMapping& mapping) {
+RowRead MapHeaderRow(Platform& platform, DelimitedReader& reader, ValueMaker& maker,
+                     ColumnMapping& mapping) {
   HeaderSink header(maker, mapping);
   const RowRead read = reader.NextRow(header, UINT32_MAX);
-  if (read != RowRead::Failed) mapping.Finish();
+  if (read == RowRead::Failed) return read;
+  mapping.Finish();
+  if (read == RowRead::Row) ApplyRememberedMapping(platform, mapping);
   return read;
 }
 

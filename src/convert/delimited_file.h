@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -224,9 +225,23 @@ struct ColumnMapping {
   std::vector<Column> unused;  // the first of them (value 0)
   uint32_t unusedCount = 0;
   std::vector<std::string> groups;  // by number; group 0 is ""
+  // The names of the first columns, as the screen shows them.
+  std::vector<std::string> names;
+  // The header's cells as the remembered mappings key them: decoded, parted
+  // by tabs; empty when the row is too long to be remembered.
+  std::string header;
+  bool remembered = false;  // the mapping chosen for this header before
 
   // After the header row: the full-name rule, one column a place.
   void Finish();
+  std::string_view NameOf(uint32_t column) const {
+    return column < names.size() ? std::string_view(names[column]) : std::string_view();
+  }
+  // The user's choice for a place (of group, for an address place): column,
+  // or none. Any column it fed before no longer feeds it.
+  void ChooseColumn(int value, uint32_t group, std::optional<uint32_t> column);
+  // After a change of mapped: in column order, unused made again.
+  void Rebuild();
   bool MapsStreetOrCity() const;  // a street line or a city in some group
   // The group whose columns the screen shows: the first with a street or a
   // city.
@@ -256,6 +271,9 @@ Byte SelectionMarker(std::string_view selection, std::string_view disk, bool& kn
 class HeaderSink final : public CellSink {
  public:
   static constexpr size_t kNamesKept = 64;
+  // The names the user can choose by number with theirs shown, and the
+  // longest header that is remembered.
+  static constexpr size_t kColumnNamesKept = 4096, kLongestHeader = 32 * 1024;
   HeaderSink(ValueMaker& maker, ColumnMapping& mapping) : maker_(maker), mapping_(mapping) {}
   void BeginRow() override;
   void Cell(uint32_t column, std::string_view bytes) override;
@@ -263,6 +281,7 @@ class HeaderSink final : public CellSink {
  private:
   ValueMaker& maker_;
   ColumnMapping& mapping_;
+  bool headerKept_ = true;
 };
 
 // A data row as a sink: the mapped cells into the values of a record.
@@ -278,6 +297,7 @@ class RecordSink final : public CellSink {
   const Text& Disk() const { return disk_; }
 
  private:
+  void Take(const ColumnMapping::Column& c, std::string_view bytes);
   ValueMaker& maker_;
   const ColumnMapping& mapping_;
   ListRecord& record_;
@@ -297,9 +317,12 @@ bool StateNameToCode(Text& state);
 // Whether a column gives the records their countries (they are laid out
 // for them then).
 bool MapsCountry(const ColumnMapping& mapping);
-// The mapping a file's header row gives: the row read into mapping, which
-// is finished unless the read failed (Row: a header; End: no row at all).
-RowRead MapHeaderRow(DelimitedReader& reader, ValueMaker& maker, ColumnMapping& mapping);
+// The one way to a delimited file's mapping: the header row next in reader
+// read into mapping, which is finished unless the read failed (Row: a
+// header; End: no row at all): by the columns the user chose for the same
+// header before when they still fit it, else by its names.
+RowRead MapHeaderRow(Platform& platform, DelimitedReader& reader, ValueMaker& maker,
+                     ColumnMapping& mapping);
 // A header refused, for standard error: "NAME: no column names a street or
 // a city (code 2)".
 std::string HeaderRefusalLine(const Text& inputName);
@@ -308,6 +331,31 @@ std::string HeaderRefusalLine(const Text& inputName);
 // every quote was closed).
 std::string OpenQuoteWords(const DelimitedReader& reader);
 void NoteOpenQuote(Program& p, const Text& inputName, const DelimitedReader& reader);
+// --- The mapping a file is converted with, and the user's changes of it.
+// The columns the user chose for mapping's header before (in the settings
+// folder's "mappings") in its place when they still fit it: true then.
+bool ApplyRememberedMapping(Platform& platform, ColumnMapping& mapping);
+// Keeps the mapping for the next file with its header; a failure is one
+// line on standard error.
+void RememberColumnMapping(Platform& platform, const ColumnMapping& mapping);
+// The remembered file's parts: a header cell added to a key being built
+// (the cells parted by tabs), the line's key of a header, the value of a
+// mapping ("1:9 3:2/1": column from 1, value, group when not 0), and a
+// value applied to the mapping of its header (false: it does not fit,
+// nothing changed).
+void AppendMappingKeyCell(std::string& header, std::string_view cell);
+std::string MappingKey(std::string_view header);
+std::string MappingValue(const ColumnMapping& mapping);
+bool ApplyMappingValue(std::string_view value, ColumnMapping& mapping);
+
+// The row of a place on the mapping screen, at most width characters: its
+// label, then the number and the name of its column in group.
+std::string MappedPlaceRow(const ColumnMapping& mapping, const MappedPlace& place, uint32_t group,
+                           size_t width);
+// Walks the places of the screen whose question stands on row: each in turn
+// on that row with its column, a number typed changes it (0: none, Enter
+// alone keeps it), the row above it saying so.
+void WalkMappedPlaces(Program& p, ColumnMapping& mapping, int row);
 
 // --- The option.
 // A name ending in ".CSV" or ".TSV", in any case; tabs tells which.

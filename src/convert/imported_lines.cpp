@@ -128,7 +128,7 @@ Byte ImportedLines::Open(const Text& name, Byte defaultMarker) {
     return code;
   r.maker.ReadStrayBytesAs1252(r.source.Encoding() == TextEncoding::Utf8Mixed);
   if (delimited) {
-    const RowRead read = MapHeaderRow(r.reader, r.maker, r.mapping);
+    const RowRead read = MapHeaderRow(p_.platform, r.reader, r.maker, r.mapping);
     if (read == RowRead::Failed) return r.FailureCode();
     if (read != RowRead::Row || !r.mapping.MapsStreetOrCity()) {
       refusal_ = HeaderRefusalLine(name);

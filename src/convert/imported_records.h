@@ -43,6 +43,7 @@ class ImportedRecords {
   // the user's own). False when the home-country setting cannot be used,
   // the refusal shown and the run's files closed.
   bool LayOutCountries();
+  bool LaysOutCountries() const { return countries_.has_value(); }
   // The same without a report: false with the refusal.
   bool LayOutCountries(SettingRefusal& refusal);
   // A selection column's value that is no known one, in number.

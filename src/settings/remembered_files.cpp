@@ -21,10 +21,23 @@ Byte UpdateRemembered(Platform& platform, std::string_view name,
   return platform.UpdateSettingsFile(name, kSettingsFileLimit, change, why);
 }
 
+namespace {
+
+// Keys are read in lower case, as the settings file's are.
+std::string LowerKey(std::string_view key) {
+  std::string lower(key);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+}  // namespace
+
 std::optional<std::string> RememberedValue(std::string_view contents, std::string_view key) {
+  const std::string lower = LowerKey(key);
   std::optional<std::string> value;
   ForEachSettingLine(contents, [&](const SettingLine& line) {
-    if (!line.key.empty() && line.key == key) value = std::string(line.value);
+    if (!line.key.empty() && line.key == lower) value = std::string(line.value);
   });
   return value;
 }
@@ -33,8 +46,9 @@ void SetRememberedValue(std::string& contents, std::string_view key, std::string
   const std::string line = std::string(key) + " = " + std::string(value) + "\n";
   // The lines of key, from the last back, so that the places stay right.
   std::vector<std::pair<size_t, size_t>> places;
+  const std::string lower = LowerKey(key);
   ForEachSettingLine(contents, [&](const SettingLine& l) {
-    if (!l.key.empty() && l.key == key) places.emplace_back(l.start, l.end);
+    if (!l.key.empty() && l.key == lower) places.emplace_back(l.start, l.end);
   });
   if (places.empty()) {
     if (!contents.empty() && contents.back() != '\n') contents += '\n';

@@ -102,7 +102,7 @@ Byte ReadRemembered(Platform& platform, std::string_view name, std::string& cont
 Byte UpdateRemembered(Platform& platform, std::string_view name,
                       const std::function<bool(std::string&)>& change, std::string& why);
 // A remembered file of "key = value" lines: the value of key (the last line
-// of it wins), or nothing.
+// of it wins; keys are matched without regard to ASCII case), or nothing.
 std::optional<std::string> RememberedValue(std::string_view contents, std::string_view key);
 // Puts "key = value" in the place of key's lines (the first of them),
 // or at the end.

@@ -1,6 +1,7 @@
 #include "convert/delimited_file.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,19 @@ class DelimitedFileTest : public ConvertTest {
     }
     return lines;
   }
+  // The keys of a walk through the change screen: for each place, in the
+  // screen's order, what typed holds for its value, else Enter alone.
+  static std::string WalkKeys(const std::map<int, std::string>& typed = {}) {
+    std::string keys;
+    for (const MappedPlace& place : MappedPlaces) {
+      const auto it = typed.find(place.value);
+      keys += it == typed.end() ? "\r" : it->second;
+    }
+    return keys;
+  }
+  // After a refusal's key, the change screen left as it is: refused again,
+  // its key, and N at the introduction.
+  static std::string RefusedTwiceKeys() { return " " + WalkKeys() + " N"; }
   // The record line of a row whose only values are value 9 and value 4.
   static std::string NameAndCity(const std::string& name, const std::string& city) {
     return "  ~ ~ ~ ~ ~ " + city + " ~ ~ ~ ~ ~ " + name + " ~ ~ ~ ~ ~ ~ ~";
@@ -210,7 +224,7 @@ TEST_F(DelimitedFileTest, EachRowTakesTheFirstGroupWithAnAddress) {
             "0 CHARACTERS REPLACED BY ?, 2 POSTAL CODES GIVEN BACK THEIR LEADING ZERO\r\n"
             "2 ROWS WITHOUT AN ADDRESS (FIRST: ROW 4)\r\n"));
   // The screen shows the first group's columns and the groups in order.
-  EXPECT_TRUE(Shown("line 3                \"Business Street\"\r\n"));
+  EXPECT_TRUE(Shown("line 3                3 \"Business Street\"\r\n"));
   EXPECT_TRUE(Shown("Address groups, first to last: BUSINESS, HOME\r\n"));
 }
 
@@ -496,17 +510,24 @@ TEST_F(DelimitedFileTest, MappingScreenAndItsQuestion) {
   EXPECT_FALSE(Shown("Type in first two digits of the year"));  // no date column
   EXPECT_TRUE(
       Shown("Address place         Column of IN.CSV\r\n"
-            "line 1, attention     \"Company\"\r\n"
-            "line 2, first part    \"Name\"\r\n"
+            "line 1, attention     1 \"Company\"\r\n"
+            "line 2, first part    2 \"Name\"\r\n"
             "line 2, second part   (no column)\r\n"));
   EXPECT_TRUE(
-      Shown("line 5, postal code   \"Zip\"\r\n"
+      Shown("line 5, postal code   4 \"Zip\"\r\n"
             "the country           (no column)\r\n"
             "the date              (no column)\r\n\r\n"
-            "Columns not used: \"Phone\", \"E-mail\", \"Notes\"\r\n"
+            "Columns not used: 5 \"Phone\", 6 \"E-mail\", 7 \"Notes\"\r\n"
             "{read as UTF-8, cells parted by commas}\r\n\r\n"
-            "Convert the rows with these columns (Y)es/(N)o?"));
+            "Convert the rows with these columns (Y)es/(N)o/(C)hange?"));
   EXPECT_TRUE(Shown("Convert an ASCII list now"));  // back at the introduction
+
+  // A row of names that fills the 79 columns keeps room for its comma.
+  platform.ClearStreamText();
+  Convert("IN.CSV", "City," + std::string(25, 'A') + "," + std::string(26, 'B') + ",Phone\r\nX\r\n",
+          false, "N");
+  EXPECT_TRUE(Shown("Columns not used: 2 \"" + std::string(25, 'A') + "\",\r\n3 \"" +
+                    std::string(26, 'B') + "\", 4 \"Phone\"\r\n"));
 
   // Y: the conversion, and the postal code given back its zero.
   platform.ClearStreamText();
@@ -545,19 +566,21 @@ TEST_F(DelimitedFileTest, HeaderThatMapsNoAddressPlaceIsRefused) {
     const char* what;
     std::string bytes;
     std::string shown;
+    bool columns = true;  // the change screen comes after the refusal
   } cases[] = {
       {"no address place", "Phone,E-mail,Date\r\n1,2,3\r\n",
        "NO COLUMN NAMES A STREET OR A CITY IN THE FILE NAMED \r\nIN.CSV\r\n"
-       "COLUMNS FOUND: \"PHONE\", \"E-MAIL\", \"DATE\"\r\n"
+       "COLUMNS FOUND: 1 \"PHONE\", 2 \"E-MAIL\", 3 \"DATE\"\r\n"
        "A STREET OR A CITY IS A COLUMN NAMED ADDRESS, ADDRESS1, "},
       // Names only: refused like a header that maps nothing.
       {"names only", "Company,Name,Given Name,Family Name,ZIP\r\nA,B,C,D,E\r\n",
-       "COLUMNS FOUND: \"COMPANY\", \"NAME\", \"GIVEN NAME\", \"FAMILY NAME\", \"ZIP\"\r\n"},
+       "COLUMNS FOUND: 1 \"COMPANY\", 2 \"NAME\", 3 \"GIVEN NAME\", 4 \"FAMILY NAME\", 5 "
+       "\"ZIP\"\r\n"},
       {"the group prefixes are listed", "Phone\r\n1\r\n", "ALSO AFTER ONE OF ADDRESS1, ADDRESS2, "},
       {"and the group words after the place", "Phone\r\n1\r\n",
        "\r\nPOSTAL, WEITERE, OR BEFORE ONE OF GESCHAFTLICH, PRIVAT, BUREAU, DOMICILE, AUTRE\r\n"},
-      {"an empty file", "", "IN.CSV\r\nNO COLUMNS FOUND\r\nA STREET OR A CITY IS"},
-      {"a list of 20 lines", ListOf(20), "COLUMNS FOUND: \"R1V1\"\r\n"},
+      {"an empty file", "", "IN.CSV\r\nNO COLUMNS FOUND\r\nA STREET OR A CITY IS", false},
+      {"a list of 20 lines", ListOf(20), "COLUMNS FOUND: 1 \"R1V1\"\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -565,7 +588,7 @@ TEST_F(DelimitedFileTest, HeaderThatMapsNoAddressPlaceIsRefused) {
     if (platform.Exists("C:\\IN.CSV")) platform.RemoveFile("C:\\IN.CSV");
     platform.AddFile("C:\\IN.CSV", c.bytes);
     platform.PushKeys("YIN.CSV\r\rOUT\r\r");
-    PushLateKeys(" N");
+    PushLateKeys(c.columns ? RefusedTwiceKeys() : " N");
     ConvertAsciiList(p);
     EXPECT_TRUE(Shown(c.shown));
     EXPECT_FALSE(Shown("Total conversion time"));
@@ -622,7 +645,7 @@ TEST_F(DelimitedFileTest, BadInputEndsInAReportOrASoundResult) {
   }
   platform.AddFile("C:\\BIN.CSV", binary);
   platform.PushKeys("YBIN.CSV\r\rOUT\r\r");
-  PushLateKeys(" N");
+  PushLateKeys(RefusedTwiceKeys());
   ConvertAsciiList(p);
   EXPECT_EQ(platform.FileContents("C:\\BIN.CSV"), binary);
   EXPECT_TRUE(Shown("NO COLUMN NAMES A STREET OR A CITY"));
@@ -867,6 +890,192 @@ TEST_F(DelimitedFileTest, ASelectionColumnSetsTheMarkers) {
   EXPECT_EQ(records[6][0], '+');
   EXPECT_TRUE(Shown("selection marker      \"Mail\", disk size \"Media\"\r\n"));
   EXPECT_TRUE(Shown("1 SELECTION VALUES NOT KNOWN, NOT SELECTED (FIRST: ROW 5)\r\n"));
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+constexpr char kEsc = '\x1b', kCtrlU = '\x15';
+
+// C walks the places, each on the question's row with its column: a number
+// changes it, 0 takes it away, Enter alone keeps it, a number past the last
+// column is refused with a beep and the place asked again; Esc and ^U pass.
+TEST_F(DelimitedFileTest, TheChangeScreenTakesColumnNumbers) {
+  platform.SetSettingsFolder("C:\\CFG");
+  const std::string csv =
+      "Company,Name,Street,City,Zip,Phone,Town\r\nACME,Ann,1 Elm,Salem,97301,555,Keizer\r\n";
+  Convert("IN.CSV", csv, false,
+          "C" +
+              WalkKeys({{1, "0\r"},
+                        {3, "6\r"},
+                        {4, std::string("9\r") + kEsc + kCtrlU + "6\b7\r"},
+                        {6, "\r"}}) +
+              "Y");
+  EXPECT_EQ(platform.BeepCount(), 1);
+  // The rows of the walk, and the advice above them.
+  EXPECT_TRUE(Shown("{the number of a column, 1 to 7 (0: none); enter alone keeps the one shown}"));
+  EXPECT_TRUE(Shown("\rline 1, attention     1 \"Company\"  Column [cr]|n? 0"));
+  EXPECT_TRUE(Shown("\rline 4                (no column)  Column [cr]|n? 6"));
+  EXPECT_TRUE(Shown("\rline 5, place         4 \"City\"  Column [cr]|n? 9\r"));
+  EXPECT_TRUE(Shown("\rline 5, place         4 \"City\"  Column [cr]|n? 6\b \b7"));
+  // The screen again, with the columns chosen.
+  EXPECT_TRUE(
+      Shown("line 1, attention     (no column)\r\n"
+            "line 2, first part    2 \"Name\"\r\n"));
+  EXPECT_TRUE(
+      Shown("line 4                6 \"Phone\"\r\n"
+            "line 5, place         7 \"Town\"\r\n"));
+  EXPECT_TRUE(Shown("Columns not used: 1 \"Company\", 4 \"City\"\r\n"));
+  EXPECT_EQ(Records(),
+            std::vector<std::string>{"  ~ ~ ~ 97301 ~ KEIZER 555 1_ELM ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~"});
+  // Kept for the header, in the settings folder.
+  EXPECT_EQ(platform.FileContents("C:\\CFG\\MAPPINGS"),
+            "Company\tName\tStreet\tCity\tZip\tPhone\tTown = 2:9 3:2 5:6 6:3 7:4\n");
+  EXPECT_EQ(platform.ErrorLines(), "");
+}
+
+// A changed mapping is offered the next time the same header comes, shown
+// as the mapping (and taken by a scripted run); one that no longer fits
+// the header, or another header, gets the mapping by the names.
+TEST_F(DelimitedFileTest, AChangedMappingIsOfferedForItsHeader) {
+  platform.SetSettingsFolder("C:\\CFG");
+  const std::string header = "Name,Where,Street,Town\r\n", row = "Ann,Salem,1 Elm,Keizer\r\n";
+  Convert("IN.CSV", header + row, false, "C" + WalkKeys({{4, "2\r"}}) + "Y");
+  const std::vector<std::string> chosen{"  ~ ~ ~ ~ ~ SALEM ~ 1_ELM ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~"};
+  EXPECT_EQ(Records(), chosen);
+  RemoveOutput();
+
+  platform.ClearStreamText();
+  Convert("IN.CSV", header + row);
+  EXPECT_EQ(Records(), chosen);
+  EXPECT_TRUE(
+      Shown("line 5, place         2 \"Where\"\r\n"
+            "line 5, state code    (no column)\r\n"));
+  EXPECT_TRUE(
+      Shown("{the columns chosen for this header before}\r\n"
+            "Convert the rows with these columns (Y)es/(N)o/(C)hange?"));
+  RemoveOutput();
+
+  OptionRun run;
+  run.scripted = true;
+  run.input = Text("IN.CSV");
+  run.directory = Text("OUT");
+  p.optionRun = &run;
+  ConvertAsciiList(p);
+  p.optionRun = nullptr;
+  EXPECT_TRUE(run.done);
+  EXPECT_EQ(Records(), chosen);
+  RemoveOutput();
+
+  const std::vector<std::string> byNames{"  ~ ~ ~ ~ ~ KEIZER ~ 1_ELM ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~"};
+  const struct {
+    const char* what;
+    std::string mappings, header;
+  } cases[] = {
+      {"another header", "", "Name,Where,Street,Town,Phone\r\n"},
+      {"a column past the header's end", "Name\tWhere\tStreet\tTown = 1:9 5:4\n", header},
+      {"a group the header has not", "Name\tWhere\tStreet\tTown = 1:9 3:2/1 4:4\n", header},
+      {"a value no place has", "Name\tWhere\tStreet\tTown = 1:9 2:30 3:2\n", header},
+      {"no street and no city", "Name\tWhere\tStreet\tTown = 1:9\n", header},
+      {"not a mapping", "Name\tWhere\tStreet\tTown = 1:9 where:4\n", header},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.mappings.empty()) platform.AddFile("C:\\CFG\\MAPPINGS", c.mappings);
+    platform.ClearStreamText();
+    Convert("IN.CSV", c.header + row);
+    EXPECT_EQ(Records(), byNames);
+    EXPECT_FALSE(Shown("{the columns chosen for this header before}"));
+    RemoveOutput();
+  }
+}
+
+// A header that names no street and no city: after the refusal the change
+// screen, whose columns convert the file and are kept; left as it was,
+// refused again and the option starts over.
+TEST_F(DelimitedFileTest, ARefusedHeaderGoesThroughTheChangeScreen) {
+  platform.SetSettingsFolder("C:\\CFG");
+  const std::string csv = "Phone,Where,Who\r\n555,Salem,Ann\r\n";
+  platform.AddFile("C:\\IN.CSV", csv);
+  platform.PushKeys("YIN.CSV\r\rOUT\r\r");
+  PushLateKeys(RefusedTwiceKeys());
+  ConvertAsciiList(p);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  const std::string& s = platform.StreamText();
+  const size_t first = s.find("NO COLUMN NAMES A STREET OR A CITY");
+  const size_t walk = s.find("line 5, place         (no column)  Column [cr]|n? ", first);
+  ASSERT_NE(walk, std::string::npos);
+  EXPECT_NE(s.find("NO COLUMN NAMES A STREET OR A CITY", walk), std::string::npos);
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+  EXPECT_FALSE(platform.Exists("C:\\CFG\\MAPPINGS"));
+  EXPECT_EQ(platform.ErrorLines(),
+            "parceltron: IN.CSV: no column names a street or a city (code 2)\n");
+
+  // Named on the change screen: the estimate, the screen again, the rows.
+  platform.PushKeys("YIN.CSV\r\rOUT\r\r");
+  PushLateKeys(" " + WalkKeys({{9, "3\r"}, {4, "2\r"}}) + "CY ");
+  ConvertAsciiList(p);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_EQ(Records(), std::vector<std::string>{NameAndCity("ANN", "SALEM")});
+  EXPECT_TRUE(Shown("line 5, place         2 \"Where\"\r\n"));
+  EXPECT_EQ(platform.FileContents("C:\\CFG\\MAPPINGS"), "Phone\tWhere\tWho = 2:4 3:9\n");
+  RemoveOutput();
+  // And the next time no refusal.
+  platform.ClearStreamText();
+  Convert("IN.CSV", csv);
+  EXPECT_EQ(Records(), std::vector<std::string>{NameAndCity("ANN", "SALEM")});
+  EXPECT_FALSE(Shown("NO COLUMN NAMES"));
+}
+
+// The key of a header in the remembered file: the cells decoded and parted
+// by tabs, with what the file's lines cannot hold as escapes.
+TEST(MappingKeyTest, HeaderCellsToKeys) {
+  const struct {
+    std::vector<std::string> cells;
+    const char* key;
+  } cases[] = {
+      {{"Name", "City"}, "Name\tCity"},
+      {{"Stra\xC3\x9F"
+        "e",
+        "Caf\xE9"},
+       "Stra\xC3\x9F"
+       "e\tCaf\xC3\xA9"},  // a stray byte as Windows-1252
+      {{"A#1", "x=y", "back\\slash"}, "A\\x231\tx\\x3dy\tback\\\\slash"},
+      {{"tab\there", "line\r\nend"}, "tab\\x09here\tline\\x0d\\x0aend"},
+      {{"", "Name", ""}, "\\tName\\t"},
+      {{" Name", "City "}, "\\x20Name\tCity\\x20"},
+  };
+  for (const auto& c : cases) {
+    std::string header;
+    for (size_t i = 0; i < c.cells.size(); ++i) {
+      if (i > 0) header += '\t';
+      AppendMappingKeyCell(header, c.cells[i]);
+    }
+    EXPECT_EQ(MappingKey(header), c.key);
+  }
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+// A country column chosen on the change screen lays the records out for
+// their countries as a column named Country does.
+TEST_F(DelimitedFileTest, ACountryChosenOnTheChangeScreenLaysOutTheRecords) {
+  const std::string rows = "Ann,Hauptstr. 5,Stuttgart,70173,Germany\r\nBob,1 Elm,Salem,97301,\r\n";
+  Convert("IN.CSV", "Name,Street,City,Zip,Country\r\n" + rows);
+  const std::vector<std::string> byName = Records();
+  ASSERT_EQ(byName.size(), 2u);
+  EXPECT_NE(byName[0].find("GERMANY"), std::string::npos) << byName[0];
+  RemoveOutput();
+  Convert("IN.CSV", "Name,Street,City,Zip,Where\r\n" + rows, false,
+          "C" + WalkKeys({{kCountryValue, "5\r"}}) + "Y");
+  EXPECT_EQ(Records(), byName);
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST(ConvertE2eTest, ScriptedCsvRunWritesItsRecords) {
   EXPECT_NE(file.find("\r\n  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE "),
             std::string::npos);
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4);
-  EXPECT_NE(r.output.find("Convert the rows with these columns (Y)es/(N)o?"), std::string::npos);
+  EXPECT_NE(r.output.find("Convert the rows with these columns (Y)es/(N)o/(C)hange?"),
+            std::string::npos);
   EXPECT_NE(r.output.find("3 RECORDS WRITTEN, FIRST FILE OUT\\1.ADR, LAST FILE OUT\\1.ADR"),
             std::string::npos);
   EXPECT_EQ(ReadAll(dir / "ADDR.CSV"),
@@ -212,6 +213,31 @@ TEST(ConvertE2eTest, KeyTypedInATerminalStopsALongConversion) {
   // Stopped before its first record: the file begun with the heading line
   // is taken back, and nothing else was written.
   EXPECT_TRUE(fs::is_empty(dir / "out"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pt
+
+namespace pt {
+namespace {
+
+// The change screen from a script: C, a column for line 1 and Enter for
+// every other place (the Enters past the last are no answer to the
+// question), Y; the columns are kept in the settings folder.
+TEST(ConvertE2eTest, TheChangedColumnsAreKeptInTheSettingsFolder) {
+  const fs::path dir = FreshDirectory("pt_convert_change_e2e");
+  WriteAll(dir / "walk.csv", "Name,City,Where\r\nAnn,Salem,Keizer\r\n");
+  const std::string keys = "CYwalk.csv\r\rout\r\rCC3\r" + std::string(20, '\r') + "Y QY";
+  const RunResult r = RunProgramBinary({"/MENU"}, keys, dir.string(),
+                                       {"XDG_CONFIG_HOME=" + (dir / "config").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_NE(r.output.find("line 1, attention     (no column)  Column [cr]|n? 3"),
+            std::string::npos);
+  EXPECT_NE(ReadAll(dir / "out" / "1.ADR").find(" SALEM ~ ~ KEIZER ~ ~ ANN "), std::string::npos)
+      << ReadAll(dir / "out" / "1.ADR");
+  EXPECT_EQ(ReadAll(dir / "config" / "parceltron" / "mappings"),
+            "Name\tCity\tWhere = 1:9 2:4 3:1\n");
   fs::remove_all(dir);
 }
 

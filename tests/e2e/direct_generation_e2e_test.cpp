@@ -232,3 +232,20 @@ TEST_F(DirectGeneration, ARefusedHeaderWritesNothing) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+// The columns a user chose for a header on option C's change screen are the
+// mapping of that header here too: the same refused header generates.
+TEST_F(DirectGeneration, AChangedMappingIsTheHeadersMapping) {
+  WriteAll(dir / "names.csv", "Name,Phone,Where\r\nAnn Lee,555-0100,Salem\r\n");
+  fs::create_directories(dir / "config/parceltron");
+  WriteAll(dir / "config/parceltron/mappings", "Name\tPhone\tWhere = 1:9 3:4\n");
+  const RunResult r = Run({"mail.tem", "names.csv", "OUT.PDF"});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(fs::exists(dir / "OUT.PDF"));
+}
+
+}  // namespace
+}  // namespace pt

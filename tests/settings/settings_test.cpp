@@ -136,6 +136,10 @@ TEST(RememberedFiles, KeyValueLinesAreReplacedInPlace) {
   std::string unterminated = "a = 1";
   SetRememberedValue(unterminated, "b", "2");
   EXPECT_EQ(unterminated, "a = 1\nb = 2\n");
+  // A key in capitals is the same key, kept as given.
+  SetRememberedValue(unterminated, "B", "3");
+  EXPECT_EQ(unterminated, "a = 1\nB = 3\n");
+  EXPECT_EQ(RememberedValue(unterminated, "b"), "3");
 }
 
 TEST(RememberedFiles, HeadlessFolderIsReadModifiedAndWritten) {
