@@ -51,6 +51,14 @@ std::string GoogleRow(int n, const std::string& street = "") {
          std::to_string(97301 + n % 500) + ",\r\n";
 }
 
+// A PDF names the second it was made in: two runs may fall on either side
+// of a second's end.
+std::string WithoutCreationDate(std::string bytes) {
+  const size_t at = bytes.find("/CreationDate (D:");
+  if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) - at);
+  return bytes;
+}
+
 class DirectGeneration : public ::testing::Test {
  protected:
   DirectGeneration() {
@@ -99,9 +107,10 @@ class DirectGeneration : public ::testing::Test {
     EXPECT_EQ(direct.exitCode, 0) << direct.errors;
     EXPECT_EQ(direct.errors, reference.errors);
     EXPECT_EQ(direct.output, reference.output);
-    const std::string want = ReadAll(dir / ("REF-" + output));
+    const std::string want = WithoutCreationDate(ReadAll(dir / ("REF-" + output)));
     EXPECT_FALSE(want.empty());
-    EXPECT_TRUE(ReadAll(dir / output) == want) << input << ": the output differs";
+    EXPECT_TRUE(WithoutCreationDate(ReadAll(dir / output)) == want)
+        << input << ": the output differs";
     fs::remove(dir / output);
     fs::remove(dir / ("REF-" + output));
     return files;
