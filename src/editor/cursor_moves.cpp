@@ -5,18 +5,15 @@ namespace pt {
 
 namespace {
 
-// Shows the cursor line from FirstShownColumn when that changed, then the
-// cursor and the status line.
+// The cursor line from FirstShownColumn when that changed, then the cursor
+// and the status line.
 void ShowMove(EditorSession& s, uint8_t firstShownBefore) {
-  if (s.FirstShownColumn != firstShownBefore) RedrawCursorRow(s);
-  PlaceCursor(s);
-  ShowStatus(s);
+  s.toShow.cursorRow = s.FirstShownColumn != firstShownBefore;
+  s.toShow.cursor = s.toShow.status = true;
 }
 
 void RedrawAndShow(EditorSession& s) {
-  RedrawCursorRow(s);
-  PlaceCursor(s);
-  ShowStatus(s);
+  s.toShow.cursorRow = s.toShow.cursor = s.toShow.status = true;
 }
 
 // A space typed at the end of the line and then left behind is dropped,

@@ -36,6 +36,9 @@ bool ConfirmInPrompt(EditorSession& s, std::string_view question,
 Text EnterDigits(EditorSession& s, Byte maxDigits);
 long DigitsValue(const Text& digits);
 
+// Draws what the command noted in toShow, and clears it.
+void ShowChanges(EditorSession& s);
+
 // An empty text on a freshly drawn editor screen.
 void StartEditor(EditorSession& s);
 void ShowStatus(EditorSession& s);

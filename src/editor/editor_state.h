@@ -19,6 +19,16 @@ struct EditorMemory {
   MailerFiles mailerFiles;
 };
 
+// What a command changed that the screen must show, drawn once when the key's
+// command ends, in this order: the window scrolled down a row, the cursor row,
+// the cursor, the status line.
+struct ChangesToShow {
+  bool scrollDown = false;
+  bool cursorRow = false;
+  bool cursor = false;
+  bool status = false;
+};
+
 // One session's state: the text and all that the editor keeps around it.
 struct EditorState {
   explicit EditorState(EditorMemory& memory)
@@ -31,6 +41,7 @@ struct EditorState {
   bool InsertMode = true;
   uint8_t CursorColumn = 1;
   uint8_t FirstShownColumn = 1;
+  ChangesToShow toShow;
   // The cursor that the editor's messages save and restore.
   SavedPosition position;
   Text EditFileName;

@@ -234,41 +234,35 @@ void UndoHistory::TakeBackPending(EditText& t) {
 }
 
 bool UndoHistory::Undo(EditorState& e) {
-  if (doneSteps_ == 0) return false;
-  EditText& t = e.text;
-  TakeBackPending(t);
-  for (;;) {
-    Step step = std::move(done_.back());
-    done_.pop_back();
-    TakeBack(t, step.changes);
-    const bool seen = step.seen;
-    if (seen) {
-      --doneSteps_;
-      ++undoneSteps_;
-      Restore(e, step.before);
-      CompareWithSaved(t);
-    }
-    undone_.push_back(std::move(step));
-    if (seen) return true;
-  }
+  return doneSteps_ > 0 && Replay(e, done_, undone_, doneSteps_, undoneSteps_, true);
 }
 
 bool UndoHistory::Redo(EditorState& e) {
-  if (undoneSteps_ == 0) return false;
+  return undoneSteps_ > 0 && Replay(e, undone_, done_, undoneSteps_, doneSteps_, false);
+}
+
+template <class From, class To>
+bool UndoHistory::Replay(EditorState& e, From& from, To& to, size_t& fromSteps, size_t& toSteps,
+                         bool back) {
   EditText& t = e.text;
   TakeBackPending(t);
+  // The unseen changes on the way first, then the step the user sees.
   for (;;) {
-    Step step = std::move(undone_.back());
-    undone_.pop_back();
-    MakeAgain(t, step.changes);
+    Step step = std::move(from.back());
+    from.pop_back();
+    if (back) {
+      TakeBack(t, step.changes);
+    } else {
+      MakeAgain(t, step.changes);
+    }
     const bool seen = step.seen;
     if (seen) {
-      --undoneSteps_;
-      ++doneSteps_;
-      Restore(e, step.after);
+      --fromSteps;
+      ++toSteps;
+      Restore(e, back ? step.before : step.after);
       CompareWithSaved(t);
     }
-    done_.push_back(std::move(step));
+    to.push_back(std::move(step));
     if (seen) return true;
   }
 }

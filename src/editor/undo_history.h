@@ -77,6 +77,10 @@ class UndoHistory {
   // The changes not yet in a step, taken back.
   void TakeBackPending(EditText& t);
   void Restore(EditorState& e, const View& view);
+  // Undo (back) or redo: steps from one side to the other up to the first
+  // the user sees, their changes taken back or made again.
+  template <class From, class To>
+  bool Replay(EditorState& e, From& from, To& to, size_t& fromSteps, size_t& toSteps, bool back);
   // The stored bytes at the saved point, with the end marker; false when the
   // history no longer reaches it. extra: changes made last that are in no
   // step yet.

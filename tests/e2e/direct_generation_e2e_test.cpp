@@ -38,6 +38,13 @@ std::string WithMarker(const std::string& file, char marker) {
   return marked;
 }
 
+// A file's bytes, a PDF's creation time (cairo's, to the second) taken out.
+std::string WithoutCreationDate(std::string bytes) {
+  const size_t at = bytes.find("/CreationDate (D:");
+  if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) - at);
+  return bytes;
+}
+
 // A row of a Google Contacts export (its older header, as GOOGLE.CSV's
 // script writes the newer one): a name, an organisation, a street and a place.
 const std::string kGoogleHeader =

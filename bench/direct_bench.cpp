@@ -1,0 +1,182 @@
+// A Google Contacts export given straight to the generator, measured in one
+// run with the built program as whole processes:
+//  1. 60,000 rows in mixed scripts generated from the CSV against generating
+//     from the address files option C makes of it (every record marked "*"),
+//     into a text file, into NUL and into a PDF: at most 1.2 times as long. Medians of
+//     alternating pairs; the outputs must be the same bytes.
+//  2. The peak memory (resident set) of the run from the CSV at 1,000 and at
+//     60,000 rows: it must not grow with the rows.
+// Usage: direct_bench [directory for the files, default /tmp]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_timing.h"
+#include "google_export.h"
+
+extern char** environ;
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kRows = 60000, kPairs = 5;
+
+std::string SampleTemplate() {
+  std::string t;
+  for (int line = 0; line < 406; ++line) {
+    std::string text = "TEMPLATE LINE " + std::to_string(line + 1);
+    text.resize(79, '.');
+    t += text + "\r\n";
+  }
+  return t;
+}
+
+void WriteFileBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct ProcessRun {
+  double seconds;
+  long peakKilobytes;
+};
+
+// Runs argv in dir, a space on standard input and standard output thrown
+// away, with the settings folder empty: its time and its peak resident set.
+ProcessRun RunProcess(const std::vector<std::string>& argv, const fs::path& dir) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, (dir / "KEYS").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  const auto start = Clock::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", args[0]);
+    std::exit(2);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const double seconds = Seconds(Clock::now() - start);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s %s ended with status %d\n", args[0], args[1], status);
+    std::exit(2);
+  }
+  return {seconds, usage.ru_maxrss};
+}
+
+// The record lines of option C's files (a space in column 1 without a
+// selection column) marked "*", as the direct run marks them.
+void MarkRecords(const fs::path& file) {
+  std::string bytes = ReadAll(file), marked;
+  bool secondLine = false;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find("\r\n", at);
+    end = end == std::string::npos ? bytes.size() : end + 2;
+    std::string line = bytes.substr(at, end - at);
+    const bool record = line.size() > 2 && line[1] == ' ' && !secondLine;
+    secondLine = record && line[0] == '*';
+    if (record) line[0] = '*';
+    marked += line;
+    at = end;
+  }
+  WriteFileBytes(file, marked);
+}
+
+// A file's bytes, a PDF's creation time (cairo's, to the second) taken out.
+std::string WithoutCreationDate(std::string bytes) {
+  const size_t at = bytes.find("/CreationDate (D:");
+  if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) - at);
+  return bytes;
+}
+
+// pairs measured pairs after one that warms the caches (none: pairs 1,
+// for a PDF, whose run is long).
+void Compare(const std::string& program, const fs::path& dir, const std::string& output,
+             int pairs = kPairs) {
+  const bool warm = pairs > 1;
+  std::vector<double> direct, joined;
+  for (int pair = warm ? 0 : 1; pair <= pairs; ++pair) {
+    fs::remove(dir / output);
+    const double d = RunProcess({program, "MAIL.TEM", "GOOGLE.CSV", output}, dir).seconds;
+    const bool first = pair == (warm ? 0 : 1);
+    if (first && output != "NUL") fs::rename(dir / output, dir / ("DIRECT-" + output));
+    fs::remove(dir / output);
+    const double j = RunProcess({program, "MAIL.TEM", "OUT/*.ADR", output}, dir).seconds;
+    if (first && output != "NUL") {
+      if (WithoutCreationDate(ReadAll(dir / output)) !=
+          WithoutCreationDate(ReadAll(dir / ("DIRECT-" + output)))) {
+        std::printf("the run from the CSV wrote another %s than the run from its files\n",
+                    output.c_str());
+        std::exit(1);
+      }
+      fs::remove(dir / ("DIRECT-" + output));
+    }
+    if (pair == 0) continue;  // the first pair warms the caches
+    direct.push_back(d);
+    joined.push_back(j);
+  }
+  fs::remove(dir / output);
+  const double d = Median(direct), j = Median(joined);
+  std::printf("%d rows into %s: from the CSV %.2f s, from option C's files %.2f s\n", kRows,
+              output.c_str(), d, j);
+  std::printf("ratio CSV / converted files: %.2f (target at most 1.2)\n", d / j);
+}
+
+}  // namespace
+}  // namespace pt
+
+int main(int argc, char** argv) {
+  using namespace pt;
+  const std::string program = PT_PROGRAM;
+  const fs::path parent = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+  std::string pattern = (parent / "pt_direct_bench_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const fs::path dir = pattern;
+  // The user's own settings are no part of the figures.
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  setenv("PAPERSIZE", "letter", 1);
+  WriteFileBytes(dir / "MAIL.TEM", SampleTemplate());
+  WriteFileBytes(dir / "KEYS", " ");
+
+  std::vector<long> peaks;
+  for (const int rows : {1000, 10000, kRows}) {
+    WriteGoogleExport(dir / "GOOGLE.CSV", rows, true, true);
+    peaks.push_back(RunProcess({program, "MAIL.TEM", "GOOGLE.CSV", "NUL"}, dir).peakKilobytes);
+  }
+  fs::create_directory(dir / "OUT");
+  RunProcess({program, "--convert", "GOOGLE.CSV", "OUT"}, dir);
+  size_t files = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir / "OUT")) {
+    MarkRecords(e.path());
+    ++files;
+  }
+  std::printf("%d rows of a Google Contacts export in mixed scripts: %zu address files\n", kRows,
+              files);
+  Compare(program, dir, "MAILERS.TXT");
+  Compare(program, dir, "NUL");
+  Compare(program, dir, "MAILERS.PDF", 1);
+  std::printf(
+      "peak resident set from the CSV into NUL: %ld KB at 1,000 rows, %ld KB at 10,000, %ld KB "
+      "at %d\n",
+      peaks[0], peaks[1], peaks[2], kRows);
+  std::printf("ratio %d / 1,000 rows: %.2f (target 1.00: no growth)\n", kRows,
+              static_cast<double>(peaks[2]) / static_cast<double>(peaks[0]));
+  fs::remove_all(dir);
+}
