@@ -58,14 +58,6 @@ std::string GoogleRow(int n, const std::string& street = "") {
          std::to_string(97301 + n % 500) + ",\r\n";
 }
 
-// A PDF names the second it was made in: two runs may fall on either side
-// of a second's end.
-std::string WithoutCreationDate(std::string bytes) {
-  const size_t at = bytes.find("/CreationDate (D:");
-  if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) - at);
-  return bytes;
-}
-
 class DirectGeneration : public ::testing::Test {
  protected:
   DirectGeneration() {
