@@ -73,8 +73,10 @@ Figures Measure(int textBytes) {
     with.push_back(MicrosecondsPerKey(s, textBytes, [&](Byte c) {
       HandleEditorKey(s, Key{c, 0});
     }));
-    without.push_back(
-        MicrosecondsPerKey(s, textBytes, [&](Byte c) { TypeCharacter(s, c, EditorError); }));
+    without.push_back(MicrosecondsPerKey(s, textBytes, [&](Byte c) {
+      TypeCharacter(s, c, EditorError);
+      ShowChanges(s);
+    }));
   }
   // The check must have seen the runs: one step each.
   SetUpText(s, textBytes);

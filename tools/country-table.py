@@ -215,6 +215,11 @@ def main():
     out.write("struct CountryRow {\n  std::string_view code;\n  std::string_view name;  // UTF-8\n")
     out.write("  std::string_view places;\n};\n\n")
     out.write("struct CountryKey {\n  std::string_view key;\n  uint16_t country;  // in kCountryRows\n};\n\n")
+    # The generic order: the default template's postcode and city, then the
+    # state on a line of its own, where the default's fallback template
+    # has it (the default itself gives the state only in the city's stead).
+    out.write("// The generic order: the default template's postcode and city, then the\n")
+    out.write("// state on a line of its own, as its fallback template has it.\n")
     out.write("inline constexpr std::string_view kGenericPlaces = %s;\n\n" % quoted(place_lines(default["address_template"]) + "|S"))
     out.write("// clang-format off\n")
     out.write("inline constexpr CountryRow kCountryRows[] = {\n")

@@ -4,8 +4,10 @@
 // lines, and the user's own country. A record of another country than the
 // United States is laid out in its country's order within the five address
 // lines; a US record stays in the US form the address block prints.
+#include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "convert/convert.h"
@@ -59,11 +61,33 @@ class CountryLayout {
       n += more;
     }
   };
+  enum class LineKind { Company, Name, Street, Place, StateOnly, Country };
+  struct Line {
+    Text text;
+    LineKind kind = LineKind::Company;
+    bool composed = false;  // joined or of several values: counted when cut
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  static constexpr size_t kCountriesKept = 1024;
+
   const Text& PrintedName(const CountryRow& country);
+  const CountryRow* Find(std::string_view written);
+  // The lines are kept from record to record.
+  Line& NextLine(LineKind kind, bool composed);
+  void AddLine(std::string_view text, LineKind kind, bool composed = false);
+  void EraseLine(size_t at);
+  Line& At(size_t i) { return lines_[order_[i]]; }
 
   const CountryRow& home_;
   ValueMaker maker_;
   std::vector<Text> names_ = std::vector<Text>(std::size(kCountryRows));
+  std::unordered_map<std::string, const CountryRow*, TextHash, std::equal_to<>> found_;
+  std::vector<Line> lines_;
+  std::array<uint8_t, 16> order_{};  // of the lines not left out
+  size_t count_ = 0;
   Count laidOut_, unknown_, leftOut_, placesLeftOut_, cut_;
 };
 

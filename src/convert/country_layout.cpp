@@ -20,38 +20,29 @@ std::string_view Trimmed(const Text& value) {
   return s;
 }
 
-enum class LineKind { Company, Name, Street, Place, StateOnly, Country };
-
-struct Line {
-  std::string text;
-  LineKind kind;
-  bool composed = false;  // joined or made of several values: counted when cut
-};
-
-// One of the country's place lines ("P C", "C S P", "C - S"): the values
-// it names, with the signs between those that are there.
-std::string PlaceLine(std::string_view pattern, const ListRecord& record, bool& stateOnly,
-                      int& parts, bool (&placed)[3]) {
-  std::string line, sign;
+// One of the country's place lines ("P C", "C S P", "C - S") into line: the
+// values it names, with the signs between those that are there.
+void PlaceLine(std::string_view pattern, const ListRecord& record, Text& line, bool& stateOnly,
+               int& parts, bool (&placed)[3]) {
+  std::string_view sign;
+  size_t signAt = 0;
+  line.clear();
   stateOnly = true;
   parts = 0;
-  for (const char c : pattern) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
     const int value = c == 'P' ? kPostalCode : c == 'C' ? kCity : c == 'S' ? kState : 0;
-    if (value == 0) {
-      sign += c;
-      continue;
-    }
+    if (value == 0) continue;
+    sign = pattern.substr(signAt, i - signAt);
+    signAt = i + 1;
     placed[c == 'P' ? 0 : c == 'C' ? 1 : 2] = true;
     const std::string_view part = Trimmed(record[value - 1]);
-    if (!part.empty()) {
-      if (!line.empty()) line += sign;
-      line += part;
-      ++parts;
-      if (value != kState) stateOnly = false;
-    }
-    sign.clear();
+    if (part.empty()) continue;
+    if (!line.empty()) line.Append(sign);
+    line.Append(part);
+    ++parts;
+    if (value != kState) stateOnly = false;
   }
-  return line;
 }
 
 }  // namespace
@@ -67,27 +58,55 @@ const Text& CountryLayout::PrintedName(const CountryRow& country) {
   return name;
 }
 
+const CountryRow* CountryLayout::Find(std::string_view written) {
+  // Rows name the same few countries again and again.
+  const auto known = found_.find(written);
+  if (known != found_.end()) return known->second;
+  const CountryRow* country = FindCountry(written);
+  if (found_.size() >= kCountriesKept) found_.clear();
+  found_.emplace(std::string(written), country);
+  return country;
+}
+
+CountryLayout::Line& CountryLayout::NextLine(LineKind kind, bool composed) {
+  if (count_ == lines_.size()) lines_.emplace_back();
+  order_[count_] = static_cast<uint8_t>(count_);
+  Line& line = lines_[count_++];
+  line.text.clear();
+  line.kind = kind;
+  line.composed = composed;
+  return line;
+}
+
+void CountryLayout::AddLine(std::string_view text, LineKind kind, bool composed) {
+  if (!text.empty()) NextLine(kind, composed).text.Append(text);
+}
+
+// Only the order moves; the lines' texts stay where they are.
+void CountryLayout::EraseLine(size_t at) {
+  std::copy(order_.begin() + static_cast<long>(at) + 1, order_.begin() + static_cast<long>(count_),
+            order_.begin() + static_cast<long>(at));
+  --count_;
+}
+
 bool CountryLayout::LayOut(ListRecord& record, long number) {
   const std::string_view written = Trimmed(record[kCountry - 1]);
-  const CountryRow* country = written.empty() ? &home_ : FindCountry(written);
+  const CountryRow* country = written.empty() ? &home_ : Find(written);
   if (country != nullptr && IsUnitedStates(*country)) return false;
   laidOut_.Note(number);
 
-  std::vector<Line> lines;
-  const auto add = [&](std::string_view text, LineKind kind, bool composed = false) {
-    if (!text.empty()) lines.push_back({std::string(text), kind, composed});
-  };
-  add(Trimmed(record[kCompany - 1]), LineKind::Company);
-  std::string name;
+  count_ = 0;
+  AddLine(Trimmed(record[kCompany - 1]), LineKind::Company);
+  Line& name = NextLine(LineKind::Name, false);
   for (const int v : {kGivenName, kMiddleName, kFamilyName}) {
     const std::string_view part = Trimmed(record[v - 1]);
     if (part.empty()) continue;
-    if (!name.empty()) name += ' ';
-    name += part;
+    if (!name.text.empty()) name.text.push_back(' ');
+    name.text.Append(part);
   }
-  add(name, LineKind::Name);
-  add(Trimmed(record[kStreet - 1]), LineKind::Street);
-  add(Trimmed(record[kStreet2 - 1]), LineKind::Street);
+  if (name.text.empty()) --count_;
+  AddLine(Trimmed(record[kStreet - 1]), LineKind::Street);
+  AddLine(Trimmed(record[kStreet2 - 1]), LineKind::Street);
 
   const std::string_view order =
       country == nullptr || country->places.empty() ? kGenericPlaces : country->places;
@@ -97,9 +116,11 @@ bool CountryLayout::LayOut(ListRecord& record, long number) {
     if (end == std::string_view::npos) end = order.size();
     bool stateOnly = false;
     int parts = 0;
-    const std::string line =
-        PlaceLine(order.substr(at, end - at), record, stateOnly, parts, placed);
-    add(line, stateOnly ? LineKind::StateOnly : LineKind::Place, parts > 1);
+    Line& line = NextLine(LineKind::Place, false);
+    PlaceLine(order.substr(at, end - at), record, line.text, stateOnly, parts, placed);
+    if (line.text.empty()) --count_;
+    if (stateOnly) line.kind = LineKind::StateOnly;
+    line.composed = parts > 1;
     at = end + 1;
   }
   // A value the country's addresses have no place for is left out.
@@ -111,58 +132,58 @@ bool CountryLayout::LayOut(ListRecord& record, long number) {
 
   if (country == nullptr) {
     unknown_.Note(number);
-    add(written, LineKind::Country, true);
+    AddLine(written, LineKind::Country, true);
   } else if (country != &home_) {
-    add(PrintedName(*country).view(), LineKind::Country, true);
+    AddLine(PrintedName(*country).view(), LineKind::Country, true);
   }
 
   // Five lines at most: the second street line joins the first, then the
   // company the name; a line that still does not fit is left out, a state
   // on a line of its own first.
   const auto join = [&](LineKind first, LineKind second) {
-    if (lines.size() <= kLinesKept) return;
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-      if (lines[i].kind != first || lines[i + 1].kind != second) continue;
-      lines[i].text += ", " + lines[i + 1].text;
-      lines[i].kind = second == LineKind::Name ? LineKind::Name : first;
-      lines[i].composed = true;
-      lines.erase(lines.begin() + static_cast<long>(i) + 1);
+    if (count_ <= kLinesKept) return;
+    for (size_t i = 0; i + 1 < count_; ++i) {
+      if (At(i).kind != first || At(i + 1).kind != second) continue;
+      At(i).text.Append(std::string_view(", "));
+      At(i).text.Append(At(i + 1).text);
+      At(i).kind = second;
+      At(i).composed = true;
+      EraseLine(i + 1);
       return;
     }
   };
   join(LineKind::Street, LineKind::Street);
   join(LineKind::Company, LineKind::Name);
-  while (lines.size() > kLinesKept) {
-    const auto state = std::find_if(lines.begin(), lines.end(),
-                                    [](const Line& l) { return l.kind == LineKind::StateOnly; });
-    lines.erase(state != lines.end() ? state : lines.begin());
+  while (count_ > kLinesKept) {
+    size_t at = 0;
+    for (size_t i = 0; i < count_; ++i)
+      if (At(i).kind == LineKind::StateOnly) {
+        at = i;
+        break;
+      }
+    EraseLine(at);
     leftOut_.Note(number);
   }
-  for (Line& line : lines) {
+  for (size_t i = 0; i < count_; ++i) {
+    Line& line = At(i);
     if (line.text.size() <= kLineWidth) continue;
     if (line.composed) cut_.Note(number);
-    if (line.kind == LineKind::Country) line.text.resize(kLineWidth);
+    if (line.kind == LineKind::Country) line.text.Truncate(kLineWidth);
   }
 
   // From the bottom up: values 4, 3, 2, 9 (the name's three values when it
-  // is the name line), 1.
-  const Text given = record[kGivenName - 1], middle = record[kMiddleName - 1],
-             family = record[kFamilyName - 1];
-  for (const int v : {kCompany, kStreet, kStreet2, kCity, kState, kPostalCode, kMiddleName,
-                      kFamilyName, kGivenName})
-    record[v - 1].clear();
+  // is the name line), 1. The lines are copies, so the values can go.
   constexpr int kSlots[kLinesKept] = {kCompany, kGivenName, kStreet, kStreet2, kCity};
-  const size_t first = kLinesKept - lines.size();
-  for (size_t i = 0; i < lines.size(); ++i) {
+  const size_t first = kLinesKept - count_;
+  const bool nameKept =
+      first <= 1 && At(1 - first).kind == LineKind::Name && !At(1 - first).composed;
+  for (const int v : {kCompany, kStreet, kStreet2, kCity, kState, kPostalCode})
+    record[v - 1].clear();
+  if (!nameKept)
+    for (const int v : {kMiddleName, kFamilyName, kGivenName}) record[v - 1].clear();
+  for (size_t i = 0; i < count_; ++i) {
     const int slot = kSlots[first + i];
-    const Line& line = lines[i];
-    if (slot == kGivenName && line.kind == LineKind::Name && !line.composed) {
-      record[kGivenName - 1] = given;
-      record[kMiddleName - 1] = middle;
-      record[kFamilyName - 1] = family;
-    } else {
-      record[slot - 1] = Text(std::string_view(line.text));
-    }
+    if (slot != kGivenName || !nameKept) record[slot - 1] = At(i).text;
   }
   return true;
 }

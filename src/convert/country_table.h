@@ -23,6 +23,8 @@ struct CountryKey {
   uint16_t country;  // in kCountryRows
 };
 
+// The generic order: the default template's postcode and city, then the
+// state on a line of its own, as its fallback template has it.
 inline constexpr std::string_view kGenericPlaces = "P C|S";
 
 // clang-format off

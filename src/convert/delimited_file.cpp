@@ -267,9 +267,13 @@ class DelimitedConversion {
       WriteLineEnd(p_);
     }
     if (const ColumnMapping::Column* selection = mapping_.ColumnOf(kSelectionValue)) {
-      std::string row = "selection marker      \"" + selection->name.str() + "\"";
+      // Numbered as the places are.
+      const auto numbered = [](const ColumnMapping::Column& c) {
+        return std::to_string(c.column + 1) + " \"" + c.name.str() + "\"";
+      };
+      std::string row = "selection marker      " + numbered(*selection);
       if (const ColumnMapping::Column* disk = mapping_.ColumnOf(kDiskValue))
-        row += ", disk size \"" + disk->name.str() + "\"";
+        row += ", disk size " + numbered(*disk);
       if (row.size() > kScreenWidth) row = row.substr(0, kScreenWidth - 3) + "...";
       Write(p_, row);
       WriteLineEnd(p_);

@@ -5,29 +5,15 @@ namespace pt {
 
 namespace {
 
-// Shows the cursor line from FirstShownColumn when that changed, then the
-// cursor and the status line.
+// The cursor line from FirstShownColumn when that changed, then the cursor
+// and the status line.
 void ShowMove(EditorSession& s, uint8_t firstShownBefore) {
-  if (s.FirstShownColumn != firstShownBefore) RedrawCursorRow(s);
-  PlaceCursor(s);
-  ShowStatus(s);
+  s.toShow.cursorRow = s.FirstShownColumn != firstShownBefore;
+  s.toShow.cursor = s.toShow.status = true;
 }
 
 void RedrawAndShow(EditorSession& s) {
-  RedrawCursorRow(s);
-  PlaceCursor(s);
-  ShowStatus(s);
-}
-
-// A space typed at the end of the line and then left behind is dropped,
-// where the line grew past its kept length.
-void DropSpaceUnderCursorAtEnd(EditorSession& s) {
-  const Text& t = s.text.LineText();
-  if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' &&
-      t.size() > s.text.LineLengthKept()) {
-    s.text.TruncateLineText(t.size() - 1);
-    s.text.SetLineChanged(true);
-  }
+  s.toShow.cursorRow = s.toShow.cursor = s.toShow.status = true;
 }
 
 }  // namespace

@@ -111,6 +111,16 @@ void ScrollWindowUp(EditorSession& s) {
   WriteChar(s.program, kCr);
 }
 
+void ShowChanges(EditorSession& s) {
+  const ChangesToShow changes = s.toShow;
+  s.toShow = {};
+  if (changes.window) RedrawWindow(s);
+  if (changes.scrollDown) ScrollWindowDown(s);
+  if (changes.cursorRow) RedrawCursorRow(s);
+  if (changes.cursor) PlaceCursor(s);
+  if (changes.status) ShowStatus(s);
+}
+
 void PlaceCursor(EditorSession& s) {
   GotoXY(s.program, s.CursorColumn - s.FirstShownColumn + 1, CursorRow);
 }

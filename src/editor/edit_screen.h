@@ -36,6 +36,9 @@ bool ConfirmInPrompt(EditorSession& s, std::string_view question,
 Text EnterDigits(EditorSession& s, Byte maxDigits);
 long DigitsValue(const Text& digits);
 
+// Draws what the command noted in toShow, and clears it.
+void ShowChanges(EditorSession& s);
+
 // An empty text on a freshly drawn editor screen.
 void StartEditor(EditorSession& s);
 void ShowStatus(EditorSession& s);
@@ -62,13 +65,13 @@ bool StepDownWithWindow(EditorSession& s);
 // StepDownWithWindow shown: the window scrolls up and the new line is the
 // cursor line from column 1 (at the last line only the status is rewritten).
 void MoveToNextLine(EditorSession& s);
-// After a jump to CurLineStart: the window from TopLineStart, the new
-// cursor line from column 1 and the status.
+// After a jump to CurLineStart: the new cursor line from column 1, and the
+// window from TopLineStart and the status to show.
 void ShowNewCursorLine(EditorSession& s);
 // Same, with the cursor line on CursorRow under the lines before it.
 void ShowJumpTarget(EditorSession& s);
-// The window from TopLineStart and the cursor line from FirstShownColumn,
-// as they stand, with the cursor and the status.
+// To show: the window from TopLineStart and the cursor line from
+// FirstShownColumn, as they stand, with the cursor and the status.
 void ShowRestoredText(EditorSession& s);
 
 }  // namespace pt

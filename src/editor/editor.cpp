@@ -55,6 +55,7 @@ bool HandleEditorKey(EditorSession& s, Key key) {
   } else {
     TypeCharacter(s, key.code, EditorError);
   }
+  ShowChanges(s);
   s.history.Note(s, command == nullptr);
   return false;
 }

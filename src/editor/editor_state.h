@@ -19,6 +19,17 @@ struct EditorMemory {
   MailerFiles mailerFiles;
 };
 
+// What a command changed that the screen must show, drawn once when the key's
+// command ends, in this order: the whole window, the window scrolled down a
+// row, the cursor row, the cursor, the status line.
+struct ChangesToShow {
+  bool window = false;
+  bool scrollDown = false;
+  bool cursorRow = false;
+  bool cursor = false;
+  bool status = false;
+};
+
 // One session's state: the text and all that the editor keeps around it.
 struct EditorState {
   explicit EditorState(EditorMemory& memory)
@@ -31,6 +42,7 @@ struct EditorState {
   bool InsertMode = true;
   uint8_t CursorColumn = 1;
   uint8_t FirstShownColumn = 1;
+  ChangesToShow toShow;
   // The cursor that the editor's messages save and restore.
   SavedPosition position;
   Text EditFileName;
@@ -68,6 +80,9 @@ void FetchCursorLine(EditorState& e);
 
 // The character at position column of LineText; past its end a space.
 inline Byte CharAt(const EditorState& e, int column) { return e.text.LineTextCharAt(column); }
+// A space typed at the end of the line, under the cursor, goes where the
+// line grew past its kept length (LineChanged then set).
+void DropSpaceUnderCursorAtEnd(EditorState& e);
 // FirstShownColumn for a cursor column that may lie right of the window:
 // the cursor then stands in its last column.
 void BringCursorColumnIntoView(EditorState& e);

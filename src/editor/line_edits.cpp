@@ -31,8 +31,7 @@ void JoinNextLine(EditorSession& s) {
   DeleteCurrentLine(s);
   s.text.SetLineChanged(true);
   CommitLine(s);
-  RedrawCursorRow(s);
-  ShowStatus(s);
+  s.toShow.cursorRow = s.toShow.status = true;
 }
 
 void JoinPreviousLine(EditorSession& s) {
@@ -52,10 +51,7 @@ void JoinPreviousLine(EditorSession& s) {
   // The join point, or the end when the commit trimmed spaces there.
   s.CursorColumn = static_cast<uint8_t>(std::min(s.WorkText.size(), s.text.LineText().size()) + 1);
   BringCursorColumnIntoView(s);
-  ScrollWindowDown(s);
-  RedrawCursorRow(s);
-  PlaceCursor(s);
-  ShowStatus(s);
+  s.toShow = {.scrollDown = true, .cursorRow = true, .cursor = true, .status = true};
 }
 
 }  // namespace
@@ -64,7 +60,7 @@ void DeleteAtCursor(EditorSession& s) {
   if (s.CursorColumn <= s.text.LineText().size()) {
     s.text.SetLineChanged(true);
     s.text.EraseFromLineText(s.CursorColumn - 1, 1);
-    RedrawCursorRow(s);
+    s.toShow.cursorRow = true;
     return;
   }
   if (s.InsertMode) JoinNextLine(s);
@@ -74,11 +70,7 @@ void DeleteLeft(EditorSession& s) {
   s.text.SetLineChanged(true);
   if (!s.InsertMode) {
     const uint8_t before = s.FirstShownColumn;
-    const Text& t = s.text.LineText();
-    // A space at the end goes only where the line grew past its kept length.
-    if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' &&
-        t.size() > s.text.LineLengthKept())
-      s.text.TruncateLineText(t.size() - 1);
+    DropSpaceUnderCursorAtEnd(s);
     const bool moved = s.CursorColumn > 1;
     if (moved) {
       --s.CursorColumn;
@@ -86,22 +78,19 @@ void DeleteLeft(EditorSession& s) {
     }
     if (s.FirstShownColumn > 1 && s.FirstShownColumn > s.CursorColumn) --s.FirstShownColumn;
     if (s.FirstShownColumn != before) {
-      RedrawCursorRow(s);
+      s.toShow.cursorRow = true;
     } else if (moved) {
       PlaceCursor(s);
       WriteChar(s.program, ' ');
     }
-    PlaceCursor(s);
-    ShowStatus(s);
+    s.toShow.cursor = s.toShow.status = true;
     return;
   }
   if (s.CursorColumn > 1) {
     s.text.EraseFromLineText(s.CursorColumn - 2, 1);
     --s.CursorColumn;
     if (s.CursorColumn < s.FirstShownColumn) s.FirstShownColumn = s.CursorColumn;
-    RedrawCursorRow(s);
-    PlaceCursor(s);
-    ShowStatus(s);
+    s.toShow.cursorRow = s.toShow.cursor = s.toShow.status = true;
     return;
   }
   JoinPreviousLine(s);

@@ -20,9 +20,8 @@ void LineUp(EditorSession& s) {
   if (!CommitLine(s)) return;
   StepUp(s);
   ResetColumn(s);
-  ScrollWindowDown(s);
   FetchCursorLine(s);
-  ShowStatus(s);
+  s.toShow.scrollDown = s.toShow.status = true;
 }
 
 void LineDown(EditorSession& s) {

@@ -23,10 +23,9 @@ void TypeCharacter(EditorSession& s, Byte c, uint16_t refusalOptions) {
   if (!s.InsertMode && screenColumn < kShownColumns) {
     WriteChar(s.program, c);
   } else {
-    RedrawCursorRow(s);
-    PlaceCursor(s);
+    s.toShow.cursorRow = s.toShow.cursor = true;
   }
-  ShowStatus(s);
+  s.toShow.status = true;
 }
 
 }  // namespace pt

@@ -143,23 +143,7 @@ void UndoHistory::Note(EditorState& e, bool typed) {
   if (ShownChanged(t, changes, view_.cursor)) {
     Step step;
     if (joins) {
-      // The run's step and this key's become one step from where it began,
-      // with what changed unseen between them (after an undo) in its place.
-      std::vector<Step> since;
-      while (!done_.back().seen) {
-        since.push_back(std::move(done_.back()));
-        done_.pop_back();
-      }
-      step = std::move(done_.back());
-      done_.pop_back();
-      bytes_ -= step.Bytes();
-      --doneSteps_;
-      for (size_t i = since.size(); i > 0; --i) {
-        bytes_ -= since[i - 1].Bytes();
-        step.changes.Append(since[i - 1].changes);
-      }
-      step.changes.Append(pending_);
-      pending_.clear();
+      step = TakeRunStep();
       step.changes.Append(changes);
     } else {
       step.changes = std::move(changes);
@@ -183,6 +167,26 @@ void UndoHistory::Note(EditorState& e, bool typed) {
   }
   view_ = view;
   if (storedChanged) CompareWithSaved(t);
+}
+
+UndoHistory::Step UndoHistory::TakeRunStep() {
+  // What changed unseen after it (after an undo) stays in its place.
+  std::vector<Step> since;
+  while (!done_.back().seen) {
+    since.push_back(std::move(done_.back()));
+    done_.pop_back();
+  }
+  Step step = std::move(done_.back());
+  done_.pop_back();
+  bytes_ -= step.Bytes();
+  --doneSteps_;
+  for (size_t i = since.size(); i > 0; --i) {
+    bytes_ -= since[i - 1].Bytes();
+    step.changes.Append(since[i - 1].changes);
+  }
+  step.changes.Append(pending_);
+  pending_.clear();
+  return step;
 }
 
 const UndoHistory::Step& UndoHistory::LastSeenStep() const {
@@ -234,41 +238,35 @@ void UndoHistory::TakeBackPending(EditText& t) {
 }
 
 bool UndoHistory::Undo(EditorState& e) {
-  if (doneSteps_ == 0) return false;
-  EditText& t = e.text;
-  TakeBackPending(t);
-  for (;;) {
-    Step step = std::move(done_.back());
-    done_.pop_back();
-    TakeBack(t, step.changes);
-    const bool seen = step.seen;
-    if (seen) {
-      --doneSteps_;
-      ++undoneSteps_;
-      Restore(e, step.before);
-      CompareWithSaved(t);
-    }
-    undone_.push_back(std::move(step));
-    if (seen) return true;
-  }
+  return doneSteps_ > 0 && Replay(e, done_, undone_, doneSteps_, undoneSteps_, true);
 }
 
 bool UndoHistory::Redo(EditorState& e) {
-  if (undoneSteps_ == 0) return false;
+  return undoneSteps_ > 0 && Replay(e, undone_, done_, undoneSteps_, doneSteps_, false);
+}
+
+template <class From, class To>
+bool UndoHistory::Replay(EditorState& e, From& from, To& to, size_t& fromSteps, size_t& toSteps,
+                         bool back) {
   EditText& t = e.text;
   TakeBackPending(t);
+  // The unseen changes on the way first, then the step the user sees.
   for (;;) {
-    Step step = std::move(undone_.back());
-    undone_.pop_back();
-    MakeAgain(t, step.changes);
+    Step step = std::move(from.back());
+    from.pop_back();
+    if (back) {
+      TakeBack(t, step.changes);
+    } else {
+      MakeAgain(t, step.changes);
+    }
     const bool seen = step.seen;
     if (seen) {
-      --undoneSteps_;
-      ++doneSteps_;
-      Restore(e, step.after);
+      --fromSteps;
+      ++toSteps;
+      Restore(e, back ? step.before : step.after);
       CompareWithSaved(t);
     }
-    done_.push_back(std::move(step));
+    to.push_back(std::move(step));
     if (seen) return true;
   }
 }

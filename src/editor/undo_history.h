@@ -74,9 +74,16 @@ class UndoHistory {
   void Push(const EditText& t, Step step);
   // The latest step the user sees; there must be one.
   const Step& LastSeenStep() const;
+  // That step taken off, to join this key's changes as one step from where
+  // the typed run began, with the changes made since.
+  Step TakeRunStep();
   // The changes not yet in a step, taken back.
   void TakeBackPending(EditText& t);
   void Restore(EditorState& e, const View& view);
+  // Undo (back) or redo: steps from one side to the other up to the first
+  // the user sees, their changes taken back or made again.
+  template <class From, class To>
+  bool Replay(EditorState& e, From& from, To& to, size_t& fromSteps, size_t& toSteps, bool back);
   // The stored bytes at the saved point, with the end marker; false when the
   // history no longer reaches it. extra: changes made last that are in no
   // step yet.

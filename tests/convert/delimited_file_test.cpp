@@ -888,7 +888,7 @@ TEST_F(DelimitedFileTest, ASelectionColumnSetsTheMarkers) {
   EXPECT_EQ(records[3][0], ' ');
   EXPECT_EQ(records[4][0], ' ');  // a split record not selected
   EXPECT_EQ(records[6][0], '+');
-  EXPECT_TRUE(Shown("selection marker      \"Mail\", disk size \"Media\"\r\n"));
+  EXPECT_TRUE(Shown("selection marker      3 \"Mail\", disk size 4 \"Media\"\r\n"));
   EXPECT_TRUE(Shown("1 SELECTION VALUES NOT KNOWN, NOT SELECTED (FIRST: ROW 5)\r\n"));
 }
 
@@ -1028,6 +1028,15 @@ TEST_F(DelimitedFileTest, ARefusedHeaderGoesThroughTheChangeScreen) {
   Convert("IN.CSV", csv);
   EXPECT_EQ(Records(), std::vector<std::string>{NameAndCity("ANN", "SALEM")});
   EXPECT_FALSE(Shown("NO COLUMN NAMES"));
+  RemoveOutput();
+
+  // A city taken away on the change screen is refused the same way, and
+  // nothing is remembered.
+  platform.ClearStreamText();
+  Convert("IN.CSV", csv, false, "C" + WalkKeys({{4, "0\r"}}), " N");
+  EXPECT_TRUE(Shown("NO COLUMN NAMES A STREET OR A CITY"));
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+  EXPECT_EQ(platform.FileContents("C:\\CFG\\MAPPINGS"), "Phone\tWhere\tWho = 2:4 3:9\n");
 }
 
 // The key of a header in the remembered file: the cells decoded and parted

@@ -109,11 +109,11 @@ class LabelsFromTheShell : public ::testing::Test {
     unsetenv("PAPERSIZE");
     setenv("PAPERCONF", (dir / "no-papersize").c_str(), 1);
     unsetenv("PARCELTRON_PDF_OFFSET");
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   }
   ~LabelsFromTheShell() override { fs::remove_all(dir); }
 
-  RunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  RunResult Run(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+    env.insert(env.begin(), "XDG_CONFIG_HOME=" + (dir / "config").string());
     return RunProgramBinary(args, " ", dir.string(), env);
   }
   void Settings(const std::string& text) {

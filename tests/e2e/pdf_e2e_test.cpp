@@ -162,8 +162,6 @@ class PdfFromTheShell : public ::testing::Test {
     unsetenv("PAPERSIZE");
     setenv("PAPERCONF", (dir / "no-papersize").c_str(), 1);
     unsetenv("PARCELTRON_PDF_OFFSET");
-    // Nor are the settings of the user who runs them.
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   }
   ~PdfFromTheShell() override { fs::remove_all(dir); }
 

@@ -70,11 +70,13 @@ inline RunResult RunProgramBinary(const std::vector<std::string>& args, const st
     if (unprivileged && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
                          setresuid(kNobody, kNobody, kNobody) != 0))
       _exit(125);
-    // The user's own home, as a login gives one: nobody reads root's.
-    if (runner == Runner::UnprivilegedUser) {
-      setenv("HOME", directory.c_str(), 1);
-      unsetenv("XDG_CONFIG_HOME");
-    }
+    // A home of the run's own, as a login gives one (nobody reads root's),
+    // so that no settings or remembered mappings of the developer's own
+    // change what a test sees; a test that wants a setting sets HOME or
+    // XDG_CONFIG_HOME in env.
+    const std::string home = std::filesystem::absolute(directory).string();
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
     if (chdir(directory.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
