@@ -16,17 +16,6 @@ void RedrawAndShow(EditorSession& s) {
   s.toShow.cursorRow = s.toShow.cursor = s.toShow.status = true;
 }
 
-// A space typed at the end of the line and then left behind is dropped,
-// where the line grew past its kept length.
-void DropSpaceUnderCursorAtEnd(EditorSession& s) {
-  const Text& t = s.text.LineText();
-  if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' &&
-      t.size() > s.text.LineLengthKept()) {
-    s.text.TruncateLineText(t.size() - 1);
-    s.text.SetLineChanged(true);
-  }
-}
-
 }  // namespace
 
 void CursorLeft(EditorSession& s) {

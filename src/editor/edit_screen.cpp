@@ -114,6 +114,7 @@ void ScrollWindowUp(EditorSession& s) {
 void ShowChanges(EditorSession& s) {
   const ChangesToShow changes = s.toShow;
   s.toShow = {};
+  if (changes.window) RedrawWindow(s);
   if (changes.scrollDown) ScrollWindowDown(s);
   if (changes.cursorRow) RedrawCursorRow(s);
   if (changes.cursor) PlaceCursor(s);

@@ -65,13 +65,13 @@ bool StepDownWithWindow(EditorSession& s);
 // StepDownWithWindow shown: the window scrolls up and the new line is the
 // cursor line from column 1 (at the last line only the status is rewritten).
 void MoveToNextLine(EditorSession& s);
-// After a jump to CurLineStart: the window from TopLineStart, the new
-// cursor line from column 1 and the status.
+// After a jump to CurLineStart: the new cursor line from column 1, and the
+// window from TopLineStart and the status to show.
 void ShowNewCursorLine(EditorSession& s);
 // Same, with the cursor line on CursorRow under the lines before it.
 void ShowJumpTarget(EditorSession& s);
-// The window from TopLineStart and the cursor line from FirstShownColumn,
-// as they stand, with the cursor and the status.
+// To show: the window from TopLineStart and the cursor line from
+// FirstShownColumn, as they stand, with the cursor and the status.
 void ShowRestoredText(EditorSession& s);
 
 }  // namespace pt

@@ -60,6 +60,15 @@ CommitResult StoreLineText(EditorState& e) {
   return {stored, KeepCursorOnLine(e)};
 }
 
+void DropSpaceUnderCursorAtEnd(EditorState& e) {
+  const Text& t = e.text.LineText();
+  if (!t.empty() && e.CursorColumn == t.size() && t.back() == ' ' &&
+      t.size() > e.text.LineLengthKept()) {
+    e.text.TruncateLineText(t.size() - 1);
+    e.text.SetLineChanged(true);
+  }
+}
+
 void BringCursorColumnIntoView(EditorState& e) {
   e.FirstShownColumn = static_cast<uint8_t>(
       e.CursorColumn > kShownColumns ? e.CursorColumn - (kShownColumns - 1) : 1);

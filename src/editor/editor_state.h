@@ -20,9 +20,10 @@ struct EditorMemory {
 };
 
 // What a command changed that the screen must show, drawn once when the key's
-// command ends, in this order: the window scrolled down a row, the cursor row,
-// the cursor, the status line.
+// command ends, in this order: the whole window, the window scrolled down a
+// row, the cursor row, the cursor, the status line.
 struct ChangesToShow {
+  bool window = false;
   bool scrollDown = false;
   bool cursorRow = false;
   bool cursor = false;
@@ -79,6 +80,9 @@ void FetchCursorLine(EditorState& e);
 
 // The character at position column of LineText; past its end a space.
 inline Byte CharAt(const EditorState& e, int column) { return e.text.LineTextCharAt(column); }
+// A space typed at the end of the line, under the cursor, goes where the
+// line grew past its kept length (LineChanged then set).
+void DropSpaceUnderCursorAtEnd(EditorState& e);
 // FirstShownColumn for a cursor column that may lie right of the window:
 // the cursor then stands in its last column.
 void BringCursorColumnIntoView(EditorState& e);

@@ -18,6 +18,7 @@ namespace {
 template <EditorCommand command>
 void ThenShowStatus(EditorSession& s) {
   command(s);
+  ShowChanges(s);
   ShowStatus(s);
 }
 

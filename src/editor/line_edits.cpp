@@ -70,11 +70,7 @@ void DeleteLeft(EditorSession& s) {
   s.text.SetLineChanged(true);
   if (!s.InsertMode) {
     const uint8_t before = s.FirstShownColumn;
-    const Text& t = s.text.LineText();
-    // A space at the end goes only where the line grew past its kept length.
-    if (!t.empty() && s.CursorColumn == t.size() && t.back() == ' ' &&
-        t.size() > s.text.LineLengthKept())
-      s.text.TruncateLineText(t.size() - 1);
+    DropSpaceUnderCursorAtEnd(s);
     const bool moved = s.CursorColumn > 1;
     if (moved) {
       --s.CursorColumn;

@@ -143,23 +143,7 @@ void UndoHistory::Note(EditorState& e, bool typed) {
   if (ShownChanged(t, changes, view_.cursor)) {
     Step step;
     if (joins) {
-      // The run's step and this key's become one step from where it began,
-      // with what changed unseen between them (after an undo) in its place.
-      std::vector<Step> since;
-      while (!done_.back().seen) {
-        since.push_back(std::move(done_.back()));
-        done_.pop_back();
-      }
-      step = std::move(done_.back());
-      done_.pop_back();
-      bytes_ -= step.Bytes();
-      --doneSteps_;
-      for (size_t i = since.size(); i > 0; --i) {
-        bytes_ -= since[i - 1].Bytes();
-        step.changes.Append(since[i - 1].changes);
-      }
-      step.changes.Append(pending_);
-      pending_.clear();
+      step = TakeRunStep();
       step.changes.Append(changes);
     } else {
       step.changes = std::move(changes);
@@ -183,6 +167,26 @@ void UndoHistory::Note(EditorState& e, bool typed) {
   }
   view_ = view;
   if (storedChanged) CompareWithSaved(t);
+}
+
+UndoHistory::Step UndoHistory::TakeRunStep() {
+  // What changed unseen after it (after an undo) stays in its place.
+  std::vector<Step> since;
+  while (!done_.back().seen) {
+    since.push_back(std::move(done_.back()));
+    done_.pop_back();
+  }
+  Step step = std::move(done_.back());
+  done_.pop_back();
+  bytes_ -= step.Bytes();
+  --doneSteps_;
+  for (size_t i = since.size(); i > 0; --i) {
+    bytes_ -= since[i - 1].Bytes();
+    step.changes.Append(since[i - 1].changes);
+  }
+  step.changes.Append(pending_);
+  pending_.clear();
+  return step;
 }
 
 const UndoHistory::Step& UndoHistory::LastSeenStep() const {

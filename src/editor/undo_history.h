@@ -74,6 +74,9 @@ class UndoHistory {
   void Push(const EditText& t, Step step);
   // The latest step the user sees; there must be one.
   const Step& LastSeenStep() const;
+  // That step taken off, to join this key's changes as one step from where
+  // the typed run began, with the changes made since.
+  Step TakeRunStep();
   // The changes not yet in a step, taken back.
   void TakeBackPending(EditText& t);
   void Restore(EditorState& e, const View& view);

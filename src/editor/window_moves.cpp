@@ -20,10 +20,9 @@ void MoveToNextLine(EditorSession& s) {
 }
 
 void ShowNewCursorLine(EditorSession& s) {
-  RedrawWindow(s);
   ResetColumn(s);
   FetchCursorLine(s);
-  ShowStatus(s);
+  s.toShow.window = s.toShow.status = true;
 }
 
 void ShowJumpTarget(EditorSession& s) {
@@ -32,10 +31,7 @@ void ShowJumpTarget(EditorSession& s) {
 }
 
 void ShowRestoredText(EditorSession& s) {
-  RedrawWindow(s);
-  RedrawCursorRow(s);
-  PlaceCursor(s);
-  ShowStatus(s);
+  s.toShow = {.window = true, .cursorRow = true, .cursor = true, .status = true};
 }
 
 }  // namespace pt

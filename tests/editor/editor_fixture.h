@@ -204,11 +204,13 @@ class EditorTest : public ::testing::Test {
   void Quick(const Parts&... keys) {
     platform.PushKeys(KeyScript(keys...));
     RunQuickCommand(e);
+    ShowChanges(e);
   }
   template <class... Parts>
   void Block(const Parts&... keys) {
     platform.PushKeys(KeyScript(keys...));
     RunBlockCommand(e);
+    ShowChanges(e);
   }
 
   // --- The screen.
