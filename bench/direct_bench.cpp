@@ -4,8 +4,8 @@
 //     from the address files option C makes of it (every record marked "*"),
 //     into a text file, into NUL and into a PDF: at most 1.2 times as long. Medians of
 //     alternating pairs; the outputs must be the same bytes.
-//  2. The peak memory (resident set) of the run from the CSV at 1,000 and at
-//     60,000 rows: it must not grow with the rows.
+//  2. The peak memory (resident set) of the run from the CSV at 1,000, 10,000
+//     and 60,000 rows: it must not grow with the rows.
 // Usage: direct_bench [directory for the files, default /tmp]
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,23 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const fs::path& dir)
   return {seconds, usage.ru_maxrss};
 }
 
+// The export written by a child process: a program's peak resident set as
+// wait4 gives it includes that of the process it was started from (until
+// its exec), so the bench itself must stay small while it measures.
+void WriteExportApart(const fs::path& file, int rows) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    WriteGoogleExport(file, rows, true, true);
+    _exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "the export could not be written\n");
+    std::exit(2);
+  }
+}
+
 // The record lines of option C's files (a space in column 1 without a
 // selection column) marked "*", as the direct run marks them.
 void MarkRecords(const fs::path& file) {
@@ -103,34 +121,47 @@ std::string WithoutCreationDate(std::string bytes) {
   return bytes;
 }
 
-// pairs measured pairs after one that warms the caches (none: pairs 1,
-// for a PDF, whose run is long).
+// The output's bytes without the PDF's creation time, as a hash: the two
+// outputs are never on the disk together, which would slow the second run.
+size_t OutputHash(const fs::path& file) {
+  const size_t hash = std::hash<std::string>()(WithoutCreationDate(ReadAll(file)));
+  fs::remove(file);
+  return hash;
+}
+
+// pairs measured pairs after one that warms the caches (none for a PDF,
+// whose runs are long: then every other pair runs the files' run first).
 void Compare(const std::string& program, const fs::path& dir, const std::string& output,
              int pairs = kPairs) {
-  const bool warm = pairs > 1;
+  const bool warm = output != "MAILERS.PDF";
   std::vector<double> direct, joined;
   for (int pair = warm ? 0 : 1; pair <= pairs; ++pair) {
-    fs::remove(dir / output);
-    const double d = RunProcess({program, "MAIL.TEM", "GOOGLE.CSV", output}, dir).seconds;
     const bool first = pair == (warm ? 0 : 1);
-    if (first && output != "NUL") fs::rename(dir / output, dir / ("DIRECT-" + output));
-    fs::remove(dir / output);
-    const double j = RunProcess({program, "MAIL.TEM", "OUT/*.ADR", output}, dir).seconds;
-    if (first && output != "NUL") {
-      if (WithoutCreationDate(ReadAll(dir / output)) !=
-          WithoutCreationDate(ReadAll(dir / ("DIRECT-" + output)))) {
-        std::printf("the run from the CSV wrote another %s than the run from its files\n",
-                    output.c_str());
-        std::exit(1);
-      }
-      fs::remove(dir / ("DIRECT-" + output));
+    size_t hashes[2] = {0, 0};
+    double seconds[2] = {0, 0};
+    const bool filesFirst = !warm && pair % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
+      const bool fromCsv = (k == 0) != filesFirst;
+      fs::remove(dir / output);
+      seconds[fromCsv ? 0 : 1] =
+          RunProcess({program, "MAIL.TEM", fromCsv ? "GOOGLE.CSV" : "OUT/*.ADR", output}, dir)
+              .seconds;
+      if (first && output != "NUL") hashes[fromCsv ? 0 : 1] = OutputHash(dir / output);
+      fs::remove(dir / output);
+    }
+    if (hashes[0] != hashes[1]) {
+      std::printf("the run from the CSV wrote another %s than the run from its files\n",
+                  output.c_str());
+      std::exit(1);
     }
     if (pair == 0) continue;  // the first pair warms the caches
-    direct.push_back(d);
-    joined.push_back(j);
+    direct.push_back(seconds[0]);
+    joined.push_back(seconds[1]);
   }
   fs::remove(dir / output);
-  const double d = Median(direct), j = Median(joined);
+  // Of two pairs the mean (Median would take the later one).
+  const double d = direct.size() == 2 ? (direct[0] + direct[1]) / 2 : Median(direct);
+  const double j = joined.size() == 2 ? (joined[0] + joined[1]) / 2 : Median(joined);
   std::printf("%d rows into %s: from the CSV %.2f s, from option C's files %.2f s\n", kRows,
               output.c_str(), d, j);
   std::printf("ratio CSV / converted files: %.2f (target at most 1.2)\n", d / j);
@@ -157,7 +188,7 @@ int main(int argc, char** argv) {
 
   std::vector<long> peaks;
   for (const int rows : {1000, 10000, kRows}) {
-    WriteGoogleExport(dir / "GOOGLE.CSV", rows, true, true);
+    WriteExportApart(dir / "GOOGLE.CSV", rows);
     peaks.push_back(RunProcess({program, "MAIL.TEM", "GOOGLE.CSV", "NUL"}, dir).peakKilobytes);
   }
   fs::create_directory(dir / "OUT");
@@ -171,7 +202,7 @@ int main(int argc, char** argv) {
               files);
   Compare(program, dir, "MAILERS.TXT");
   Compare(program, dir, "NUL");
-  Compare(program, dir, "MAILERS.PDF", 1);
+  Compare(program, dir, "MAILERS.PDF", 2);
   std::printf(
       "peak resident set from the CSV into NUL: %ld KB at 1,000 rows, %ld KB at 10,000, %ld KB "
       "at %d\n",

@@ -180,6 +180,22 @@ TEST_F(DirectGeneration, ManyRowsReadAsTheJoinedFilesAndAPdfAlike) {
   ExpectSameAsConverted("FEW.CSV", '*', "OUT.PDF");
 }
 
+// Labels take the same records (a marker selects, which one does not
+// matter to a label).
+TEST_F(DirectGeneration, LabelsComeFromTheSameRecords) {
+  WriteAll(dir / "FEW.CSV", kGoogleHeader + "\r\n" + GoogleRow(1) + GoogleRow(2) + GoogleRow(3));
+  fs::create_directory(dir / "out");
+  ASSERT_EQ(Run({"--convert", "FEW.CSV", "out"}).exitCode, 0);
+  WriteAll(dir / "out/1.ADR", WithMarker(ReadAll(dir / "out/1.ADR"), '*'));
+  const RunResult reference = Run({"--labels", "--first", "1", "out/1.ADR", "REF.PDF"});
+  ASSERT_EQ(reference.exitCode, 0) << reference.errors;
+  const RunResult direct = Run({"--labels", "--first", "1", "FEW.CSV", "OUT.PDF"});
+  ASSERT_EQ(direct.exitCode, 0) << direct.errors;
+  EXPECT_EQ(direct.output, reference.output);
+  EXPECT_TRUE(WithoutCreationDate(ReadAll(dir / "OUT.PDF")) ==
+              WithoutCreationDate(ReadAll(dir / "REF.PDF")));
+}
+
 TEST_F(DirectGeneration, TheDefaultMarkerComesFromTheSettings) {
   WriteAll(dir / "FEW.CSV", kGoogleHeader + "\r\n" + GoogleRow(1) + GoogleRow(2));
   Settings("default-marker = ~\n");
