@@ -4,6 +4,7 @@
 
 #include "convert/conversion_steps.h"
 #include "convert/delimited_file.h"
+#include "platform/ascii.h"
 #include "settings/settings.h"
 
 namespace pt {
@@ -65,15 +66,12 @@ bool ImportedRecords::LayOutCountries(SettingRefusal& refusal) {
 bool ImportedRecords::LayOutCountries() {
   SettingRefusal refusal;
   if (LayOutCountries(refusal)) return true;
-  const auto row = [](std::string text) {
-    for (char& c : text)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return Text(std::string_view(text).substr(0, 79));
-  };
+  // As every setting's refusal reads: the value as written.
+  const auto row = [](std::string_view text) { return Text(text.substr(0, 79)); };
   const std::string what = refusal.key.empty() ? refusal.where : refusal.key;
-  std::vector<Text> rows = {
-      row("THE SETTING " + what + " " + QuotedSettingValue(refusal.value) + " CANNOT BE USED:"),
-      row(refusal.reason)};
+  std::vector<Text> rows = {row("THE SETTING " + AsciiUpper(what) + " " +
+                                QuotedSettingValue(refusal.value) + " CANNOT BE USED:"),
+                            row(AsciiUpper(refusal.reason))};
   if (!refusal.key.empty()) rows.push_back(Text(("{" + refusal.where + "}").substr(0, 79)));
   ShowFailure(p_, rows, refusal.Cause() + " (code " + std::to_string(kSettingRefused) + ")");
   return false;

@@ -1089,3 +1089,41 @@ TEST_F(DelimitedFileTest, ACountryChosenOnTheChangeScreenLaysOutTheRecords) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+// A country column lays out the rows abroad, for the user's own country of
+// the settings file; one that names no country is refused before any file
+// is made, the value as written.
+TEST_F(DelimitedFileTest, ACountryColumnLaysOutTheRowsAbroad) {
+  platform.SetSettingsFolder("C:\\CFG");
+  platform.AddFile("C:\\CFG\\SETTINGS", "home-country = Deutschland\n");
+  const std::string csv =
+      "Name,Street,City,Zip,Country\r\nJ\xC3\xBCrgen,Hauptstr. 5,Stuttgart,70173,\r\n"
+      "Ann,24 Sussex Dr,Ottawa,K1A 0B6,CA\r\n";
+  Convert("IN.CSV", csv);
+  EXPECT_EQ(Records(),
+            (std::vector<std::string>{
+                "  ~ ~ ~ ~ ~ 70173_STUTTGART HAUPTSTR._5 J\x9ARGEN ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~",
+                "  ~ ~ ~ ~ ~ CANADA OTTAWA_K1A_0B6 24_SUSSEX_DR ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ "
+                "CA"}));
+  EXPECT_TRUE(Shown("2 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER\r\n"));
+  RemoveOutput();
+
+  platform.RemoveFile("C:\\CFG\\SETTINGS");
+  platform.AddFile("C:\\CFG\\SETTINGS", "home-country = Utopia\n");
+  platform.ClearStreamText();
+  platform.PushKeys("YIN.CSV\r\rOUT\r\r N");
+  ConvertAsciiList(p);
+  EXPECT_EQ(platform.PendingKeys(), 0u);
+  EXPECT_TRUE(
+      Shown("PARCELTRON 1.1 - THE SETTING HOME-COUNTRY \"Utopia\" CANNOT BE USED:\r\n"
+            "IS NOT A COUNTRY'S CODE OR ENGLISH NAME, SUCH AS DE, DEU OR GERMANY\r\n"
+            "{C:\\CFG\\settings}\r\n"))
+      << platform.StreamText();
+  EXPECT_FALSE(platform.Exists("C:\\OUT\\1.ADR"));
+}
+
+}  // namespace
+}  // namespace pt

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size + 3 + growth > static_cast<size_t>(pt::BufferLimit)) return 0;  // refused before loading
   static pt::EditText text;
   if (!text.LoadFileBytes(data, static_cast<uint32_t>(size))) std::abort();
+  text.ForgetChanges();  // no history takes them here
   // Well formed: lines of at most 253 characters, each ended by CR LF.
   size_t kept = 0;
   int lineLength = 0;
