@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <malloc.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,10 @@
 #include "platform/host/host_platform.h"
 
 int main(int argc, char** argv) {
+  // A PDF page's drawing takes some hundred KB and gives them back: at the
+  // heap's top glibc would hand them to the system and take them again for
+  // every page (17.7 s of system time in a 63 s run of 60,000 mailers).
+  mallopt(M_TRIM_THRESHOLD, 4 << 20);
   std::vector<pt::Text> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(pt::HostArgument(argv[i]));
   // Answered before the terminal is taken over.
