@@ -45,7 +45,8 @@ class CountryLayout {
   // street lines, the country's place lines and (when it is not the user's
   // own) the country line, at most five, from the bottom up in values 4,
   // 3, 2, 9 (7 and 8 empty) and 1, values 5 and 6 empty; true then. A US
-  // record stays as it is (false). number: its row's, for the notice.
+  // record stays as it is but for its country value, which is emptied
+  // (false). number: its row's, for the notice.
   bool LayOut(ListRecord& record, long number);
 
   // The notice's rows of what was counted, each one text (unit: "ROW").

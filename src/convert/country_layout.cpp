@@ -92,7 +92,12 @@ void CountryLayout::EraseLine(size_t at) {
 bool CountryLayout::LayOut(ListRecord& record, long number) {
   const std::string_view written = Trimmed(record[kCountry - 1]);
   const CountryRow* country = written.empty() ? &home_ : Find(written);
-  if (country != nullptr && IsUnitedStates(*country)) return false;
+  if (country != nullptr && IsUnitedStates(*country)) {
+    // Written as a file without a country column writes it: the US form
+    // says the country.
+    record[kCountry - 1].clear();
+    return false;
+  }
   laidOut_.Note(number);
 
   count_ = 0;

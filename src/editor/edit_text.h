@@ -128,6 +128,14 @@ class EditText {
   void TruncateLineText(int n) {
     EditLine([&](Text& l) { l.Truncate(n); });
   }
+  // count characters at at replaced by t, the line cut at MaxLineLength.
+  void ReplaceInLineText(int at, int count, const Text& t) {
+    EditLine([&](Text& l) {
+      l.Erase(at, count);
+      l.Insert(at, t);
+      l.Truncate(MaxLineLength);
+    });
+  }
   void SetLineTextChar(int at, Byte c) {
     EditLine([&](Text& l) { l[at] = c; });
   }

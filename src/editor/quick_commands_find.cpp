@@ -96,9 +96,7 @@ bool ReplaceInCursorLine(EditorSession& s) {
     }
     if (s.ReplaceAll || answer == 'Y') {
       s.text.SetLineChanged(true);
-      s.text.EraseFromLineText(at, findLength);
-      s.text.InsertIntoLineText(at, s.ReplaceText);
-      s.text.TruncateLineText(MaxLineLength);
+      s.text.ReplaceInLineText(at, findLength, s.ReplaceText);
       ReplaceAt(s.WorkText, at, findLength, s.ReplaceText);
       // The inserted text is not searched again.
       Blot(s.WorkText, at, replaceLength);

@@ -16,8 +16,8 @@ void TypeCharacter(EditorSession& s, Byte c, uint16_t refusalOptions) {
   }
   const int screenColumn = s.CursorColumn - s.FirstShownColumn + 1;
   s.text.SetLineChanged(true);
-  if (!s.InsertMode) s.text.EraseFromLineText(s.CursorColumn - 1, 1);
-  s.text.InsertIntoLineText(s.CursorColumn - 1, Text::OfChar(c));
+  // Never past MaxLineLength: a longer line is refused above.
+  s.text.ReplaceInLineText(s.CursorColumn - 1, s.InsertMode ? 0 : 1, Text::OfChar(c));
   ++s.CursorColumn;
   if (s.CursorColumn - s.FirstShownColumn > kShownColumns - 1) ++s.FirstShownColumn;
   if (!s.InsertMode && screenColumn < kShownColumns) {

@@ -225,7 +225,8 @@ TEST(CountriesTest, EachCountryInItsOrderWithinFiveLines) {
 }
 
 // A US record (any spelling, a territory, or none for a US user) is left
-// as it is, for the US form of the address block.
+// as it is, for the US form of the address block, and written as a file
+// without a country column writes it: its country value goes.
 TEST(CountriesTest, AUsRecordStaysAsItIs) {
   const Values us = {"ACME",    "ANN",      "B",  "LEE",   "12 ELM ST",
                      "SUITE 4", "PORTLAND", "ME", "04101", ""};
@@ -235,7 +236,8 @@ TEST(CountriesTest, AUsRecordStaysAsItIs) {
     Values v = us;
     v.country = country;
     ListRecord record = RecordOf(v);
-    const ListRecord before = record;
+    ListRecord before = record;
+    before[19].clear();
     EXPECT_FALSE(layout.LayOut(record, 2));
     EXPECT_EQ(record, before);
     EXPECT_TRUE(layout.CountRows("ROW").empty());

@@ -813,12 +813,12 @@ TEST_F(DelimitedFileTest, AddressBookExportsGiveTheirAddresses) {
   } cases[] = {
       {"GOOGLE.CSV",
        {"  ~ ~ ~ 04101 ME PORTLAND SUITE_4 12_ELM_STREET M\x9ALLER_&_S\x99HNE M\x9ALLER ~ "
-        "J\x9ARGEN ~ ~ ~ ~ ~ ~ US",
+        "J\x9ARGEN ~ ~ ~ ~ ~ ~ ~",
         "  ~ ~ ~ 00907 PR SAN_JUAN ~ 1_CALLE_LUNA ~ PAPADOPOULOU ~ SOPHIA ~ ~ ~ ~ ~ ~ ~"},
        "1 STATE NAMES GIVEN THEIR CODE"},
       {"OUTLOOK.CSV",
        {"  ~ ~ ~ 73301 TX AUSTIN DEPT._4 PO_BOX_9 ACME_TOOLS NU\xA5"
-        "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ UNITED_STATES_OF_AMERICA",
+        "EZ ~ JOS\x90 ~ ~ ~ ~ ~ ~ ~",
         "  ~ ~ ~ 62701 IL SPRINGFIELD ~ 3_MILL_LANE ~ O'NEIL ~ ANNE-MARIE ~ ~ ~ ~ ~ ~ ~"},
        "{read as Windows-1252, cells parted by commas}"},
       {"THUNDERBIRD.CSV",
@@ -828,7 +828,7 @@ TEST_F(DelimitedFileTest, AddressBookExportsGiveTheirAddresses) {
       {"GERMAN.CSV",
        {"  ~ ~ ~ ~ ~ GERMANY 70173_STUTTGART HAUPTSTRASSE_5 B\x8E"
         "CKEREI_GROSS WEISS ~ J\x9ARGEN ~ ~ ~ ~ ~ ~ DEUTSCHLAND",
-        "  ~ ~ ~ 4101 ~ PORTLAND ~ 12_ELM_STREET ~ LEE ~ ANN ~ ~ ~ ~ ~ ~ USA"},
+        "  ~ ~ ~ 4101 ~ PORTLAND ~ 12_ELM_STREET ~ LEE ~ ANN ~ ~ ~ ~ ~ ~ ~"},
        "1 RECORDS OUTSIDE THE US IN THEIR COUNTRY'S ORDER"},
   };
   for (const Case& c : cases) {

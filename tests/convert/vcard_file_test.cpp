@@ -133,7 +133,7 @@ TEST_F(VcardFileTest, ExportsGiveTheRecordsOfAListWithTheSameValues) {
         "MOUNTAIN VIEW", "CA", "94043", "",
         "NU\xA5"
         "EZ",
-        "JOS\x90", "UNITED STATES"},
+        "JOS\x90", ""},  // a US card's country is not kept: the US form says it
        "ANN",
        ""},
       // German addresses, laid out as Germany's: the street lines joined to

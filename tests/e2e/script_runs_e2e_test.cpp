@@ -267,7 +267,7 @@ TEST_F(ScriptRunTest, RecordsAbroadTakeTheirCountrysOrder) {
                 "  ~ ~ ~ ~ ~ CANADA OTTAWA_ON_K1A_0B6 24_SUSSEX_DR ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ CANADA",
                 "  ~ ~ ~ ~ ~ GERMANY 70173_STUTTGART HAUPTSTR._5 ~ ~ ~ J\x9ARGEN ~ ~ ~ ~ ~ ~ "
                 "DEUTSCHLAND",
-                "  ~ ~ ~ 97301 OR SALEM ~ 1_ELM_ST ~ ~ ~ BOB ~ ~ ~ ~ ~ ~ USA",
+                "  ~ ~ ~ 97301 OR SALEM ~ 1_ELM_ST ~ ~ ~ BOB ~ ~ ~ ~ ~ ~ ~",
                 "  ~ ~ ~ ~ ~ RURITANIA 12345_ZENDA 1_MAIN_RD ~ ~ ~ EVE ~ ~ ~ ~ ~ ~ RURITANIA"}));
 
   // A German user: no country line for Germany; the setting wins over the
