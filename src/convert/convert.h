@@ -126,6 +126,11 @@ class ImportedLines {
   const std::string& Refusal() const { return refusal_; }
   // After kSettingRefused: the setting the records cannot be laid out with.
   const SettingRefusal& SettingRefused() const { return settingRefusal_; }
+  // After a failed read: its line for standard error when the file is at
+  // fault (a cell too long); empty when the code says it.
+  const std::string& ReadFailure() const { return failure_; }
+  // Its row for the report, before the file's name.
+  Text ReadFailureRow() const;
   // False while a line is left, or a read failed (ReadLine then says so).
   bool AtEnd();
   Byte ReadLine(Text& line);
@@ -137,6 +142,7 @@ class ImportedLines {
   std::unique_ptr<Reading> reading_;
   std::string refusal_;
   SettingRefusal settingRefusal_;
+  std::string failure_;
   Byte pending_ = kOk;  // a read that failed
 };
 

@@ -148,9 +148,7 @@ class DelimitedConversion {
       return;
     }
     CloseRunFiles(p_);
-    NoteOptionFailure(p_, inputName_.str() + ": a cell of more than " +
-                              std::to_string(kLongestCell) + " bytes (a quote not closed?) (code " +
-                              std::to_string(kDataError) + ")");
+    NoteOptionFailure(p_, CellTooLongLine(inputName_));
     if (IsScripted(p_)) return;
     SavedPosition unused;
     ShowMessage(p_,
@@ -400,6 +398,11 @@ RowRead MapHeaderRow(Platform& platform, DelimitedReader& reader, ValueMaker& ma
   mapping.Finish();
   if (read == RowRead::Row) ApplyRememberedMapping(platform, mapping);
   return read;
+}
+
+std::string CellTooLongLine(const Text& inputName) {
+  return inputName.str() + ": a cell of more than " + std::to_string(kLongestCell) +
+         " bytes (a quote not closed?) (code " + std::to_string(kDataError) + ")";
 }
 
 std::string HeaderRefusalLine(const Text& inputName) {

@@ -323,6 +323,8 @@ bool MapsCountry(const ColumnMapping& mapping);
 // header before when they still fit it, else by its names.
 RowRead MapHeaderRow(Platform& platform, DelimitedReader& reader, ValueMaker& maker,
                      ColumnMapping& mapping);
+// A cell longer than kLongestCell, for standard error.
+std::string CellTooLongLine(const Text& inputName);
 // A header refused, for standard error: "NAME: no column names a street or
 // a city (code 2)".
 std::string HeaderRefusalLine(const Text& inputName);

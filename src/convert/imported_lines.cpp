@@ -52,9 +52,11 @@ struct ImportedLines::Reading {
     return kOk;
   }
 
-  // A read's code; a cell too long is bad data.
-  Byte FailureCode() const {
-    return reader.FailureCode() != kOk ? reader.FailureCode() : Byte{kDataError};
+  // A read's code; a cell too long is bad data, with words of its own.
+  Byte FailureCode() {
+    if (reader.FailureCode() != kOk) return reader.FailureCode();
+    cellTooLong = true;
+    return kDataError;
   }
 
   // The cards one piece of the text ends, each into its record.
@@ -98,6 +100,7 @@ struct ImportedLines::Reading {
   std::string lines;  // the record at hand's lines, as its file holds them
   size_t at = 0;
   bool ended = false;
+  bool cellTooLong = false;
   AddressOutput out;
   ImportedRecords records{p, out, maker, "ROW"};
 };
@@ -149,6 +152,7 @@ Byte ImportedLines::Open(const Text& name, Byte defaultMarker) {
 bool ImportedLines::AtEnd() {
   if (!reading_ || pending_ != kOk) return pending_ == kOk;
   pending_ = reading_->Fill();
+  if (pending_ != kOk && reading_->cellTooLong) failure_ = CellTooLongLine(reading_->name);
   return pending_ == kOk && reading_->at == reading_->lines.size();
 }
 
@@ -156,7 +160,10 @@ Byte ImportedLines::ReadLine(Text& line) {
   line.clear();
   if (pending_ != kOk) return pending_;
   if (!reading_) return kReadFault;
-  if (const Byte code = reading_->Fill(); code != kOk) return pending_ = code;
+  if (const Byte code = reading_->Fill(); code != kOk) {
+    if (reading_->cellTooLong) failure_ = CellTooLongLine(reading_->name);
+    return pending_ = code;
+  }
   Reading& r = *reading_;
   const std::string_view rest = std::string_view(r.lines).substr(r.at);
   const size_t end = rest.find(kLineEnd);
@@ -166,8 +173,14 @@ Byte ImportedLines::ReadLine(Text& line) {
   return kOk;
 }
 
+Text ImportedLines::ReadFailureRow() const {
+  return Text("A CELL OF MORE THAN ") + NumberText(static_cast<long>(kLongestCell)) +
+         " BYTES (A QUOTE NOT CLOSED?) IN THE FILE NAMED ";
+}
+
 Byte ImportedLines::Close() {
   pending_ = kOk;
+  failure_.clear();
   if (!reading_) return kOk;
   const FileHandle file = reading_->file;
   reading_.reset();

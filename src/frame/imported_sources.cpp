@@ -19,6 +19,13 @@ class ConvertedLines final : public AddressLines {
   Byte ReadLine(Text& line) override { return lines_.ReadLine(line); }
   Byte Close() override { return lines_.Close(); }
   const Text& CurrentName() const override { return name_; }
+  std::unique_ptr<AddressRefusal> ReadRefusal() const override {
+    if (lines_.ReadFailure().empty()) return nullptr;
+    auto refusal = std::make_unique<AddressRefusal>();
+    refusal->rows = {lines_.ReadFailureRow(), name_};
+    refusal->errorLine = lines_.ReadFailure();
+    return refusal;
+  }
 
  private:
   ImportedLines lines_;

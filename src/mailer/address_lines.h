@@ -29,6 +29,9 @@ class AddressLines {
   virtual Byte Close() = 0;
   // The file being read, for a report.
   virtual const Text& CurrentName() const = 0;
+  // After a failed ReadLine: the report when the input itself is at fault
+  // (words of its own); null when the code says it.
+  virtual std::unique_ptr<AddressRefusal> ReadRefusal() const { return nullptr; }
 };
 
 class AddressSources {

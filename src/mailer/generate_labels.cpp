@@ -167,6 +167,12 @@ bool LabelRun::WriteLabels(LabelPages& pages) {
   while (!addressFile_->AtEnd()) {
     if (const Byte code = addressFile_->ReadLine(line); code != kOk) {
       if (!Succeeded(output_.Flush(), outputName_)) return false;
+      if (const std::unique_ptr<AddressRefusal> refusal = addressFile_->ReadRefusal()) {
+        ShowFailureRows(p_, refusal->rows);
+        outcome_.errorLine = refusal->errorLine;
+        CloseAfterFailure();
+        return false;
+      }
       return Succeeded(code, addressFile_->CurrentName());
     }
     ++outcome_.LinesRead;

@@ -205,6 +205,12 @@ bool GenerationRun::WriteRecords() {
     if (const Byte code = addressFile_->ReadLine(line); code != kOk) {
       // The report closes the output: what was gathered for it goes first.
       if (!Succeeded(pages_->Flush(), outputName)) return false;
+      if (const std::unique_ptr<AddressRefusal> refusal = addressFile_->ReadRefusal()) {
+        ShowFailureRows(p_, refusal->rows);
+        outcome_.errorLine = refusal->errorLine;
+        CloseAfterFailure();
+        return false;
+      }
       Fail(code, addressFile_->CurrentName());
       return false;
     }

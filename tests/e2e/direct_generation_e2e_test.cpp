@@ -252,6 +252,18 @@ TEST_F(DirectGeneration, ARefusedHeaderWritesNothing) {
   fs::create_directory(dir / "out");
   const RunResult script = Run({"--convert", "names.csv", "out"});
   EXPECT_EQ(script.errors, "parceltron: NAMES.CSV: no column names a street or a city (code 2)\n");
+
+  // A quote never closed takes the rest of the file into one cell: past
+  // the longest cell the run stops with the conversion's words, and the
+  // output half written is not kept.
+  WriteAll(dir / "open.csv", "Name,City\r\nAnn,Salem\r\nBob,\"" + std::string(1 << 21, 'x'));
+  const RunResult open = Run({"mail.tem", "open.csv", "OUT.TXT"});
+  EXPECT_EQ(open.exitCode, 1);
+  EXPECT_TRUE(open.errors.starts_with("parceltron: OPEN.CSV: a cell of more than 1048576 bytes"))
+      << open.errors;
+  EXPECT_FALSE(fs::exists(dir / "OUT.TXT"));
+  const RunResult converted = Run({"--convert", "open.csv", "out"});
+  EXPECT_EQ(open.errors, converted.errors);
 }
 
 }  // namespace
