@@ -21,9 +21,11 @@ namespace pt {
 namespace {
 
 // Latin-ASCII, then the marks it leaves are dropped and format characters
-// (zero widths, a stray byte-order mark) taken out.
+// (zero widths, a stray byte-order mark) taken out. Any-Latin writes
+// Arabic's ayn and hamza as half rings, which Latin-ASCII leaves: an
+// apostrophe, as it spells the other such letters.
 constexpr UChar kSpellingRules[] =
-    u"\u20AC > EUR; \u2122 > TM; \u2030 > '0/00'; "
+    u"\u20AC > EUR; \u2122 > TM; \u2030 > '0/00'; \u02BE > \\'; \u02BF > \\'; "
     u"::Latin-ASCII; ::NFD; [:Nonspacing Mark:] > ; [:Format:] > ; ::NFC;";
 
 bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }

@@ -251,6 +251,7 @@ TEST_F(DelimitedFileTest, NamesToStoredBytes) {
       {"accents it lacks, ß", "Łódź Straße Øster Ÿvé", "LODZ_STRASSE_OSTER_YV\x90"},
       {"Greek", "Αθήνα Ελευθερίου", "ATHENA_ELEUTHERIOU"},
       {"Cyrillic", "Москва, Тверская", "MOSKVA,_TVERSKAA"},
+      {"Arabic's ayn", "علي عبد الله", "'LY_'BD_ALLH"},
       {"no Turkish dotted I", "istanbul ıi", "ISTANBUL_II"},
   };
   for (const Case& c : cases) {
