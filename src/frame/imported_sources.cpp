@@ -160,9 +160,9 @@ bool ReadDefaultMarker(Platform& platform, Byte& marker, SettingRefusal& refusal
   if (!settings.GetText("default-marker", value, refusal)) return false;
   static constexpr std::string_view kMarkers = "*~|-+";
   if (value.size() != 1 || kMarkers.find(value[0]) == std::string_view::npos) {
-    refusal = settings.RefusalOf("default-marker",
-                                 "a marker is one of * (pages 1 and 2 and a disk jacket), ~ (a "
-                                 "3.5-inch label), | (a 5.25-inch label), - (page 3), + (page 4)");
+    refusal = settings.RefusalOf(
+        "default-marker",
+        "is not a marker: * (pages 1 and 2), ~ or | (a label), - (page 3), + (page 4)");
     return false;
   }
   marker = static_cast<Byte>(value[0]);
