@@ -21,6 +21,7 @@ class ConvertedLines final : public AddressLines {
   Byte ReadLine(Text& line) override { return lines_.ReadLine(line); }
   Byte Close() override { return lines_.Close(); }
   const Text& CurrentName() const override { return name_; }
+  void CountOnly() override { lines_.Quiet(); }
   std::unique_ptr<AddressRefusal> ReadRefusal() const override {
     if (lines_.ReadFailure().empty()) return nullptr;
     auto refusal = std::make_unique<AddressRefusal>();
@@ -94,6 +95,10 @@ class JoinedLines final : public AddressLines {
     return current_->Close();
   }
   const Text& CurrentName() const override { return names_[at_]; }
+  void CountOnly() override {
+    countOnly_ = true;
+    if (current_) current_->CountOnly();
+  }
   std::unique_ptr<AddressRefusal> ReadRefusal() const override {
     if (refusal_) return std::make_unique<AddressRefusal>(*refusal_);
     return current_ ? current_->ReadRefusal() : nullptr;
@@ -106,6 +111,7 @@ class JoinedLines final : public AddressLines {
     std::unique_ptr<AddressRefusal> refusal;
     const Byte code = OpenOne(p_, names_[at], marker_, current_, refusal);
     if (refusal) refusal_ = std::move(refusal);
+    if (current_ && countOnly_) current_->CountOnly();
     return code;
   }
 
@@ -116,6 +122,7 @@ class JoinedLines final : public AddressLines {
   std::unique_ptr<AddressLines> current_;
   std::unique_ptr<AddressRefusal> refusal_;  // a file refused after the run began
   Byte pending_ = kOk;
+  bool countOnly_ = false;
 };
 
 class ImportedSources final : public AddressSources {

@@ -237,6 +237,20 @@ TEST_F(DirectGeneration, TheHomeCountryLaysOutAsTheConversionDoes) {
   }
 }
 
+// A run with barcodes reads the file twice (the first pass counts the
+// pieces): what the file gives standard error is said once.
+TEST_F(DirectGeneration, ABarcodeRunTellsAQuoteLeftOpenOnce) {
+  Settings("imb-mailer-id = 567094\nimb-service-type = 234\nimb-barcode-id = 01\n");
+  WriteAll(dir / "FEW.CSV", kGoogleHeader + "\r\n" + GoogleRow(1) + GoogleRow(2) + "\"Bob,");
+  const RunResult r = Run({"mail.tem", "FEW.CSV", "OUT.PDF"});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const std::string quote = "FEW.CSV: a quote opened on line 4 is not closed";
+  const size_t first = r.errors.find(quote);
+  ASSERT_NE(first, std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find(quote, first + 1), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("barcode serials 0 to 1"), std::string::npos) << r.errors;
+}
+
 // A wildcard may match spreadsheets among address files: each is read as
 // its own conversion, in the wildcard's order, as if option C had put its
 // files after those of the one before.
