@@ -118,9 +118,10 @@ class ImportedLines {
   ImportedLines(const ImportedLines&) = delete;
   ImportedLines& operator=(const ImportedLines&) = delete;
 
-  // Opens the file and reads its header: kOk, a code for name, or
-  // kFileNotFound with Refusal() when no column names a street or a city.
-  // A record without a selection column gets defaultMarker in column 1.
+  // Opens the file and reads its header: kOk, a code for name,
+  // kFileNotFound with Refusal() when no column names a street or a city,
+  // or kSettingRefused when the home country cannot be known. A record
+  // without a selection column gets defaultMarker in column 1.
   Byte Open(const Text& name, Byte defaultMarker);
   // The refused header's line for standard error; empty when none was.
   const std::string& Refusal() const { return refusal_; }
@@ -145,8 +146,8 @@ class ImportedLines {
   std::string refusal_;
   SettingRefusal settingRefusal_;
   std::string failure_;
-  Byte pending_ = kOk;
-  bool quiet_ = false;  // a read that failed
+  Byte pending_ = kOk;  // a read that failed
+  bool quiet_ = false;
 };
 
 // Menu key C. Returns the row that counts the values cut to fit a line
