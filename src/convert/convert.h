@@ -135,6 +135,8 @@ class ImportedLines {
   bool AtEnd();
   Byte ReadLine(Text& line);
   Byte Close();
+  // Tells standard error nothing (a quote left open): a pass that counts.
+  void Quiet();
 
  private:
   struct Reading;
@@ -143,7 +145,8 @@ class ImportedLines {
   std::string refusal_;
   SettingRefusal settingRefusal_;
   std::string failure_;
-  Byte pending_ = kOk;  // a read that failed
+  Byte pending_ = kOk;
+  bool quiet_ = false;  // a read that failed
 };
 
 // Menu key C. Returns the row that counts the values cut to fit a line

@@ -37,7 +37,7 @@ struct ImportedLines::Reading {
     const RowRead read = reader.NextRow(*sink, mapping.columnCount);
     if (read == RowRead::End) {
       ended = true;
-      NoteOpenQuote(p, name, reader);
+      if (!quiet) NoteOpenQuote(p, name, reader);
       return kOk;
     }
     if (read == RowRead::Failed) return FailureCode();
@@ -101,6 +101,7 @@ struct ImportedLines::Reading {
   size_t at = 0;
   bool ended = false;
   bool cellTooLong = false;
+  bool quiet = false;
   AddressOutput out;
   ImportedRecords records{p, out, maker, "ROW"};
 };
@@ -121,6 +122,7 @@ Byte ImportedLines::Open(const Text& name, Byte defaultMarker) {
   reading_ = std::make_unique<Reading>(p_, name, !delimited, tabs);
   Reading& r = *reading_;
   r.defaultMarker = defaultMarker;
+  r.quiet = quiet_;
   // Only read, as option C reads it.
   if (const Byte code = p_.platform.OpenFile(name, OpenMode::Read, r.file); code != kOk) {
     r.file = kNoFile;
@@ -171,6 +173,11 @@ Byte ImportedLines::ReadLine(Text& line) {
   line = Text(found.substr(0, Text::kMaxLength));
   r.at += end == std::string_view::npos ? rest.size() : end + kLineEnd.size();
   return kOk;
+}
+
+void ImportedLines::Quiet() {
+  quiet_ = true;
+  if (reading_) reading_->quiet = true;
 }
 
 Text ImportedLines::ReadFailureRow() const {

@@ -29,6 +29,9 @@ class AddressLines {
   virtual Byte Close() = 0;
   // The file being read, for a report.
   virtual const Text& CurrentName() const = 0;
+  // The lines are only counted (a first pass): what the source would tell
+  // standard error is left to the run's own pass.
+  virtual void CountOnly() {}
   // After a failed ReadLine: the report when the input itself is at fault
   // (words of its own); null when the code says it.
   virtual std::unique_ptr<AddressRefusal> ReadRefusal() const { return nullptr; }

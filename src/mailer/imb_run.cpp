@@ -25,6 +25,7 @@ uint64_t CountPieces(Program& p, const MailerFiles& files) {
   std::unique_ptr<AddressLines> reader;
   std::unique_ptr<AddressRefusal> refusal;
   if (OpenAddressLines(p, files, reader, refusal) != kOk || !reader) return 0;
+  reader->CountOnly();
   uint64_t pieces = 0;
   Text line;
   std::string routing;

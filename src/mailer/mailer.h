@@ -9,6 +9,7 @@
 
 #include "address_record/address_record.h"
 #include "console/console.h"
+#include "mailer/address_files.h"
 #include "mailer/address_lines.h"
 
 namespace pt {

@@ -237,6 +237,54 @@ TEST_F(DirectGeneration, TheHomeCountryLaysOutAsTheConversionDoes) {
   }
 }
 
+// A run with barcodes reads the file twice (the first pass counts the
+// pieces): what the file gives standard error is said once.
+TEST_F(DirectGeneration, ABarcodeRunTellsAQuoteLeftOpenOnce) {
+  Settings("imb-mailer-id = 567094\nimb-service-type = 234\nimb-barcode-id = 01\n");
+  WriteAll(dir / "FEW.CSV", kGoogleHeader + "\r\n" + GoogleRow(1) + GoogleRow(2) + "\"Bob,");
+  const RunResult r = Run({"mail.tem", "FEW.CSV", "OUT.PDF"});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const std::string quote = "FEW.CSV: a quote opened on line 4 is not closed";
+  const size_t first = r.errors.find(quote);
+  ASSERT_NE(first, std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find(quote, first + 1), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("barcode serials 0 to 1"), std::string::npos) << r.errors;
+}
+
+// A wildcard may match spreadsheets among address files: each is read as
+// its own conversion, in the wildcard's order, as if option C had put its
+// files after those of the one before.
+TEST_F(DirectGeneration, AWildcardReadsEachSpreadsheetAsItsConversion) {
+  fs::create_directory(dir / "in");
+  WriteAll(dir / "in/A.CSV", kGoogleHeader + "\r\n" + GoogleRow(1) + GoogleRow(2));
+  fs::copy_file(kFixtures / "vcard/GOOGLE.VCF", dir / "in/B.VCF");
+  WriteAll(dir / "in/C.ADR", "* ACME ANN LEE 1_MAIN_ST SALEM OR 97301\r\n");
+  fs::create_directory(dir / "out");
+  for (const std::string input : {"in/A.CSV", "in/B.VCF"}) {
+    ASSERT_EQ(Run({"--convert", input, "out"}).exitCode, 0);
+  }
+  size_t files = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir / "out")) {
+    WriteAll(e.path(), WithMarker(ReadAll(e.path()), '*'));
+    ++files;
+  }
+  fs::copy_file(dir / "in/C.ADR", dir / "out" / (std::to_string(files + 1) + ".ADR"));
+  const RunResult reference = Run({"mail.tem", "out/*.ADR", "REF.TXT"});
+  ASSERT_EQ(reference.exitCode, 0) << reference.errors;
+  const RunResult direct = Run({"mail.tem", "in/*.*", "OUT.TXT"});
+  ASSERT_EQ(direct.exitCode, 0) << direct.errors;
+  EXPECT_EQ(direct.output, reference.output);
+  EXPECT_TRUE(ReadAll(dir / "OUT.TXT") == ReadAll(dir / "REF.TXT"));
+
+  // One refused header among them refuses the run before anything is written.
+  WriteAll(dir / "in/D.CSV", "Name,Phone\r\nAnn Lee,555-0100\r\n");
+  const RunResult refused = Run({"mail.tem", "in/*.*", "NEW.TXT"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(refused.errors.ends_with("D.CSV: no column names a street or a city (code 2)\n"))
+      << refused.errors;
+  EXPECT_FALSE(fs::exists(dir / "NEW.TXT"));
+}
+
 // A header that names no street and no city: nothing is written, code 2,
 // and the line a scripted conversion gives; the labels refuse it alike.
 TEST_F(DirectGeneration, ARefusedHeaderWritesNothing) {
