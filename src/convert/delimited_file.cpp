@@ -261,7 +261,7 @@ class DelimitedConversion {
     WriteLineEnd(p_);
     const uint32_t shownGroup = mapping_.ShownGroup();
     for (const MappedPlace& place : MappedPlaces) {
-      Write(p_, MappedPlaceRow(mapping_, place, shownGroup, kScreenWidth));
+      Write(p_, MappedPlaceRow(mapping_, place, shownGroup, kScreenWidth, true));
       WriteLineEnd(p_);
     }
     if (const ColumnMapping::Column* selection = mapping_.ColumnOf(kSelectionValue)) {

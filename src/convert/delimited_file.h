@@ -351,12 +351,14 @@ std::string MappingValue(const ColumnMapping& mapping);
 bool ApplyMappingValue(std::string_view value, ColumnMapping& mapping);
 
 // The row of a place on the mapping screen, at most width characters: its
-// label, then the number and the name of its column in group.
+// label, then the numbers and the names of its columns in group (for line
+// 4 with withPoBox, the PO box column that follows its street lines).
 std::string MappedPlaceRow(const ColumnMapping& mapping, const MappedPlace& place, uint32_t group,
-                           size_t width);
+                           size_t width, bool withPoBox);
 // Walks the places of the screen whose question stands on row: each in turn
 // on that row with its column, a number typed changes it (0: none, Enter
-// alone keeps it), the row above it saying so.
+// alone keeps it; for line 4 the number replaces the PO box too), the row
+// above it saying so.
 void WalkMappedPlaces(Program& p, ColumnMapping& mapping, int row);
 
 // --- The option.

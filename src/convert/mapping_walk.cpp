@@ -2,6 +2,7 @@
 // them that lets the user choose other columns: each place in turn on the
 // question's row, its column shown, a column's number typed.
 #include <optional>
+#include <vector>
 
 #include "convert/delimited_file.h"
 
@@ -51,15 +52,33 @@ void EmptyRow(Program& p, int row) {
 }  // namespace
 
 std::string MappedPlaceRow(const ColumnMapping& mapping, const MappedPlace& place, uint32_t group,
-                           size_t width) {
+                           size_t width, bool withPoBox) {
   std::string row(place.label);
   row.resize(kLabelWidth, ' ');
-  const ColumnMapping::Column* c = mapping.ColumnOf(place.value, group);
-  if (c == nullptr) return row + "(no column)";
-  row += std::to_string(c->column + 1) + " ";
-  std::string name = "\"" + c->name.str() + "\"";
-  if (row.size() + name.size() > width) name = name.substr(0, width - row.size() - 4) + "...\"";
-  return row + name;
+  // Line 4 may join several street lines, and the PO box after them: each
+  // column that feeds it is shown.
+  std::vector<const ColumnMapping::Column*> feeding;
+  const bool grouped = IsAddressGroupValue(place.value);
+  for (const ColumnMapping::Column& c : mapping.mapped)
+    if (c.value == place.value && (!grouped || c.group == group)) feeding.push_back(&c);
+  if (withPoBox && place.value == 3)
+    if (const ColumnMapping::Column* box = mapping.ColumnOf(kPoBoxValue, group))
+      feeding.push_back(box);
+  if (feeding.empty()) return row + "(no column)";
+  if (feeding.size() == 1) {
+    const ColumnMapping::Column* c = feeding.front();
+    row += std::to_string(c->column + 1) + " ";
+    std::string name = "\"" + c->name.str() + "\"";
+    if (row.size() + name.size() > width) name = name.substr(0, width - row.size() - 4) + "...\"";
+    return row + name;
+  }
+  const char* sep = "";
+  for (const ColumnMapping::Column* c : feeding) {
+    row += sep + std::to_string(c->column + 1) + " \"" + c->name.str() + "\"";
+    sep = ", ";
+  }
+  if (row.size() > width) row = row.substr(0, width - 3) + "...";
+  return row;
 }
 
 void WalkMappedPlaces(Program& p, ColumnMapping& mapping, int row) {
@@ -74,11 +93,13 @@ void WalkMappedPlaces(Program& p, ColumnMapping& mapping, int row) {
     for (;;) {
       EmptyRow(p, row);
       Write(p, MappedPlaceRow(mapping, place, group,
-                              kScreenWidth - kColumnQuestion.size() - maxDigits));
+                              kScreenWidth - kColumnQuestion.size() - maxDigits, true));
       Write(p, kColumnQuestion);
       const std::optional<uint32_t> number = EnterColumnNumber(p, maxDigits);
       if (!number) break;
       if (*number <= mapping.columnCount) {
+        // Line 4's number stands for every column shown for it, the PO box too.
+        if (place.value == 3) mapping.ChooseColumn(kPoBoxValue, group, std::nullopt);
         mapping.ChooseColumn(place.value, group,
                              *number == 0 ? std::nullopt : std::optional<uint32_t>(*number - 1));
         break;

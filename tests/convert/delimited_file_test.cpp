@@ -236,6 +236,9 @@ TEST_F(DelimitedFileTest, APoBoxFollowsTheStreetLines) {
   EXPECT_EQ(Records(), (std::vector<std::string>{
                            "  ~ ~ ~ ~ ~ VILLE SUITE_4,_PO_BOX_9 1_ELM ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~",
                            "  ~ ~ ~ ~ ~ VILLE PO_BOX_12 ~ ~ ~ ~ BOB ~ ~ ~ ~ ~ ~ ~"}));
+  // The screen shows both as line 4's columns, in that order.
+  EXPECT_TRUE(Shown(
+      "line 4                5 \"Address 1 - Extended Address\", 4 \"Address 1 - PO Box\"\r\n"));
 }
 
 // Names as exports hold them to the bytes stored: capitals in every script.
@@ -936,6 +939,22 @@ TEST_F(DelimitedFileTest, TheChangeScreenTakesColumnNumbers) {
   EXPECT_EQ(platform.FileContents("C:\\CFG\\MAPPINGS"),
             "Company\tName\tStreet\tCity\tZip\tPhone\tTown = 2:9 3:2 5:6 6:3 7:4\n");
   EXPECT_EQ(platform.ErrorLines(), "");
+}
+
+// Line 4 of the walk shows the PO box that joins it, and a number typed
+// there replaces it as well.
+TEST_F(DelimitedFileTest, TheWalkShowsAndReplacesLineFoursPoBox) {
+  const std::string csv = "Name,Street,City,PO Box,Suite\r\nAnn,1 Elm,Salem,9,Apt 2\r\n";
+  Convert("IN.CSV", csv, false, "C" + WalkKeys() + "Y");
+  EXPECT_TRUE(Shown("\rline 4                5 \"Suite\", 4 \"PO Box\"  Column [cr]|n? "));
+  EXPECT_EQ(Records(), std::vector<std::string>{
+                           "  ~ ~ ~ ~ ~ SALEM APT_2,_PO_BOX_9 1_ELM ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~"});
+  RemoveOutput();
+  Convert("IN.CSV", csv, false, "C" + WalkKeys({{3, "5\r"}}) + "Y");
+  EXPECT_TRUE(Shown("line 4                5 \"Suite\"\r\n"));
+  EXPECT_TRUE(Shown("Columns not used: 4 \"PO Box\"\r\n"));
+  EXPECT_EQ(Records(),
+            std::vector<std::string>{"  ~ ~ ~ ~ ~ SALEM APT_2 1_ELM ~ ~ ~ ANN ~ ~ ~ ~ ~ ~ ~"});
 }
 
 // A changed mapping is offered the next time the same header comes, shown
