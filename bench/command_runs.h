@@ -1,6 +1,8 @@
 #pragma once
 // Whole commands timed as a user runs them, and the pages of a PDF they
 // wrote: what the PDF and label benchmarks measure with.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_timing.h"
+
+extern char** environ;
 
 namespace pt {
 
@@ -38,6 +43,40 @@ inline CommandOutcome TimeCommand(const std::string& command, const std::filesys
   const double seconds = Seconds(Clock::now() - start);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "'%s' ended with status %d\n", command.c_str(), status);
+    std::exit(2);
+  }
+  return {seconds, usage.ru_maxrss};
+}
+
+// Runs argv (a program and its arguments, no shell between) in dir with
+// standard input from inputFile and standard output thrown away: the time
+// until it ended and its largest resident set. A program that fails ends
+// the benchmark.
+inline CommandOutcome TimeProgram(const std::vector<std::string>& argv,
+                                  const std::filesystem::path& dir,
+                                  const std::filesystem::path& inputFile) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  const auto start = Clock::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", args[0]);
+    std::exit(2);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  const double seconds = Seconds(Clock::now() - start);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s %s ended with status %d\n", args[0], argv.size() > 1 ? args[1] : "",
+                 status);
     std::exit(2);
   }
   return {seconds, usage.ru_maxrss};

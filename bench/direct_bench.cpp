@@ -7,9 +7,6 @@
 //  2. The peak memory (resident set) of the run from the CSV at 1,000, 10,000
 //     and 60,000 rows: it must not grow with the rows.
 // Usage: direct_bench [directory for the files, default /tmp]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +18,8 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "command_runs.h"
 #include "google_export.h"
-
-extern char** environ;
 
 namespace pt {
 namespace {
@@ -45,38 +41,10 @@ void WriteFileBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-struct ProcessRun {
-  double seconds;
-  long peakKilobytes;
-};
-
 // Runs argv in dir, a space on standard input and standard output thrown
 // away, with the settings folder empty: its time and its peak resident set.
-ProcessRun RunProcess(const std::vector<std::string>& argv, const fs::path& dir) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (dir / "KEYS").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  const auto start = Clock::now();
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", args[0]);
-    std::exit(2);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const double seconds = Seconds(Clock::now() - start);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s %s ended with status %d\n", args[0], args[1], status);
-    std::exit(2);
-  }
-  return {seconds, usage.ru_maxrss};
+CommandOutcome RunProcess(const std::vector<std::string>& argv, const fs::path& dir) {
+  return TimeProgram(argv, dir, dir / "KEYS");
 }
 
 // The export written by a child process: a program's peak resident set as

@@ -7,7 +7,6 @@
 //     100,000 lines: it must not grow with the file.
 // Usage: generate_bench [program] [directory for the files, default /tmp]
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,11 +22,10 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "command_runs.h"
 #include "heap_accounting.h"
 #include "mailer/mailer.h"
 #include "platform/headless/headless_platform.h"
-
-extern char** environ;
 
 namespace pt {
 namespace {
@@ -78,29 +76,7 @@ void WriteFileBytes(const fs::path& path, const std::string& bytes) {
 // thrown away; the time until it has ended.
 double TimeProcess(const std::vector<std::string>& argv, const fs::path& dir,
                    const fs::path& inputFile) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  const auto start = Clock::now();
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", args[0]);
-    std::exit(2);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = Seconds(Clock::now() - start);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s ended with status %d\n", args[0], status);
-    std::exit(2);
-  }
-  return seconds;
+  return TimeProgram(argv, dir, inputFile).seconds;
 }
 
 // A copy with large reads and writes, as a file copy makes it.

@@ -93,6 +93,10 @@ bool CountryLayout::LayOut(ListRecord& record, long number) {
   const std::string_view written = Trimmed(record[kCountry - 1]);
   const CountryRow* country = written.empty() ? &home_ : Find(written);
   if (country != nullptr && IsUnitedStates(*country)) {
+    // A territory given only as the country is the state of the US form
+    // (its ZIP code's zeros then come back as a state's do).
+    if (country->code != "US" && Trimmed(record[kState - 1]).empty())
+      record[kState - 1] = Text(country->code);
     // Written as a file without a country column writes it: the US form
     // says the country.
     record[kCountry - 1].clear();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "platform/headless/headless_platform.h"
 #include "settings/settings.h"
 
@@ -252,6 +255,22 @@ TEST(CountriesTest, AUsRecordStaysAsItIs) {
   EXPECT_TRUE(layout.LayOut(record, 3));
   EXPECT_EQ(PrintedLines(record),
             (std::vector<std::string>{"", "", "ANN LEE", "12 ELM ST", "04101 PORTLAND"}));
+}
+
+// A territory given only as the country is the record's state, so that the
+// US form prints it; a state already there stays.
+TEST(CountriesTest, ATerritoryWithoutAStateIsItsState) {
+  CountryLayout layout(*FindCountry("US"));
+  for (const auto& [country, state, want] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"Puerto Rico", "", "PR"}, {"GU", "", "GU"}, {"PR", "NY", "NY"}, {"USA", "", ""}}) {
+    SCOPED_TRACE(country);
+    ListRecord record =
+        RecordOf({"", "ANN", "", "LEE", "1 CALLE LUNA", "", "SAN JUAN", state, "907", country});
+    EXPECT_FALSE(layout.LayOut(record, 2));
+    EXPECT_EQ(record[4].str(), want);
+    EXPECT_TRUE(record[19].empty());
+  }
 }
 
 }  // namespace
