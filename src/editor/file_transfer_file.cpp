@@ -32,7 +32,7 @@ void ShowLoadedText(EditorSession& s, const Text& name, bool withLine) {
     Write(s.program, s.text.LineText().Sub(0, kShownColumns));
     WriteChar(s.program, kCr);
   }
-  ShowStatus(s);
+  s.toShow.status = true;
 }
 
 }  // namespace
