@@ -22,7 +22,7 @@ void SetBlockMark(EditorSession& s, bool settingEnd) {
     t.SetBlockEnd(cursor);
   else
     t.SetBlockBegin(cursor);
-  ShowStatus(s);
+  s.toShow.status = true;
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void SetBlockEnd(EditorSession& s) { SetBlockMark(s, true); }
 
 void UnmarkBlock(EditorSession& s) {
   s.text.UnmarkBlock();
-  ShowStatus(s);
+  s.toShow.status = true;
 }
 
 namespace {

@@ -25,8 +25,7 @@ void CopyBlock(EditorSession& s) {
               SelectMessageAreaOption | ClearBefore | ShowHelpLine | SelectEditAreaOption,
               EditorPosition(s));
   GotoXY(s.program, 1, CursorRow);
-  RedrawCursorRow(s);
-  ShowStatus(s);
+  s.toShow.cursorRow = s.toShow.status = true;
 }
 
 void MoveBlock(EditorSession& s) {

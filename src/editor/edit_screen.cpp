@@ -106,7 +106,6 @@ void ScrollWindowUp(EditorSession& s) {
   BlankRow(s.program);
   Write(s.program, FirstShown(text.LineAt(left)));
   WriteLineEnd(s.program);
-  FetchCursorLine(s);
   Write(s.program, FirstShown(s.text.LineText()));
   WriteChar(s.program, kCr);
 }
@@ -116,6 +115,7 @@ void ShowChanges(EditorSession& s) {
   s.toShow = {};
   if (changes.window) RedrawWindow(s);
   if (changes.scrollDown) ScrollWindowDown(s);
+  if (changes.scrollUp) ScrollWindowUp(s);
   if (changes.cursorRow) RedrawCursorRow(s);
   if (changes.cursor) PlaceCursor(s);
   if (changes.status) ShowStatus(s);

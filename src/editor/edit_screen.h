@@ -62,8 +62,8 @@ void PutCursorLineOnCursorRow(EditorSession& s);
 // The following line becomes the cursor line and the window's top line
 // follows once the window is full; false at the last line.
 bool StepDownWithWindow(EditorSession& s);
-// StepDownWithWindow shown: the window scrolls up and the new line is the
-// cursor line from column 1 (at the last line only the status is rewritten).
+// StepDownWithWindow, and to show: the window scrolled up with the new line
+// as the cursor line from column 1 (at the last line only the status).
 void MoveToNextLine(EditorSession& s);
 // After a jump to CurLineStart: the new cursor line from column 1, and the
 // window from TopLineStart and the status to show.

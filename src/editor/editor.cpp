@@ -11,7 +11,7 @@ namespace pt {
 void ToggleInsertMode(EditorSession& s) {
   s.InsertMode = !s.InsertMode;
   SetEditCursorShape(s);
-  ShowStatus(s);
+  s.toShow.status = true;
 }
 
 bool ConfirmLeaving(EditorSession& s) {

@@ -21,10 +21,11 @@ struct EditorMemory {
 
 // What a command changed that the screen must show, drawn once when the key's
 // command ends, in this order: the whole window, the window scrolled down a
-// row, the cursor row, the cursor, the status line.
+// row, scrolled up a row, the cursor row, the cursor, the status line.
 struct ChangesToShow {
   bool window = false;
   bool scrollDown = false;
+  bool scrollUp = false;
   bool cursorRow = false;
   bool cursor = false;
   bool status = false;

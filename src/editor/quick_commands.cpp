@@ -12,9 +12,7 @@ void DeleteLine(EditorSession& s) {
   DeleteCurrentLine(s);
   ResetColumn(s);
   FetchCursorLine(s);
-  RedrawCursorRow(s);
-  GotoXY(s.program, 1, CursorRow);
-  ShowStatus(s);
+  s.toShow.cursorRow = s.toShow.cursor = s.toShow.status = true;
 }
 
 void InsertBlankLine(EditorSession& s) {

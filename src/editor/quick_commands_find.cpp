@@ -52,10 +52,11 @@ void AskFindAndReplaceTexts(EditorSession& s) {
   s.ReplaceText = EnterLine(s.program, 79, AllKeysSet());
 }
 
-// Shows the occurrence at CursorColumn and asks what to do with it.
+// Shows the occurrence at CursorColumn, with what is pending, and asks what
+// to do with it.
 Byte AskAboutOccurrence(EditorSession& s) {
-  RedrawCursorRow(s);
-  ShowStatus(s);
+  s.toShow.cursorRow = s.toShow.status = true;
+  ShowChanges(s);
   SelectMessageArea(s.program);
   GotoXY(s.program, 1, 1);
   Write(s.program, BlankLineText);
@@ -76,9 +77,10 @@ bool ReplaceInCursorLine(EditorSession& s) {
   const int findLength = s.FindText.size();
   const int replaceLength = s.ReplaceText.size();
   int at = FindOccurrence(s.WorkText, s.FindText);
+  // Drawn with the first question, which follows at once.
   if (!s.ReplaceAll && at >= 0) {
     PutCursorLineOnCursorRow(s);
-    RedrawWindow(s);
+    s.toShow.window = true;
   }
   while (at >= 0) {
     s.CursorColumn = static_cast<uint8_t>(at + 1);
@@ -147,10 +149,10 @@ void FindAndReplace(EditorSession& s) {
 
   ResetColumn(s);
   PutCursorLineOnCursorRow(s);
-  RedrawWindow(s);
   // After a failed commit LineText still holds the replacements: show them
   // rather than the stored line, so the screen says what a later commit stores.
-  RedrawCursorRow(s);
+  s.toShow.window = s.toShow.cursorRow = true;
+  ShowChanges(s);
   SelectMessageArea(s.program);
   ClearArea(s.program);
   Write(s.program, NumberText(s.ChangeCount));
@@ -158,8 +160,7 @@ void FindAndReplace(EditorSession& s) {
   WriteLineEnd(s.program);
   Write(s.program, HelpLineText);
   SelectEditArea(s.program);
-  GotoXY(s.program, 1, CursorRow);
-  ShowStatus(s);
+  s.toShow.cursor = s.toShow.status = true;
 }
 
 }  // namespace pt

@@ -14,9 +14,10 @@ bool StepDownWithWindow(EditorSession& s) {
 void MoveToNextLine(EditorSession& s) {
   if (StepDownWithWindow(s)) {
     ResetColumn(s);
-    ScrollWindowUp(s);
+    FetchCursorLine(s);
+    s.toShow.scrollUp = true;
   }
-  ShowStatus(s);  // at the last line too: a commit may have changed the free bytes
+  s.toShow.status = true;  // at the last line too: a commit may have changed the free bytes
 }
 
 void ShowNewCursorLine(EditorSession& s) {
