@@ -68,7 +68,7 @@ inline constexpr std::string_view kLibraryAttentionText = "SHAREWARE LIBRARY SUB
 // up to eight characters, most of a list's, is read as one number (a
 // text's storage always holds eight bytes) and, when none is a space,
 // upper-cased in one step.
-inline void EncodeFieldInPlace(Text& value) {
+[[gnu::always_inline]] inline void EncodeFieldInPlace(Text& value) {
   const int size = value.size();
   if (std::endian::native == std::endian::little && size > 0 && size <= 8) {
     constexpr uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;

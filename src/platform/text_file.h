@@ -49,7 +49,7 @@ class TextReader {
     return AtEndOfBuffer();
   }
   // Reads the next line into line (without its line end): a result code.
-  Byte ReadLine(Text& line) {
+  [[gnu::always_inline]] Byte ReadLine(Text& line) {
     // Most lines lie in the buffer whole, with their line end and the byte
     // after it: taken in one go.
     const Byte* run = buffer_.data() + pos_;
