@@ -37,10 +37,12 @@ bool CommitLine(EditorSession& s) {
   const CommitResult result = StoreLineText(s);
   if (!result.stored) ShowEditorError(s, kStringTooBigText);
   if (result.cursorMoved) {
-    if (s.FirstShownColumn != firstShownBefore) RedrawCursorRow(s);
-    PlaceCursor(s);
+    if (s.FirstShownColumn != firstShownBefore) s.toShow.cursorRow = true;
+    s.toShow.cursor = true;
     // A refusal ends the command here: the status shows the moved cursor.
-    if (!result.stored) ShowStatus(s);
+    if (!result.stored) s.toShow.status = true;
+    // Drawn at once: the command goes on to ask, or to draw, from here.
+    ShowChanges(s);
   }
   return result.stored;
 }
