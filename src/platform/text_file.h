@@ -79,6 +79,8 @@ class TextReader {
   // The first byte from `from` on that ends a line, or end. Eight bytes a
   // step: a word with no byte below 27 holds no line end.
   static const Byte* FindLineEnd(const Byte* from, const Byte* end) {
+    // Most lines of a real list are empty: their end is the first byte.
+    if (from < end && EndsLine(*from)) return from;
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     while (end - from >= 8) {
       uint64_t word;
