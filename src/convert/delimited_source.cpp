@@ -3,6 +3,8 @@
 // valid UTF-8, the common case, is handed on as read.
 #include <unicode/ucnv.h>
 
+#include <cstring>
+
 #include "convert/delimited_file.h"
 #include "platform/code_page_437.h"
 
@@ -55,7 +57,12 @@ struct Utf8Scan {
     size_t at = 0;
     while (at < bytes.size()) {
       if (static_cast<Byte>(bytes[at]) < 0x80) {
+        // Runs of ASCII, most of most files, eight bytes a step.
         ++at;
+        for (uint64_t eight; at + 8 <= bytes.size(); at += 8) {
+          std::memcpy(&eight, bytes.data() + at, 8);
+          if ((eight & 0x8080808080808080ull) != 0) break;
+        }
         continue;
       }
       char32_t cp;

@@ -69,6 +69,14 @@ ValueMaker::~ValueMaker() = default;
 namespace {
 
 void AppendAscii(std::string_view cell, Text& value) {
+  // Most cells hold no control byte: taken in one go.
+  if (std::none_of(cell.begin(), cell.end(), [](char ch) {
+        const Byte c = static_cast<Byte>(ch);
+        return c < 0x20 || c == kDel;
+      })) {
+    value.Append(cell);
+    return;
+  }
   for (size_t i = 0; i < cell.size() && value.size() < Text::kMaxLength; ++i) {
     const Byte c = static_cast<Byte>(cell[i]);
     // A line break inside quotes, CR LF included, is one space.

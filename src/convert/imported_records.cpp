@@ -87,7 +87,7 @@ bool ImportedRecords::Write(ListRecord& record, long number, bool hasAddress,
     if (RestorePostalZero(record[5], record[4])) ++zerosRestored_;
   }
   for (Text& value : record) EncodeFieldInPlace(value);
-  record[kDateValue - 1] = ConvertListDate(record[kDateValue - 1], centuryDigits);
+  ConvertListDateInPlace(record[kDateValue - 1], centuryDigits);
   if (const Byte code = WriteListRecord(p_, out_, record, RecordLayout::List, marker);
       code != kOk) {
     ReportDiskError(p_, code, out_.FileName());
