@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_template.h"
 #include "bench_timing.h"
 #include "command_runs.h"
 #include "google_export.h"
@@ -26,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kRows = 60000, kPairs = 5;
-
-std::string SampleTemplate() {
-  std::string t;
-  for (int line = 0; line < 406; ++line) {
-    std::string text = "TEMPLATE LINE " + std::to_string(line + 1);
-    text.resize(79, '.');
-    t += text + "\r\n";
-  }
-  return t;
-}
 
 void WriteFileBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -151,7 +142,7 @@ int main(int argc, char** argv) {
   // The user's own settings are no part of the figures.
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   setenv("PAPERSIZE", "letter", 1);
-  WriteFileBytes(dir / "MAIL.TEM", SampleTemplate());
+  WriteFileBytes(dir / "MAIL.TEM", BenchTemplate());
   WriteFileBytes(dir / "KEYS", " ");
 
   std::vector<long> peaks;

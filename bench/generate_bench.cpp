@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_template.h"
 #include "bench_timing.h"
 #include "command_runs.h"
 #include "heap_accounting.h"
@@ -39,16 +40,6 @@ class QuietPlatform : public HeadlessPlatform {
   void StreamOutput(Byte) override {}
   void StreamOutputRun(const Byte*, uint32_t) override {}
 };
-
-std::string SampleTemplate() {
-  std::string t;
-  for (int line = 0; line < 406; ++line) {
-    std::string text = "TEMPLATE LINE " + std::to_string(line + 1);
-    text.resize(79, '.');
-    t += text + "\r\n";
-  }
-  return t;
-}
 
 // Record lines with a blank line after each, as the sorter writes them;
 // markers cycle through every kind.
@@ -101,7 +92,7 @@ void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
     std::exit(2);
   }
   const fs::path dir = pattern;
-  WriteFileBytes(dir / "MAIL.TEM", SampleTemplate());
+  WriteFileBytes(dir / "MAIL.TEM", BenchTemplate());
   WriteFileBytes(dir / "LIST.ADR", AddressFile(kRecords, 0));
   WriteFileBytes(dir / "KEYS", " ");
   const fs::path output = dir / "MAILERS.OUT", copy = dir / "COPY.OUT";
@@ -139,7 +130,7 @@ void CompareWithFileCopy(const std::string& program, const fs::path& parent) {
 
 void Prepare(HeadlessPlatform& platform, const std::string& addresses) {
   platform.SetFreeSpace('C', 0x7FFFFFFF);
-  platform.AddFile("C:\\MAIL.TEM", SampleTemplate());
+  platform.AddFile("C:\\MAIL.TEM", BenchTemplate());
   platform.AddFile("C:\\LIST.ADR", addresses);
 }
 
