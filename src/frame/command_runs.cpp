@@ -166,12 +166,7 @@ void RunLabels(Program& p, const std::vector<Text>& arguments) {
       RestoreAndExit(p, 2);
     }
   }
-  ShowFirstBanner(p);
-  WriteLineEnd(p);
-  WriteLineEnd(p);
-  ShowSecondBanner(p);
-  WriteLineEnd(p);
-  WriteLineEnd(p);
+  ShowRunBanners(p);
   const MailerFiles files{Text(), run.addresses, run.output, &GenerationSources()};
   EndProgramAfterRun(p, run.command == CommandRun::Calibrate
                             ? WriteCalibrationPage(p, run.output, run.sheet)

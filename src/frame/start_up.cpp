@@ -52,13 +52,17 @@ void RunIntroduction(Program& p) {
 void RunGeneration(Program& p, const std::vector<Text>& arguments) {
   p.EchoPackedText = true;
   const MailerFiles files{arguments[0], arguments[1], arguments[2], &GenerationSources()};
+  ShowRunBanners(p);
+  EndProgramAfterRun(p, GenerateMailers(p, files));
+}
+
+void ShowRunBanners(Program& p) {
   ShowFirstBanner(p);
   WriteLineEnd(p);
   WriteLineEnd(p);
   ShowSecondBanner(p);
   WriteLineEnd(p);
   WriteLineEnd(p);
-  EndProgramAfterRun(p, GenerateMailers(p, files));
 }
 
 [[noreturn]] void RunProgram(Program& p, const std::vector<Text>& rawArguments) {
